@@ -1,12 +1,49 @@
 // TCategoryBasePropNode: the rules every category shares.
 #include "composer/categorybase.h"
 
+#include "kernel/childproc.h"
 #include "kernel/uistrings.h"
 
 TCategoryBasePropNode::TCategoryBasePropNode(int typeId, int openImage, int closedImage)
     : TAbsClassProperty(typeId, openImage, closedImage)
 {
     labelStyle = LABEL_TYPE;
+}
+
+int TCategoryBasePropNode::GetFont()
+{
+    return GetClassTreeWindow() != nullptr ? NODEFONT_BOLD : NODEFONT_NORMAL;
+}
+
+int TCategoryBasePropNode::CanPaste(TAbsClassProperty* scrap)
+{
+    scrap = PeekScrap(scrap);
+    if (scrap == nullptr)
+        return 0;
+    const int type = scrap->GetTypeId();
+    return (childTypeId != 0 && type == childTypeId) || type == GetTypeId();
+}
+
+int TCategoryBasePropNode::DoPaste(TAbsClassProperty* scrap)
+{
+    scrap = FindScrap(scrap);
+    if (scrap == nullptr)
+        return 0;
+    if (scrap->GetTypeId() != GetTypeId())
+        return Paste(scrap, pasteMode, 1, 2);
+    if (CheckShiftKey() == 1)
+        return Paste(scrap, PASTE_REPLACE, 1, 1);
+    return PasteChildren(scrap, pasteMode, 1, 2);
+}
+
+int TCategoryBasePropNode::ConfirmReplace()
+{
+    for (TAbsClassProperty* child : Children()) {
+        const int own = child->GetOwnStatus();
+        if (own == NODE_UNCHANGED || own == NODE_CHANGED || own == NODE_NEW)
+            return TAbsClassProperty::ConfirmReplace();
+    }
+    return 1;
 }
 
 int TCategoryBasePropNode::Load()

@@ -31,6 +31,16 @@ public:
     int Load() override;
     // The type id in decimal.
     String GetSortKey() override { return String(GetTypeId()); }
+    // Categories stand out in the tree: the window's category (bold) font.
+    int GetFont() override;
+    // The category rule: a leaf of the category's kind, or a whole category
+    // of its own type. A leaf is pasted in the category's paste mode; a whole
+    // category merges its items, or with Shift replaces this one's.
+    int CanPaste(TAbsClassProperty* scrap) override;
+    int DoPaste(TAbsClassProperty* scrap) override;
+    // Asks only when there is something to replace: an item that is not
+    // empty or deleted.
+    int ConfirmReplace() override;
 
 protected:
     int childTypeId = 0;  // the leaves' type id, 0 for several kinds

@@ -493,6 +493,14 @@ int TClassRootPropNode::DoPaste(TAbsClassProperty* scrap)
     return category->DoPaste(scrap) ? 1 : TheFailure(*category);
 }
 
+void TClassRootPropNode::MapCommand(int& command)
+{
+    if (command == static_cast<int>(ID_ALIAS_PARAMETER))
+        command = ID_DEFINE_TEMPLATE_ARGUMENT;
+    else
+        TAbsClassProperty::MapCommand(command);
+}
+
 const std::vector<int>* TClassRootPropNode::GetChildTypes()
 {
     return &kChildTypes;

@@ -63,6 +63,11 @@ public:
     int GetBitmap(int which) override;
     const char* GetBuildTag() override { return classRecord.szBuildTag; }
     int CanReload() override { return GetStatus(0) == NODE_CHANGED; }
+    // The class's own sheet (name, kind, MFC and OWL settings, build tag):
+    // Properties opens it on a stored class as on a new one.
+    int CanEdit() override { return 1; }
+    // Ctrl+R (the parameter alias) defines a template argument.
+    void MapCommand(int& command) override;
     // `current` while a save runs: the repository's record of the class.
     TClassRecord* GetClassRecord(int current) override;
     TClassTreeHost* GetClassTreeWindow() override { return window; }

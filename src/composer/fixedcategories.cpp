@@ -2,6 +2,7 @@
 // the class record.
 #include "composer/fixedcategories.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "composer/choicedialogs.h"
@@ -61,13 +62,56 @@ int Choose(TAbsClassPropertyChoiceDialog& dialog, TAbsClassProperty& node)
     return dialog.GetSelection();
 }
 
+// A fixed category that is made and activated goes on to define its first
+// item with its insert command (its choice dialog).
+int ActivateThenInsert(TCategoryBasePropNode& category)
+{
+    return category.TCategoryBasePropNode::Activate() && category.DoDefine(category.GetInsertCommand());
+}
+
 }  // namespace
 
 // ------------------------------------------------------ general information
 
+int TGeneralCategoryPropNode::Activate()
+{
+    return ActivateThenInsert(*this);
+}
+
+int TIncludeFileCategoryPropNode::Activate()
+{
+    return ActivateThenInsert(*this);
+}
+
+int TCustomCodeCategoryPropNode::Activate()
+{
+    return ActivateThenInsert(*this);
+}
+
 TGeneralCategoryPropNode::TGeneralCategoryPropNode()
     : TCategoryBasePropNode(NODETYPE_GENERAL_INFORMATION, IMAGE_GENERAL)
-{}
+{
+    pasteMode = PASTE_REPLACE_CHILD;
+}
+
+int TGeneralCategoryPropNode::CanPaste(TAbsClassProperty* scrap)
+{
+    scrap = PeekScrap(scrap);
+    return scrap != nullptr &&
+           (scrap->GetTypeId() == GetTypeId() ||
+               std::find(kGeneralTypes.begin(), kGeneralTypes.end(), scrap->GetTypeId()) != kGeneralTypes.end());
+}
+
+int TGeneralCategoryPropNode::PrepareDrop(TAbsClassProperty*& copy, int, int, int)
+{
+    if (auto* text = dynamic_cast<TTextPropNode*>(copy)) {
+        if (copy->GetTypeId() == NODETYPE_DESCRIPTION)
+            text->SetItemField(ITEM_CLASS_DESCRIPTION);
+        else if (copy->GetTypeId() == NODETYPE_SAMPLE_CODE)
+            text->SetItemField(ITEM_CLASS_SAMPLECODE);
+    }
+    return 1;
+}
 
 int TGeneralCategoryPropNode::Load()
 {
@@ -319,7 +363,18 @@ int TIncludeFileCategoryPropNode::DoDelete(int confirm)
 
 TCustomCodeCategoryPropNode::TCustomCodeCategoryPropNode()
     : TCategoryBasePropNode(NODETYPE_CUSTOM_CODE, IMAGE_CUSTOM_CODE)
-{}
+{
+    pasteMode = PASTE_REPLACE_CHILD;
+}
+
+int TCustomCodeCategoryPropNode::CanPaste(TAbsClassProperty* scrap)
+{
+    scrap = PeekScrap(scrap);
+    if (scrap == nullptr)
+        return 0;
+    const int type = scrap->GetTypeId();
+    return type == GetTypeId() || (type >= NODETYPE_CUSTOM_CODE_FIRST && type <= NODETYPE_CUSTOM_CODE_LAST);
+}
 
 int TCustomCodeCategoryPropNode::Load()
 {
@@ -372,6 +427,14 @@ int TCustomCodeCategoryPropNode::DoDefine(int command)
         if (child->GetTypeId() == typeId)
             return DefineNode(this, child, 0);
     return DefineNode(this, new TCustomCodePropNode(typeId), 1);
+}
+
+void TCustomCodeCategoryPropNode::MapCommand(int& command)
+{
+    if (command == static_cast<int>(ID_ALIAS_CODE))
+        command = ID_DEFINE_CUSTOM_CODE;
+    else
+        TCategoryBasePropNode::MapCommand(command);
 }
 
 const std::vector<int>* TCustomCodeCategoryPropNode::GetChildTypes()

@@ -23,12 +23,19 @@ public:
     TAbsClassProperty* Create() const override { return new TGeneralCategoryPropNode; }
     int CanDefine(int command) override;
     int CanReload() override { return 0; }
+    // Its properties, one at a time or as a whole category: each replaces
+    // the property of its type (after the question) or is added. A
+    // description or sample code from anywhere becomes the class's.
+    int CanPaste(TAbsClassProperty* scrap) override;
+    int PrepareDrop(TAbsClassProperty*& copy, int mode, int confirm, int shiftAnswer) override;
     // ID_DEFINE_GENERAL_INFORMATION asks which property in its choice
     // dialog; the define command of each property edits the property's
     // node, made when missing.
     int DoDefine(int command) override;
     int FillChildren(int force) override;
     const std::vector<int>* GetChildTypes() override;
+    // Activated when it is made, it asks for its first item at once.
+    int Activate() override;
     int GetInsertCommand() override;
     int Load() override;
     // The child of a node type, null when there is none.
@@ -47,6 +54,8 @@ public:
     int DoDelete(int confirm) override;
     int DoPaste(TAbsClassProperty* scrap) override;
     int FillChildren(int force) override;
+    // Activated when it is made, it asks for its first item at once.
+    int Activate() override;
     int GetInsertCommand() override;
     int Load() override;
     // A new include file in the header or source list, that list made when
@@ -63,12 +72,19 @@ public:
     TCustomCodeCategoryPropNode();
     TAbsClassProperty* Create() const override { return new TCustomCodeCategoryPropNode; }
     int CanDefine(int command) override;
+    // A block replaces the block of its type (after the question) or is
+    // added; a whole category merges block by block.
+    int CanPaste(TAbsClassProperty* scrap) override;
     // ID_DEFINE_CUSTOM_CODE asks where in its choice dialog; the commands
     // from ID_DEFINE_CODE_HEADER_BEFORE_INCLUDES to
     // ID_DEFINE_CODE_SOURCE_AFTER_INCLUDES name the block.
     int DoDefine(int command) override;
     int FillChildren(int force) override;
     const std::vector<int>* GetChildTypes() override;
+    // Activated when it is made, it asks for its first item at once.
+    int Activate() override;
     int GetInsertCommand() override;
     int Load() override;
+    // Ctrl+F (the code alias) asks for a new block.
+    void MapCommand(int& command) override;
 };

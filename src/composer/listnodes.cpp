@@ -149,6 +149,16 @@ TParameterListPropNode* TAbsDataPropNode::InitializerParameters(int make)
     return list;
 }
 
+void TAbsDataPropNode::MapCommand(int& command)
+{
+    if (command == static_cast<int>(ID_ALIAS_PARAMETER) && TakesParameters())
+        command = ID_DEFINE_INITIALIZER_PARAMETER;
+    else if (command == static_cast<int>(ID_ALIAS_CODE) && TakesStaticInitializer())
+        command = ID_DEFINE_STATIC_INITIALIZER;
+    else
+        TAbsClassProperty::MapCommand(command);
+}
+
 int TAbsDataPropNode::CanDefine(int command)
 {
     switch (command) {

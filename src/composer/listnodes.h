@@ -66,6 +66,10 @@ public:
     int PrepareDrop(TAbsClassProperty*& copy, int mode, int confirm, int shiftAnswer) override;
     // One step of the list's rewrite, by the effective status.
     int UpdNodeSave() override;
+    // Ctrl+R (the parameter alias) defines an initializer parameter of the
+    // kinds that hold them, Ctrl+F (the code alias) the static initializer
+    // of member and global data.
+    void MapCommand(int& command) override;
 
     // The child of a node type, null when there is none (or it is deleted).
     TAbsClassProperty* FindChild(int typeId) const;

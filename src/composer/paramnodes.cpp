@@ -220,6 +220,11 @@ TAbsDataPropNode* TParameterListPropNode::CreateItemNode(const TDataRecord* row)
     return new TParameterPropNode(row ? row->iid : 0, row, childTypeId, defineCommand);
 }
 
+int TParameterListPropNode::GetFont()
+{
+    return GetTypeId() == NODETYPE_TEMPLATE_ARGUMENTS ? TListBasePropNode::GetFont() : NODEFONT_NORMAL;
+}
+
 int TParameterListPropNode::CanSave()
 {
     return GetTypeId() != NODETYPE_INITIALIZER_PARAMETERS && TListBasePropNode::CanSave();

@@ -31,6 +31,9 @@ public:
     // Initializer parameters are written with the row that owns them.
     int CanSave() override;
     int PrepareDrop(TAbsClassProperty*& copy, int mode, int confirm, int shiftAnswer) override;
+    // "Template Arguments" is a category of the class and drawn as one; the
+    // lists inside functions and data items are not.
+    int GetFont() override;
 
     // The declarations of the items that are not empty or deleted, joined
     // with ", "; empty without items.

@@ -314,8 +314,8 @@ String TAbsClassProperty::GetChildSortKey(TAbsClassProperty* child)
 
 const String& TAbsClassProperty::PlaceKey(TAbsClassProperty* child, std::optional<String>& scratch)
 {
-    // Only a linked child's key is kept: one being placed is not linked and
-    // reaches no class record, so its label may be shorter than it will be.
+    // Only a linked child's key is kept: one being placed is linked only for
+    // the moment its key is built (`NewChildKey`).
     if (sortKeyMemos == 0 || child->GetParent() != this)
         return scratch.emplace(GetChildSortKey(child));
     if (child->memoEpoch != sortKeyEpoch || child->memoParent != this) {
@@ -324,6 +324,27 @@ const String& TAbsClassProperty::PlaceKey(TAbsClassProperty* child, std::optiona
         child->memoParent = this;
     }
     return child->memoKey;
+}
+
+// A node's label, and so its key, may depend on the records it reaches
+// through its parent (a function shows its class's name and parameters): a
+// child about to be placed is linked here while its key is built, as it will
+// be, so that it sorts by the label it is going to show. The ring's own link
+// and unlink are used, so that the count of changed children, and the
+// parent a re-sorted child is counted in, stay as they are.
+const String& TAbsClassProperty::NewChildKey(TAbsClassProperty* child, std::optional<String>& scratch)
+{
+    if (child->GetParent() != nullptr)
+        return scratch.emplace(GetChildSortKey(child));
+    const bool indexed = ChildIndexCurrent();
+    AddChild(child);
+    scratch.emplace(GetChildSortKey(child));
+    child->TRingTreeNode::UnlinkTree();
+    // Linked and unlinked again with nothing else between leaves the same
+    // children, so the index stays current.
+    if (indexed && ChildVersion() == childIndexVersion + 2)
+        childIndexVersion = ChildVersion();
+    return *scratch;
 }
 
 const std::vector<TAbsClassProperty*>& TAbsClassProperty::ChildIndex()
@@ -347,7 +368,7 @@ TAbsClassProperty* TAbsClassProperty::SortedPlace(TAbsClassProperty* child, std:
     if (indexPlace != nullptr)
         *indexPlace = kNoIndexPlace;
     std::optional<String> scratch;
-    const String& key = PlaceKey(child, scratch);
+    const String& key = child->GetParent() == this ? PlaceKey(child, scratch) : NewChildKey(child, scratch);
     TAbsClassProperty* first = GetFirstChild();
     if (first == nullptr) {
         if (indexPlace != nullptr)

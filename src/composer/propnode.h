@@ -172,6 +172,10 @@ public:
     virtual TAbsUpdateEngine* GetUpdateEngine();
     // Converts a copy about to be pasted here; false cancels the paste quietly.
     virtual int PrepareDrop(TAbsClassProperty*& copy, int mode, int confirm, int shiftAnswer);
+    // A leaf that is its value (a string or text property): replaced, it
+    // takes the copy's value whatever the Shift answer, since keeping its own
+    // would replace nothing.
+    virtual int IsValueLeaf() { return 0; }
     // Rewrites the alias commands (ID_ALIAS_...) to the define commands they
     // stand for: function body, description, history, parameter, sample code.
     virtual void MapCommand(int& command);
@@ -271,6 +275,10 @@ protected:
     // records no failure, so a menu or tool bar asking while the clipboard
     // is empty leaves no error behind for the next save to report.
     TAbsClassProperty* PeekScrap(TAbsClassProperty* scrap);
+    // The paste of a value leaf (a string or text property): a copy of its
+    // own kind only, which replaces its value after the question.
+    int CanPasteSameKind(TAbsClassProperty* scrap);
+    int PasteSameKind(TAbsClassProperty* scrap);
     // Fails with `code` and `location` as the diagnostic's location.
     int FailHere(int code, const char* location);
     TComposerServices* GetServices();
@@ -304,6 +312,8 @@ private:
     // `GetChildSortKey(child)`, kept on the child while a memo lives; else
     // built into `scratch`.
     const String& PlaceKey(TAbsClassProperty* child, std::optional<String>& scratch);
+    // The key of a child that is not linked here yet, built into `scratch`.
+    const String& NewChildKey(TAbsClassProperty* child, std::optional<String>& scratch);
     bool ChildIndexCurrent() const { return childIndexValid && childIndexVersion == ChildVersion(); }
     const std::vector<TAbsClassProperty*>& ChildIndex();
     int WalkNode(TAbsClassProperty* node, TPropNodeAgent& agent, int postOrder);

@@ -319,8 +319,8 @@ void TAbsClassProperty::NodeEdited()
     UpdateDisplay();
 }
 
-// The question is a warning of status 1024 whose text names the node and
-// its class: accepting clears it; Cancel leaves it as the node's failure.
+// The question alone, over the class window, with OK and Cancel: it names
+// the node's type (and may name its class); Cancel is the user's cancel.
 int TAbsClassProperty::ConfirmAction(int stringId)
 {
     if (status == NODE_EMPTY || status == NODE_NEW || status == NODE_DELETED)
@@ -331,13 +331,11 @@ int TAbsClassProperty::ConfirmAction(int stringId)
         return 1;
     TClassRecord* record = GetClassRecord(0);
     String format = system->UIStringOr(stringId, "{%s;%s}%0?");
-    String label = GetText();
+    String type = GetTypeName();
     TFmtBuf text;
-    text.Printf(format.c_str(), label.c_str(), record ? record->szName : "");
+    text.Printf(format.c_str(), type.c_str(), record ? record->QualifiedName().c_str() : "");
     String question = text.Str();
-    ESP asked;
-    asked.Fail(ESP_CANCELED, question.c_str());
-    if (system->WarningMsg(asked))
+    if (AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONQUESTION, GetInspectorOwner()) == IDOK)
         return 1;
     return Fail(ESP_CANCELED, question.c_str());
 }
@@ -490,6 +488,18 @@ TAbsClassProperty* TAbsClassProperty::PeekScrap(TAbsClassProperty* scrap)
     return heap ? heap->GetCurrent() : nullptr;
 }
 
+int TAbsClassProperty::CanPasteSameKind(TAbsClassProperty* scrap)
+{
+    scrap = PeekScrap(scrap);
+    return scrap != nullptr && scrap->GetTypeId() == GetTypeId();
+}
+
+int TAbsClassProperty::PasteSameKind(TAbsClassProperty* scrap)
+{
+    scrap = FindScrap(scrap);
+    return scrap != nullptr && Paste(scrap, PASTE_REPLACE, 1, 1);
+}
+
 TAbsClassProperty* TAbsClassProperty::FindScrap(TAbsClassProperty* scrap)
 {
     scrap = PeekScrap(scrap);
@@ -566,8 +576,9 @@ int TAbsClassProperty::FinishInsert(TAbsClassProperty* copy)
     return 1;
 }
 
-// This node stays and takes the copy's place: with the Shift answer its
-// attributes too, and the copy's children replace those of the same type.
+// This node stays and takes the copy's place: with the Shift answer (a value
+// leaf always) its attributes too, and the copy's children replace those of
+// the same type.
 int TAbsClassProperty::ReplaceWith(TAbsClassProperty* copy, int confirm, int shiftAnswer)
 {
     if (confirm && !ConfirmReplace()) {
@@ -576,7 +587,7 @@ int TAbsClassProperty::ReplaceWith(TAbsClassProperty* copy, int confirm, int shi
     }
     unsigned held = flags & FLAG_SHOWING;
     flags |= FLAG_SHOWING;
-    if (shiftAnswer == 1) {
+    if (shiftAnswer == 1 || IsValueLeaf()) {
         CopyFrom(*copy);
         if (status == NODE_UNCHANGED)
             SetStatus(NODE_CHANGED);

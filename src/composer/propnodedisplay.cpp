@@ -210,19 +210,18 @@ void TAbsClassProperty::CreateTreeItem()
     TAbsClassProperty* parent = GetParent();
     TreeNodeTag* item = nullptr;
     if (parent != nullptr) {
-        int wrapped = 0;
-        for (TRingTreeNode* s = this;;) {
-            if (s == parent->Child())
-                wrapped = 1;
+        // After the nearest shown sibling before this node; when none stands
+        // before it, before the nearest shown one after it, so that the rows
+        // keep the children's order.
+        TRingTreeNode* first = parent->Child();
+        for (TRingTreeNode* s = this; item == nullptr && s != first;) {
             s = s->PrevTree();
-            if (s == this)
-                break;
-            auto* sibling = static_cast<TAbsClassProperty*>(s);
-            if (sibling->treeItem != nullptr) {
-                item = tree->CreateSiblingNode(sibling->treeItem, wrapped);
-                break;
-            }
+            if (auto* sibling = static_cast<TAbsClassProperty*>(s); sibling->treeItem != nullptr)
+                item = tree->CreateSiblingNode(sibling->treeItem, 0);
         }
+        for (TRingTreeNode* s = NextTree(); item == nullptr && s != first && s != this; s = s->NextTree())
+            if (auto* sibling = static_cast<TAbsClassProperty*>(s); sibling->treeItem != nullptr)
+                item = tree->CreateSiblingNode(sibling->treeItem, 1);
     }
     if (item == nullptr)
         item = tree->CreateChildNode(parent ? parent->treeItem : nullptr);

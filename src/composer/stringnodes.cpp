@@ -54,6 +54,16 @@ void TStringPropNode::CopyFrom(const TAbsClassProperty& other)
     }
 }
 
+int TStringPropNode::CanPaste(TAbsClassProperty* scrap)
+{
+    return CanPasteSameKind(scrap);
+}
+
+int TStringPropNode::DoPaste(TAbsClassProperty* scrap)
+{
+    return PasteSameKind(scrap);
+}
+
 int TStringPropNode::DoDelete(int confirm)
 {
     if (confirm && !ConfirmAction(IDS_OKAY_TO_DELETE))

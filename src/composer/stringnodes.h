@@ -37,6 +37,10 @@ public:
     int CanOpen() override { return 0; }
     int CanEdit() override { return 1; }
     int CanSave() override { return ownSave && TAbsClassProperty::CanSave(); }
+    // A copy of the same kind replaces the value, after the question.
+    int CanPaste(TAbsClassProperty* scrap) override;
+    int DoPaste(TAbsClassProperty* scrap) override;
+    int IsValueLeaf() override { return 1; }
     int DoDelete(int confirm) override;
     int GetBitmap(int which) override;
     TRelativeStringBuffer* GetFieldBuffer() override { return &value; }

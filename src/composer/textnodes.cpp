@@ -118,6 +118,23 @@ bool TTextPropNode::DetachWindow()
     return false;
 }
 
+int TTextPropNode::CanPaste(TAbsClassProperty* scrap)
+{
+    return CanPasteSameKind(scrap);
+}
+
+int TTextPropNode::DoPaste(TAbsClassProperty* scrap)
+{
+    return PasteSameKind(scrap);
+}
+
+int TTextPropNode::PrepareDrop(TAbsClassProperty*& copy, int mode, int, int)
+{
+    if (auto* text = dynamic_cast<TTextPropNode*>(copy); text != nullptr && mode == PASTE_REPLACE)
+        text->SetItemField(itemId.GetField());
+    return 1;
+}
+
 int TTextPropNode::CanSave()
 {
     TAbsClassProperty* parent = GetParent();

@@ -45,6 +45,12 @@ public:
     ~TTextPropNode() override;
 
     int CanEdit() override { return 1; }
+    // A copy of the same kind replaces the text, after the question; the
+    // text then stays this node's (its field), wherever the copy came from.
+    int CanPaste(TAbsClassProperty* scrap) override;
+    int DoPaste(TAbsClassProperty* scrap) override;
+    int PrepareDrop(TAbsClassProperty*& copy, int mode, int confirm, int shiftAnswer) override;
+    int IsValueLeaf() override { return 1; }
     int CanReload() override { return GetOwnStatus() == NODE_CHANGED; }
     int CanSave() override;
     void CopyFrom(const TAbsClassProperty& other) override;

@@ -248,7 +248,6 @@ TEST_F(Clipboard, PasteWithoutScrapFails)
 // Cut is copy then delete: a stored node stays marked, a new one goes.
 TEST_F(Clipboard, CutIsCopyThenDelete)
 {
-    sys.Dialog().Answer(1);
     ASSERT_TRUE(g->Do(ID_EDIT_CUT)) << g->Status();
     EXPECT_EQ(g->GetOwnStatus(), NODE_DELETED);
     EXPECT_EQ(g->GetTreeItem(), nullptr);
@@ -260,11 +259,12 @@ TEST_F(Clipboard, CutIsCopyThenDelete)
     EXPECT_EQ(TCountedNode::alive, alive);  // the node went, its copy came
     EXPECT_EQ(static_cast<TTestNode*>(Heap().GetCurrent())->value, "n()");
     EXPECT_EQ(category->Children().size(), 2u);
-    EXPECT_EQ(sys.Dialog().Count(), 1);
+    EXPECT_EQ(questions.size(), 1u);
 }
 
-// Delete, replace and reload ask with the node's label; No leaves the tree,
-// its rows and the receiver untouched and fails with 1024.
+// Delete, replace and reload ask the question alone, naming the node's
+// type; Cancel leaves the tree, its rows and the receiver untouched and
+// fails with 1024, and no warning shows.
 TEST_F(Clipboard, QuestionsBeforeDeleteReplaceAndReload)
 {
     struct Row {
@@ -274,14 +274,14 @@ TEST_F(Clipboard, QuestionsBeforeDeleteReplaceAndReload)
         int statusAfterYes;
     };
     const Row rows[] = {
-        {"Okay to delete f()?", 0, [](TTestNode* n) { return n->DoDelete(1); }, NODE_DELETED},
-        {"Okay to delete f()?", 1, [](TTestNode* n) { return n->DoDelete(1); }, NODE_DELETED},
-        {"Okay to replace f()?", 0, [](TTestNode* n) { return n->Paste(nullptr, PASTE_REPLACE, 1, 0); },
+        {"Okay to delete Member Function?", 0, [](TTestNode* n) { return n->DoDelete(1); }, NODE_DELETED},
+        {"Okay to delete Member Function?", 1, [](TTestNode* n) { return n->DoDelete(1); }, NODE_DELETED},
+        {"Okay to replace Member Function?", 0, [](TTestNode* n) { return n->Paste(nullptr, PASTE_REPLACE, 1, 0); },
             NODE_UNCHANGED},
-        {"Okay to replace f()?", 1, [](TTestNode* n) { return n->Paste(nullptr, PASTE_REPLACE, 1, 0); },
+        {"Okay to replace Member Function?", 1, [](TTestNode* n) { return n->Paste(nullptr, PASTE_REPLACE, 1, 0); },
             NODE_UNCHANGED},
-        {"Okay to reload f()?", 0, [](TTestNode* n) { return n->DoReload(1); }, NODE_UNCHANGED},
-        {"Okay to reload f()?", 1, [](TTestNode* n) { return n->DoReload(1); }, NODE_UNCHANGED},
+        {"Okay to reload Member Function?", 0, [](TTestNode* n) { return n->DoReload(1); }, NODE_UNCHANGED},
+        {"Okay to reload Member Function?", 1, [](TTestNode* n) { return n->DoReload(1); }, NODE_UNCHANGED},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.question << " " << row.answer);
@@ -291,11 +291,10 @@ TEST_F(Clipboard, QuestionsBeforeDeleteReplaceAndReload)
         std::vector<std::string> outline = Outline(root.get());
         std::vector<std::string> texts = host->Texts();
         sys.Dialog().Clear();
-        sys.Dialog().Answer(row.answer);
+        questionAnswer = row.answer ? IDOK : IDCANCEL;
         int ok = row.run(f);
-        ASSERT_EQ(sys.Dialog().Count(), 1);
-        EXPECT_EQ(sys.Dialog().Last().kind, TScriptedDialog::Warning);
-        EXPECT_EQ(sys.Dialog().Last().diagnostic, row.question);
+        EXPECT_EQ(questions, std::vector<std::string>{row.question});
+        EXPECT_EQ(sys.Dialog().Count(), 0);
         EXPECT_EQ(receiver.Calls().size(), 0u);
         if (row.answer == 0) {
             EXPECT_FALSE(ok);
@@ -318,10 +317,9 @@ TEST_F(Clipboard, DeletingNewAndStoredNodes)
     int alive = TCountedNode::alive;
     ASSERT_TRUE(fresh->Do(ID_TREE_DELETE));
     EXPECT_EQ(TCountedNode::alive, alive - 1);
-    EXPECT_EQ(sys.Dialog().Count(), 0);
+    EXPECT_TRUE(questions.empty());
     EXPECT_EQ(category->GetChangedChildren(), 0);
 
-    sys.Dialog().Answer(1);
     ASSERT_TRUE(g->Do(ID_TREE_DELETE));
     EXPECT_EQ(g->GetOwnStatus(), NODE_DELETED);
     EXPECT_EQ(g->GetTreeItem(), nullptr);

@@ -190,7 +190,6 @@ TEST_F(Commands, AliasesReachTheirDefineCommands)
 // Do per command at the unchanged leaf: what it did, or how it failed.
 TEST_F(Commands, ActionsOfAnUnchangedLeaf)
 {
-    sys.Dialog().Answer(1);
     ASSERT_TRUE(leaf->Do(ID_TREE_EXPAND));
     EXPECT_TRUE(leaf->IsOpen());
     ASSERT_TRUE(leaf->Do(ID_TREE_COLLAPSE));
@@ -202,7 +201,6 @@ TEST_F(Commands, ActionsOfAnUnchangedLeaf)
     ASSERT_TRUE(leaf->Do(ID_TREE_UNDO_RELOAD));
     EXPECT_EQ(leaf->loads, 1);
     ASSERT_TRUE(leaf->Do(ID_EDIT_COPY));
-    sys.Dialog().Answer(1);
     ASSERT_TRUE(leaf->Do(ID_TREE_DELETE));
     EXPECT_EQ(leaf->GetOwnStatus(), NODE_DELETED);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "support/model/dx_import.h"
 #include "support/model/repository_rows.h"
 #include "support/platform/dao/daotools.h"
+#include "ui/msgbox.h"
 
 namespace {
 
@@ -318,6 +320,46 @@ TEST_F(ComposerRoundTrip, DeletedAndPastedBranchesLeaveNoRowBehind)
         parms->FillChildren(0);
         EXPECT_EQ(std::string(parms->GetJoinedText()), "int w, int h = (2 > 1)") << nth;
     }
+}
+
+// Each node of the class whose kind the root takes, copied from a second,
+// read-only tree of the same class, is pasted on the root: each paste
+// reaches a node that takes it (no internal failure), the questions before
+// a replace are answered OK, and the class saves with no row left outside
+// its chains. A single include file asks header or source in a dialog of
+// its own and is left out here.
+TEST_F(ComposerRoundTrip, EveryKindTheRootTakesPastesOnIt)
+{
+    TMessageBoxScript previous = SetMessageBoxScript([](const char*, const char*, UINT) { return IDOK; });
+    Open();
+    int sourceReadOnly = 1;
+    TClassRootPropNode source(nullptr, db.get(), cid, "Grid", &sourceReadOnly, nullptr);
+    ASSERT_TRUE(source.Load()) << EspFailure(source);
+    std::vector<TAbsClassProperty*> nodes;
+    std::vector<TAbsClassProperty*> open = {&source};
+    while (!open.empty()) {
+        TAbsClassProperty* node = open.back();
+        open.pop_back();
+        node->FillChildren(0);
+        for (TAbsClassProperty* child : node->Children()) {
+            nodes.push_back(child);
+            open.push_back(child);
+        }
+    }
+    std::set<int> pasted;
+    for (TAbsClassProperty* node : nodes) {
+        if (node->GetTypeId() == NODETYPE_INCLUDE_FILE || !root->CanPaste(node))
+            continue;
+        SCOPED_TRACE(::testing::Message() << node->GetTypeId() << " " << node->GetText().c_str());
+        pasted.insert(node->GetTypeId());
+        root->ClearError();
+        EXPECT_TRUE(root->DoPaste(node)) << EspFailure(*root);
+        EXPECT_NE(root->Status(), ESP_INTERNAL_ERROR);
+    }
+    EXPECT_GE(pasted.size(), 12u) << ::testing::PrintToString(pasted);
+    ASSERT_TRUE(root->SaveBranch()) << EspFailure(*root);
+    EXPECT_EQ(Sqlite3Says(File(), kUnreachableRows), "0") << DumpRows(*db, cid);
+    SetMessageBoxScript(previous);
 }
 
 }  // namespace

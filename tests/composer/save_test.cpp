@@ -153,12 +153,11 @@ TEST_F(Save, ReloadReadsTheNodeAgain)
     functions->value = "Edited";
     functions->SetStatus(NODE_CHANGED);
     ASSERT_TRUE(functions->IsOpen());
-    sys.Dialog().Answer(1);
     ASSERT_TRUE(functions->DoReload(1));
     EXPECT_EQ(functions->loads, 1);
     EXPECT_EQ(functions->GetOwnStatus(), NODE_UNCHANGED);
     EXPECT_TRUE(functions->IsOpen());
-    EXPECT_EQ(sys.Dialog().Last().diagnostic, "Okay to reload Edited?");
+    EXPECT_EQ(questions, std::vector<std::string>{"Okay to reload Member Functions?"});
     EXPECT_TRUE(receiver.Calls().empty());
 }
 

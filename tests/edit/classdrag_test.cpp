@@ -375,8 +375,14 @@ int CountNodes(TClassTreeWindow* window, const std::string& text)
 TEST_F(ClassDragTest, TheDropMenusChoicesCopyMoveAndReplace)
 {
     std::vector<std::string> asked;
-    // Closing the window between rows asks whether to save: No.
-    SetMessageBoxScript([&asked](const char* text, const char*, UINT) {
+    std::vector<std::string> replacing;
+    // Closing the window between rows asks whether to save: No; the
+    // question before a replace is answered OK.
+    SetMessageBoxScript([&asked, &replacing](const char* text, const char*, UINT) {
+        if (std::string(text).rfind("Okay to replace", 0) == 0) {
+            replacing.emplace_back(text);
+            return IDOK;
+        }
         asked.emplace_back(text);
         return IDNO;
     });
@@ -405,8 +411,7 @@ TEST_F(ClassDragTest, TheDropMenusChoicesCopyMoveAndReplace)
         ASSERT_NE(mx, nullptr);
         ASSERT_NE(my, nullptr);
         ASSERT_TRUE(point->BeginDrag(mx));
-        if (row.yNodes == 0)
-            sys.Dialog().Answer(1);
+        replacing.clear();
         TDropMenuAnswer answer(row.choice);
         point->RightButtonDrop(ScreenPoint(point, my));
         EXPECT_EQ(answer.shown, 1);
@@ -419,15 +424,12 @@ TEST_F(ClassDragTest, TheDropMenusChoicesCopyMoveAndReplace)
         EXPECT_TRUE(point->IsDirty());
         EXPECT_EQ(CheckCtrlKey(), 0) << "the key modes ask the keyboard again";
         EXPECT_EQ(StoredDataRows(1), stored) << "nothing is saved";
-        // Only the replacing choices ask, as a warning answered Yes.
-        std::vector<std::string> warned;
-        for (const auto& message : sys.Dialog().Messages())
-            warned.push_back(message.text);
+        // Only the replacing choices ask, with the question alone; no
+        // warning shows.
         const bool replaces = row.yNodes == 0;
-        EXPECT_EQ(warned.size(), replaces ? 1u : 0u) << ::testing::PrintToString(warned);
-        if (replaces && !warned.empty()) {
-            EXPECT_NE(warned[0].find("Okay to replace int m_y?"), std::string::npos) << warned[0];
-        }
+        EXPECT_EQ(replacing,
+            replaces ? std::vector<std::string>{"Okay to replace Member Data?"} : std::vector<std::string>{});
+        EXPECT_EQ(sys.Dialog().Messages().size(), 0u);
         sys.Dialog().Clear();
     }
     // The three changed windows closed between rows asked to save.

@@ -22,6 +22,7 @@
 
 #include "support/appframe/person.h"
 #include "support/platform/dao/daotools.h"
+#include "support/platform/xwindows.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ constexpr int kPublicButton = 103;
 constexpr int kOkButton = 1;
 // The control id of a function sheet's name.
 constexpr int kFunctionName = 101;
+// The control id of the class sheet's name.
+constexpr int kClassName = 100;
 // The entries of the drop menu of a right-button drag.
 const std::vector<std::string> kDropMenu = {
     "Copy Here", "Move Here", "Copy and Replace Here", "Move and Replace Here", "", "Cancel"};
@@ -156,6 +159,106 @@ protected:
     {
         ASSERT_TRUE(person.User().Send("[Quit]"));
         EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+    }
+    // The box the program shows (a question, a warning: a message box, or
+    // another window with the frame's title), if one shows.
+    std::optional<TProbeWindow> Box()
+    {
+        std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+        EXPECT_TRUE(windows) << person.Probe().Error();
+        if (windows)
+            for (const TProbeWindow& window : *windows)
+                if (window.className == "QMessageBox" || (window.xid != frame.xid && window.title == frame.title))
+                    return window;
+        return std::nullopt;
+    }
+    // The box that comes over `owner`, once the window manager has placed
+    // it and made it the active window, so that its buttons are where the
+    // program says; null, failing the test, when none comes. A window that
+    // was active before it (a sheet just closed) may be named active first.
+    std::optional<TProbeWindow> BoxOver(const TProbeWindow& owner)
+    {
+        TXWindows screen;
+        std::string why;
+        if (!screen.Open(why)) {
+            ADD_FAILURE() << why;
+            return std::nullopt;
+        }
+        std::uint32_t last = owner.xid;
+        for (int look = 0; look < 8; ++look) {
+            last = screen.WaitForActiveOther(last, why);
+            if (last == 0)
+                break;
+            std::optional<TProbeWindow> box = Box();
+            if (box && box->xid == last)
+                return box;
+        }
+        std::string shown;
+        if (std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows())
+            for (const TProbeWindow& window : *windows)
+                shown += " [" + window.title + " " + window.className + (window.modal ? " modal]" : "]");
+        ADD_FAILURE() << "no box over " << owner.title << ":" << shown << " " << why;
+        return std::nullopt;
+    }
+    // The texts of a box's controls that say something (its text and its
+    // buttons), in order.
+    std::vector<std::string> BoxTexts(const TProbeWindow& box)
+    {
+        std::vector<std::string> texts;
+        std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(box.xid);
+        EXPECT_TRUE(controls) << person.Probe().Error();
+        if (controls)
+            for (const TProbeControl& control : *controls)
+                if (!control.text.empty())
+                    texts.push_back(control.text);
+        return texts;
+    }
+    // Clicks the button of the box with `text`.
+    void Answer(const TProbeWindow& box, const std::string& text)
+    {
+        std::optional<TProbeControl> button = person.Control(box, text);
+        ASSERT_TRUE(button) << person.Why() << " " << ::testing::PrintToString(BoxTexts(box));
+        ASSERT_TRUE(person.Click(*button)) << person.Why();
+    }
+    // How heavy the text of a row is drawn: the mean length of the runs of
+    // dark pixels along the row's pixel lines, about 1 for the strokes of
+    // the normal font and 2 for the bold one. Rows compared are not
+    // selected, so that their text is dark on a light ground.
+    double StrokeWidth(const TProbeEntry& row)
+    {
+        TXWindows screen;
+        std::string why;
+        EXPECT_TRUE(screen.Open(why)) << why;
+        const std::vector<std::uint8_t> greys = screen.Greys(row.rect.x, row.rect.y, row.rect.width, row.rect.height);
+        EXPECT_FALSE(greys.empty()) << row.text;
+        long runs = 0, dark = 0;
+        for (int line = 0; line < row.rect.height && !greys.empty(); ++line) {
+            bool inRun = false;
+            for (int column = 0; column < row.rect.width; ++column) {
+                const bool ink = greys[static_cast<std::size_t>(line) * row.rect.width + column] < 128;
+                dark += ink;
+                runs += ink && !inRun;
+                inRun = ink;
+            }
+        }
+        return runs == 0 ? 0.0 : static_cast<double>(dark) / static_cast<double>(runs);
+    }
+    // Point Class opened to its categories by a click and the plus key.
+    void OpenPoint()
+    {
+        ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
+        ASSERT_TRUE(person.Press("KP_Add")) << person.Why();
+        ASSERT_EQ(Under("Point Class"), kCategories);
+    }
+    // Changes the value of a string node by its sheet (Alt+Enter).
+    void EditString(const std::string& row, const std::string& title, const std::string& value)
+    {
+        ASSERT_TRUE(person.Click(Row(row))) << person.Why();
+        ASSERT_TRUE(person.Press("alt+Return")) << person.Why();
+        std::optional<TProbeWindow> sheet = person.Window(title);
+        ASSERT_TRUE(sheet) << person.Why();
+        ASSERT_TRUE(person.Press("ctrl+a") && person.Type(value) && person.Press("Return")) << person.Why();
+        EXPECT_FALSE(Box()) << "no box after the sheet";
     }
 
     TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
@@ -389,6 +492,263 @@ TEST_F(EditByHand, RightClicksWithShiftAndCtrlOpenAFunctionsWindows)
     ASSERT_TRUE(focus) << person.Probe().Error();
     EXPECT_EQ(focus->className, "QsciScintilla") << "the body's text has the focus";
     Shoot("edit_by_hand_function_windows_xcb");
+}
+
+// Del on a stored function asks the question alone, with OK and Cancel:
+// Cancel keeps the function and shows no box after it; OK deletes it.
+TEST_F(EditByHand, DeleteAsksAPlainQuestionThatCancelAnswers)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPointsFunctions());
+    const std::string offset = kFunctions[0];
+    ASSERT_TRUE(person.Click(Row(offset))) << person.Why();
+    ASSERT_TRUE(person.Press("Delete")) << person.Why();
+    std::optional<TProbeWindow> box = BoxOver(frame);
+    ASSERT_TRUE(box) << "no question";
+    const std::vector<std::string> asked = BoxTexts(*box);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Okay to delete Member Function?", "OK", "Cancel"}));
+    Shoot("edit_by_hand_delete_question_xcb");
+    ASSERT_NO_FATAL_FAILURE(Answer(*box, "Cancel"));
+    EXPECT_FALSE(Box()) << "a second box after Cancel";
+    EXPECT_EQ(Under("Member Functions"), kFunctions);
+    EXPECT_EQ(ChildWindows(), std::vector<std::string>{"Point Class"}) << "nothing changed";
+
+    ASSERT_TRUE(person.Click(Row(offset))) << person.Why();
+    ASSERT_TRUE(person.Press("Delete")) << person.Why();
+    box = BoxOver(frame);
+    ASSERT_TRUE(box) << "no question";
+    ASSERT_NO_FATAL_FAILURE(Answer(*box, "OK"));
+    EXPECT_FALSE(Box());
+    EXPECT_EQ(Under("Member Functions"), (std::vector<std::string>{kFunctions[1], kFunctions[2]}));
+}
+
+// A copy of Offset pasted with Ctrl+V on Member Functions stands in sort
+// order at once, is stored, and stands there again at the next start.
+TEST_F(EditByHand, APastedFunctionTakesItsPlaceInSortOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPointsFunctions());
+    const std::vector<std::string> pasted = {kFunctions[0], kFunctions[0], kFunctions[1], kFunctions[2]};
+    ASSERT_TRUE(person.Click(Row(kFunctions[0]))) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+c")) << person.Why();
+    ASSERT_TRUE(person.Click(Row("Member Functions"))) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+v")) << person.Why();
+    EXPECT_FALSE(Box());
+    EXPECT_EQ(Under("Member Functions"), pasted);
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(Under("Member Functions"), pasted);
+    EXPECT_EQ(Says("select count(*) from Member where cid = (select cid from Class where szName = 'Point') and "
+                   "szName = 'Offset'"),
+        "2");
+    Shoot("edit_by_hand_pasted_in_order_xcb");
+
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    const pid_t again = person.User().StartAndWait();
+    ASSERT_NE(again, 0);
+    ASSERT_TRUE(person.Watch(again)) << person.Why();
+    std::optional<TProbeWindow> found = person.Window("^Zorvane Class Composer$");
+    ASSERT_TRUE(found) << person.Why();
+    frame = *found;
+    ASSERT_TRUE(person.DoubleClick(Row("Point Class"))) << person.Why();
+    ASSERT_TRUE(person.DoubleClick(Row("Member Functions"))) << person.Why();
+    EXPECT_EQ(Under("Member Functions"), pasted);
+}
+
+// The sheet of the stored class opens from Tree > Properties and from
+// Alt+Enter on its root; renaming the class, whose header file name follows
+// its name, warns first: Cancel keeps the sheet open and the name, OK
+// renames it.
+TEST_F(EditByHand, TheStoredClassesSheetOpensAndARenameWarns)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPoint());
+    ASSERT_TRUE(person.DoubleClick(Row("General Information"))) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(EditString("Header File: point.h", "Header File", "*.h"));
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    ASSERT_EQ(Says("select szHeaderFile from Class where szName = 'Point'"), "*.h");
+
+    ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
+    ASSERT_TRUE(person.Click(Row("Tree"))) << person.Why();
+    const TProbeEntry properties = MenuItem("Properties...");
+    EXPECT_TRUE(properties.enabled);
+    ASSERT_TRUE(person.Click(properties)) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Window("^Class$");
+    ASSERT_TRUE(sheet) << person.Why();
+    EXPECT_EQ(Control(*sheet, kClassName).text, "Point");
+    Shoot("edit_by_hand_class_sheet_xcb");
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    EXPECT_FALSE(Shown("Class"));
+
+    ASSERT_TRUE(person.Press("alt+Return")) << person.Why();
+    sheet = person.Window("^Class$");
+    ASSERT_TRUE(sheet) << person.Why();
+    ASSERT_TRUE(person.Click(Control(*sheet, kClassName))) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+a") && person.Type("Shape") && person.Press("Return")) << person.Why();
+    std::optional<TProbeWindow> box = BoxOver(*sheet);
+    ASSERT_TRUE(box) << "no warning";
+    const std::vector<std::string> warned = BoxTexts(*box);
+    EXPECT_NE(std::find(warned.begin(), warned.end(), "Warning #2006"), warned.end())
+        << ::testing::PrintToString(warned);
+    EXPECT_TRUE(std::any_of(warned.begin(), warned.end(), [](const std::string& text) {
+        return text.find("based on the class name, which you just changed") != std::string::npos;
+    })) << ::testing::PrintToString(warned);
+    Shoot("edit_by_hand_rename_warning_xcb");
+    ASSERT_NO_FATAL_FAILURE(Answer(*box, "&No"));
+    EXPECT_FALSE(Box()) << "a second box after No";
+    EXPECT_TRUE(Shown("Class")) << "the sheet stays open";
+    EXPECT_EQ(Row("Point Class").text, "Point Class");
+
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    box = BoxOver(*sheet);
+    ASSERT_TRUE(box) << "no warning";
+    ASSERT_NO_FATAL_FAILURE(Answer(*box, "&Yes"));
+    EXPECT_FALSE(Box());
+    EXPECT_FALSE(Shown("Class"));
+    EXPECT_EQ(Row("Shape Class").text, "Shape Class");
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(Says("select group_concat(szName) from Class"), "Shape");
+}
+
+// A copy of Keywords pasted on the root, on General Information and on
+// Keywords replaces the class's keywords (changed since the copy) after the
+// question, which Cancel refuses; a description pasted on the description
+// likewise. No paste ends in an error box, and the copy's keywords are
+// stored.
+TEST_F(EditByHand, SameKindCopiesPasteOnTheRootAndTheNodesThatTakeThem)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPoint());
+    ASSERT_TRUE(person.DoubleClick(Row("General Information"))) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(EditString("Keywords: sample geometry", "Keywords", "copied words"));
+    const std::string stored = "Keywords: copied words";
+    ASSERT_TRUE(person.Click(Row(stored))) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+c")) << person.Why();
+    struct Case {
+        const char* target;
+        const char* answer;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Point Class", "OK", "Keywords: copied words"},
+        {"General Information", "OK", "Keywords: copied words"},
+        {"Keywords: other words", "Cancel", "Keywords: other words"},
+        {"Keywords: other words", "OK", "Keywords: copied words"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.target) + " " + each.answer);
+        const std::vector<std::string> before = Under("General Information");
+        if (std::find(before.begin(), before.end(), stored) != before.end())
+            ASSERT_NO_FATAL_FAILURE(EditString(stored, "Keywords", "other words"));
+        // A second click on the row just clicked would be a double click,
+        // which opens its sheet.
+        if (Current() != each.target)
+            ASSERT_TRUE(person.Click(Row(each.target))) << person.Why();
+        ASSERT_TRUE(person.Press("ctrl+v")) << person.Why();
+        std::optional<TProbeWindow> box = BoxOver(frame);
+        ASSERT_TRUE(box) << "no question";
+        EXPECT_EQ(BoxTexts(*box), (std::vector<std::string>{"Okay to replace Keywords?", "OK", "Cancel"}));
+        ASSERT_NO_FATAL_FAILURE(Answer(*box, each.answer));
+        EXPECT_FALSE(Box()) << "a box after the question";
+        const std::vector<std::string> general = Under("General Information");
+        EXPECT_EQ(std::count_if(general.begin(), general.end(),
+                      [](const std::string& row) { return row.rfind("Keywords", 0) == 0; }),
+            1)
+            << ::testing::PrintToString(general);
+        EXPECT_NE(std::find(general.begin(), general.end(), each.shown), general.end())
+            << ::testing::PrintToString(general);
+    }
+    ASSERT_TRUE(person.Click(Row("Description"))) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+c")) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+v")) << person.Why();
+    std::optional<TProbeWindow> box = BoxOver(frame);
+    ASSERT_TRUE(box) << "no question";
+    EXPECT_EQ(BoxTexts(*box), (std::vector<std::string>{"Okay to replace Description?", "OK", "Cancel"}));
+    ASSERT_NO_FATAL_FAILURE(Answer(*box, "OK"));
+    EXPECT_FALSE(Box()) << "a box after the question";
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_FALSE(Box());
+    EXPECT_EQ(Says("select szKeywords from Class where szName = 'Point'"), "copied words");
+}
+
+// The alias keys of each kind of node, and the right clicks with Shift, Ctrl
+// and Ctrl+Shift, open what the node maps them to.
+TEST_F(EditByHand, AliasKeysOpenWhatEachKindOfNodeMapsThemTo)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPointsFunctions());
+    ASSERT_TRUE(person.DoubleClick(Row("Member Data Items"))) << person.Why();
+    struct Case {
+        const char* row;
+        const char* key;    // a chord, or shift, ctrl, ctrl+shift for a right click
+        const char* opens;  // a class window's title, or a dialog's as ^title$
+    };
+    const Case cases[] = {
+        {"Offset(int dx, int dy)", "ctrl+f", "Point::Offset(int dx, int dy)  [Function Body]"},
+        {"Offset(int dx, int dy)", "ctrl+a", "Point::Offset(int dx, int dy)  [Description]"},
+        {"int m_x", "ctrl+f", "Point::int m_x  [Static Initializer]"},
+        {"int m_x", "ctrl+a", "Point::int m_x  [Description]"},
+        {"int m_y", "shift", "Point::int m_y  [Static Initializer]"},
+        {"int m_y", "ctrl+shift", "Point::int m_y  [Description]"},
+        {"int m_y", "ctrl", "^Member Data$"},
+        {"General Information", "ctrl+h", "Point  [Modification History]"},
+        {"Point Class", "ctrl+r", "^New Template Argument$"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.row) + " " + each.key);
+        const std::string key = each.key;
+        if (key == "shift" || key == "ctrl" || key == "ctrl+shift") {
+            const unsigned held = key == "shift" ? kShiftHeld : key == "ctrl" ? kCtrlHeld : kCtrlHeld | kShiftHeld;
+            ASSERT_TRUE(person.RightClick(Row(each.row), held)) << person.Why();
+        } else {
+            ASSERT_TRUE(person.Click(Row(each.row))) << person.Why();
+            ASSERT_TRUE(person.Press(key)) << person.Why();
+        }
+        EXPECT_TRUE(Menus().empty());
+        EXPECT_FALSE(Box());
+        if (each.opens[0] == '^') {
+            std::optional<TProbeWindow> dialog = person.Window(each.opens);
+            ASSERT_TRUE(dialog) << person.Why();
+            ASSERT_TRUE(person.Press("Escape")) << person.Why();
+        } else {
+            const std::vector<std::string> windows = ChildWindows();
+            EXPECT_NE(std::find(windows.begin(), windows.end(), each.opens), windows.end())
+                << ::testing::PrintToString(windows);
+        }
+    }
+
+    // Custom Code, made from the root's menu with its first block, asks for
+    // a new block on Ctrl+F. The class is folded to its categories first,
+    // so that all of them are in view.
+    ASSERT_TRUE(person.Press("Home") && person.Press("minus") && person.Press("KP_Add")) << person.Why();
+    EXPECT_EQ(Current(), "Point Class");
+    ASSERT_TRUE(person.Press("Menu")) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Custom Code..."))) << person.Why();
+    std::optional<TProbeWindow> choice = person.Window("^Custom Code$");
+    ASSERT_TRUE(choice) << person.Why();
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    EXPECT_EQ(Under("Custom Code"), std::vector<std::string>{"Custom Code in Header Before Includes"});
+    ASSERT_TRUE(person.Click(Row("Custom Code"))) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+f")) << person.Why();
+    EXPECT_FALSE(Box());
+    choice = person.Window("^Custom Code$");
+    ASSERT_TRUE(choice) << person.Why();
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    EXPECT_FALSE(Box()) << "Cancel is no failure to show";
+}
+
+// Categories, "Template Arguments" among them, are drawn in the bold font,
+// leaves in the normal one.
+TEST_F(EditByHand, CategoriesAreDrawnBold)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPointsFunctions());
+    ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+r")) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Window("^New Template Argument$");
+    ASSERT_TRUE(sheet) << person.Why();
+    ASSERT_TRUE(person.Type("class T") && person.Press("Return")) << person.Why();
+    EXPECT_FALSE(Box());
+    ASSERT_TRUE(person.Click(Row(kFunctions[2]))) << person.Why();
+    Shoot("edit_by_hand_fonts_xcb");
+    const double leaf = StrokeWidth(Row(kFunctions[0]));
+    EXPECT_GT(leaf, 0.5);
+    EXPECT_LT(leaf, 1.6) << "a leaf is drawn in the normal font";
+    for (const char* category : {"General Information", "Member Functions", "Constructors", "Template Arguments"})
+        EXPECT_GT(StrokeWidth(Row(category)), leaf * 1.4) << category << " is drawn bold";
 }
 
 }  // namespace

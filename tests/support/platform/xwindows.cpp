@@ -146,3 +146,39 @@ bool TXWindows::WaitForRootChange(std::string& why, int limitMs)
     }
     return true;
 }
+
+std::vector<std::uint8_t> TXWindows::Greys(int x, int y, int width, int height)
+{
+    std::vector<std::uint8_t> greys;
+    if (display == nullptr || width <= 0 || height <= 0)
+        return greys;
+    XSync(display, False);
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreError);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+        static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (image == nullptr)
+        return greys;
+    // The channels of a true-colour screen, each scaled to 0..255.
+    const auto channel = [](unsigned long pixel, unsigned long mask) {
+        if (mask == 0)
+            return 0u;
+        unsigned shift = 0;
+        while (((mask >> shift) & 1u) == 0)
+            ++shift;
+        const unsigned long most = mask >> shift;
+        return static_cast<unsigned>(((pixel & mask) >> shift) * 255u / most);
+    };
+    greys.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            const unsigned red = channel(pixel, image->red_mask);
+            const unsigned green = channel(pixel, image->green_mask);
+            const unsigned blue = channel(pixel, image->blue_mask);
+            greys.push_back(static_cast<std::uint8_t>((299u * red + 587u * green + 114u * blue) / 1000u));
+        }
+    XDestroyImage(image);
+    return greys;
+}

@@ -50,6 +50,11 @@ public:
     // under the same window id is seen so.
     bool WaitForRootChange(std::string& why, int limitMs = 120000);
 
+    // The grey levels (0 black to 255 white) of the screen's pixels in the
+    // rectangle at (`x`, `y`) of `width` by `height`, row by row; empty when
+    // the rectangle is not on the screen.
+    std::vector<std::uint8_t> Greys(int x, int y, int width, int height);
+
 private:
     Display* display = nullptr;
     unsigned long stackingAtom = 0;
