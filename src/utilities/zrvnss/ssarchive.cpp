@@ -14,6 +14,7 @@
 #include "kernel/pathname.h"
 #include "platform/atomicfile.h"
 #include "platform/fileio.h"
+#include "platform/utf8.h"
 #include "utilities/zrvnss/ssexit.h"
 
 namespace {
@@ -67,6 +68,12 @@ bool EnsureFolder(const std::string& path, bool shared)
     return errno == EEXIST && IsDirectory(path);
 }
 
+// A state file of the archive, which any member may have written: bounded.
+bool ReadStateFile(const std::string& path, std::string& content)
+{
+    return SceReadRegularFile(path.c_str(), content, kSsMaxStateFile);
+}
+
 bool ReadFile(const std::string& path, std::string& content)
 {
     struct stat st;
@@ -112,6 +119,43 @@ std::string Trimmed(std::string text)
 }
 
 }  // namespace
+
+std::string SsShownText(const std::string& text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string shown;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = bytes[i];
+        std::string piece;
+        std::size_t length = 1;
+        unsigned code = 0;
+        if (c == '\\') {
+            piece = "\\\\";
+        } else if (c == '\n') {
+            piece = "\\n";
+        } else if (c == '\r') {
+            piece = "\\r";
+        } else if (c == '\t') {
+            piece = "\\t";
+        } else if (c >= 0x20 && c < 0x7f) {
+            piece = std::string(1, static_cast<char>(c));
+        } else if (c >= 0x80 &&
+                   (length = static_cast<std::size_t>(
+                        SceUtf8CharAt(text.data() + i, text.data() + text.size(), code))) != 0 &&
+                   !SceIsControlCode(code)) {
+            piece = text.substr(i, length);
+        } else {
+            length = 1;
+            piece = {'\\', 'x', kHex[c >> 4], kHex[c & 0xf]};
+        }
+        if (shown.size() + piece.size() > kSsMaxShown)
+            return shown + "...";
+        shown += piece;
+        i += length;
+    }
+    return shown;
+}
 
 bool SsIsValidName(const std::string& name)
 {
@@ -195,14 +239,18 @@ int TSsArchive::OpenProject(bool create)
 {
     std::string name, folder;
     const std::string users = root + "/" + kStateFolder + "/users/" + user;
-    if (!ReadFile(users, name)) {
+    if (!ReadStateFile(users, name)) {
         if (errno == ENOENT)
             return SsReport(SS_EXIT_FAILED, "no current project for " + user + " (select one with cp)");
-        return SsReport(SS_EXIT_FAILED, "can't read the current project of " + user + ": " + ErrnoText());
+        return SsReport(SS_EXIT_FAILED,
+            "can't read the current project of " + user + ": " +
+                (errno == EFBIG       ? std::string("longer than ") + std::to_string(kSsMaxStateFile) + " bytes"
+                    : errno == EINVAL ? "not a regular file"
+                                      : ErrnoText()));
     }
     name = Trimmed(name);
     if (!SsProjectFolder(name, folder))
-        return SsReport(SS_EXIT_FAILED, "invalid current project: " + name);
+        return SsReport(SS_EXIT_FAILED, "invalid current project: " + SsShownText(name));
     project = name;
     repository = root + "/" + folder;
     git = std::make_unique<TGitRunner>(repository, user, shared);
@@ -355,8 +403,9 @@ std::string TSsArchive::MarkPath(const std::string& item) const
 std::string TSsArchive::MarkHolder(const std::string& item) const
 {
     std::string holder;
-    if (!ReadFile(MarkPath(item), holder)) {
-        // A mark that cannot be read still marks the file.
+    if (!ReadStateFile(MarkPath(item), holder)) {
+        // A mark that cannot be read (or is too long to be a name) still
+        // marks the file.
         struct stat st;
         return ::lstat(MarkPath(item).c_str(), &st) != 0 && errno == ENOENT ? std::string() : std::string("?");
     }
@@ -372,14 +421,14 @@ int TSsArchive::TakeMark(const std::string& item, bool& taken)
     if (holder == user)
         return SS_EXIT_OK;
     if (!holder.empty())
-        return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + holder);
+        return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + SsShownText(holder));
     if (!EnsureFolder(repository + "/.git/" + kMarkFolder, shared))
         return SsReport(SS_EXIT_FAILED, "can't create the checkout marks of " + project + ": " + ErrnoText());
     const std::string path = MarkPath(item);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (errno == EEXIST)
-            return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + MarkHolder(item));
+            return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + SsShownText(MarkHolder(item)));
         return SsReport(SS_EXIT_FAILED, "can't mark " + item + " as checked out: " + ErrnoText());
     }
     // Every user of the archive reads the holder's name from the mark.
@@ -449,7 +498,7 @@ int TSsArchive::CheckIn(const std::string& file, const std::string& comment)
     if (holder.empty())
         return SsReport(SS_EXIT_REFUSED, item + " is not checked out");
     if (holder != user)
-        return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + holder);
+        return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + SsShownText(holder));
     if (int rc = Stage(file, item);
         rc || (rc = Commit(item, "Checked in " + item, comment)) || (rc = ReleaseMark(item)))
         return rc;
@@ -464,7 +513,7 @@ int TSsArchive::Destroy(const std::string& file)
         return rc;
     const std::string holder = MarkHolder(item);
     if (!holder.empty() && holder != user)
-        return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + holder);
+        return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + SsShownText(holder));
     if (!git->Run({"rm", "-q", "--", item}))
         return SsReport(SS_EXIT_FAILED, "can't remove " + item + " from " + project);
     if (int rc = Commit(item, "Destroyed " + item, std::string()))
@@ -501,7 +550,8 @@ int TSsArchive::History(const std::string& file, std::ostream& out)
     out << "History of " << project << "/" << item << "\n";
     for (std::size_t i = 0; i < versions; ++i) {
         const std::string* f = &fields[i * 4];
-        out << "\nVersion " << versions - i << "\nUser: " << f[0] << "\nDate: " << f[1] << "\n" << f[2] << "\n";
+        out << "\nVersion " << versions - i << "\nUser: " << SsShownText(f[0]) << "\nDate: " << f[1] << "\n"
+            << f[2] << "\n";
         const std::string comment = Trimmed(f[3]);
         if (!comment.empty())
             out << "Comment: " << comment << "\n";
