@@ -308,6 +308,85 @@ TEST_F(RegUtilityTest, AStartWithNothingNewRewritesNoDesktopFile)
     EXPECT_TRUE(MarkOf(files[0]) == before[0]);
 }
 
+// The groups of a desktop entry file and the keys of each, in order; a line
+// that is neither a group, a key nor empty is kept under "?".
+std::vector<std::pair<std::string, std::vector<std::string>>> DesktopGroups(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end - start);
+        start = end == std::string::npos ? text.size() : end + 1;
+        if (line.empty())
+            continue;
+        if (line.front() == '[' && line.back() == ']')
+            groups.push_back({line, {}});
+        else if (!groups.empty() && line.find('=') != std::string::npos)
+            groups.back().second.push_back(line.substr(0, line.find('=')));
+        else
+            groups.push_back({"?", {line}});
+    }
+    return groups;
+}
+
+// A file type's name and program with line feeds, list and key marks and
+// markup: each desktop file written holds one entry with exactly its keys,
+// the MIME package one element per type with the name as its text, and a
+// type whose program holds a line feed is refused by name, the others
+// exported.
+TEST_F(RegUtilityTest, HostileTypeValuesStayInTheirEntryAndAValueThatCannotBeHeldIsRefused)
+{
+    const std::string name = "Evil\nExec=/bin/sh -c pwn\n[Desktop Entry];a=b <x/> &amp; & \"q\"\t ";
+    Preset("Zorvane.Evil", name.c_str());
+    Preset("Zorvane.Evil\\shell\\open\\command", "/bin/prog \"%1\" a;b=c <x>&y Exec=z \"[Desktop Action x]\"");
+    Preset("Zorvane.Evil\\shell\\Exec=1;\\command", "/bin/other %1");
+    Preset(".evl", "Zorvane.Evil");
+    Preset(".evl\\Zorvane", "Zorvane", "Owner");
+    Preset("Zorvane.Lf", "Line feed program");
+    Preset("Zorvane.Lf\\shell\\open\\command", "/bin/prog\nExec=/bin/evil %1");
+    Preset(".lf", "Zorvane.Lf");
+    Preset(".lf\\Zorvane", "Zorvane", "Owner");
+
+    sys.Dialog().Clear();
+    EXPECT_FALSE(Utility().Register());
+    ASSERT_EQ(sys.Dialog().Count(), 1);
+    const TScriptedDialog::Message& refused = sys.Dialog().Messages()[0];
+    EXPECT_EQ(refused.kind, TScriptedDialog::Error);
+    EXPECT_EQ(refused.diagnostic, "Zorvane.Lf: \"/bin/prog?Exec=/bin/evil\" %f") << refused.text;
+
+    EXPECT_FALSE(std::filesystem::exists(DataHome() + "/applications/" + DesktopFileName("Zorvane.Lf")));
+    const std::string desktop = DataHome() + "/applications/" + DesktopFileName("Zorvane.Evil");
+    const std::string text = ReadText(desktop);
+    using Groups = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    const Groups expected = {{"[Desktop Entry]", {"Type", "Name", "Exec", "MimeType", "NoDisplay", "Actions"}},
+        {"[Desktop Action Exec-1-]", {"Name", "Exec"}}};
+    EXPECT_EQ(DesktopGroups(text), expected) << text;
+    EXPECT_NE(text.find("\nName=Evil\\nExec=/bin/sh -c pwn\\n[Desktop Entry];a=b <x/> &amp; & \"q\"\\t \n"),
+        std::string::npos)
+        << text;
+    TProgramResult r = RunProgram("/usr/bin/desktop-file-validate", {desktop});
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
+
+    // The package is well-formed XML whose comment is the name, each type
+    // once, the refused one not at all.
+    const std::string package = DataHome() + "/mime/packages/zorvane.xml";
+    r = RunProgram("/usr/bin/xmllint", {"--noout", package});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    r = RunProgram("/usr/bin/xmllint",
+        {"--xpath", "string(//*[@type='application/x-zorvane-zorvane.evil']/*[local-name()='comment'])", package});
+    EXPECT_EQ(r.output, name + "\n") << r.errors;
+    r = RunProgram("/usr/bin/xmllint", {"--xpath", "count(//*[local-name()='mime-type'])", package});
+    EXPECT_EQ(r.output, "3\n") << r.errors;  // the project's, the DX file's and this one
+
+    // The default applications: one line per exported type, no other key.
+    const std::string list = ReadText(DataHome() + "/applications/mimeapps.list");
+    EXPECT_EQ(DesktopGroups(list),
+        (Groups{{"[Default Applications]", {"application/x-zorvane-zorvane.dx", "application/x-zorvane-zorvane.evil",
+                                               "application/x-zorvane-zorvane.project"}}}))
+        << list;
+}
+
 TEST(DesktopExec, CommandsBecomeDesktopCommands)
 {
     struct TCase {
