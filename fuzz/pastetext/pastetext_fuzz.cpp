@@ -22,12 +22,12 @@
 
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
+#include "support/fuzzqt.h"
 #include "support/fuzzsupport.h"
 #include "ui/editctrl.h"
 
 namespace {
 
-QApplication* application = nullptr;
 TFuzzPoint lineCut("a one-line edit takes the first line");
 TFuzzPoint limitCut("a paste is cut at the limit");
 TFuzzPoint kitPasted("the kit pastes the text");
@@ -61,17 +61,9 @@ void CheckEdit(DWORD style, int limit, const QString& expected)
 
 }  // namespace
 
-// Fontconfig keeps what it reads when it rescans its configuration for the
-// life of the process; the leak checker would count that against the input.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    application = new QApplication(*argc, *argv);
+    FuzzStartQt(argc, argv);
     return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "support/fuzzsupport.h"
 #include "support/fuzzsystem.h"
 #include "support/model/memory_repository.h"
+#include "support/rtfcheck.h"
 
 namespace {
 
@@ -33,25 +34,6 @@ public:
     using TRTFEngine::FlushBuffer;
     using TRTFEngine::GenTextFromFile;
 };
-
-// The depth of the output's groups, counting only unescaped braces; -1 when
-// a brace closes a group that is not open.
-int FinalDepth(const std::string& text)
-{
-    int depth = 0;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        if (text[k] == '\\') {
-            ++k;
-            while (k < text.size() && text[k] == '\n')
-                ++k;
-        } else if (text[k] == '{') {
-            ++depth;
-        } else if (text[k] == '}' && --depth < 0) {
-            return -1;
-        }
-    }
-    return depth;
-}
 
 // Whether the letters and digits of `text` appear in `out` in order.
 bool InOrder(const std::string& text, const std::string& out)
@@ -100,16 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.find('\x10') != std::string::npos || text.find('\x11') != std::string::npos)
         return 0;
     const std::string rtf = out.str();
-    std::istringstream lines(rtf);
-    std::string line;
-    while (std::getline(lines, line)) {
-        FUZZ_CHECK(line.size() <= 256, "a line of at most 256 characters");
-        std::size_t slashes = 0;
-        while (slashes < line.size() && line[line.size() - 1 - slashes] == '\\')
-            ++slashes;
-        FUZZ_CHECK(slashes % 2 == 0, "no line ends in an unpaired backslash");
-    }
-    FUZZ_CHECK(FinalDepth(rtf) == 0, "the text's braces are escaped");
+    FuzzCheckRtfLines(rtf);
+    FUZZ_CHECK(FuzzRtfGroupDepth(rtf) == 0, "the text's braces are escaped");
     // A dot command is the writer's own: its line is not text.
     if (text[0] != '.' && text.find("\n.") == std::string::npos)
         FUZZ_CHECK(InOrder(text, rtf), "the text reaches the output in order");
