@@ -182,20 +182,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path =
         TFuzzScratch::Write("ZrvnClasses.ini", std::string(reinterpret_cast<const char*>(data), size));
 
-    // The names of the types that have a command, by desktop file.
+    // The names of the types that have a command ("<id>\shell\<verb>\command"
+    // with a value), by desktop file: of two types with one file name, the
+    // first by id has it.
     TZorvaneClassesStore store(path.c_str());
-    std::map<std::string, std::string> names;
-    std::set<std::string> ids;
+    std::map<std::string, std::string> byId;
     for (const std::string& key : store.Keys()) {
         const std::size_t shell = key.find("\\shell\\");
-        if (shell == std::string::npos)
+        const std::string tail = "\\command";
+        if (shell == std::string::npos || key.size() < shell + 7 + tail.size() + 1 ||
+            key.compare(key.size() - tail.size(), tail.size(), tail) != 0)
+            continue;
+        const std::string verb = key.substr(shell + 7, key.size() - tail.size() - shell - 7);
+        std::string command, description;
+        if (verb.empty() || verb.find('\\') != std::string::npos || !store.GetValue(key.c_str(), command))
             continue;
         const std::string id = key.substr(0, shell);
-        std::string description;
         store.GetValue(id.c_str(), description);
-        names[DesktopFileName(id.c_str())] = description.empty() ? id : description;
-        ids.insert(id);
+        byId[id] = description.empty() ? id : description;
     }
+    std::map<std::string, std::string> names;
+    for (const auto& [id, name] : byId)
+        names.emplace(DesktopFileName(id.c_str()), name);
+    std::set<std::string> ids;
+    for (const auto& [id, name] : byId)
+        ids.insert(id);
 
     ESP status;
     const int exported = ExportDesktopEntries(store, status, home.c_str());

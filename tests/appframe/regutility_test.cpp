@@ -16,6 +16,7 @@
 #include "kernel/childproc.h"
 #include "kernel/pathname.h"
 #include "kernel/system.h"
+#include "support/appframe/desktop_files.h"
 #include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
@@ -308,28 +309,6 @@ TEST_F(RegUtilityTest, AStartWithNothingNewRewritesNoDesktopFile)
     EXPECT_TRUE(MarkOf(files[0]) == before[0]);
 }
 
-// The groups of a desktop entry file and the keys of each, in order; a line
-// that is neither a group, a key nor empty is kept under "?".
-std::vector<std::pair<std::string, std::vector<std::string>>> DesktopGroups(const std::string& text)
-{
-    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end - start);
-        start = end == std::string::npos ? text.size() : end + 1;
-        if (line.empty())
-            continue;
-        if (line.front() == '[' && line.back() == ']')
-            groups.push_back({line, {}});
-        else if (!groups.empty() && line.find('=') != std::string::npos)
-            groups.back().second.push_back(line.substr(0, line.find('=')));
-        else
-            groups.push_back({"?", {line}});
-    }
-    return groups;
-}
-
 // A file type's name and program with line feeds, list and key marks and
 // markup: each desktop file written holds one entry with exactly its keys,
 // the MIME package one element per type with the name as its text, and a
@@ -358,7 +337,7 @@ TEST_F(RegUtilityTest, HostileTypeValuesStayInTheirEntryAndAValueThatCannotBeHel
     EXPECT_FALSE(std::filesystem::exists(DataHome() + "/applications/" + DesktopFileName("Zorvane.Lf")));
     const std::string desktop = DataHome() + "/applications/" + DesktopFileName("Zorvane.Evil");
     const std::string text = ReadText(desktop);
-    using Groups = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    using Groups = TDesktopGroups;
     const Groups expected = {{"[Desktop Entry]", {"Type", "Name", "Exec", "MimeType", "NoDisplay", "Actions"}},
         {"[Desktop Action Exec-1-]", {"Name", "Exec"}}};
     EXPECT_EQ(DesktopGroups(text), expected) << text;
