@@ -423,6 +423,11 @@ TEST_F(ZrvnssTest, ArchiveFilesFromAnotherMemberAreBoundedAndShownEscaped)
     r = Ss({"checkout", "b/_001a.dx", "-Ybob"});
     EXPECT_EQ(r.exitCode, 100);
     EXPECT_EQ(r.errors, "zrvnss: can't read the current project of bob: longer than 4096 bytes\n");
+    // A long project that has no files is shown cut.
+    WriteText(users, "$/" + std::string(100, 'p') + "\n");
+    r = Ss({"checkout", "b/_001a.dx", "-Ybob"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.errors, "zrvnss: project $/" + std::string(62, 'p') + "... has no files\n");
     Expect(0, {"cp", kProject, "-Ybob"});
     Expect(0, {"checkout", "b/_001a.dx", "-Ybob"});
 }

@@ -252,6 +252,7 @@ int TSsArchive::OpenProject(bool create)
     if (!SsProjectFolder(name, folder))
         return SsReport(SS_EXIT_FAILED, "invalid current project: " + SsShownText(name));
     project = name;
+    shownProject = SsShownText(name);
     repository = root + "/" + folder;
     git = std::make_unique<TGitRunner>(repository, user, shared);
     struct stat st;
@@ -259,14 +260,14 @@ int TSsArchive::OpenProject(bool create)
     if (found == 0 && S_ISDIR(st.st_mode))
         return SS_EXIT_OK;
     if (found != 0 && errno != ENOENT)
-        return SsReport(SS_EXIT_FAILED, "can't open the repository of " + project + ": " + ErrnoText());
+        return SsReport(SS_EXIT_FAILED, "can't open the repository of " + shownProject + ": " + ErrnoText());
     if (!create)
-        return SsReport(SS_EXIT_REFUSED, "project " + project + " has no files");
+        return SsReport(SS_EXIT_REFUSED, "project " + shownProject + " has no files");
     std::vector<std::string> init = {"init", "-q", "-b", "main"};
     if (shared)
         init.push_back("--shared=group");
     if (!EnsureFolder(repository, shared) || !git->Run(init))
-        return SsReport(SS_EXIT_FAILED, "can't create the repository of " + project);
+        return SsReport(SS_EXIT_FAILED, "can't create the repository of " + shownProject);
     return SS_EXIT_OK;
 }
 
@@ -287,7 +288,7 @@ int TSsArchive::HasCommits(bool& has)
     // else is a repository that could not be read.
     has = git->Run({"rev-parse", "-q", "--verify", "HEAD^{commit}"});
     if (!has && git->ExitCode() != 1)
-        return SsReport(SS_EXIT_FAILED, "can't read the repository of " + project);
+        return SsReport(SS_EXIT_FAILED, "can't read the repository of " + shownProject);
     return SS_EXIT_OK;
 }
 
@@ -300,14 +301,14 @@ int TSsArchive::Contains(const std::string& revision, const std::string& item, b
             return rc;
     }
     if (!git->Run({"ls-tree", "--name-only", revision, "--", item}))
-        return SsReport(SS_EXIT_FAILED, "can't read the repository of " + project);
+        return SsReport(SS_EXIT_FAILED, "can't read the repository of " + shownProject);
     contained = !git->Output().empty();
     return SS_EXIT_OK;
 }
 
 int TSsArchive::ResolveVersion(const std::string& item, const TSsVersion& version, std::string& revision)
 {
-    const std::string notFound = item + " has no such version in " + project;
+    const std::string notFound = item + " has no such version in " + shownProject;
     switch (version.kind) {
     case TSsVersion::Newest:
         revision = "HEAD";
@@ -347,7 +348,7 @@ int TSsArchive::ResolveVersion(const std::string& item, const TSsVersion& versio
         return rc;
     if (!contained)
         return SsReport(
-            SS_EXIT_REFUSED, version.kind == TSsVersion::Newest ? item + " is not in " + project : notFound);
+            SS_EXIT_REFUSED, version.kind == TSsVersion::Newest ? item + " is not in " + shownProject : notFound);
     return SS_EXIT_OK;
 }
 
@@ -356,7 +357,7 @@ int TSsArchive::WriteLocal(const std::string& revision, const std::string& item,
     if (IsWritableCopy(file))
         return SsReport(SS_EXIT_REFUSED, "a writable copy of " + file + " already exists");
     if (!git->Run({"cat-file", "blob", revision + ":" + item}))
-        return SsReport(SS_EXIT_FAILED, "can't read " + item + " from " + project);
+        return SsReport(SS_EXIT_FAILED, "can't read " + item + " from " + shownProject);
     if (!WriteFile(file, git->Output(), writable))
         return SsReport(SS_EXIT_FAILED, "can't write " + file);
     return SS_EXIT_OK;
@@ -369,7 +370,7 @@ int TSsArchive::Stage(const std::string& file, const std::string& item)
         return SsReport(SS_EXIT_FAILED, "can't read " + file);
     if (!WriteFile(repository + "/" + item, content, true, shared ? kSharedFileBits : 0) ||
         !git->Run({"add", "--", item}))
-        return SsReport(SS_EXIT_FAILED, "can't store " + item + " in " + project);
+        return SsReport(SS_EXIT_FAILED, "can't store " + item + " in " + shownProject);
     return SS_EXIT_OK;
 }
 
@@ -391,7 +392,7 @@ int TSsArchive::Commit(const std::string& item, const std::string& subject, cons
     const int committed = git->Run({"commit", "-q", "--no-verify", "--cleanup=whitespace", "-F", message, "--", item});
     ::unlink(message.c_str());
     if (!committed)
-        return SsReport(SS_EXIT_FAILED, "can't commit " + item + " to " + project);
+        return SsReport(SS_EXIT_FAILED, "can't commit " + item + " to " + shownProject);
     return SS_EXIT_OK;
 }
 
@@ -423,7 +424,7 @@ int TSsArchive::TakeMark(const std::string& item, bool& taken)
     if (!holder.empty())
         return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + SsShownText(holder));
     if (!EnsureFolder(repository + "/.git/" + kMarkFolder, shared))
-        return SsReport(SS_EXIT_FAILED, "can't create the checkout marks of " + project + ": " + ErrnoText());
+        return SsReport(SS_EXIT_FAILED, "can't create the checkout marks of " + shownProject + ": " + ErrnoText());
     const std::string path = MarkPath(item);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -457,7 +458,7 @@ int TSsArchive::Add(const std::string& file, const std::string& comment)
     if (int rc = ItemName(file, item); rc || (rc = OpenProject(true)) || (rc = Contains("HEAD", item, contained)))
         return rc;
     if (contained)
-        return SsReport(SS_EXIT_REFUSED, item + " already exists in " + project);
+        return SsReport(SS_EXIT_REFUSED, item + " already exists in " + shownProject);
     if (int rc = Stage(file, item); rc || (rc = Commit(item, "Added " + item, comment)))
         return rc;
     SetWritable(file, false);
@@ -515,7 +516,7 @@ int TSsArchive::Destroy(const std::string& file)
     if (!holder.empty() && holder != user)
         return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + SsShownText(holder));
     if (!git->Run({"rm", "-q", "--", item}))
-        return SsReport(SS_EXIT_FAILED, "can't remove " + item + " from " + project);
+        return SsReport(SS_EXIT_FAILED, "can't remove " + item + " from " + shownProject);
     if (int rc = Commit(item, "Destroyed " + item, std::string()))
         return rc;
     return ReleaseMark(item);
@@ -530,7 +531,7 @@ int TSsArchive::History(const std::string& file, std::ostream& out)
     if (int rc = HasCommits(has))
         return rc;
     if (!has)
-        return SsReport(SS_EXIT_REFUSED, item + " is not in " + project);
+        return SsReport(SS_EXIT_REFUSED, item + " is not in " + shownProject);
     // Fields and commits are separated by NULs, which no name or comment holds.
     if (!git->Run({"log", "-z", "--date=iso", "--format=%an%x00%ad%x00%s%x00%b", "HEAD", "--", item}))
         return SsReport(SS_EXIT_FAILED, "can't read the history of " + item);
@@ -545,7 +546,7 @@ int TSsArchive::History(const std::string& file, std::ostream& out)
     }
     const std::size_t versions = fields.size() / 4;
     if (versions == 0)
-        return SsReport(SS_EXIT_REFUSED, item + " is not in " + project);
+        return SsReport(SS_EXIT_REFUSED, item + " is not in " + shownProject);
 
     out << "History of " << project << "/" << item << "\n";
     for (std::size_t i = 0; i < versions; ++i) {

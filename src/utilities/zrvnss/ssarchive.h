@@ -99,8 +99,9 @@ private:
 
     std::string user;
     std::string root;
-    std::string project;     // "$/a/b"
-    std::string repository;  // root/a/b
+    std::string project;       // "$/a/b"
+    std::string shownProject;  // as messages show it (SsShownText)
+    std::string repository;    // root/a/b
     std::unique_ptr<TGitRunner> git;
     int lockFd = -1;
     bool shared = false;  // the root is group-writable: a team's archive
