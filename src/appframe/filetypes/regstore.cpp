@@ -133,7 +133,9 @@ bool DesktopValue(const std::string& text, std::string& out)
 bool XmlText(const std::string& text, std::string& out)
 {
     out.clear();
-    if (!IsHoldable(text, "\n\r\t"))
+    // U+FFFE and U+FFFF are no XML characters either.
+    if (!IsHoldable(text, "\n\r\t") || text.find("\xef\xbf\xbe") != std::string::npos ||
+        text.find("\xef\xbf\xbf") != std::string::npos)
         return false;
     String escaped = THTMLGenerator::EscapeHTML(String(text.c_str()));
     for (const char* p = escaped; *p != '\0'; ++p) {
