@@ -9,7 +9,7 @@
 // a type it refused; every desktop file holds one "[Desktop Entry]" group
 // first, then only the action groups that its Actions key lists, each key
 // once per group and only the keys the export writes, and its Name is the
-// type's name (or id) once its escapes are read; the MIME package is the
+// name (or id) of a type of that file name once its escapes are read; the MIME package is the
 // export's lines only, each element on its own line, with no markup and no
 // quote in a text; mimeapps.list holds one group and one line per type, a
 // type's MIME type naming its own desktop file. Points the seeds reach: an
@@ -66,7 +66,7 @@ bool HasControl(const std::string& line)
 }
 
 // One desktop file: its groups and keys as the export writes them.
-void CheckEntry(const std::string& text, const std::string& name)
+void CheckEntry(const std::string& text, const std::set<std::string>& names)
 {
     const std::vector<std::string> lines = FuzzLines(text);
     FUZZ_CHECK(!lines.empty() && lines[0] == "[Desktop Entry]", "an entry begins with its group");
@@ -98,8 +98,8 @@ void CheckEntry(const std::string& text, const std::string& name)
         FUZZ_CHECK((inEntry ? entryKeys : actionKeys).count(key) != 0, "only the export's keys");
         FUZZ_CHECK(seen.insert(key).second, "each key once in its group");
         if (inEntry && key == "Name") {
-            FUZZ_CHECK(Unescaped(value) == name, "the name is the type's");
-            lineFeedKept.ReachIf(name.find('\n') != std::string::npos);
+            FUZZ_CHECK(names.count(Unescaped(value)) != 0, "the name is the type's");
+            lineFeedKept.ReachIf(value.find("\\n") != std::string::npos);
         }
         if (inEntry && key == "Actions") {
             for (const std::string& action : FuzzWords("", value, ';'))
@@ -183,8 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TFuzzScratch::Write("ZrvnClasses.ini", std::string(reinterpret_cast<const char*>(data), size));
 
     // The names of the types that have a command ("<id>\shell\<verb>\command"
-    // with a value), by desktop file: of two types with one file name, the
-    // first by id has it.
+    // with a value), by desktop file: two types may share a file name, of
+    // which the first that the export can hold has it.
     TZorvaneClassesStore store(path.c_str());
     std::map<std::string, std::string> byId;
     for (const std::string& key : store.Keys()) {
@@ -201,9 +201,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         store.GetValue(id.c_str(), description);
         byId[id] = description.empty() ? id : description;
     }
-    std::map<std::string, std::string> names;
+    std::map<std::string, std::set<std::string>> names;
     for (const auto& [id, name] : byId)
-        names.emplace(DesktopFileName(id.c_str()), name);
+        names[DesktopFileName(id.c_str())].insert(name);
     std::set<std::string> ids;
     for (const auto& [id, name] : byId)
         ids.insert(id);
@@ -213,10 +213,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(exported == 1 || status.Status() == ESP_INVALID_INPUT, "an export succeeds or refuses a type");
     typeRefused.ReachIf(exported == 0);
 
-    for (const auto& [file, name] : names) {
+    for (const auto& [file, named] : names) {
         const std::string text = TFuzzScratch::Read(home + "/applications/" + file);
         if (!text.empty())
-            CheckEntry(text, name);
+            CheckEntry(text, named);
     }
     const std::string package = TFuzzScratch::Read(home + "/mime/packages/zorvane.xml");
     if (!package.empty())
