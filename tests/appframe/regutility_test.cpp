@@ -326,6 +326,8 @@ TEST_F(RegUtilityTest, HostileTypeValuesStayInTheirEntryAndAValueThatCannotBeHel
     Preset("Zorvane.Lf\\shell\\open\\command", "/bin/prog\nExec=/bin/evil %1");
     Preset(".lf", "Zorvane.Lf");
     Preset(".lf\\Zorvane", "Zorvane", "Owner");
+    // A command key without a verb names no type.
+    Preset("Zorvane.Odd\\shell\\command", "/bin/odd");
 
     sys.Dialog().Clear();
     EXPECT_FALSE(Utility().Register());
@@ -335,6 +337,7 @@ TEST_F(RegUtilityTest, HostileTypeValuesStayInTheirEntryAndAValueThatCannotBeHel
     EXPECT_EQ(refused.diagnostic, "Zorvane.Lf: \"/bin/prog?Exec=/bin/evil\" %f") << refused.text;
 
     EXPECT_FALSE(std::filesystem::exists(DataHome() + "/applications/" + DesktopFileName("Zorvane.Lf")));
+    EXPECT_FALSE(std::filesystem::exists(DataHome() + "/applications/" + DesktopFileName("Zorvane.Odd")));
     const std::string desktop = DataHome() + "/applications/" + DesktopFileName("Zorvane.Evil");
     const std::string text = ReadText(desktop);
     using Groups = TDesktopGroups;

@@ -172,8 +172,11 @@ std::map<std::string, TExportType> CollectTypes(TZorvaneClassesStore& store)
     std::map<std::string, TExportType> types;
     std::vector<std::string> keys = store.Keys();
     for (const std::string& key : keys) {
+        // "<id>\shell\<verb>\command", with a verb of at least one character
+        // between the two marks.
         std::size_t shell = key.find("\\shell\\");
-        if (shell == std::string::npos || key.size() < 8 || key.compare(key.size() - 8, 8, "\\command") != 0)
+        if (shell == std::string::npos || key.size() < shell + 7 + 1 + 8 ||
+            key.compare(key.size() - 8, 8, "\\command") != 0)
             continue;
         std::string id = key.substr(0, shell);
         std::string verb = key.substr(shell + 7, key.size() - 8 - shell - 7);
