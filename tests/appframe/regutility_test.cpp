@@ -326,8 +326,11 @@ TEST_F(RegUtilityTest, HostileTypeValuesStayInTheirEntryAndAValueThatCannotBeHel
     Preset("Zorvane.Lf\\shell\\open\\command", "/bin/prog\nExec=/bin/evil %1");
     Preset(".lf", "Zorvane.Lf");
     Preset(".lf\\Zorvane", "Zorvane", "Owner");
-    // A command key without a verb names no type.
+    // A command key without a verb names no type; a type whose desktop file
+    // name is too long for a file is refused after the first.
     Preset("Zorvane.Odd\\shell\\command", "/bin/odd");
+    const std::string longId = "Zorvane." + std::string(300, 'x');
+    Preset((longId + "\\shell\\open\\command").c_str(), "/bin/long");
 
     sys.Dialog().Clear();
     EXPECT_FALSE(Utility().Register());

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -419,8 +420,8 @@ int ExportDesktopEntries(TZorvaneClassesStore& store, ESP& status, const char* d
     if (types.empty())
         return 1;
     // The files of each type whose values can be held. A type with a value
-    // that cannot, with no name, or with the desktop file of another type is
-    // left out; the first such is the export's failure once the others are
+    // that cannot, with no name, with a desktop file name too long for a file
+    // or with the desktop file of another type is left out; the first such is the export's failure once the others are
     // written.
     std::map<std::string, std::string> entries;  // desktop file name, text
     std::string mimeTypes, refused;
@@ -428,8 +429,9 @@ int ExportDesktopEntries(TZorvaneClassesStore& store, ESP& status, const char* d
     for (const auto& [id, type] : types) {
         std::string entry, mimeText, why;
         const std::string file = DesktopFileName(id.c_str());
-        const bool held = !id.empty() && entries.count(file) == 0 && DesktopEntryText(type, entry, why) &&
-                          (type.scheme || MimeTypeText(type, mimeText, why));
+        // A file name holds at most NAME_MAX bytes.
+        const bool held = !id.empty() && file.size() <= NAME_MAX && entries.count(file) == 0 &&
+                          DesktopEntryText(type, entry, why) && (type.scheme || MimeTypeText(type, mimeText, why));
         if (!held) {
             if (refused.empty())
                 refused = Sanitized(id.c_str(), false) + ": " + DisplayedValue(why.empty() ? id : why);
