@@ -17,29 +17,20 @@
 
 #include "editkit/kitwindow.h"
 #include "editkit/qt/kitwindowqt.h"
+#include "support/fuzzqt.h"
 #include "support/fuzzsupport.h"
 
 namespace {
 
-QApplication* application = nullptr;
 TFuzzPoint sourceSaved("a C++ source is saved back");
 TFuzzPoint plainSaved("a plain file is saved back");
 TFuzzPoint nulSaved("a file with NUL bytes is saved back");
 
 }  // namespace
 
-// Fontconfig keeps what it reads when it rescans its configuration (which it
-// does now and then while the fonts are looked up) for the life of the
-// process; the leak checker would count that against the input at hand.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    application = new QApplication(*argc, *argv);
+    FuzzStartQt(argc, argv);
     return 0;
 }
 

@@ -14,6 +14,7 @@
 
 #include "docgen/rtfwriter.h"
 #include "support/fuzzsupport.h"
+#include "support/rtfcheck.h"
 
 namespace {
 
@@ -26,39 +27,6 @@ public:
     explicit TFuzzWriter(std::ostream* out) : TRTFGeneratorBase(out) {}
     using TRTFGeneratorBase::EmitWrappedText;
 };
-
-void CheckLines(const std::string& text)
-{
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        FUZZ_CHECK(line.size() <= 256, "a line of at most 256 characters");
-        std::size_t slashes = 0;
-        while (slashes < line.size() && line[line.size() - 1 - slashes] == '\\')
-            ++slashes;
-        FUZZ_CHECK(slashes % 2 == 0, "no line ends in an unpaired backslash");
-    }
-}
-
-// The depth of the output's groups, counting only unescaped braces; -1 when
-// a brace closes a group that is not open.
-int FinalDepth(const std::string& text)
-{
-    int depth = 0;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        if (text[k] == '\\') {
-            ++k;
-            // An escape split by a line end continues on the next line.
-            while (k < text.size() && text[k] == '\n')
-                ++k;
-        } else if (text[k] == '{') {
-            ++depth;
-        } else if (text[k] == '}' && --depth < 0) {
-            return -1;
-        }
-    }
-    return depth;
-}
 
 }  // namespace
 
@@ -108,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // included: only text without one is held to the promises.
     if (!raw) {
         const std::string text = out.str();
-        CheckLines(text);
-        FUZZ_CHECK(FinalDepth(text) == 0, "the text's braces are escaped");
+        FuzzCheckRtfLines(text);
+        FUZZ_CHECK(FuzzRtfGroupDepth(text) == 0, "the text's braces are escaped");
         textWritten.ReachIf(texts);
         footnoteWritten.ReachIf(footnotes);
         groupWritten.ReachIf(groups);

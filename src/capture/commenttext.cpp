@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kernel/ascii.h"
+#include "platform/utf8.h"
 
 namespace commenttext {
 
@@ -21,36 +22,7 @@ int IsContinuation(unsigned char c)
 
 int Utf8CharAt(const char* p, const char* end, unsigned& code)
 {
-    if (p >= end)
-        return 0;
-    const auto lead = static_cast<unsigned char>(*p);
-    int length = 0;
-    unsigned min = 0;
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, code = lead & 0x1F, min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, code = lead & 0x0F, min = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, code = lead & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (end - p < length)
-        return 0;
-    for (int i = 1; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(p[i]);
-        if (!IsContinuation(c))
-            return 0;
-        code = (code << 6) | (c & 0x3F);
-    }
-    // Overlong forms, surrogates and values past the range are no characters.
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    return length;
+    return SceUtf8CharAt(p, end, code);
 }
 
 int CharLength(const char* p, const char* end)

@@ -87,6 +87,8 @@ protected:
     int GenText(ULONG32 textId);
     int GenTextRaw(ULONG32 textId, int formatted, int tabWidth);
     int GenTextRaw(String& line, int formatted, int tabWidth);
+    // The lines of a text file as formatted text; a file that is not a
+    // regular file, is longer than 4 MiB or holds a NUL byte fails.
     int GenTextFromFile(const char* path);
     int GenTextFromTemplate(const char* templateName);
     int GenTextSection(const char* heading, ULONG32 textId);

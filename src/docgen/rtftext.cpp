@@ -1,6 +1,7 @@
 // The text operations and paragraph styles of the RTF documentation tool:
 // stored texts as running text or code, texts from files and templates, and
 // the paragraph styles of the document elements.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/dictionary.h"
+#include "platform/fileio.h"
 
 namespace {
 
@@ -22,6 +24,9 @@ constexpr unsigned kLineSize = 300;
 
 // Forces a line break in running text (control code 4).
 constexpr const char* kLineBreak = "\x04";
+
+// The longest text file (the preamble, a template's expansion) that is read.
+constexpr std::size_t kMaxTextFile = 4u * 1024u * 1024u;
 
 }  // namespace
 
@@ -97,12 +102,21 @@ int TRTFEngine::GenTextRaw(String& line, int formatted, int tabWidth)
 
 int TRTFEngine::GenTextFromFile(const char* path)
 {
-    std::ifstream in(path);
-    if (!in)
-        return Fail(ESP_CANT_OPEN_INPUT, path);
+    // The file is named by the user's options: only a regular file is read
+    // (a FIFO would block the run, a device never end), up to a bound, and a
+    // NUL byte says it is no text.
+    std::string content;
+    if (!SceReadRegularFile(path, content, kMaxTextFile))
+        return Fail(errno == EFBIG ? ESP_INVALID_INPUT : ESP_CANT_OPEN_INPUT, path);
+    if (content.find('\0') != std::string::npos)
+        return Fail(ESP_INVALID_INPUT, path);
     Normal();
-    std::string text;
-    while (std::getline(in, text)) {
+    for (std::size_t start = 0; start < content.size();) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string::npos)
+            end = content.size();
+        std::string text = content.substr(start, end - start);
+        start = end + 1;
         if (!text.empty() && text.back() == '\r')
             text.pop_back();
         String line(text.c_str());

@@ -455,7 +455,7 @@ int TPathname::Search(const char* dirList, int noDriveIsRelative)
     if (path.Len() == 0)
         return Fail(ESP_FILENAME_REQUIRED);
     if (!IsRelative(noDriveIsRelative))
-        return TPathname(NormalizedText(path)).Exists();
+        return TPathname(NormalizedText(path)).Exists() ? 1 : Fail(ESP_FILE_NOT_FOUND);
 
     // Each element gets the name with `/` separators, as Fullpath reads it.
     const String name = NormalizedText(path);

@@ -1,5 +1,6 @@
 #include "platform/fileio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -75,6 +76,29 @@ int SceOpenRegularFile(const char* name)
     ::close(fd);
     errno = failure;
     return -1;
+}
+
+bool SceReadRegularFile(const char* name, std::string& text, std::size_t limit)
+{
+    const int fd = SceOpenRegularFile(name);
+    if (fd < 0)
+        return false;
+    text.clear();
+    char chunk[8192];
+    ssize_t n = 0;
+    while (text.size() <= limit) {
+        const std::size_t want = std::min(sizeof chunk, limit + 1 - text.size());
+        n = ::read(fd, chunk, want);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    const int failure = n < 0 ? errno : text.size() > limit ? EFBIG : 0;
+    ::close(fd);
+    errno = failure;
+    return failure == 0;
 }
 
 bool SceRenameNoReplace(const char* from, const char* to)

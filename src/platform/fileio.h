@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -37,6 +38,12 @@ bool SceSameFile(const char* a, const char* b);
 // at once with errno EINVAL, without waiting for a writer. The descriptor
 // blocks as usual and is not inherited by child processes. -1 with errno.
 int SceOpenRegularFile(const char* name);
+
+// Reads the whole regular file `name` (opened as above) into `text` when it
+// holds at most `limit` bytes. A longer file is refused with errno EFBIG
+// after reading one byte past the limit, so that no file named from outside
+// costs more than the limit. False with errno; `text` is then unspecified.
+bool SceReadRegularFile(const char* name, std::string& text, std::size_t limit);
 
 // Gives the file `from` the name `to` unless `to` exists (EEXIST), in one
 // step (renameat2 with RENAME_NOREPLACE; where the file system lacks that

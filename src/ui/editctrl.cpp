@@ -82,6 +82,9 @@ bool InsertLimited(TEditBox& box, QString text)
     int room = std::max(0, box.limit - kept);
     if (text.size() > room) {
         box.reports.Notify(box.Widget(), EN_MAXTEXT);
+        // A character of two UTF-16 units is kept whole or not at all.
+        if (room > 0 && text[room - 1].isHighSurrogate())
+            --room;
         text.truncate(room);
     }
     if (text.isEmpty() && box.Anchor() == box.Caret())
@@ -91,7 +94,9 @@ bool InsertLimited(TEditBox& box, QString text)
     return true;
 }
 
-// The clipboard's text as an insertion: a one-line edit takes its first line.
+// The clipboard's text as an insertion: a one-line edit takes its first line;
+// a multi-line one takes CR LF and a lone CR (as another desktop's program
+// may offer its lines) as a line feed.
 QString PastedText(TEditBox& box)
 {
     QString text = QApplication::clipboard()->text();
@@ -101,6 +106,7 @@ QString PastedText(TEditBox& box)
             text.truncate(end);
     } else {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
     return text;
 }

@@ -16,6 +16,7 @@
 #include "kernel/childproc.h"
 #include "kernel/pathname.h"
 #include "kernel/system.h"
+#include "support/appframe/desktop_files.h"
 #include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
@@ -306,6 +307,69 @@ TEST_F(RegUtilityTest, AStartWithNothingNewRewritesNoDesktopFile)
     EXPECT_NE(ReadText(files[1]).find("Name=Zorvane DX Text\n"), std::string::npos) << ReadText(files[1]);
     EXPECT_FALSE(MarkOf(files[1]) == before[1]);
     EXPECT_TRUE(MarkOf(files[0]) == before[0]);
+}
+
+// A file type's name and program with line feeds, list and key marks and
+// markup: each desktop file written holds one entry with exactly its keys,
+// the MIME package one element per type with the name as its text, and a
+// type whose program holds a line feed is refused by name, the others
+// exported.
+TEST_F(RegUtilityTest, HostileTypeValuesStayInTheirEntryAndAValueThatCannotBeHeldIsRefused)
+{
+    const std::string name = "Evil\nExec=/bin/sh -c pwn\n[Desktop Entry];a=b <x/> &amp; & \"q\"\t ";
+    Preset("Zorvane.Evil", name.c_str());
+    Preset("Zorvane.Evil\\shell\\open\\command", "/bin/prog \"%1\" a;b=c <x>&y Exec=z \"[Desktop Action x]\"");
+    Preset("Zorvane.Evil\\shell\\Exec=1;\\command", "/bin/other %1");
+    Preset(".evl", "Zorvane.Evil");
+    Preset(".evl\\Zorvane", "Zorvane", "Owner");
+    Preset("Zorvane.Lf", "Line feed program");
+    Preset("Zorvane.Lf\\shell\\open\\command", "/bin/prog\nExec=/bin/evil %1");
+    Preset(".lf", "Zorvane.Lf");
+    Preset(".lf\\Zorvane", "Zorvane", "Owner");
+    // A command key without a verb names no type; a type whose desktop file
+    // name is too long for a file is refused after the first.
+    Preset("Zorvane.Odd\\shell\\command", "/bin/odd");
+    const std::string longId = "Zorvane." + std::string(300, 'x');
+    Preset((longId + "\\shell\\open\\command").c_str(), "/bin/long");
+
+    sys.Dialog().Clear();
+    EXPECT_FALSE(Utility().Register());
+    ASSERT_EQ(sys.Dialog().Count(), 1);
+    const TScriptedDialog::Message& refused = sys.Dialog().Messages()[0];
+    EXPECT_EQ(refused.kind, TScriptedDialog::Error);
+    EXPECT_EQ(refused.diagnostic, "Zorvane.Lf: \"/bin/prog?Exec=/bin/evil\" %f") << refused.text;
+
+    EXPECT_FALSE(std::filesystem::exists(DataHome() + "/applications/" + DesktopFileName("Zorvane.Lf")));
+    EXPECT_FALSE(std::filesystem::exists(DataHome() + "/applications/" + DesktopFileName("Zorvane.Odd")));
+    const std::string desktop = DataHome() + "/applications/" + DesktopFileName("Zorvane.Evil");
+    const std::string text = ReadText(desktop);
+    using Groups = TDesktopGroups;
+    const Groups expected = {{"[Desktop Entry]", {"Type", "Name", "Exec", "MimeType", "NoDisplay", "Actions"}},
+        {"[Desktop Action Exec-1-]", {"Name", "Exec"}}};
+    EXPECT_EQ(DesktopGroups(text), expected) << text;
+    EXPECT_NE(text.find("\nName=Evil\\nExec=/bin/sh -c pwn\\n[Desktop Entry];a=b <x/> &amp; & \"q\"\\t \n"),
+        std::string::npos)
+        << text;
+    TProgramResult r = RunProgram("/usr/bin/desktop-file-validate", {desktop});
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
+
+    // The package is well-formed XML whose comment is the name, each type
+    // once, the refused one not at all.
+    const std::string package = DataHome() + "/mime/packages/zorvane.xml";
+    r = RunProgram("/usr/bin/xmllint", {"--noout", package});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    r = RunProgram("/usr/bin/xmllint",
+        {"--xpath", "string(//*[@type='application/x-zorvane-zorvane.evil']/*[local-name()='comment'])", package});
+    EXPECT_EQ(r.output, name + "\n") << r.errors;
+    r = RunProgram("/usr/bin/xmllint", {"--xpath", "count(//*[local-name()='mime-type'])", package});
+    EXPECT_EQ(r.output, "3\n") << r.errors;  // the project's, the DX file's and this one
+
+    // The default applications: one line per exported type, no other key.
+    const std::string list = ReadText(DataHome() + "/applications/mimeapps.list");
+    EXPECT_EQ(DesktopGroups(list),
+        (Groups{{"[Default Applications]", {"application/x-zorvane-zorvane.dx", "application/x-zorvane-zorvane.evil",
+                                               "application/x-zorvane-zorvane.project"}}}))
+        << list;
 }
 
 TEST(DesktopExec, CommandsBecomeDesktopCommands)

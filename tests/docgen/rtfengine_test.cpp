@@ -255,6 +255,38 @@ TEST_F(RtfEngineTest, BadDotCommandIsWarnedAboutAndLeftOut)
     EXPECT_EQ(text.find("bogus"), std::string::npos);
 }
 
+// The preamble file is written under the contents title; a file that is no
+// text (a FIFO, which would block the run, a NUL byte, more than 4 MiB)
+// fails the run with its path and leaves no document.
+TEST_F(RtfEngineTest, ThePreambleIsWrittenAndAFileThatIsNoTextFailsTheRun)
+{
+    const std::string preamble = gen.At("preamble.txt");
+    WriteText(preamble, "Read {this} first.\r\n");
+    options.preambleFile = preamble.c_str();
+    ASSERT_EQ(Run(), 1) << status;
+    EXPECT_NE(RtfPlainText(ReadText(Path(".rtf"))).find("Read {this} first."), std::string::npos);
+    ::unlink(Path(".rtf").c_str());
+
+    const std::string fifo = gen.At("preamble.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct TCase {
+        std::string path;
+        std::string content;  // written unless empty
+        int status;
+    };
+    for (const TCase& c :
+        {TCase{fifo, "", ESP_CANT_OPEN_INPUT}, TCase{preamble, std::string("a\0b\n", 4), ESP_INVALID_INPUT},
+            TCase{preamble, std::string(4 * 1024 * 1024 + 1, 'x'), ESP_INVALID_INPUT}}) {
+        SCOPED_TRACE(c.path);
+        if (!c.content.empty())
+            WriteText(c.path, c.content);
+        options.preambleFile = c.path.c_str();
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(status, c.status);
+        EXPECT_FALSE(TPathname(Path(".rtf").c_str()).Exists());
+    }
+}
+
 // LibreOffice opens both documents with every class, "None." and the
 // description's special characters in place.
 std::string FindOnPath(const char* program)

@@ -15,11 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include "appframe/filetypes/regstore.h"
 #include "kernel/fileident.h"
+#include "support/appframe/desktop_files.h"
 #include "support/appframe/program_found.h"
 #include "support/appframe/program_user.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
+#include "support/platform/program_run.h"
 
 namespace {
 
@@ -100,6 +103,49 @@ TEST_F(EditProgramTest, AGeneratedHeaderOrAnOpenCommandOnASecondStartOpensTheCla
 TEST_F(EditProgramTest, OthersFindItByItsIdAndAsAnyProgram)
 {
     programfound::ExpectFoundByItsIdAndAsAnyProgram("zrvnedit", ZRVNAPP_COMPOSER);
+}
+
+// A file type of the user's classes store whose name and program hold line
+// feeds, list and key marks and markup: the start exports it as one desktop
+// entry with the export's keys only, the name kept on its line, and the
+// MIME package stays well-formed with the name as the type's comment.
+TEST_F(EditProgramTest, AStartExportsAHostileFileTypeAsOneEntryWithNoAddedKey)
+{
+    {
+        TZorvaneClassesStore store(user.At("config/zorvane/ZrvnClasses.ini").c_str());
+        ASSERT_TRUE(
+            store.SetValue("Zorvane.Evil", "Evil\nExec=/bin/sh -c pwn\n[Desktop Entry];a=b <x/> &amp; & \"q\""));
+        ASSERT_TRUE(store.SetValue(
+            "Zorvane.Evil\\shell\\open\\command", "/bin/prog \"%1\" a;b=c <x>&y Exec=z \"[Desktop Action x]\""));
+        ASSERT_TRUE(store.SetValue(".evl", "Zorvane.Evil"));
+        ASSERT_TRUE(store.SetValue(".evl\\Zorvane", "Zorvane", "Owner"));
+    }
+    pid_t pid = user.StartAndWait();
+    ASSERT_NE(pid, 0) << "zrvnedit ended or did not serve the channel";
+    user.Stop(pid);
+
+    const std::string desktop = user.At("data/applications/zorvane-Zorvane.Evil.desktop");
+    const std::string text = ReadText(desktop);
+    EXPECT_EQ(
+        DesktopGroups(text), (TDesktopGroups{{"[Desktop Entry]", {"Type", "Name", "Exec", "MimeType", "NoDisplay"}}}))
+        << text;
+    EXPECT_NE(
+        text.find("\nName=Evil\\nExec=/bin/sh -c pwn\\n[Desktop Entry];a=b <x/> &amp; & \"q\"\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nExec=/bin/prog %f \"a;b=c\" \"<x>&y\" Exec=z \"[Desktop Action x]\"\n"), std::string::npos)
+        << text;
+    TProgramResult r = RunProgram("/usr/bin/desktop-file-validate", {desktop});
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
+
+    const std::string package = user.At("data/mime/packages/zorvane.xml");
+    r = RunProgram("/usr/bin/xmllint",
+        {"--xpath", "string(//*[@type='application/x-zorvane-zorvane.evil']/*[local-name()='comment'])", package});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.output, "Evil\nExec=/bin/sh -c pwn\n[Desktop Entry];a=b <x/> &amp; & \"q\"\n");
+    const std::string list = ReadText(user.At("data/applications/mimeapps.list"));
+    EXPECT_NE(list.find("\napplication/x-zorvane-zorvane.evil=zorvane-Zorvane.Evil.desktop;\n"), std::string::npos)
+        << list;
+    EXPECT_EQ(DesktopGroups(list).size(), 1u) << list;
 }
 
 }  // namespace

@@ -304,6 +304,11 @@ TEST_F(PathnameTest, SearchAlongLists)
     EXPECT_EQ(std::string(raw), At("d2/sub/f.h"));
     TPathname rawAbsolute((" " + At("g.h")).c_str(), 0);
     EXPECT_EQ(rawAbsolute.Search("", 0), 1);
+    // An absolute name that is not there fails as any search does.
+    TPathname missingAbsolute(At("d1/none.h").c_str());
+    EXPECT_EQ(missingAbsolute.Search(At("d2").c_str(), 0), 0);
+    EXPECT_EQ(missingAbsolute.Status(), ESP_FILE_NOT_FOUND);
+    EXPECT_EQ(std::string(missingAbsolute), At("d1/none.h"));
 
     // A list taken from a variable, separated as PATH is.
     TEnvOverride var("ZRVN_TEST_LIST");

@@ -380,6 +380,58 @@ TEST_F(ZrvnssTest, AHostileCommentFileIsRefused)
     Expect(0, {"add", "f.dx", "-C@ok.txt", "-Yalice"});
 }
 
+// The marks and current projects are written by other members of a team: a
+// hostile one is read only up to its bound, and what the tool shows of it is
+// one line of escapes, cut to a readable length.
+TEST_F(ZrvnssTest, ArchiveFilesFromAnotherMemberAreBoundedAndShownEscaped)
+{
+    AddFile("_001a.dx", "v1\n");
+    Expect(0, {"cp", kProject, "-Ybob"});
+    MakeFolder(Repo() + "/.git/zrvnss-marks");
+    MakeFolder("b");
+    struct Case {
+        std::string mark;
+        std::string shown;  // what "checked out by" shows
+    };
+    const Case cases[] = {
+        {"mallory\x1b[2J\nzrvnss: _001a.dx is not checked out\n",
+            "mallory\\x1b[2J\\nzrvnss: _001a.dx is not checked out"},
+        {"tab\there\\back \xc3\xa9t\xc3\xa9 \xc2\x9b"
+         "2J \xff\n",
+            "tab\\there\\\\back \xc3\xa9t\xc3\xa9 \\xc2\\x9b2J \\xff"},
+        {std::string(70, 'w'), std::string(64, 'w') + "..."},
+        {std::string(5000, 'x'), "?"},  // longer than any mark: still a mark, never read whole
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        WriteText(Mark("_001a.dx"), c.mark);
+        TProgramResult r = Ss({"checkout", "b/_001a.dx", "-Ybob"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.errors, "zrvnss: _001a.dx is checked out by " + c.shown + "\n");
+        EXPECT_FALSE(fs::exists("b/_001a.dx"));
+    }
+    fs::remove(Mark("_001a.dx"));
+
+    // A current project with control characters, and one past the bound.
+    const std::string users = At("archive/.zrvnss/users/bob");
+    WriteText(users, "$/a\x07"
+                     "b\r\n");
+    TProgramResult r = Ss({"checkout", "b/_001a.dx", "-Ybob"});
+    EXPECT_EQ(r.exitCode, 100);
+    EXPECT_EQ(r.errors, "zrvnss: invalid current project: $/a\\x07b\n");
+    WriteText(users, "$/" + std::string(8192, 'p') + "\n");
+    r = Ss({"checkout", "b/_001a.dx", "-Ybob"});
+    EXPECT_EQ(r.exitCode, 100);
+    EXPECT_EQ(r.errors, "zrvnss: can't read the current project of bob: longer than 4096 bytes\n");
+    // A long project that has no files is shown cut.
+    WriteText(users, "$/" + std::string(100, 'p') + "\n");
+    r = Ss({"checkout", "b/_001a.dx", "-Ybob"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.errors, "zrvnss: project $/" + std::string(62, 'p') + "... has no files\n");
+    Expect(0, {"cp", kProject, "-Ybob"});
+    Expect(0, {"checkout", "b/_001a.dx", "-Ybob"});
+}
+
 TEST_F(ZrvnssTest, ArgumentsReachGitWholeAndTheCallersGitSettingsDoNot)
 {
     // A repository that GIT_DIR and GIT_WORK_TREE point at, and a global

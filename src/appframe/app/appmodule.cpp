@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "appframe/app/cmdline.h"
 #include "appframe/app/ddecommand.h"
 #include "appframe/app/firstrepository.h"
 #include "appframe/app/splash.h"
@@ -58,35 +59,6 @@ String StatusText(int status)
 bool HasText(const char* text)
 {
     return text != nullptr && text[0] != '\0';
-}
-
-// The arguments of a command line as `TArgv::Unparse` writes them (blanks
-// between, quotes and C escapes where needed), read with the same reader as
-// `TArgv::Parse` but without its limit on the length of one argument: a
-// forwarded command line comes back whole at any length.
-std::vector<std::string> SplitCommandLine(const char* text)
-{
-    std::vector<std::string> arguments;
-    std::vector<char> entry(std::strlen(text) + 1);
-    const char* p = text;
-    for (;;) {
-        while (SceAsciiIsSpace(*p))
-            ++p;
-        if (*p == '\0')
-            return arguments;
-        if (!SceParseString(p, entry.data(), static_cast<int>(entry.size()), SCE_PS_ESCAPES, nullptr))
-            return arguments;
-        arguments.emplace_back(entry.data());
-    }
-}
-
-// "-x" is an option; so is "/x", unless another '/' follows: that word is an
-// absolute path, as a file named to a second start arrives.
-bool IsOptionWord(const std::string& word)
-{
-    if (word[0] == '-')
-        return true;
-    return word[0] == '/' && word.find('/', 1) == std::string::npos;
 }
 
 }  // namespace
@@ -480,12 +452,8 @@ int TZorvaneModule::ProcessCmdLine(const char* line)
         return 1;
     if (text.Char(0) == '[')
         return OnDDECommand(text.C_Str());
-    for (const std::string& argument : SplitCommandLine(text.c_str())) {
-        if (IsOptionWord(argument))
-            Option(argument.c_str() + 1);
-        else
-            Open(argument.c_str());
-    }
+    DispatchCommandLine(
+        text.c_str(), [this](const char* option) { Option(option); }, [this](const char* file) { Open(file); });
     return 1;
 }
 

@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "docgen/htmlgenerator.h"
@@ -17,6 +19,7 @@
 #include "kernel/status.h"
 #include "platform/atomicfile.h"
 #include "platform/spawn.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -82,29 +85,75 @@ std::string ExecArgument(const std::string& word)
     return quoted + "\"";
 }
 
-// A string value of a desktop entry: backslashes and line ends escaped.
-std::string DesktopValue(const std::string& text)
+// Whether `text` is UTF-8 whose only control characters (C0, DEL and C1)
+// are those of `allowed`: what a desktop entry and the MIME XML can hold.
+bool IsHoldable(const std::string& text, const char* allowed)
 {
-    std::string out;
-    for (char c : text) {
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); p < end;) {
+        unsigned code = 0;
+        const int length = SceUtf8CharAt(p, end, code);
+        if (length == 0 || code == 0 ||
+            (SceIsControlCode(code) && (code >= 0x80 || std::strchr(allowed, static_cast<char>(code)) == nullptr)))
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+// A string value of a desktop entry: a backslash, line ends and tabs
+// escaped, and a leading blank, which a reader would trim. False when the
+// text holds what a value cannot (another control character, a byte that is
+// not UTF-8).
+bool DesktopValue(const std::string& text, std::string& out)
+{
+    out.clear();
+    if (!IsHoldable(text, "\n\r\t"))
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '\\')
             out += "\\\\";
         else if (c == '\n')
             out += "\\n";
-        else if (c != '\r')
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == ' ' && i == 0)
+            out += "\\s";
+        else
             out += c;
     }
-    return out;
+    return true;
 }
 
-// Text of the MIME package: the web's escapes, and quotes for attributes.
-std::string XmlText(const std::string& text)
+// Text of the MIME package: the web's escapes, quotes for attributes, and
+// line ends and tabs as character references, so that a value stays on its
+// line. False when the text holds what XML cannot.
+bool XmlText(const std::string& text, std::string& out)
 {
+    out.clear();
+    // U+FFFE and U+FFFF are no XML characters either.
+    if (!IsHoldable(text, "\n\r\t") || text.find("\xef\xbf\xbe") != std::string::npos ||
+        text.find("\xef\xbf\xbf") != std::string::npos)
+        return false;
     String escaped = THTMLGenerator::EscapeHTML(String(text.c_str()));
-    std::string out;
-    for (const char* p = escaped; *p != '\0'; ++p)
-        out += *p == '"' ? std::string("&quot;") : std::string(1, *p);
-    return out;
+    for (const char* p = escaped; *p != '\0'; ++p) {
+        if (*p == '"')
+            out += "&quot;";
+        else if (*p == '\'')
+            out += "&apos;";
+        else if (*p == '\n')
+            out += "&#10;";
+        else if (*p == '\r')
+            out += "&#13;";
+        else if (*p == '\t')
+            out += "&#9;";
+        else
+            out += *p;
+    }
+    return true;
 }
 
 struct TExportType {
@@ -124,8 +173,11 @@ std::map<std::string, TExportType> CollectTypes(TZorvaneClassesStore& store)
     std::map<std::string, TExportType> types;
     std::vector<std::string> keys = store.Keys();
     for (const std::string& key : keys) {
+        // "<id>\shell\<verb>\command", with a verb of at least one character
+        // between the two marks.
         std::size_t shell = key.find("\\shell\\");
-        if (shell == std::string::npos || key.size() < 8 || key.compare(key.size() - 8, 8, "\\command") != 0)
+        if (shell == std::string::npos || key.size() < shell + 7 + 1 + 8 ||
+            key.compare(key.size() - 8, 8, "\\command") != 0)
             continue;
         std::string id = key.substr(0, shell);
         std::string verb = key.substr(shell + 7, key.size() - 8 - shell - 7);
@@ -182,7 +234,10 @@ std::size_t MainVerb(const TExportType& type)
     return 0;
 }
 
-std::string DesktopEntryText(const TExportType& type)
+// The desktop entry of `type` into `text`; false, with the refused value in
+// `refused`, when a value is one the entry cannot hold. A command holds no
+// control character at all: no argument may carry a line end.
+bool DesktopEntryText(const TExportType& type, std::string& text, std::string& refused)
 {
     std::size_t main = MainVerb(type);
     std::string name = type.description.empty() ? type.id : type.description;
@@ -190,9 +245,19 @@ std::string DesktopEntryText(const TExportType& type)
     if (type.scheme)
         exec = SchemeExec(exec);
     std::string mime = type.scheme ? SchemeMimeType(type.id) : DesktopMimeType(type.id.c_str());
-    std::string text = "[Desktop Entry]\nType=Application\nName=" + DesktopValue(name) +
-                       "\nExec=" + DesktopValue(exec) + "\nMimeType=" + mime + ";\nNoDisplay=true\n";
+    std::string nameValue, execValue;
+    if (!DesktopValue(name, nameValue)) {
+        refused = name;
+        return false;
+    }
+    if (!IsHoldable(exec, "") || !DesktopValue(exec, execValue)) {
+        refused = exec;
+        return false;
+    }
+    text = "[Desktop Entry]\nType=Application\nName=" + nameValue + "\nExec=" + execValue + "\nMimeType=" + mime +
+           ";\nNoDisplay=true\n";
     std::string actions, sections;
+    std::set<std::string> used;
     for (std::size_t i = 0; i < type.verbs.size(); ++i) {
         if (i == main)
             continue;
@@ -200,29 +265,64 @@ std::string DesktopEntryText(const TExportType& type)
         for (char& c : action)
             if (c == '.' || c == '_')
                 c = '-';
+        // Two verbs that differ only in the marks an action's name cannot
+        // hold get a number each after the first.
+        const std::string base = action;
+        for (int n = 2; !used.insert(action).second; ++n)
+            action = base + "-" + std::to_string(n);
+        const std::string verbExec = DesktopExec(type.verbs[i].second.c_str());
+        if (!DesktopValue(type.verbs[i].first, nameValue) || !IsHoldable(verbExec, "") ||
+            !DesktopValue(verbExec, execValue)) {
+            refused = type.verbs[i].first + " " + verbExec;
+            return false;
+        }
         actions += action + ";";
-        sections += "\n[Desktop Action " + action + "]\nName=" + DesktopValue(type.verbs[i].first) +
-                    "\nExec=" + DesktopValue(DesktopExec(type.verbs[i].second.c_str())) + "\n";
+        sections += "\n[Desktop Action " + action + "]\nName=" + nameValue + "\nExec=" + execValue + "\n";
     }
     if (!actions.empty())
         text += "Actions=" + actions + "\n";
-    return text + sections;
+    text += sections;
+    return true;
 }
 
-std::string MimePackageText(const std::map<std::string, TExportType>& types)
+// The MIME type of `type` in the MIME package; false, with the refused value
+// in `refused`, when its comment or a glob cannot be held.
+bool MimeTypeText(const TExportType& type, std::string& text, std::string& refused)
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
-    for (const auto& [id, type] : types) {
-        if (type.scheme)
-            continue;
-        text += "  <mime-type type=\"" + DesktopMimeType(id.c_str()) + "\">\n";
-        text += "    <comment>" + XmlText(type.description.empty() ? id : type.description) + "</comment>\n";
-        for (const std::string& ext : type.extensions)
-            text += "    <glob pattern=\"*" + XmlText(ext) + "\"/>\n";
-        text += "  </mime-type>\n";
+    std::string comment, glob;
+    const std::string& description = type.description.empty() ? type.id : type.description;
+    if (!XmlText(description, comment)) {
+        refused = description;
+        return false;
     }
-    return text + "</mime-info>\n";
+    text = "  <mime-type type=\"" + DesktopMimeType(type.id.c_str()) + "\">\n";
+    text += "    <comment>" + comment + "</comment>\n";
+    for (const std::string& ext : type.extensions) {
+        // A pattern is matched against file names: a control character in
+        // one is never a name's.
+        if (!IsHoldable(ext, "") || !XmlText(ext, glob)) {
+            refused = ext;
+            return false;
+        }
+        text += "    <glob pattern=\"*" + glob + "\"/>\n";
+    }
+    text += "  </mime-type>\n";
+    return true;
+}
+
+// A refused value as the failure names it: its control characters and
+// bytes that are not UTF-8 as "?", at most 64 bytes.
+std::string DisplayedValue(const std::string& text)
+{
+    std::string shown;
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); p < end && shown.size() < 64;) {
+        unsigned code = 0;
+        const int length = SceUtf8CharAt(p, end, code);
+        shown += length == 0 || SceIsControlCode(code) ? std::string("?") : std::string(p, length);
+        p += length == 0 ? 1 : length;
+    }
+    return shown;
 }
 
 std::string DataHome(const char* given)
@@ -319,11 +419,36 @@ int ExportDesktopEntries(TZorvaneClassesStore& store, ESP& status, const char* d
     std::map<std::string, TExportType> types = CollectTypes(store);
     if (types.empty())
         return 1;
-    for (const auto& [id, type] : types)
-        if (!WriteWhole(home + "/applications/" + DesktopFileName(id.c_str()), DesktopEntryText(type), status))
+    // The files of each type whose values can be held. A type with a value
+    // that cannot, with no name, with a desktop file name too long for a file
+    // or with the desktop file of another type is left out; the first such is the export's failure once the others are
+    // written.
+    std::map<std::string, std::string> entries;  // desktop file name, text
+    std::string mimeTypes, refused;
+    std::set<std::string> exported;
+    for (const auto& [id, type] : types) {
+        std::string entry, mimeText, why;
+        const std::string file = DesktopFileName(id.c_str());
+        // A file name holds at most NAME_MAX bytes.
+        const bool held = !id.empty() && file.size() <= NAME_MAX && entries.count(file) == 0 &&
+                          DesktopEntryText(type, entry, why) && (type.scheme || MimeTypeText(type, mimeText, why));
+        if (!held) {
+            if (refused.empty())
+                refused = Sanitized(id.c_str(), false) + ": " + DisplayedValue(why.empty() ? id : why);
+            continue;
+        }
+        entries[file] = entry;
+        mimeTypes += mimeText;
+        exported.insert(id);
+    }
+    for (const auto& [file, entry] : entries)
+        if (!WriteWhole(home + "/applications/" + file, entry, status))
             return 0;
+    const std::string package = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n" +
+                                mimeTypes + "</mime-info>\n";
     bool packageWritten = false;
-    if (!WriteWhole(home + "/mime/packages/zorvane.xml", MimePackageText(types), status, &packageWritten))
+    if (!WriteWhole(home + "/mime/packages/zorvane.xml", package, status, &packageWritten))
         return 0;
     std::error_code ec;
     if ((packageWritten || !std::filesystem::exists(home + "/mime/mime.cache", ec)) &&
@@ -332,12 +457,14 @@ int ExportDesktopEntries(TZorvaneClassesStore& store, ESP& status, const char* d
     std::filesystem::path list = home + "/applications/mimeapps.list";
     TIniFile defaults(list.c_str());
     for (const auto& [id, type] : types) {
-        if (type.extensions.empty() && !type.scheme)
+        if (exported.count(id) == 0 || (type.extensions.empty() && !type.scheme))
             continue;
         std::string value = DesktopFileName(id.c_str()) + ";";
         std::string mime = type.scheme ? SchemeMimeType(id) : DesktopMimeType(id.c_str());
         if (!defaults.WriteString("Default Applications", mime.c_str(), value.c_str()))
             return status.TheFailure(defaults);
     }
+    if (!refused.empty())
+        return status.Fail(ESP_INVALID_INPUT, refused.c_str());
     return 1;
 }

@@ -14,6 +14,7 @@
 #include "kernel/pathname.h"
 #include "platform/atomicfile.h"
 #include "platform/fileio.h"
+#include "platform/utf8.h"
 #include "utilities/zrvnss/ssexit.h"
 
 namespace {
@@ -67,6 +68,12 @@ bool EnsureFolder(const std::string& path, bool shared)
     return errno == EEXIST && IsDirectory(path);
 }
 
+// A state file of the archive, which any member may have written: bounded.
+bool ReadStateFile(const std::string& path, std::string& content)
+{
+    return SceReadRegularFile(path.c_str(), content, kSsMaxStateFile);
+}
+
 bool ReadFile(const std::string& path, std::string& content)
 {
     struct stat st;
@@ -112,6 +119,43 @@ std::string Trimmed(std::string text)
 }
 
 }  // namespace
+
+std::string SsShownText(const std::string& text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string shown;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = bytes[i];
+        std::string piece;
+        std::size_t length = 1;
+        unsigned code = 0;
+        if (c == '\\') {
+            piece = "\\\\";
+        } else if (c == '\n') {
+            piece = "\\n";
+        } else if (c == '\r') {
+            piece = "\\r";
+        } else if (c == '\t') {
+            piece = "\\t";
+        } else if (c >= 0x20 && c < 0x7f) {
+            piece = std::string(1, static_cast<char>(c));
+        } else if (c >= 0x80 &&
+                   (length = static_cast<std::size_t>(
+                        SceUtf8CharAt(text.data() + i, text.data() + text.size(), code))) != 0 &&
+                   !SceIsControlCode(code)) {
+            piece = text.substr(i, length);
+        } else {
+            length = 1;
+            piece = {'\\', 'x', kHex[c >> 4], kHex[c & 0xf]};
+        }
+        if (shown.size() + piece.size() > kSsMaxShown)
+            return shown + "...";
+        shown += piece;
+        i += length;
+    }
+    return shown;
+}
 
 bool SsIsValidName(const std::string& name)
 {
@@ -195,15 +239,20 @@ int TSsArchive::OpenProject(bool create)
 {
     std::string name, folder;
     const std::string users = root + "/" + kStateFolder + "/users/" + user;
-    if (!ReadFile(users, name)) {
+    if (!ReadStateFile(users, name)) {
         if (errno == ENOENT)
             return SsReport(SS_EXIT_FAILED, "no current project for " + user + " (select one with cp)");
-        return SsReport(SS_EXIT_FAILED, "can't read the current project of " + user + ": " + ErrnoText());
+        return SsReport(SS_EXIT_FAILED,
+            "can't read the current project of " + user + ": " +
+                (errno == EFBIG       ? std::string("longer than ") + std::to_string(kSsMaxStateFile) + " bytes"
+                    : errno == EINVAL ? "not a regular file"
+                                      : ErrnoText()));
     }
     name = Trimmed(name);
     if (!SsProjectFolder(name, folder))
-        return SsReport(SS_EXIT_FAILED, "invalid current project: " + name);
+        return SsReport(SS_EXIT_FAILED, "invalid current project: " + SsShownText(name));
     project = name;
+    shownProject = SsShownText(name);
     repository = root + "/" + folder;
     git = std::make_unique<TGitRunner>(repository, user, shared);
     struct stat st;
@@ -211,14 +260,14 @@ int TSsArchive::OpenProject(bool create)
     if (found == 0 && S_ISDIR(st.st_mode))
         return SS_EXIT_OK;
     if (found != 0 && errno != ENOENT)
-        return SsReport(SS_EXIT_FAILED, "can't open the repository of " + project + ": " + ErrnoText());
+        return SsReport(SS_EXIT_FAILED, "can't open the repository of " + shownProject + ": " + ErrnoText());
     if (!create)
-        return SsReport(SS_EXIT_REFUSED, "project " + project + " has no files");
+        return SsReport(SS_EXIT_REFUSED, "project " + shownProject + " has no files");
     std::vector<std::string> init = {"init", "-q", "-b", "main"};
     if (shared)
         init.push_back("--shared=group");
     if (!EnsureFolder(repository, shared) || !git->Run(init))
-        return SsReport(SS_EXIT_FAILED, "can't create the repository of " + project);
+        return SsReport(SS_EXIT_FAILED, "can't create the repository of " + shownProject);
     return SS_EXIT_OK;
 }
 
@@ -239,7 +288,7 @@ int TSsArchive::HasCommits(bool& has)
     // else is a repository that could not be read.
     has = git->Run({"rev-parse", "-q", "--verify", "HEAD^{commit}"});
     if (!has && git->ExitCode() != 1)
-        return SsReport(SS_EXIT_FAILED, "can't read the repository of " + project);
+        return SsReport(SS_EXIT_FAILED, "can't read the repository of " + shownProject);
     return SS_EXIT_OK;
 }
 
@@ -252,14 +301,14 @@ int TSsArchive::Contains(const std::string& revision, const std::string& item, b
             return rc;
     }
     if (!git->Run({"ls-tree", "--name-only", revision, "--", item}))
-        return SsReport(SS_EXIT_FAILED, "can't read the repository of " + project);
+        return SsReport(SS_EXIT_FAILED, "can't read the repository of " + shownProject);
     contained = !git->Output().empty();
     return SS_EXIT_OK;
 }
 
 int TSsArchive::ResolveVersion(const std::string& item, const TSsVersion& version, std::string& revision)
 {
-    const std::string notFound = item + " has no such version in " + project;
+    const std::string notFound = item + " has no such version in " + shownProject;
     switch (version.kind) {
     case TSsVersion::Newest:
         revision = "HEAD";
@@ -299,7 +348,7 @@ int TSsArchive::ResolveVersion(const std::string& item, const TSsVersion& versio
         return rc;
     if (!contained)
         return SsReport(
-            SS_EXIT_REFUSED, version.kind == TSsVersion::Newest ? item + " is not in " + project : notFound);
+            SS_EXIT_REFUSED, version.kind == TSsVersion::Newest ? item + " is not in " + shownProject : notFound);
     return SS_EXIT_OK;
 }
 
@@ -308,7 +357,7 @@ int TSsArchive::WriteLocal(const std::string& revision, const std::string& item,
     if (IsWritableCopy(file))
         return SsReport(SS_EXIT_REFUSED, "a writable copy of " + file + " already exists");
     if (!git->Run({"cat-file", "blob", revision + ":" + item}))
-        return SsReport(SS_EXIT_FAILED, "can't read " + item + " from " + project);
+        return SsReport(SS_EXIT_FAILED, "can't read " + item + " from " + shownProject);
     if (!WriteFile(file, git->Output(), writable))
         return SsReport(SS_EXIT_FAILED, "can't write " + file);
     return SS_EXIT_OK;
@@ -321,7 +370,7 @@ int TSsArchive::Stage(const std::string& file, const std::string& item)
         return SsReport(SS_EXIT_FAILED, "can't read " + file);
     if (!WriteFile(repository + "/" + item, content, true, shared ? kSharedFileBits : 0) ||
         !git->Run({"add", "--", item}))
-        return SsReport(SS_EXIT_FAILED, "can't store " + item + " in " + project);
+        return SsReport(SS_EXIT_FAILED, "can't store " + item + " in " + shownProject);
     return SS_EXIT_OK;
 }
 
@@ -343,7 +392,7 @@ int TSsArchive::Commit(const std::string& item, const std::string& subject, cons
     const int committed = git->Run({"commit", "-q", "--no-verify", "--cleanup=whitespace", "-F", message, "--", item});
     ::unlink(message.c_str());
     if (!committed)
-        return SsReport(SS_EXIT_FAILED, "can't commit " + item + " to " + project);
+        return SsReport(SS_EXIT_FAILED, "can't commit " + item + " to " + shownProject);
     return SS_EXIT_OK;
 }
 
@@ -355,8 +404,9 @@ std::string TSsArchive::MarkPath(const std::string& item) const
 std::string TSsArchive::MarkHolder(const std::string& item) const
 {
     std::string holder;
-    if (!ReadFile(MarkPath(item), holder)) {
-        // A mark that cannot be read still marks the file.
+    if (!ReadStateFile(MarkPath(item), holder)) {
+        // A mark that cannot be read (or is too long to be a name) still
+        // marks the file.
         struct stat st;
         return ::lstat(MarkPath(item).c_str(), &st) != 0 && errno == ENOENT ? std::string() : std::string("?");
     }
@@ -372,14 +422,14 @@ int TSsArchive::TakeMark(const std::string& item, bool& taken)
     if (holder == user)
         return SS_EXIT_OK;
     if (!holder.empty())
-        return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + holder);
+        return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + SsShownText(holder));
     if (!EnsureFolder(repository + "/.git/" + kMarkFolder, shared))
-        return SsReport(SS_EXIT_FAILED, "can't create the checkout marks of " + project + ": " + ErrnoText());
+        return SsReport(SS_EXIT_FAILED, "can't create the checkout marks of " + shownProject + ": " + ErrnoText());
     const std::string path = MarkPath(item);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (errno == EEXIST)
-            return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + MarkHolder(item));
+            return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + SsShownText(MarkHolder(item)));
         return SsReport(SS_EXIT_FAILED, "can't mark " + item + " as checked out: " + ErrnoText());
     }
     // Every user of the archive reads the holder's name from the mark.
@@ -408,7 +458,7 @@ int TSsArchive::Add(const std::string& file, const std::string& comment)
     if (int rc = ItemName(file, item); rc || (rc = OpenProject(true)) || (rc = Contains("HEAD", item, contained)))
         return rc;
     if (contained)
-        return SsReport(SS_EXIT_REFUSED, item + " already exists in " + project);
+        return SsReport(SS_EXIT_REFUSED, item + " already exists in " + shownProject);
     if (int rc = Stage(file, item); rc || (rc = Commit(item, "Added " + item, comment)))
         return rc;
     SetWritable(file, false);
@@ -449,7 +499,7 @@ int TSsArchive::CheckIn(const std::string& file, const std::string& comment)
     if (holder.empty())
         return SsReport(SS_EXIT_REFUSED, item + " is not checked out");
     if (holder != user)
-        return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + holder);
+        return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + SsShownText(holder));
     if (int rc = Stage(file, item);
         rc || (rc = Commit(item, "Checked in " + item, comment)) || (rc = ReleaseMark(item)))
         return rc;
@@ -464,9 +514,9 @@ int TSsArchive::Destroy(const std::string& file)
         return rc;
     const std::string holder = MarkHolder(item);
     if (!holder.empty() && holder != user)
-        return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + holder);
+        return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + SsShownText(holder));
     if (!git->Run({"rm", "-q", "--", item}))
-        return SsReport(SS_EXIT_FAILED, "can't remove " + item + " from " + project);
+        return SsReport(SS_EXIT_FAILED, "can't remove " + item + " from " + shownProject);
     if (int rc = Commit(item, "Destroyed " + item, std::string()))
         return rc;
     return ReleaseMark(item);
@@ -481,7 +531,7 @@ int TSsArchive::History(const std::string& file, std::ostream& out)
     if (int rc = HasCommits(has))
         return rc;
     if (!has)
-        return SsReport(SS_EXIT_REFUSED, item + " is not in " + project);
+        return SsReport(SS_EXIT_REFUSED, item + " is not in " + shownProject);
     // Fields and commits are separated by NULs, which no name or comment holds.
     if (!git->Run({"log", "-z", "--date=iso", "--format=%an%x00%ad%x00%s%x00%b", "HEAD", "--", item}))
         return SsReport(SS_EXIT_FAILED, "can't read the history of " + item);
@@ -496,12 +546,13 @@ int TSsArchive::History(const std::string& file, std::ostream& out)
     }
     const std::size_t versions = fields.size() / 4;
     if (versions == 0)
-        return SsReport(SS_EXIT_REFUSED, item + " is not in " + project);
+        return SsReport(SS_EXIT_REFUSED, item + " is not in " + shownProject);
 
     out << "History of " << project << "/" << item << "\n";
     for (std::size_t i = 0; i < versions; ++i) {
         const std::string* f = &fields[i * 4];
-        out << "\nVersion " << versions - i << "\nUser: " << f[0] << "\nDate: " << f[1] << "\n" << f[2] << "\n";
+        out << "\nVersion " << versions - i << "\nUser: " << SsShownText(f[0]) << "\nDate: " << f[1] << "\n"
+            << f[2] << "\n";
         const std::string comment = Trimmed(f[3]);
         if (!comment.empty())
             out << "Comment: " << comment << "\n";

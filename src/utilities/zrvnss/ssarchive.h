@@ -33,8 +33,15 @@
 // may hold work not yet checked in.
 //
 // Operations answer an exit code of ssexit.h and report their failures.
+//
+// The files of the archive's state (a user's current project, a checkout
+// mark) are written by every member of a team and read by every other: each
+// is read only up to `kSsMaxStateFile` bytes (a longer one is refused, a
+// longer mark still marks its file), and a text taken from one into a
+// message or the history is shown by `SsShownText`.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -92,8 +99,9 @@ private:
 
     std::string user;
     std::string root;
-    std::string project;     // "$/a/b"
-    std::string repository;  // root/a/b
+    std::string project;       // "$/a/b"
+    std::string shownProject;  // as messages show it (SsShownText)
+    std::string repository;    // root/a/b
     std::unique_ptr<TGitRunner> git;
     int lockFd = -1;
     bool shared = false;  // the root is group-writable: a team's archive
@@ -105,3 +113,16 @@ private:
 bool SsProjectFolder(const std::string& project, std::string& folder);
 // A name of a file or project component as above.
 bool SsIsValidName(const std::string& name);
+
+// The longest state file of the archive that is read.
+inline constexpr std::size_t kSsMaxStateFile = 4096;
+// The most bytes of a text from the archive that a message shows.
+inline constexpr std::size_t kSsMaxShown = 64;
+
+// A text from the archive (a holder's or a user's name, a project) as a
+// message shows it: a control character, a byte that is not part of a UTF-8
+// character and a backslash are written as escapes ("\n", "\x1b", "\\"),
+// and a text that would show more than `kSsMaxShown` bytes is cut before
+// the character that passes them and ends in "...". The escapes and the
+// characters are never cut in two.
+std::string SsShownText(const std::string& text);

@@ -55,22 +55,13 @@ bool TakesComment(ESsCommand command)
 // and the history separates its fields by NULs.
 int ReadCommentFile(const std::string& path, std::string& text)
 {
-    const int fd = SceOpenRegularFile(path.c_str());
-    if (fd < 0)
+    if (!SceReadRegularFile(path.c_str(), text, kMaxCommentFile)) {
+        if (errno == EFBIG)
+            return SsReport(SS_EXIT_FAILED,
+                "the comment file " + path + " is longer than " + std::to_string(kMaxCommentFile) + " bytes");
         return SsReport(SS_EXIT_FAILED, "can't read the comment file " + path + ": " +
                                             (errno == EINVAL ? "not a regular file" : std::strerror(errno)));
-    text.clear();
-    char chunk[8192];
-    ssize_t n = 0;
-    while (text.size() <= kMaxCommentFile && ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)))
-        text.append(chunk, n > 0 ? static_cast<size_t>(n) : 0);
-    const int failure = n < 0 ? errno : 0;
-    ::close(fd);
-    if (failure != 0)
-        return SsReport(SS_EXIT_FAILED, "can't read the comment file " + path + ": " + std::strerror(failure));
-    if (text.size() > kMaxCommentFile)
-        return SsReport(SS_EXIT_FAILED,
-            "the comment file " + path + " is longer than " + std::to_string(kMaxCommentFile) + " bytes");
+    }
     if (text.find('\0') != std::string::npos)
         return SsReport(SS_EXIT_FAILED, "the comment file " + path + " holds a NUL byte");
     return SS_EXIT_OK;
