@@ -61,7 +61,7 @@ public:
 struct TMenuTables {
     const char* program;
     UINT menu;
-    bool popup;  // a context or drop menu, which shows no keys
+    bool popup;  // a context or drop menu that shows no keys
     UINT frameTable;
     UINT childTable;  // 0: the menu of the frame without children
     // The keys shown that none of the tables holds, each for the reason in
@@ -93,6 +93,8 @@ const std::vector<TMenuTables> kMenus = {
     {"ZrvnFI", IDM_INTAKE_LOG, false, IDA_INTAKE, IDA_INTAKE_LOG, {}, ""},
     {"ZrvnFI", IDM_INTAKE_FILES_POPUP, true, IDA_INTAKE, IDA_INTAKE_FILES, {}, ""},
     {"ZrvnFI", IDM_INTAKE_CLASSES_POPUP, true, IDA_INTAKE, IDA_INTAKE_CLASSES, {}, ""},
+    // The Log window's context menu names the keys of its commands.
+    {"ZrvnFI", IDM_INTAKE_LOG_POPUP, false, IDA_INTAKE, IDA_INTAKE_LOG, {}, ""},
 };
 
 // The composer's tool keys make commands of their own, which set the Ctrl

@@ -61,12 +61,20 @@ String ProfileSectionName(TProfile* profile, int item)
     return String(name);
 }
 
-// The folder the program was started in, read as its libraries load,
-// before anything changes the current directory.
-const std::string startFolder = [] {
-    char dir[4096];
-    return ::getcwd(dir, sizeof dir) != nullptr ? std::string(dir) : std::string();
-}();
+// The folder the program was started in: the current directory when the
+// first working folder is chosen, which start-up leaves as it found it
+// (it changes folder only for a working folder of the settings' own).
+// Read then rather than as the libraries load, so that a host that makes
+// its own folder current before it creates a frame (a test in its scratch
+// folder) is where the files go.
+const std::string& StartFolder()
+{
+    static const std::string folder = [] {
+        char dir[4096];
+        return ::getcwd(dir, sizeof dir) != nullptr ? std::string(dir) : std::string();
+    }();
+    return folder;
+}
 
 // Whether the profile file `file` (full) lies in the per-user
 // configuration folder: the user's own settings, not a project's.
@@ -118,7 +126,7 @@ int ChangeToProfileWorkingDir(TProfile* profile)
         // the like go to the folder the program was started in, never
         // among the configuration files.
         if (InConfigurationFolder(file))
-            return SceChangeDir(startFolder.c_str());
+            return SceChangeDir(StartFolder().c_str());
         return SceChangeDir(file.Path());
     }
     TPathname dir(GetProjectWorkingDir(profile, true).c_str());
@@ -258,6 +266,8 @@ void TZorvaneMDIFrame::DestroyFrame()
 
 int TZorvaneMDIFrame::AfterCreate()
 {
+    // Noted before a working folder of the settings' own is made current.
+    StartFolder();
     TSystem* system = GetSystem();
     if (system && system->HelpGetEngine())
         system->HelpGetEngine()->Owner(m_hWnd);

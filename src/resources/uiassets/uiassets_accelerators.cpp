@@ -207,6 +207,13 @@ const TResAccel kAccel43[] = {  // fleet intake program
     {FVIRTKEY, VK_F1 + 6, ID_WINDOW_TILE_HORZ},  // F7
     {FVIRTKEY, VK_F1 + 7, ID_WINDOW_ARRANGE},  // F8
     {FVIRTKEY | FALT, VK_F1 + 3, ID_APP_EXIT},  // Alt+F4
+    // The log window's own commands, as its menus show them.
+    {FVIRTKEY | FCONTROL, 'C', ID_INTAKE_COPY},  // Ctrl+C
+    {FVIRTKEY, VK_F1, ID_INTAKE_MESSAGE_HELP},  // F1
+    {FVIRTKEY | FCONTROL, 'E', ID_INTAKE_LOG_EDIT_SOURCE},  // Ctrl+E
+    {FVIRTKEY | FCONTROL, 'D', ID_INTAKE_ADD_TO_DICTIONARY},  // Ctrl+D
+    {FVIRTKEY | FCONTROL, 'H', ID_INTAKE_HEADLINES},  // Ctrl+H
+    {FVIRTKEY | FCONTROL, 'P', ID_INTAKE_PRINT_LOG},  // Ctrl+P
 };
 
 // clang-format on

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
         // The channel's folder, which the wait for a listener watches.
         ready = ready && !platform::ChannelFolder().empty();
         WriteText(ConfigFile(), "[Zorvane Learning Center]\nQuickTour" + std::to_string(static_cast<int>(id)) + "=1\n");
+        // The programs start in the user's home folder, as from a desktop:
+        // what they write into the folder they were started in is the user's.
+        if (ready)
+            cwd = std::make_unique<TCwdOverride>(scratch.At("home"));
     }
     ~TProgramUser()
     {
@@ -115,6 +120,7 @@ private:
     std::string name;
     ZRVNAPPID id;
     TScratchDir scratch;
+    std::unique_ptr<TCwdOverride> cwd;
     TEnvOverride runtime{"XDG_RUNTIME_DIR", scratch.At("run")};
     TEnvOverride config{"XDG_CONFIG_HOME", scratch.At("config")};
     TEnvOverride data{"XDG_DATA_HOME", scratch.At("data")};
