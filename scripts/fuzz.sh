@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz tree (build-fuzz/, clang with the address and undefined-
-# behaviour sanitizers, with everything the targets load at run time), replays
+# behaviour sanitizers, with everything the targets load at run time; a
+# compiler warning fails the build), replays
 # each target's seed corpus once (the CTest label fuzz: a seed that breaks a
 # promise, seeds that leave a point of the target's promises unreached, or a
 # seed whose kept output lacks what it must make, fail the script before any
@@ -23,7 +24,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 mkdir -p build-fuzz
 started=$SECONDS
-if ! { CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZRVN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+if ! { CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZRVN_FUZZ=ON -DZRVN_WARNINGS_AS_ERRORS=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
   cmake --build build-fuzz -j "$jobs" --target zrvn_fuzz_targets; } >build-fuzz/build.log 2>&1; then
   tail -n 40 build-fuzz/build.log
   echo "fuzz: the fuzz tree does not build (build-fuzz/build.log)"

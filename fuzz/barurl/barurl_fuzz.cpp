@@ -9,6 +9,7 @@
 // Points the seeds reach: a class read, no class read, a URL refused.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "automation/ide/barurl.h"
 #include "support/fuzzsupport.h"
@@ -19,11 +20,11 @@ TFuzzPoint classRead("a class id is read");
 TFuzzPoint noClass("a zero or negative id reads as no class");
 TFuzzPoint refused("a URL is refused");
 
-void CheckRead(const std::string& url, const TBarRequest& request)
+void CheckRead(std::string_view url, const TBarRequest& request)
 {
     const std::string prefix = std::string("zorvane:") + BarVerbName(request.verb) + "?cid=";
     FUZZ_CHECK(url.compare(0, prefix.size(), prefix) == 0, "the scheme, a verb and the one parameter");
-    const std::string id = url.substr(prefix.size());
+    const std::string id(url.substr(prefix.size()));
     const bool negative = !id.empty() && id[0] == '-';
     const std::string digits = negative ? id.substr(1) : id;
     FUZZ_CHECK(!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos, "decimal digits");
@@ -42,7 +43,8 @@ void CheckRead(const std::string& url, const TBarRequest& request)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string url(reinterpret_cast<const char*>(data), size);
+    // The reader takes a view: it is handed libFuzzer's own bytes.
+    const std::string_view url = FuzzView(data, size);
     TBarRequest request;
     std::string error;
     if (!BarReadUrl(url, request, error)) {

@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     TSystem& system = TFuzzSystem::Get();
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    // The reader takes the file; it is written from libFuzzer's own bytes.
+    const std::string_view text = FuzzView(data, size);
     TFuzzScratch::Write("tags.dat", text);
     const Definitions read = Load(system);
 

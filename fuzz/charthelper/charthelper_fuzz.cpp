@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > kLongestInput)
         return 0;
-    const std::string input(reinterpret_cast<const char*>(data), size);
+    // The helper reads the file; it is written from libFuzzer's own bytes.
+    const std::string_view input = FuzzView(data, size);
     // The whole requests, and whether the input ends right after them.
     std::size_t whole = 0, at = 0;
     bool clean = false;

@@ -27,9 +27,10 @@ TFuzzPoint lineEndName("a quoted name holds a line end");
 const char kStart[] = "[START_OF_CLASS_LIST]";
 const char kEnd[] = "[END_OF_CLASS_LIST]";
 
-TWebPageWriter::TClassTypeMap ReadStream(const std::string& text)
+TWebPageWriter::TClassTypeMap ReadStream(std::string_view text)
 {
-    std::istringstream in(text);
+    // The reader takes a stream, which holds its own copy of the text.
+    std::istringstream in{std::string(text)};
     TWebPageWriter::TClassTypeMap classes;
     TWebPageWriter::ReadClassList(in, kStart, kEnd, classes);
     return classes;
@@ -50,7 +51,8 @@ void CheckEntries(const TWebPageWriter::TClassTypeMap& classes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    // The file the writer reads is written from libFuzzer's own bytes.
+    const std::string_view text = FuzzView(data, size);
     const TWebPageWriter::TClassTypeMap classes = ReadStream(text);
     CheckEntries(classes);
 

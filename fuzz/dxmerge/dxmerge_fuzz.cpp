@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TOneClassHost host;
     host.root = root.get();
-    const std::string input = TFuzzScratch::Write("in.dx", std::string(reinterpret_cast<const char*>(data), size));
+    const std::string input = TFuzzScratch::Write("in.dx", FuzzView(data, size));
     {
         TEditorUpdateEngine engine(&host);
         int ok;

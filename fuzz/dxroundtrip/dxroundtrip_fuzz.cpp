@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string input = TFuzzScratch::Write("in.dx", std::string(reinterpret_cast<const char*>(data), size));
+    const std::string input = TFuzzScratch::Write("in.dx", FuzzView(data, size));
     TMemoryDatabase first(&TFuzzSystem::Get());
     OpenEmpty(first, "first");
     if (refused.ReachIf(!Import(first, input)))

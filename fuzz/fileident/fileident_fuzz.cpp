@@ -19,7 +19,7 @@ namespace {
 TFuzzPoint stamped("an identified file is stamped and read again");
 TFuzzPoint lineReadBack("a written line reads back");
 
-void CheckFile(const std::string& content)
+void CheckFile(std::string_view content)
 {
     const std::string path = TFuzzScratch::Write("ident.h", content);
     TFileIdentInfo info;
@@ -35,7 +35,7 @@ void CheckFile(const std::string& content)
     FUZZ_CHECK(offset > 0 && offset + 8 <= 255, "the stamp lies in the line read");
     char digits[9];
     std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(info.GetTimestamp()));
-    std::string there = content.substr(static_cast<std::size_t>(offset), 8);
+    std::string there(content.substr(static_cast<std::size_t>(offset), 8));
     for (char& c : there)
         c = static_cast<char>(c >= 'A' && c <= 'F' ? c + 32 : c);
     FUZZ_CHECK(there == digits, "the offset points at the stamp's digits");
@@ -60,7 +60,8 @@ void CheckFile(const std::string& content)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    CheckFile(std::string(reinterpret_cast<const char*>(data), size));
+    // The reader takes the file; it is written from libFuzzer's own bytes.
+    CheckFile(FuzzView(data, size));
 
     TFuzzInput in(data, size);
     const std::uint8_t choice = in.Byte();

@@ -3,29 +3,39 @@
 //
 // Promises checked: a table read names every list, once; each of its
 // entries has a well-formed function name, lies on a later line than the
-// one before, and binds keys that no other entry of its list binds; each
-// command, formatted again, reads back the same. A refused table is left
-// empty and says which line, within the text, was wrong.
-// Points the seeds reach: a table refused, a table read, a range or the
+// one before, and binds keys that no other entry of its list binds; a range
+// runs between two raw key codes; the table binds at most its bound of
+// keys; each command, formatted again, reads back the same. A refused line
+// is named by a line of the text, in order, and the table keeps the rest.
+// Points the seeds reach: a line refused, a table read, a range or the
 // typeable keys read, a command read back.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "keymaps/keymaptable.h"
 #include "support/fuzzsupport.h"
 
 namespace {
 
-TFuzzPoint refused("a table is refused");
+TFuzzPoint refused("a line is refused");
 TFuzzPoint tableRead("a table is read");
 TFuzzPoint wholeLists("a range or the typeable keys are read");
 TFuzzPoint readBack("a command is read back");
 
-void CheckList(const TKeymapList& list)
+bool IsRaw(TKitKey key)
 {
-    std::set<TKitKey> keys;
+    return key >= KitKeys::Raw(0) && key <= KitKeys::Raw(KitKeys::RawLastCode);
+}
+
+// The keys of a list's entries as runs (first, last); adds them to `keys`.
+void CheckList(const TKeymapList& list, long long& keys)
+{
+    std::map<TKitKey, TKitKey> runs;
     int line = 0;
     for (const TKeymapEntry& entry : list.entries) {
         FUZZ_CHECK(KitIsFunctionName(entry.call.name), "a well-formed function name");
@@ -35,10 +45,14 @@ void CheckList(const TKeymapList& list)
             wholeLists.Reach();
             if (entry.kind == TKeymapEntry::Typeables)
                 continue;
+            FUZZ_CHECK(IsRaw(entry.key) && IsRaw(entry.last) && entry.key <= entry.last, "a range of raw codes");
         }
         const TKitKey last = entry.kind == TKeymapEntry::Range ? entry.last : entry.key;
-        for (TKitKey key = entry.key; key <= last; ++key)
-            FUZZ_CHECK(keys.insert(key).second, "no key twice in a list");
+        const auto next = runs.upper_bound(entry.key);
+        FUZZ_CHECK(next == runs.end() || next->first > last, "no key twice in a list");
+        FUZZ_CHECK(next == runs.begin() || std::prev(next)->second < entry.key, "no key twice in a list");
+        runs.emplace_hint(next, entry.key, last);
+        keys += static_cast<long long>(last) - entry.key + 1;
         const std::string text = KeymapFormatCommand(entry.call);
         TKitCall again;
         FUZZ_CHECK(!text.empty() && KeymapParseCommand(text, again), "a command formats and reads");
@@ -51,26 +65,36 @@ void CheckList(const TKeymapList& list)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    // The reader is handed libFuzzer's own bytes: a read past the input's
+    // end is one past the buffer the sanitizer watches.
+    const std::string_view text = FuzzView(data, size);
     TKeymapTable table;
     std::string error;
-    if (!KeymapReadTable(text, table, &error)) {
-        FUZZ_CHECK(table.lists.empty(), "a refused table is left empty");
+    const bool whole = KeymapReadTable(text, table, &error);
+    FUZZ_CHECK(whole == table.refused.empty(), "a table is read whole when no line is refused");
+    if (!whole) {
+        FUZZ_CHECK(!error.empty() && error.rfind(table.refused.front(), 0) == 0, "the report names the first line");
         const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-        const std::size_t line = error.rfind("line ", 0) == 0 ? std::stoul(error.substr(5)) : 0;
-        FUZZ_CHECK(line >= 1 && line <= lines, "a refused table names a line of the text");
+        std::size_t previous = 0;
+        for (const std::string& why : table.refused) {
+            const std::size_t line = why.rfind("line ", 0) == 0 ? std::stoul(why.substr(5)) : 0;
+            FUZZ_CHECK(line > previous && line <= lines, "a refused line is a later line of the text");
+            previous = line;
+        }
         refused.Reach();
-        return 0;
     }
     std::set<std::string> names;
+    long long keys = 0;
     for (const TKeymapList& list : table.lists) {
         FUZZ_CHECK(!list.name.empty(), "every list is named");
         std::string lower = list.name;
         for (char& c : lower)
             c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         FUZZ_CHECK(names.insert(lower).second, "a list is named once");
-        CheckList(list);
+        CheckList(list, keys);
     }
-    tableRead.Reach();
+    FUZZ_CHECK(keys <= kKeymapMostKeys, "a table binds at most its bound of keys");
+    if (whole)
+        tableRead.Reach();
     return 0;
 }

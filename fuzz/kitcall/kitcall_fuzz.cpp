@@ -20,7 +20,8 @@ TFuzzPoint readBack("a call is read back");
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    // The reader takes a view: it is handed libFuzzer's own bytes.
+    const std::string_view text = FuzzView(data, size);
     TKitCall call;
     std::string error;
     if (!KitParseCall(text, call, &error)) {

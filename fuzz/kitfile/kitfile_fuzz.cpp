@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    // The window loads the file; it is written from libFuzzer's own bytes.
+    const std::string_view bytes = FuzzView(data, size);
     // The first byte, when there is one, chooses a C++ source or a plain file.
     const char* name = size > 0 && data[0] % 2 == 0 ? "input.cpp" : "input.txt";
     const std::string path = TFuzzScratch::Write(name, bytes);

@@ -21,7 +21,8 @@ TFuzzPoint readBack("a menu is read back");
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    // The reader takes a view: it is handed libFuzzer's own bytes.
+    const std::string_view text = FuzzView(data, size);
     TKitMenu menu;
     std::string error;
     if (!KitReadMenu(text, menu, &error)) {

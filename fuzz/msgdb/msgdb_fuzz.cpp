@@ -32,10 +32,10 @@ std::vector<std::string> Words(const char* text)
 }
 
 // The entry lines of the file: trimmed, neither empty nor a comment.
-std::vector<std::string> EntryLines(const std::string& file)
+std::vector<std::string> EntryLines(std::string_view file)
 {
     std::vector<std::string> lines;
-    std::istringstream in(file);
+    std::istringstream in{std::string(file)};
     for (std::string line; std::getline(in, line);) {
         String trimmed(line.c_str());
         trimmed.Trim(TrimBoth);
@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string file(reinterpret_cast<const char*>(data), size);
+    // The reader takes the file; it is written from libFuzzer's own bytes.
+    const std::string_view file = FuzzView(data, size);
     TFuzzScratch::Write("in.msg", file);
     TIniFile profile((TFuzzScratch::Dir() + "/profile.ini").c_str());
     TMessageDatabase db;
@@ -66,8 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         refused.Reach();
         return 0;
     }
-    // Lines longer than the reader's buffer, or holding a NUL byte, do not
-    // load; only a file the reader reads whole is compared line by line.
+    // Lines holding a NUL byte do not load, and a carriage return ends a
+    // line for the reader only before a line feed: only files without
+    // them are compared line by line. A line longer than the reader's
+    // buffer is one entry too.
     if (file.find('\0') != std::string::npos || file.find('\r') != std::string::npos)
         return 0;
     std::set<std::string> seen;

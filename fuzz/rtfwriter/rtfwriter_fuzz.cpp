@@ -65,8 +65,8 @@ int FinalDepth(const std::string& text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     TFuzzInput input(data, size);
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const bool raw = bytes.find('\x10') != std::string::npos || bytes.find('\x11') != std::string::npos;
+    const std::string_view bytes = FuzzView(data, size);
+    const bool raw = bytes.find('\x10') != std::string_view::npos || bytes.find('\x11') != std::string_view::npos;
     std::ostringstream out;
     bool texts = false, footnotes = false, groups = false;
     {
@@ -75,7 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         writer.rtf(1);
         while (input.Left() > 0) {
             const std::uint8_t choice = input.Byte();
-            const std::string text = input.Text('\0', ' ');
+            // The writer takes C strings: each text is copied into a buffer
+            // of exactly its bytes and the NUL, so a read past the NUL
+            // leaves the buffer.
+            const TFuzzCText text(input.Text('\0', ' '));
             switch (choice % 4) {
             case 0:
                 writer.EmitWrappedText(text.c_str(), 0);

@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -32,6 +34,34 @@
             std::abort();                                                                                              \
         }                                                                                                              \
     } while (0)
+
+// The fuzzer's own bytes as a text: a reader handed this view reads within
+// exactly the input, so a read one past its end leaves the buffer that the
+// address sanitizer watches (a copy in a std::string would hold a readable
+// NUL there).
+inline std::string_view FuzzView(const std::uint8_t* data, std::size_t size)
+{
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// A text copied into a buffer of exactly its size and a NUL, for a reader
+// that takes a C string: a read past the NUL is past the buffer (a
+// std::string may have room after its NUL, which hides such a read).
+class TFuzzCText {
+public:
+    explicit TFuzzCText(std::string_view text) : length(text.size()), bytes(new char[text.size() + 1])
+    {
+        if (length != 0)
+            std::memcpy(bytes.get(), text.data(), length);
+        bytes[length] = '\0';
+    }
+    const char* c_str() const { return bytes.get(); }
+    std::size_t size() const { return length; }
+
+private:
+    std::size_t length;
+    std::unique_ptr<char[]> bytes;
+};
 
 // Takes the fuzzer's bytes apart: single bytes for choices, then texts.
 class TFuzzInput {
@@ -131,7 +161,7 @@ public:
         return scratch.dir;
     }
     // Writes `content` to the file `name` of the scratch folder; its path.
-    static std::string Write(const std::string& name, const std::string& content)
+    static std::string Write(const std::string& name, std::string_view content)
     {
         std::string path = Dir() + "/" + name;
         std::FILE* f = std::fopen(path.c_str(), "wb");

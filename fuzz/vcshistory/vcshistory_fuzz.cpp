@@ -33,13 +33,13 @@ std::vector<std::string> Lines(const TTextBlock& block)
     return lines;
 }
 
-std::unique_ptr<TTextBlock> Extract(const std::string& content)
+std::unique_ptr<TTextBlock> Extract(std::string_view content)
 {
     return std::unique_ptr<TTextBlock>(TVCSEngine::ExtractHistory(TFuzzScratch::Write("archive.dx", content).c_str()));
 }
 
 // Every history line comes from the file.
-void CheckAnyFile(const std::string& content)
+void CheckAnyFile(std::string_view content)
 {
     std::unique_ptr<TTextBlock> block = Extract(content);
     // A line longer than a DX line's room reads in pieces, which no file
@@ -47,7 +47,7 @@ void CheckAnyFile(const std::string& content)
     if (!block || content.size() >= TExportHelper::LineRoom)
         return;
     FUZZ_CHECK(content.find('+') != std::string::npos, "a history needs a directive");
-    const std::string file = "\n" + content + "\n";
+    const std::string file = "\n" + std::string(content) + "\n";
     for (const std::string& line : Lines(*block))
         FUZZ_CHECK(file.find("\n " + line) != std::string::npos, "a history line is a line of the file");
     anyHistory.Reach();
@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     TFuzzInput in(data, size);
     if (in.Byte() % 2 == 0) {
-        CheckAnyFile(std::string(reinterpret_cast<const char*>(data), size));
+        // The reader takes the file; it is written from libFuzzer's own bytes.
+        CheckAnyFile(FuzzView(data, size));
         return 0;
     }
     CheckWrittenHistory(in);

@@ -100,7 +100,8 @@ void CheckItem(const std::string& dx, const std::string& display)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    // The reader takes a view: it is handed libFuzzer's own bytes.
+    const std::string_view text = FuzzView(data, size);
     const TZWizParsedList list = ZWizParseList(text);
     const std::vector<std::string> dx = Lines(list.dx);
     const std::vector<std::string> display = Lines(list.display);

@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string path = TFuzzScratch::Write("in.zpj", std::string(reinterpret_cast<const char*>(data), size));
+    const std::string path = TFuzzScratch::Write("in.zpj", FuzzView(data, size));
     TProjectFile file;
     file.Attach(&TFuzzSystem::Get(), path.c_str());
     TClassRefList list;

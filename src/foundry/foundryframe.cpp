@@ -175,6 +175,15 @@ void TFoundryFrame::UpdateMenu()
         shownMenu = wanted;
 }
 
+BOOL TFoundryFrame::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const bool outer = commandByKey;
+    commandByKey = HIWORD(wParam) == 1;
+    const BOOL done = TZorvaneMDIFrame::OnCommand(wParam, lParam);
+    commandByKey = outer;
+    return done;
+}
+
 // --- Options ---------------------------------------------------------------
 
 TClassFoundryOptions* TFoundryFrame::GetFoundryOptions()

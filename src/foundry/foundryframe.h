@@ -71,11 +71,16 @@ public:
     TStringAtomTable* GetAtoms() { return &atoms; }
     // Menu 101 while a project window is open, else menu 100.
     void UpdateMenu();
+    // Whether the command being run came from a key of the accelerator
+    // tables, whose Ctrl and Shift are part of the key and not held to ask
+    // for a tool's other way.
+    bool CommandByKey() const { return commandByKey; }
 
 protected:
     // Import and AppWizard with a DX file's path (projectimport.cpp); every
     // other command is the frame base's.
     int ExecZorvaneDdeCommand() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnRelayNotification(WPARAM, LPARAM);
     LRESULT OnRelayStored(WPARAM, LPARAM);
     LRESULT OnProjectWindowGone(WPARAM, LPARAM);
@@ -98,4 +103,5 @@ private:
     std::unique_ptr<TClassFoundryOptions> options;
     std::unique_ptr<TIntlInfo> intl;
     int shownMenu = 0;
+    bool commandByKey = false;
 };

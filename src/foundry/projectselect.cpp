@@ -248,7 +248,7 @@ LRESULT TProjectWindow::OnListNotify(WPARAM id, LPARAM lParam)
             break;
         }
     }
-    return TZorvaneMDIListView::OnNotify(id, lParam);
+    return TZorvaneMDIListView::OnNotifyMessage(id, lParam);
 }
 
 const TResAccelTable* TProjectWindow::GetAccelTable() const

@@ -60,10 +60,15 @@ int TProjectWindow::StatusDialogFor(int lines)
     return 110;
 }
 
+// Shift held skips a tool's options (or shows them when they are bypassed)
+// and Ctrl held asks for the tool's other way; a tool run by its key (Ctrl+G,
+// Ctrl+Shift+C) runs as chosen from the menu: the key's own Ctrl and Shift
+// do not count as held.
 void TProjectWindow::LatchKeys()
 {
-    CheckShiftHold(platform::IsKeyDown(platform::VK_SHIFT) ? Yes : No);
-    CheckCtrlHold(platform::IsKeyDown(platform::VK_CONTROL) ? Yes : No);
+    const bool byKey = foundry != nullptr && foundry->CommandByKey();
+    CheckShiftHold(!byKey && platform::IsKeyDown(platform::VK_SHIFT) ? Yes : No);
+    CheckCtrlHold(!byKey && platform::IsKeyDown(platform::VK_CONTROL) ? Yes : No);
 }
 
 void TProjectWindow::ReleaseKeys()

@@ -17,6 +17,9 @@ constexpr int kNamePageSize = 4096;
 // A profile value and a file line are read into buffers of these sizes.
 constexpr int kValueSize = 260;
 constexpr int kLineSize = 256;
+// A line longer than the buffer is read in pieces and joined; one longer
+// than this is refused rather than held.
+constexpr int kLongestLine = 65536;
 
 }  // namespace
 
@@ -123,7 +126,26 @@ int TMessageDatabase::LoadFile(const char* path)
                 break;
             return TheFailure(reader);
         }
-        String trimmed(line);
+        // The rest of a line that filled the buffer is the same entry.
+        String whole(line);
+        bool tooLong = false;
+        while (reader.IsInsideLine()) {
+            if (!reader.GetLine(line, kLineSize, '\n')) {
+                if (reader.Status() == ESP_END_OF_FILE)
+                    break;
+                return TheFailure(reader);
+            }
+            if (whole.Len() + static_cast<int>(std::strlen(line)) > kLongestLine)
+                tooLong = true;
+            else
+                whole += line;
+        }
+        if (tooLong) {
+            Fail(ESP_INVALID_MESSAGE_PROTOTYPE, "a line too long for an entry");
+            reader.MarkLocation(this);
+            return 0;
+        }
+        String trimmed(whole);
         trimmed.Trim(TrimBoth);  // white space at both ends
         if (trimmed.Len() == 0 || trimmed.Char(0) == ';')
             continue;

@@ -148,9 +148,11 @@ int CuaBuildKeymap(TCuaMode mode)
     TKitApi& kit = KitApi();
     CuaMessage(MSG_LOADING);
     TKeymapTable table;
-    std::string error;
-    if (!KeymapLoadTable(kTableFile, table, &error)) {
-        kit.MsgMessage(error.c_str());
+    // A table with refused lines is used for the lines that were read; the
+    // refused ones are told last, where the message stays to be read.
+    std::string refused;
+    if (!KeymapLoadTable(kTableFile, table, &refused) && table.lists.empty()) {
+        kit.MsgMessage(refused.c_str());
         return 0;
     }
     for (int kind = 1; kind <= 4; ++kind) {
@@ -176,6 +178,8 @@ int CuaBuildKeymap(TCuaMode mode)
         SetMenuTexts(kit, kMode2MenuTexts);
         RegisterStartupKeys(kit, kMode2ScrollKeys);
     }
+    if (!refused.empty())
+        kit.MsgMessage(refused.c_str());
     return 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -207,8 +208,15 @@ bool Fail(std::string* error, const std::string& text)
     return false;
 }
 
-// Reads the key part of an entry: a key, a range or the typeable keys.
-bool ParseEntryKey(std::string_view text, TKeymapEntry& entry)
+// True for a raw key code of the kit ("#8" read).
+bool IsRawKey(TKitKey key)
+{
+    return key >= KitKeys::Raw(0) && key <= KitKeys::Raw(KitKeys::RawLastCode);
+}
+
+// Reads the key part of an entry: a key, a range of raw key codes or the
+// typeable keys.
+bool ParseEntryKey(std::string_view text, TKeymapEntry& entry, std::string& error)
 {
     if (Lower(text) == "<typeable>") {
         entry.kind = TKeymapEntry::Typeables;
@@ -217,11 +225,27 @@ bool ParseEntryKey(std::string_view text, TKeymapEntry& entry)
     const std::size_t dots = text.find("..");
     if (!text.empty() && text[0] == '#' && dots != std::string_view::npos) {
         entry.kind = TKeymapEntry::Range;
-        return KeymapParseKey(text.substr(0, dots), entry.key) && KeymapParseKey(text.substr(dots + 2), entry.last) &&
-               entry.key <= entry.last;
+        const std::string_view first = text.substr(0, dots);
+        const std::string_view last = text.substr(dots + 2);
+        // A range holds raw key codes only: a named or modified end would
+        // span every code between the raw block and the modifier bits.
+        if (!KeymapParseKey(first, entry.key) || !IsRawKey(entry.key) || last.empty() || last[0] != '#' ||
+            !KeymapParseKey(last, entry.last) || !IsRawKey(entry.last)) {
+            error = "a range ends in raw key codes (#0 to #0xFFFF), not " + std::string(text);
+            return false;
+        }
+        if (entry.key > entry.last) {
+            error = "a range runs backward: " + std::string(text);
+            return false;
+        }
+        return true;
     }
     entry.kind = TKeymapEntry::Key;
-    return KeymapParseKey(text, entry.key);
+    if (!KeymapParseKey(text, entry.key)) {
+        error = "unknown key " + std::string(text);
+        return false;
+    }
+    return true;
 }
 
 // The end of an entry's key: after the closing '>' of a key name, or at the
@@ -262,11 +286,8 @@ bool ReadEntry(std::string_view line, TKeymapEntry& entry, std::string& error)
         error = "no key name";
         return false;
     }
-    const std::string_view keyText = line.substr(0, keyEnd);
-    if (!ParseEntryKey(keyText, entry)) {
-        error = "unknown key " + std::string(keyText);
+    if (!ParseEntryKey(line.substr(0, keyEnd), entry, error))
         return false;
-    }
     std::string_view rest = Trimmed(line.substr(keyEnd));
     if (rest.empty() || rest[0] != '=') {
         error = "no '=' after the key";
@@ -275,15 +296,63 @@ bool ReadEntry(std::string_view line, TKeymapEntry& entry, std::string& error)
     return KeymapParseCommand(rest.substr(1), entry.call, &error);
 }
 
-// The keys an entry binds, for the check of keys bound twice.
-std::vector<TKitKey> KeysOf(const TKeymapEntry& entry)
+// The keys bound by one list, as disjoint runs of codes (first, last): a
+// range is one run, whatever its width.
+class TBoundKeys {
+public:
+    // Adds the keys of `entry`; false when one of them is bound already.
+    bool Add(const TKeymapEntry& entry)
+    {
+        if (entry.kind == TKeymapEntry::Typeables)
+            return true;
+        const TKitKey first = entry.key;
+        const TKitKey last = entry.kind == TKeymapEntry::Range ? entry.last : entry.key;
+        auto next = runs.upper_bound(first);
+        if (next != runs.end() && next->first <= last)
+            return false;
+        if (next != runs.begin() && std::prev(next)->second >= first)
+            return false;
+        runs.emplace_hint(next, first, last);
+        return true;
+    }
+    void Clear() { runs.clear(); }
+
+private:
+    std::map<TKitKey, TKitKey> runs;
+};
+
+// The count of keys an entry binds.
+long long KeyCount(const TKeymapEntry& entry)
 {
-    if (entry.kind == TKeymapEntry::Typeables)
-        return {};
-    std::vector<TKitKey> keys;
-    for (TKitKey key = entry.key; key <= (entry.kind == TKeymapEntry::Range ? entry.last : entry.key); ++key)
-        keys.push_back(key);
-    return keys;
+    switch (entry.kind) {
+    case TKeymapEntry::Typeables:
+        return 0;
+    case TKeymapEntry::Range:
+        return static_cast<long long>(entry.last) - entry.key + 1;
+    case TKeymapEntry::Key:
+        break;
+    }
+    return 1;
+}
+
+// The longest table file read.
+constexpr std::size_t kMostTableBytes = 4u << 20;
+
+// The refused lines a report names before it counts the rest.
+constexpr std::size_t kReportedLines = 1;
+// The longest reason a refused line is given, with the text it quotes.
+constexpr std::size_t kLongestReason = 120;
+
+// A reason as a message shows it: control characters of the quoted text as
+// '?', cut to a readable length.
+std::string Readable(std::string why)
+{
+    if (why.size() > kLongestReason)
+        why = why.substr(0, kLongestReason - 3) + "...";
+    for (char& c : why)
+        if (SceAsciiIsControl(static_cast<unsigned char>(c)))
+            c = '?';
+    return why;
 }
 
 }  // namespace
@@ -364,10 +433,12 @@ std::string KeymapFormatCommand(const TKitCall& call)
 
 bool KeymapReadTable(std::string_view text, TKeymapTable& table, std::string* error)
 {
-    table = TKeymapTable{};
     TKeymapTable read;
     std::set<std::string> sections;
-    std::set<TKitKey> bound;
+    TBoundKeys bound;
+    long long keys = 0;
+    // False after a list name that was refused: its entries have no list.
+    bool inList = false;
     int number = 0;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -377,34 +448,68 @@ bool KeymapReadTable(std::string_view text, TKeymapTable& table, std::string* er
         const std::string_view line = Trimmed(text.substr(at, end - at));
         at = end + 1;
         ++number;
-        const std::string where = "line " + std::to_string(number) + ": ";
+        const auto refuse = [&](const std::string& why) {
+            read.refused.push_back("line " + std::to_string(number) + ": " + Readable(why));
+        };
         if (line.empty() || line[0] == ';')
             continue;
         if (line[0] == '[') {
+            inList = false;
             const std::string_view name = Trimmed(line.substr(1, line.size() - 1));
-            if (line.back() != ']' || line.size() < 3 || name.size() < 2)
-                return Fail(error, where + "a list name in brackets is expected");
+            if (line.back() != ']' || line.size() < 3 || name.size() < 2) {
+                refuse("a list name in brackets is expected");
+                continue;
+            }
             const std::string section(Trimmed(name.substr(0, name.size() - 1)));
-            if (section.empty() || !sections.insert(Lower(section)).second)
-                return Fail(error, where + "the list " + section + " is named twice or is empty");
+            if (section.empty() || !sections.insert(Lower(section)).second) {
+                refuse("the list " + section + " is named twice or is empty");
+                continue;
+            }
             read.lists.push_back(TKeymapList{section, {}});
-            bound.clear();
+            bound.Clear();
+            inList = true;
             continue;
         }
-        if (read.lists.empty())
-            return Fail(error, where + "an entry outside a list");
+        if (!inList) {
+            refuse(read.lists.empty() ? "an entry outside a list" : "an entry of a list that was refused");
+            continue;
+        }
         TKeymapEntry entry;
         std::string why;
-        if (!ReadEntry(line, entry, why))
-            return Fail(error, where + why);
-        for (TKitKey key : KeysOf(entry))
-            if (!bound.insert(key).second)
-                return Fail(error, where + "a key bound twice in the list " + read.lists.back().name);
+        if (!ReadEntry(line, entry, why)) {
+            refuse(why);
+            continue;
+        }
+        if (keys + KeyCount(entry) > kKeymapMostKeys) {
+            refuse("the table binds more than " + std::to_string(kKeymapMostKeys) + " keys");
+            continue;
+        }
+        if (!bound.Add(entry)) {
+            refuse("a key bound twice in the list " + read.lists.back().name);
+            continue;
+        }
+        keys += KeyCount(entry);
         entry.line = number;
         read.lists.back().entries.push_back(std::move(entry));
     }
     table = std::move(read);
-    return true;
+    if (table.refused.empty())
+        return true;
+    if (error != nullptr)
+        *error = KeymapRefusedReport(table);
+    return false;
+}
+
+std::string KeymapRefusedReport(const TKeymapTable& table)
+{
+    std::string report;
+    for (std::size_t i = 0; i < table.refused.size() && i < kReportedLines; ++i)
+        report += (i == 0 ? "" : "; ") + table.refused[i];
+    if (table.refused.size() > kReportedLines) {
+        const std::size_t more = table.refused.size() - kReportedLines;
+        report += "; and " + std::to_string(more) + (more == 1 ? " more line refused" : " more lines refused");
+    }
+    return report;
 }
 
 std::string KeymapTablePath(const std::string& fileName)
@@ -435,11 +540,15 @@ bool KeymapLoadTable(const std::string& fileName, TKeymapTable& table, std::stri
         if (got <= 0)
             break;
         text.append(chunk, static_cast<std::size_t>(got));
+        if (text.size() > kMostTableBytes) {
+            close(fd);
+            return Fail(error, path + " refused, longer than " + std::to_string(kMostTableBytes) + " bytes");
+        }
     }
     close(fd);
     std::string why;
     if (!KeymapReadTable(text, table, &why))
-        return Fail(error, path + " refused, " + why);
+        return Fail(error, path + " lines refused, " + why);
     return true;
 }
 

@@ -32,7 +32,7 @@ struct TKeymapEntry {
     enum Kind { Key, Range, Typeables };
     Kind kind = Key;
     TKitKey key = 0;
-    // The last key of a range.
+    // The last key of a range: both ends are raw key codes.
     TKitKey last = 0;
     TKitCall call;
     int line = 0;
@@ -47,15 +47,27 @@ struct TKeymapList {
 
 struct TKeymapTable {
     std::vector<TKeymapList> lists;
+    // The lines that were not read, each "line N: why", in order.
+    std::vector<std::string> refused;
     // The list of a name (any case); null when the table has none.
     const TKeymapList* List(std::string_view name) const;
 };
 
-// Reads a table; false for a text that is not exactly this shape (an unknown
-// key name, a key twice in one list, an unterminated quote, a line outside a
-// list...), with `error` (when given) naming the line and what was wrong.
-// A refused table is left empty.
+// The most keys the entries of one table may bind, over all its lists.
+constexpr long long kKeymapMostKeys = 1LL << 20;
+
+// Reads a table; false when a line is not exactly this shape (an unknown
+// key name, a key twice in one list, a range with an end that is not a raw
+// key code, an unterminated quote, a line outside a list, a key beyond the
+// table's most keys...). A refused line is left out and named in
+// `table.refused`, and the lines after it are read: the table holds every
+// line that was right. `error` (when given) gets `KeymapRefusedReport`.
+// A refused list name leaves its entries out too, each named.
 bool KeymapReadTable(std::string_view text, TKeymapTable& table, std::string* error = nullptr);
+
+// The refused lines of a table in one short text for a message: the first,
+// then the count of the rest; empty when none was refused.
+std::string KeymapRefusedReport(const TKeymapTable& table);
 
 // Reads one key name with its angle brackets ("<Ctrl-Shift-F10>") or a raw
 // key code ("#8", "#0x1008").
@@ -83,5 +95,6 @@ std::string KeymapFormatCommand(const TKitCall& call);
 std::string KeymapTablePath(const std::string& fileName);
 
 // Reads the table file `fileName` (KeymapTablePath); false with `error`
-// naming the file when it cannot be read or is refused.
+// naming the file when it cannot be read (the table is empty then) or a
+// line of it is refused (the table holds the lines read).
 bool KeymapLoadTable(const std::string& fileName, TKeymapTable& table, std::string* error = nullptr);

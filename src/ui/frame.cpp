@@ -25,6 +25,11 @@ namespace {
 
 // Hands the key presses of one frame's window to its accelerators before the
 // focus widget sees them. A child of the frame's window, it goes with it.
+//
+// A key of the tables is the program's before it is one of the toolkit's
+// shortcuts (the Close of an MDI window's system menu has Ctrl+F4 and
+// Ctrl+W): its shortcut override is accepted, so that it comes as a key
+// press, as an accelerator comes before everything on Windows.
 class TAcceleratorFilter : public QObject {
 public:
     TAcceleratorFilter(QWidget* window, CFrameWnd* frame) : QObject(window), frame(frame)
@@ -33,7 +38,8 @@ public:
     }
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || !receiver->isWidgetType())
+        const bool shortcut = event->type() == QEvent::ShortcutOverride;
+        if ((!shortcut && event->type() != QEvent::KeyPress) || !receiver->isWidgetType())
             return false;
         // The frame lets go of its window before the window goes.
         auto* widget = static_cast<QWidget*>(receiver);
@@ -43,8 +49,16 @@ public:
         Qt::KeyboardModifiers modifiers = key->modifiers();
         QString text = key->text();
         char character = text.size() == 1 && text.at(0).unicode() < 0x80 ? static_cast<char>(text.at(0).unicode()) : 0;
-        return frame->TranslateAccelerator(VirtualKeyOf(key), character, modifiers & Qt::ControlModifier,
-            modifiers & Qt::ShiftModifier, modifiers & Qt::AltModifier);
+        const UINT virtualKey = VirtualKeyOf(key);
+        const bool ctrl = modifiers & Qt::ControlModifier;
+        const bool shift = modifiers & Qt::ShiftModifier;
+        const bool alt = modifiers & Qt::AltModifier;
+        if (!shortcut)
+            return frame->TranslateAccelerator(virtualKey, character, ctrl, shift, alt);
+        if (frame->AcceleratorCommand(virtualKey, character, ctrl, shift, alt) == 0)
+            return false;
+        key->accept();
+        return true;
     }
 
 private:
@@ -199,13 +213,19 @@ void CFrameWnd::OnIdleUpdateCmdUI()
         bar->OnUpdateCmdUI(this, m_bAutoMenuEnable);
 }
 
-BOOL CFrameWnd::TranslateAccelerator(UINT virtualKey, char character, bool ctrl, bool shift, bool alt)
+UINT CFrameWnd::AcceleratorCommand(UINT virtualKey, char character, bool ctrl, bool shift, bool alt) const
 {
     UINT command = 0;
     if (CMDIChildWnd* child = MDIGetActive())
         command = FindAccelerator(child->GetAccelTable(), virtualKey, character, ctrl, shift, alt);
     if (command == 0)
         command = FindAccelerator(accelerators, virtualKey, character, ctrl, shift, alt);
+    return command;
+}
+
+BOOL CFrameWnd::TranslateAccelerator(UINT virtualKey, char character, bool ctrl, bool shift, bool alt)
+{
+    const UINT command = AcceleratorCommand(virtualKey, character, ctrl, shift, alt);
     if (command == 0)
         return FALSE;
     OnCommand(MAKEWPARAM(command, 1), 0);
@@ -525,6 +545,19 @@ private:
 // Makes MDI children around a widget of the toolkit.
 class TFrameBridge {
 public:
+    // The Close of a child's system menu closes it with the desktop's close
+    // keys, Ctrl+W among them on this one: an MDI child closes with Ctrl+F4
+    // only, as on Windows, and Ctrl+W stays a key of the program's.
+    static void KeepCloseKeyOnly(QMdiSubWindow* sub)
+    {
+        QMenu* menu = sub->systemMenu();
+        if (menu == nullptr)
+            return;
+        for (QAction* item : menu->actions())
+            if (!item->shortcuts().isEmpty())
+                item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    }
+
     static BOOL CreateChild(CMDIChildWnd* child, const char* title, CMDIFrameWnd* parent, QWidget* content)
     {
         QMdiArea* area = AfxMdiAreaOf(parent);
@@ -535,6 +568,7 @@ public:
         sub->setAttribute(Qt::WA_DeleteOnClose);
         AfxAttachWidget(child, sub, parent);
         new TChildCloseFilter(sub, child->m_hWnd);
+        KeepCloseKeyOnly(sub);
         child->SetWindowText(title);
         sub->show();
         TDefaultChildSize::Give(area, sub);

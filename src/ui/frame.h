@@ -82,6 +82,8 @@ public:
     // the modifiers held): TRUE when an accelerator of the active child or
     // of the frame took it and ran its command.
     BOOL TranslateAccelerator(UINT virtualKey, char character, bool ctrl, bool shift, bool alt);
+    // The command that `TranslateAccelerator` would run for the key, or 0.
+    UINT AcceleratorCommand(UINT virtualKey, char character, bool ctrl, bool shift, bool alt) const;
 
     // The places of the frame's tool bars as text, and putting them back
     // from such a text (the frame keeps it where it likes); FALSE for a text

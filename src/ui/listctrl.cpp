@@ -399,6 +399,15 @@ BOOL CListCtrl::SetColumnWidth(int column, int width)
 {
     if (column < 0 || column >= GetColumnCount())
         return FALSE;
+    if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
+        // Every row, not only those the toolkit's own fitting looks at (the
+        // first thousand around the shown ones).
+        QTreeWidget* tree = AfxTreeWidgetOf(this);
+        int widest = width == LVSCW_AUTOSIZE_USEHEADER ? tree->header()->sectionSizeHint(column) : 0;
+        for (int row = 0; row < tree->topLevelItemCount(); ++row)
+            widest = std::max(widest, tree->sizeHintForIndex(tree->model()->index(row, column)).width());
+        width = widest;
+    }
     widths[static_cast<size_t>(column)] = width;
     AfxTreeWidgetOf(this)->header()->resizeSection(column, width);
     return TRUE;

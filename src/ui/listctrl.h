@@ -77,6 +77,14 @@ enum : UINT {
     LVCFMT_LEFT = 0,
 };
 
+// The widths `SetColumnWidth` takes besides pixels: as wide as the widest
+// text of the column (with its picture), or as that or its heading,
+// whichever is wider.
+enum : int {
+    LVSCW_AUTOSIZE = -1,
+    LVSCW_AUTOSIZE_USEHEADER = -2,
+};
+
 // Notification codes.
 enum : int {
     NM_DBLCLK = -3,
@@ -151,6 +159,8 @@ public:
     int InsertColumn(int column, const char* heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
     int GetColumnCount() const;
     int GetColumnWidth(int column) const;
+    // `width` in pixels, or LVSCW_AUTOSIZE or LVSCW_AUTOSIZE_USEHEADER,
+    // measured over every row.
     BOOL SetColumnWidth(int column, int width);
 
     int GetItemCount() const;

@@ -58,7 +58,7 @@
 //   control  xid ref id class layer text rect hit enabled focus [checked]
 //   item     owner ownerid kind index text rect shown, and by kind:
 //              menu: enabled separator submenu [checked] [shortcut]
-//              view: selected current level expanded [cells]
+//              view: selected current level expanded need [cells]
 //              combo: current         drawn: selected current level expanded
 //              tab: current enabled
 //   focus    xid ref id class text active popup
@@ -70,7 +70,10 @@
 // `active` is the active window's, `popup` the open pop-up's); `ref` names
 // a widget for as long as it lives; `layer` is the class of the layer window
 // whose own widget it is. A menu item's text is shown without its mnemonic
-// marks, and the key text after its tab goes to `shortcut`. A control's
+// marks, and the key text after its tab goes to `shortcut`. A view entry's
+// `need` is the width in pixels that its first column takes to draw its
+// picture and its text whole: an entry whose `rect` is narrower shows its
+// text cut. A control's
 // `hit` is where a click reaches it: its whole rectangle, but for a check box
 // or a radio button only its box and label. An item that is
 // not shown (a closed combo box's entry, a row scrolled away) has shown=0.

@@ -219,7 +219,8 @@ void AddViewRows(
         record.Flag("selected", view->selectionModel() != nullptr && view->selectionModel()->isSelected(at))
             .Flag("current", view->currentIndex() == at)
             .Number("level", level)
-            .Flag("expanded", expanded);
+            .Flag("expanded", expanded)
+            .Number("need", view->sizeHintForIndex(at).width());
         if (model->columnCount(parent) > 1) {
             QStringList cells;
             for (int column = 0; column < model->columnCount(parent); ++column)

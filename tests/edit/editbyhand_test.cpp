@@ -74,16 +74,7 @@ protected:
         return control ? *control : TProbeControl();
     }
     // The rows of the class tree, in order.
-    std::vector<TProbeEntry> Rows()
-    {
-        std::vector<TProbeEntry> rows;
-        std::optional<std::vector<TProbeEntry>> entries = person.Probe().Items(frame.xid);
-        EXPECT_TRUE(entries) << person.Probe().Error();
-        if (entries)
-            std::copy_if(entries->begin(), entries->end(), std::back_inserter(rows),
-                [](const TProbeEntry& entry) { return entry.kind == "drawn"; });
-        return rows;
-    }
+    std::vector<TProbeEntry> Rows() { return person.Entries(frame, "drawn"); }
     // The texts of the rows one level below the row `parent`.
     std::vector<std::string> Under(const std::string& parent)
     {

@@ -1,6 +1,8 @@
 // The program zrvnfoundry on a desktop of its own (Xvfb with openbox), used
 // by hand: every dialog, message box and property sheet that its menu bar
-// opens, one row of the table each, chosen with the mouse. Each dialog maps
+// opens, one row of the table each, chosen with the mouse, and those whose
+// item shows a key once more by that key; the keys of the selection menu
+// select and clear the class. Each dialog maps
 // above the frame, is the active window, focuses its first field, which
 // takes the text typed at once, and Escape (or the row's button) closes it
 // and gives the focus back to the frame (support/platform/dialogwalk.h).
@@ -88,17 +90,35 @@ TEST(FoundryDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakes
     ASSERT_TRUE(walk.Walk(kAddRow.front()));
     std::optional<TProbeEntry> point = person.Item(frame, "Point");
     ASSERT_TRUE(point && person.Click(*point)) << person.Why();
+    ExpectTheSelectionKeysWork(person, frame, {"Project", "Class Selection"}, "Point");
     std::vector<TDialogRow> all = kAddRow;
     all.insert(all.end(), kClassRows.begin(), kClassRows.end());
     all.insert(all.end(), kLastRows.begin(), kLastRows.end());
     ASSERT_TRUE(ExpectARowForEveryDialogItem(person, frame, all, kBrowserHelpItems));
     for (const TDialogRow& dialog : kClassRows)
         ASSERT_TRUE(walk.Walk(dialog));
+    // The same dialogs again, in by the keys their items show.
+    const std::vector<TDialogRow> byKeys = RowsByTheirKeys(person, frame, kClassRows, why);
+    ASSERT_FALSE(byKeys.empty()) << why;
+    for (const TDialogRow& dialog : byKeys)
+        ASSERT_TRUE(walk.Walk(dialog));
 
+    // Remove Classes (Del) and Filtered Select (Ctrl+F), by the menu and by
+    // the key.
+    for (const TDialogRow& dialog : RowsByTheirKeys(person, frame, {kLastRows[0]}, why))
+        ASSERT_TRUE(walk.Walk(dialog));
     ASSERT_TRUE(walk.Walk(kLastRows[0]));
     ASSERT_TRUE(ChooseMenuItem(person, frame, {"Project", "Class Selection", "None"}, why)) << why;
     ASSERT_TRUE(walk.Walk(kLastRows[1]));
+    for (const TDialogRow& dialog : RowsByTheirKeys(person, frame, {kLastRows[1]}, why))
+        ASSERT_TRUE(walk.Walk(dialog));
     ASSERT_TRUE(walk.Walk(kLastRows[2]));
+    // Ctrl+S, read beside Save, stores the project with its class.
+    EXPECT_EQ(ReadText(project).find("Count=1"), std::string::npos);
+    const std::vector<TDialogRow> save = RowsByTheirKeys(person, frame, {{{"File", "Save"}, {}}}, why);
+    ASSERT_EQ(save.size(), 1u) << why;
+    ASSERT_TRUE(person.Press(save.front().keys)) << person.Why();
+    EXPECT_NE(ReadText(project).find("[Class List]\nCount=1\n"), std::string::npos) << ReadText(project);
     EXPECT_TRUE(person.Item(frame, "Point")) << "the cancels left the class: " << person.Why();
     EXPECT_TRUE(person.Shoot("foundry_dialogs_xcb")) << person.Why();
 

@@ -1,6 +1,8 @@
 // The program ZrvnFI on a desktop of its own (Xvfb with openbox), used by
 // hand: every dialog, message box and property sheet that its menu bar
-// opens, one row of the table each, chosen with the mouse. Each dialog maps
+// opens, one row of the table each, chosen with the mouse, and those whose
+// item shows a key once more by that key; the keys of the selection menu
+// select and clear the header. Each dialog maps
 // above the frame, is the active window, focuses its first field, which
 // takes the text typed at once, and Escape (or the row's button) closes it
 // and gives the focus back to the frame (support/platform/dialogwalk.h).
@@ -102,15 +104,23 @@ TEST(FIDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakesTyped
     ASSERT_TRUE(ExpectARowForEveryDialogItem(person, frame, all, kLeftOut));
     for (const TDialogRow& dialog : kFilesRows)
         ASSERT_TRUE(walk.Walk(dialog));
+    // The same dialogs again, in by the keys their items show.
+    const std::vector<TDialogRow> byKeys = RowsByTheirKeys(person, frame, kFilesRows, why);
+    ASSERT_FALSE(byKeys.empty()) << why;
+    for (const TDialogRow& dialog : byKeys)
+        ASSERT_TRUE(walk.Walk(dialog));
     // The analysis tells of the header's warning in the log too.
     std::optional<TProbeEntry> file = person.Item(frame, "unclosed.h");
     ASSERT_TRUE(file && person.Click(*file)) << person.Why();
+    ExpectTheSelectionKeysWork(person, frame, {"Project", "Select Files"}, "unclosed.h");
     ASSERT_TRUE(walk.Walk(kAnalyzeRow.front()));
     const std::string log = ReadText(person.User().At("work/p.log"));
     EXPECT_NE(log.find("\nWarning 3053: unclosed.h("), std::string::npos) << log;
     // The header selected and the project changed: removing it, a new
     // project and closing this one ask first.
     for (const TDialogRow& dialog : kAskingRows)
+        ASSERT_TRUE(walk.Walk(dialog));
+    for (const TDialogRow& dialog : RowsByTheirKeys(person, frame, kAskingRows, why))
         ASSERT_TRUE(walk.Walk(dialog));
     EXPECT_TRUE(person.Item(frame, "unclosed.h")) << "the cancels left the header: " << person.Why();
     ASSERT_TRUE(ChooseMenuItem(person, frame, {"Window", "2 Classes"}, why)) << why;

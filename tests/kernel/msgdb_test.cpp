@@ -139,6 +139,38 @@ TEST_F(MessageDatabaseTest, InvalidLineReportsAnInvalidPrototypeWithItsLocation)
     EXPECT_EQ(shown.FindPrototype("ON_GOOD", nullptr), 1);
 }
 
+// A line longer than the reader's buffer is one entry, whatever the length
+// at which the buffer is cut; a line beyond any entry's length is refused at
+// its number, and never leaves a second entry made of its tail.
+TEST_F(MessageDatabaseTest, ALongLineIsOneEntryOrRefusedAtItsNumber)
+{
+    const std::string tail = "MMIND(C M_X, OMMAN)";
+    for (std::size_t x : {231u, 232u, 236u, 250u, 1000u, 5000u}) {
+        const std::string name = "EV_CO" + std::string(x, 'x') + "MMIND";
+        const std::string line = "EV_CO" + std::string(x, 'x') + tail;
+        Write(dir / "sys" / "long.msg", "ON_FIRST(a)\n" + line + "\nON_LAST(b)\n");
+        TIniFile profile(Profile({{0, "long.msg"}}).c_str());
+        TMessageDatabase db;
+        ASSERT_EQ(db.LoadMessageData(&profile, SysDir().c_str(), nullptr, 0), 1) << line.size();
+        EXPECT_EQ(db.GetCount(), 3) << line.size();
+        String entry;
+        EXPECT_EQ(db.FindPrototype(name.c_str(), &entry), 1) << line.size();
+        EXPECT_STREQ(entry, (name + "(C M_X, OMMAN)").c_str());
+        EXPECT_EQ(db.FindPrototype("xMMIND", nullptr), 0) << line.size();
+        EXPECT_EQ(db.FindPrototype("ON_LAST", nullptr), 1) << line.size();
+    }
+
+    const std::string huge = "ON_HUGE(" + std::string(70000, 'a') + ")";
+    std::string path = Write(dir / "sys" / "huge.msg", "ON_FIRST(a)\n" + huge + "\nON_LAST(b)\n");
+    TIniFile profile(Profile({{0, "huge.msg"}}).c_str());
+    TMessageDatabase db;
+    EXPECT_EQ(db.LoadMessageData(&profile, SysDir().c_str(), nullptr, 0), 0);
+    EXPECT_EQ(db.Status(), ESP_INVALID_MESSAGE_PROTOTYPE);
+    ASSERT_NE(db.LocMsg(), nullptr);
+    EXPECT_EQ(std::string(db.LocMsg()).find(path + "(2)"), 0u) << db.LocMsg();
+    EXPECT_EQ(db.GetCount(), 1) << "nothing of the long line is an entry";
+}
+
 TEST_F(MessageDatabaseTest, MissingFileReportsFileNotFound)
 {
     Write(dir / "sys" / "good.msg", "ON_GOOD(x)\n");

@@ -11,6 +11,7 @@
 
 #include "keymaps/brief/briefresources.h"
 #include "support/keymaps/fake_kit.h"
+#include "support/keymaps/user_table.h"
 
 namespace {
 
@@ -417,6 +418,22 @@ TEST_F(Brief, AltXIsNotAvailable)
     EXPECT_EQ(kit.warnings, std::vector<std::string>{"Brief editing command not available in Zorvane."});
     EXPECT_EQ(kit.messageBeeps, std::vector<std::uint32_t>{0x40});
     EXPECT_EQ(kit.Text(), "kept");
+}
+
+// A user's table with refused lines: the keymap is built from the lines
+// that were read, and the builder's last message names the first refused
+// line of the user's copy.
+TEST_F(Brief, AUsersTableWithRefusedLinesIsUsedForTheRestAndTheLineIsTold)
+{
+    const TUserKeymapTable mine("BRIEFKeys.ini",
+        "[Common]\n<Alt-x> = BR_exit\n#0..<Keypad-Alt-Ctrl-Shift-L> = f\n<Alt-x> = Twice\n<F10> = ExecuteMacro\n");
+    Build();
+    EXPECT_EQ(kit.Binding(Alt | Char('X')), "BR_exit()");
+    EXPECT_EQ(kit.Binding(F1 + 9), "ExecuteMacro()");
+    ASSERT_FALSE(kit.messages.empty());
+    EXPECT_EQ(kit.messages.back(), mine.Path() +
+                                       " lines refused, line 3: a range ends in raw key codes "
+                                       "(#0 to #0xFFFF), not #0..<Keypad-Alt-Ctrl-Shift-L>; and 1 more line refused");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "keymaps/cuaresources.h"
 #include "support/keymaps/fake_kit.h"
+#include "support/keymaps/user_table.h"
 
 namespace {
 
@@ -803,6 +804,24 @@ TEST_F(Cua, TheKitsOwnFunctionsOfMode1)
     EXPECT_EQ(kit.Text(), "b");
     EXPECT_TRUE(kit.PressKey(Ctrl | Char('P')));
     EXPECT_EQ(kit.CurrentWindow(), 0);
+}
+
+// A user's table with refused lines: the keymap is built from the lines
+// that were read, and the builder's last message names the first refused
+// line of the user's copy.
+TEST_F(Cua, AUsersTableWithRefusedLinesIsUsedForTheRestAndTheLineIsTold)
+{
+    const TUserKeymapTable mine("CUAKeys.ini",
+        "[Common]\n#0..<Ctrl-L> = f\n<Ctrl-Q> = CUA_quote\n#0..#0xFFFF = BufInsertChar\n[Mode2]\n<F12> = Undo\n");
+    Build();
+    EXPECT_EQ(kit.Binding(Ctrl | Char('Q')), "CUA_quote()");
+    EXPECT_EQ(kit.Binding(Raw(0)), "BufInsertChar()");
+    EXPECT_EQ(kit.Binding(Raw(0xFFFF)), "BufInsertChar()");
+    EXPECT_EQ(kit.Binding(Ctrl | Char('L')), "");
+    EXPECT_EQ(kit.Binding(F1 + 11), "Undo()") << "the mode's list";
+    ASSERT_FALSE(kit.messages.empty());
+    EXPECT_EQ(kit.messages.back(), mine.Path() + " lines refused, line 2: a range ends in raw key codes (#0 "
+                                                 "to #0xFFFF), not #0..<Ctrl-L>");
 }
 
 }  // namespace

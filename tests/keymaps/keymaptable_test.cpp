@@ -3,9 +3,11 @@
 // that replaces the shipped one.
 #include "keymaps/keymaptable.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -216,32 +218,103 @@ TEST(KeymapTables, TheShippedBriefTableHoldsItsLists)
     EXPECT_EQ(common.entries[6].call.name, "BR_self_insert");
 }
 
-TEST(KeymapTables, FaultyTablesAreRefusedWithTheirLine)
+// A faulty line is left out and named by its number; every other line of
+// the table is read, the last list's entry after it too.
+TEST(KeymapTables, AFaultyLineIsRefusedWithItsNumberAndTheRestIsRead)
 {
     struct Case {
         const char* name;
         const char* text;
-        const char* line;
+        std::vector<std::string> refused;  // each line's number
+        std::size_t entriesOfA;
     } cases[] = {
-        {"unknown key", "[A]\n<up> = X\n<Hyper-Q> = Y\n", "line 3:"},
-        {"duplicate key", "[A]\n<Ctrl-A> = X\n; note\n<ctrl-a> = Y\n", "line 4:"},
-        {"duplicate in a range", "[A]\n#0x531 = X\n#0x530..#0x539 = Y\n", "line 3:"},
-        {"unterminated quote", "[A]\r\n<up> = CUA_motion 'nv_MovUp 1\r\n", "line 2:"},
-        {"outside a list", "<up> = X\n", "line 1:"},
-        {"no equals", "[A]\n<up> X\n", "line 2:"},
-        {"no command", "[A]\n<up> =\n", "line 2:"},
-        {"list twice", "[A]\n[a]\n", "line 2:"},
-        {"empty list name", "[A]\n[ ]\n", "line 2:"},
-        {"backward range", "[A]\n#9..#8 = X\n", "line 2:"},
+        {"unknown key", "[A]\n<up> = X\n<Hyper-Q> = Y\n", {"line 3:"}, 1},
+        {"duplicate key", "[A]\n<Ctrl-A> = X\n; note\n<ctrl-a> = Y\n", {"line 4:"}, 1},
+        {"duplicate in a range", "[A]\n#0x531 = X\n#0x530..#0x539 = Y\n", {"line 3:"}, 1},
+        {"ranges that overlap", "[A]\n#0x530..#0x539 = X\n#0x52F..#0x530 = Y\n#0x539..#0x540 = Y\n#0x53A..#0x540 = Z\n",
+            {"line 3:", "line 4:"}, 2},
+        {"a key inside a range", "[A]\n#0x530..#0x539 = X\n#0x535 = Y\n#0x52F = Z\n", {"line 3:"}, 2},
+        {"unterminated quote", "[A]\r\n<up> = CUA_motion 'nv_MovUp 1\r\n", {"line 2:"}, 0},
+        {"outside a list", "<up> = X\n[A]\n<up> = X\n", {"line 1:"}, 1},
+        {"no equals", "[A]\n<up> X\n", {"line 2:"}, 0},
+        {"no command", "[A]\n<up> =\n", {"line 2:"}, 0},
+        {"list twice", "[A]\n<up> = X\n[a]\n<down> = Y\n", {"line 3:", "line 4:"}, 1},
+        {"empty list name", "[A]\n[ ]\n<up> = Y\n", {"line 2:", "line 3:"}, 0},
+        {"backward range", "[A]\n#9..#8 = X\n", {"line 2:"}, 0},
+        {"a range to a modified key", "[A]\n#0..<Ctrl-L> = f\n#0..#9 = g\n", {"line 2:"}, 1},
+        {"a range to a named key", "[A]\n#0..<up> = f\n", {"line 2:"}, 0},
+        {"a range from a raw code to a letter", "[A]\n#0..<L> = f\n", {"line 2:"}, 0},
+        {"a range past the last raw code", "[A]\n#0..#0x10000 = f\n", {"line 2:"}, 0},
+        {"every modifier", "[A]\n#0..<Keypad-Alt-Ctrl-Shift-L> = f\n", {"line 2:"}, 0},
     };
     for (const Case& c : cases) {
+        const std::string text = std::string(c.text) + "[Z]\n<F12> = After\n";
         TKeymapTable table;
         table.lists.push_back(TKeymapList{"stale", {}});
         std::string error;
-        EXPECT_FALSE(KeymapReadTable(c.text, table, &error)) << c.name;
-        EXPECT_EQ(error.rfind(c.line, 0), 0u) << c.name << ": " << error;
-        EXPECT_TRUE(table.lists.empty()) << c.name << ": no keymap is built";
+        EXPECT_FALSE(KeymapReadTable(text, table, &error)) << c.name;
+        ASSERT_EQ(table.refused.size(), c.refused.size()) << c.name << ": " << error;
+        for (std::size_t i = 0; i < c.refused.size(); ++i)
+            EXPECT_EQ(table.refused[i].rfind(c.refused[i], 0), 0u) << c.name << ": " << table.refused[i];
+        EXPECT_EQ(error.rfind(c.refused[0], 0), 0u) << c.name << ": " << error;
+        ASSERT_NE(table.List("A"), nullptr) << c.name;
+        EXPECT_EQ(table.List("A")->entries.size(), c.entriesOfA) << c.name;
+        ASSERT_NE(table.List("Z"), nullptr) << c.name;
+        EXPECT_EQ(Binding(*table.List("Z"), F1 + 11), "After") << c.name;
+        EXPECT_EQ(table.List("stale"), nullptr) << c.name;
     }
+}
+
+// A refused line's reason quotes its text readably: no control character,
+// and cut to a length a status bar shows.
+TEST(KeymapTables, ARefusedLineIsQuotedReadably)
+{
+    TKeymapTable table;
+    const std::string key = "<Ctrl-" + std::string(5000, 'q') + "\x01\x1b>";
+    EXPECT_FALSE(KeymapReadTable("[A]\n<up> = X\n" + key + " = Y\n#\x01\x02 = Z\n", table));
+    ASSERT_EQ(table.refused.size(), 2u);
+    for (const std::string& why : table.refused) {
+        EXPECT_LE(why.size(), 130u) << why;
+        EXPECT_EQ(std::count_if(why.begin(), why.end(), [](char c) { return c >= 0 && c < 0x20; }), 0) << why;
+    }
+    EXPECT_EQ(table.refused[0].rfind("line 3: unknown key <Ctrl-qqq", 0), 0u) << table.refused[0];
+    EXPECT_EQ(table.refused[1].rfind("line 4: unknown key #??", 0), 0u) << table.refused[1];
+    EXPECT_EQ(table.List("A")->entries.size(), 1u);
+}
+
+// The widest lawful range, in list after list: each list's range is one
+// run of codes, and the table stops taking keys at its bound, naming each
+// line it leaves out.
+TEST(KeymapTables, ATableBindsAtMostItsBoundOfKeys)
+{
+    const int lists = 3000;
+    std::string text;
+    for (int i = 0; i < lists; ++i)
+        text += "[L" + std::to_string(i) + "]\n#0..#0xFFFF = f\n";
+    TKeymapTable table;
+    std::string error;
+    EXPECT_FALSE(KeymapReadTable(text, table, &error));
+    ASSERT_EQ(table.lists.size(), static_cast<std::size_t>(lists));
+    const long long held = kKeymapMostKeys / 0x10000;
+    long long keys = 0;
+    for (const TKeymapList& list : table.lists)
+        for (const TKeymapEntry& entry : list.entries) {
+            ASSERT_EQ(entry.kind, TKeymapEntry::Range);
+            EXPECT_EQ(entry.key, Raw(0));
+            EXPECT_EQ(entry.last, Raw(0xFFFF));
+            keys += entry.last - entry.key + 1;
+        }
+    EXPECT_EQ(keys, kKeymapMostKeys);
+    EXPECT_EQ(table.List("L" + std::to_string(held - 1))->entries.size(), 1u);
+    EXPECT_TRUE(table.List("L" + std::to_string(held))->entries.empty());
+    ASSERT_EQ(table.refused.size(), static_cast<std::size_t>(lists - held));
+    EXPECT_EQ(table.refused.front().rfind("line " + std::to_string(2 * held + 2) + ": ", 0), 0u)
+        << table.refused.front();
+    EXPECT_EQ(table.refused.back().rfind("line " + std::to_string(2 * lists) + ": ", 0), 0u) << table.refused.back();
+    // The message names the first lines and counts the rest.
+    EXPECT_EQ(error.rfind(table.refused.front(), 0), 0u) << error;
+    EXPECT_NE(error.find("and " + std::to_string(lists - held - 1) + " more lines refused"), std::string::npos)
+        << error;
 }
 
 TEST(KeymapTables, TheSameKeyMayStandInTwoLists)
@@ -271,10 +344,12 @@ TEST(KeymapTables, AUsersCopyReplacesTheShippedTable)
     ASSERT_EQ(table.lists.size(), 1u);
     EXPECT_EQ(table.lists[0].entries[0].call.name, "Mine");
 
-    WriteText(scratch.Path() + "/zorvane/CUAKeys.ini", "[Common]\n<up> = 'open\n");
+    WriteText(scratch.Path() + "/zorvane/CUAKeys.ini", "[Common]\n<up> = 'open\n<down> = Mine\n");
     EXPECT_FALSE(KeymapLoadTable("CUAKeys.ini", table, &error));
     EXPECT_NE(error.find(scratch.Path() + "/zorvane/CUAKeys.ini"), std::string::npos) << error;
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    ASSERT_EQ(table.lists.size(), 1u) << "the lines after the refused one are read";
+    EXPECT_EQ(Binding(table.lists[0], Down), "Mine");
     EXPECT_FALSE(KeymapLoadTable("NoSuchKeys.ini", table, &error));
     if (old != nullptr)
         setenv("XDG_CONFIG_HOME", saved.c_str(), 1);

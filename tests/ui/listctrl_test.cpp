@@ -196,6 +196,33 @@ TEST_F(ListCtrlTest, ColumnsKeepTheirWidthsAndShiftWhenOneIsInserted)
     EXPECT_EQ(list.GetColumnWidth(-1), 0);
 }
 
+// A column sized to its contents is as wide as the widest row needs, over
+// every row (also those far from the shown ones), and at least as wide as
+// its heading when asked to; its rows then show their texts whole.
+TEST_F(ListCtrlTest, AColumnSizedToItsContentsShowsEveryTextWhole)
+{
+    std::vector<std::string> names(3000, "wxAny");
+    names[2500] = "wxAuiDefaultToolBarArtWithAVeryLongName";
+    AddRows(names);
+    QTreeWidget* tree = AfxTreeWidgetOf(&list);
+    const QFontMetrics metrics(tree->font());
+    const int longest = metrics.horizontalAdvance(QString::fromStdString(names[2500]));
+
+    ASSERT_TRUE(list.SetColumnWidth(0, LVSCW_AUTOSIZE));
+    EXPECT_GE(list.GetColumnWidth(0), longest);
+    EXPECT_EQ(tree->header()->sectionSize(0), list.GetColumnWidth(0));
+    EXPECT_EQ(tree->visualRect(tree->model()->index(2500, 0)).width(), list.GetColumnWidth(0));
+    EXPECT_LT(list.GetColumnWidth(0), longest * 2) << "no wider than the text needs";
+
+    // A column of short texts under a long heading.
+    list.InsertColumn(1, "A heading longer than every cell", LVCFMT_LEFT, 10);
+    ASSERT_TRUE(list.SetColumnWidth(1, LVSCW_AUTOSIZE));
+    const int cells = list.GetColumnWidth(1);
+    ASSERT_TRUE(list.SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER));
+    EXPECT_GE(list.GetColumnWidth(1), metrics.horizontalAdvance("A heading longer than every cell"));
+    EXPECT_GT(list.GetColumnWidth(1), cells);
+}
+
 // The texts the header shows, left to right: none when it is hidden.
 std::vector<std::string> HeaderTexts(const CListCtrl& list)
 {

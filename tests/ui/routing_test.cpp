@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include "platform/resmodule.h"
+#include "platform/window.h"
 #include "ui/controlbars.h"
 #include "ui/frame.h"
 #include "ui/qt/controlbarsqt.h"
@@ -332,6 +333,34 @@ TEST_F(Routing, TheActiveChildsTableComesFirst)
     view->SetFocus();
     QTest::keyClick(view->edit, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(calls, std::vector<std::string>{"child save"});
+}
+
+// An MDI child closes with Ctrl+F4, as with its close box, unless a table
+// takes the key; Ctrl+W, which the toolkit's child would close with too on
+// this desktop, is only ever a table's key.
+TEST_F(Routing, AChildClosesWithCtrlF4UnlessATableTakesTheKey)
+{
+    const HWND handle = child->GetSafeHwnd();
+    view->SetFocus();
+    QTest::keyClick(view->edit, Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(platform::IsWindow(handle)) << "Ctrl+W closed the child";
+    EXPECT_EQ(frame->MDIGetActive(), child);
+
+    ASSERT_TRUE(child->LoadAccelTable(IDA_COMPOSER_TREE));  // Ctrl+F4=ID_FILE_CLOSE_CLASS, which nobody handles
+    QTest::keyClick(view->edit, Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(platform::IsWindow(handle)) << "the toolkit closed the child before the table saw the key";
+
+    ASSERT_TRUE(child->LoadAccelTable(IDA_FOUNDRY_PROJECT));  // no Ctrl+F4
+    QTest::keyClick(view->edit, Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(platform::IsWindow(handle));
+    EXPECT_EQ(frame->MDIGetActive(), nullptr);
+    EXPECT_TRUE(calls.empty());
+    child = nullptr;
+    view = nullptr;
 }
 
 TEST(AcceleratorLookUp, MatchesKeysWithExactlyTheirModifiers)

@@ -89,7 +89,7 @@ END_MESSAGE_MAP()
 
 TPropertyPage::TPropertyPage(TPropertySheet* sheet, unsigned dialogId, unsigned captionId)
     : CPropertyPage(dialogId, captionId), helpContextId(static_cast<ULONG32>(std::abs(static_cast<int>(dialogId)))),
-      whatsThisContextId(helpContextId), owner(sheet), dialogId(static_cast<int>(dialogId))
+      whatsThisContextId(helpContextId), owner(sheet)
 {
     if (TSystem* system = GetSystem())
         hasHelp = system->HelpMapContext(this) != 0 ? 1 : 0;

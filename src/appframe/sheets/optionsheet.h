@@ -80,7 +80,6 @@ private:
     ULONG32 helpContextId;
     ULONG32 whatsThisContextId;
     TPropertySheet* owner;
-    int dialogId;
     int hasHelp = 0;
 };
 

@@ -90,7 +90,11 @@ int TListSelectionDialog::AddItem(const char* text, int image, long data, UINT m
         item.mask |= LVIF_PARAM;
         item.lParam = static_cast<LPARAM>(data);
     }
-    return list.InsertItem(item);
+    const int row = list.InsertItem(item);
+    // A fill with the updates off fits the column once, at its end.
+    if (updates)
+        FitColumn();
+    return row;
 }
 
 void TListSelectionDialog::EnableUpdates(int on)
@@ -99,8 +103,23 @@ void TListSelectionDialog::EnableUpdates(int on)
     list.SetRedraw(on ? TRUE : FALSE);
     if (!on)
         return;
+    FitColumn();
     list.Invalidate();
     UpdateSelectionStatus();
+}
+
+// The list shows every row's text whole, however long the names of a
+// repository are, with a scroll bar when they are wider than the list: its
+// column is as wide as its widest row, and at least as wide as the list.
+void TListSelectionDialog::FitColumn()
+{
+    if (list.GetSafeHwnd() == nullptr || list.GetColumnCount() == 0)
+        return;
+    CRect client;
+    list.GetClientRect(&client);
+    list.SetColumnWidth(0, LVSCW_AUTOSIZE);
+    if (list.GetColumnWidth(0) < client.Width())
+        list.SetColumnWidth(0, client.Width());
 }
 
 void TListSelectionDialog::NoMultiSelect()

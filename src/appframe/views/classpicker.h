@@ -3,10 +3,11 @@
 // `TListSelectionDialog` is the general multi-selection dialog: one list
 // (control 100) with a status line (101, "3 of 10 items selected."), the
 // buttons select all (102), invert (103) and clear (104), Ctrl+A to select
-// every row and a double click to confirm. At OK it walks the selected rows
-// in order and hands each to `ProcessSelectedItem`, whose base form collects
-// the row texts (`GetSelCount`, `GetSelection`); an answer of 0 ends the walk,
-// and the dialog still closes with IDOK.
+// every row and a double click to confirm. The list shows each row's text
+// whole, scrolling sideways when one is wider than the list. At OK it walks
+// the selected rows in order and hands each to `ProcessSelectedItem`, whose
+// base form collects the row texts (`GetSelCount`, `GetSelection`); an
+// answer of 0 ends the walk, and the dialog still closes with IDOK.
 //
 // `TAbsClassOpenDialog` lists the classes that pass a class filter, with the
 // filter loaded from the filter profile (the project profile while one is
@@ -90,6 +91,7 @@ protected:
 private:
     // Puts the list where the template's control 100 is.
     void CreateList();
+    void FitColumn();
     void HideStatusLine();
 
     std::string statusFormat;

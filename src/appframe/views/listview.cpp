@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int VK_MENU = 0x12;
 // The enumeration lists of the settings: booleans and view modes.
 constexpr int kFlagList = 0, kViewModeList = 20;
 
@@ -187,7 +186,7 @@ void TListViewItem::Reset(TStringAtomTable* table)
 
 BEGIN_MESSAGE_MAP(TZorvaneMDIListView, TZorvaneMDIChild)
 ON_WM_SIZE()
-ON_MESSAGE(WM_NOTIFY, OnNotify)
+ON_MESSAGE(WM_NOTIFY, OnNotifyMessage)
 ON_COMMAND_RANGE(ID_VIEW_LARGEICON, ID_VIEW_DETAILS, OnCmdViewMode)
 ON_COMMAND(ID_VIEW_AUTOARRANGE, OnCmdViewAutoArrange)
 ON_COMMAND(ID_VIEW_LINEUP, OnCmdViewLineUpIcons)
@@ -440,7 +439,7 @@ LISTVIEWMODE TZorvaneMDIListView::LvmFromCmd(UINT command)
     }
 }
 
-LRESULT TZorvaneMDIListView::OnNotify(WPARAM id, LPARAM lParam)
+LRESULT TZorvaneMDIListView::OnNotifyMessage(WPARAM id, LPARAM lParam)
 {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     if (header == nullptr || id != IdList)

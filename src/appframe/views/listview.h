@@ -168,7 +168,7 @@ protected:
     // The client area's size goes on to the list.
     void OnSize(UINT kind, int cx, int cy);
 
-    LRESULT OnNotify(WPARAM, LPARAM);
+    LRESULT OnNotifyMessage(WPARAM, LPARAM);
     void OnCmdViewMode(UINT command);
     void OnCmdViewAutoArrange();
     void OnCmdViewLineUpIcons();

@@ -133,7 +133,7 @@ void TZrvnAddInGallery::SetViewMode(LISTVIEWMODE mode)
 // --- TZrvnGalleryPage ------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(TZrvnGalleryPage, TPropertyPage)
-ON_MESSAGE(WM_NOTIFY, OnNotify)
+ON_MESSAGE(WM_NOTIFY, OnNotifyMessage)
 ON_MESSAGE(TListCtrl::NotifyDoubleClick, OnListDoubleClick)
 ON_COMMAND_RANGE(ID_VIEW_LARGEICON, ID_VIEW_DETAILS, OnViewMode)
 END_MESSAGE_MAP()
@@ -256,7 +256,7 @@ void TZrvnGalleryPage::OnViewMode(UINT command)
     viewBar.CheckButton(command, TRUE);
 }
 
-LRESULT TZrvnGalleryPage::OnNotify(WPARAM id, LPARAM lParam)
+LRESULT TZrvnGalleryPage::OnNotifyMessage(WPARAM id, LPARAM lParam)
 {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     if (header != nullptr && id == IdList && header->code == LVN_ITEMCHANGED && list.FindFocusItem() != lastFocus)

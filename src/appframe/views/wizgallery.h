@@ -81,7 +81,7 @@ public:
     CToolBarCtrl& GetViewBar() { return viewBar; }
 
 protected:
-    LRESULT OnNotify(WPARAM id, LPARAM lParam);
+    LRESULT OnNotifyMessage(WPARAM id, LPARAM lParam);
     LRESULT OnListDoubleClick(WPARAM, LPARAM);
     void OnViewMode(UINT command);
     DECLARE_MESSAGE_MAP()

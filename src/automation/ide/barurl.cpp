@@ -24,7 +24,7 @@ const char kParameter[] = "cid=";
 const unsigned long long kMaxClassId = 4294967295ULL;
 const std::size_t kMaxDigits = 10;
 
-bool AllDigits(const std::string& text)
+bool AllDigits(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(),
                                 [](char c) { return SceAsciiIsDigit(static_cast<unsigned char>(c)) != 0; });
@@ -37,16 +37,20 @@ bool Refuse(std::string& error, const std::string& why)
 }
 
 // The id text after "cid=": decimal digits, or "-" and digits for no class.
-bool ReadClassId(const std::string& text, unsigned long& cid, std::string& error)
+bool ReadClassId(std::string_view text, unsigned long& cid, std::string& error)
 {
     const bool negative = !text.empty() && text[0] == '-';
-    const std::string digits = negative ? text.substr(1) : text;
+    const std::string_view digits = negative ? text.substr(1) : text;
     if (!AllDigits(digits))
-        return Refuse(error, "the class id \"" + text + "\" is not a decimal number");
+        return Refuse(error, "the class id \"" + std::string(text) + "\" is not a decimal number");
     const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
-    if (digits.size() - first > kMaxDigits || std::stoull(digits) > kMaxClassId)
-        return Refuse(error, "the class id \"" + text + "\" is out of range");
-    cid = negative ? 0 : static_cast<unsigned long>(std::stoull(digits));
+    // At most ten digits after the leading zeros, read from a short copy.
+    const std::string_view significant = digits.substr(first);
+    const unsigned long long value =
+        significant.size() > kMaxDigits || significant.empty() ? 0 : std::stoull(std::string(significant));
+    if (significant.size() > kMaxDigits || value > kMaxClassId)
+        return Refuse(error, "the class id \"" + std::string(text) + "\" is out of range");
+    cid = negative ? 0 : static_cast<unsigned long>(value);
     return true;
 }
 
@@ -60,22 +64,22 @@ const char* BarVerbName(TBarVerb verb)
     return "";
 }
 
-bool BarReadUrl(const std::string& url, TBarRequest& request, std::string& error)
+bool BarReadUrl(std::string_view url, TBarRequest& request, std::string& error)
 {
     request = TBarRequest();
     if (url.compare(0, sizeof kScheme - 1, kScheme) != 0)
         return Refuse(error, "not a zorvane: URL");
     const std::size_t query = url.find('?');
-    if (query == std::string::npos)
+    if (query == std::string_view::npos)
         return Refuse(error, "the URL has no class id");
-    const std::string verb = url.substr(sizeof kScheme - 1, query - (sizeof kScheme - 1));
+    const std::string_view verb = url.substr(sizeof kScheme - 1, query - (sizeof kScheme - 1));
     const TVerbName* found = nullptr;
     for (const TVerbName& entry : kVerbs)
         if (verb == entry.name)
             found = &entry;
     if (found == nullptr)
-        return Refuse(error, "unknown verb \"" + verb + "\"");
-    const std::string parameters = url.substr(query + 1);
+        return Refuse(error, "unknown verb \"" + std::string(verb) + "\"");
+    const std::string_view parameters = url.substr(query + 1);
     if (parameters.compare(0, sizeof kParameter - 1, kParameter) != 0)
         return Refuse(error, "the query is not one cid parameter");
     if (!ReadClassId(parameters.substr(sizeof kParameter - 1), request.cid, error))

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 enum class TBarVerb { EditClass, ClassInfo, QuickDoc };
 
@@ -21,6 +22,6 @@ struct TBarRequest {
 };
 
 // Reads `url`; false with the reason in `error` when it is refused.
-bool BarReadUrl(const std::string& url, TBarRequest& request, std::string& error);
+bool BarReadUrl(std::string_view url, TBarRequest& request, std::string& error);
 // The verb as the URL spells it.
 const char* BarVerbName(TBarVerb verb);

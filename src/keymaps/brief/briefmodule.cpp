@@ -166,9 +166,11 @@ int BriefBuildKeymap()
     TKitApi& kit = KitApi();
     BriefMessage(MSG_LOADING);
     TKeymapTable table;
-    std::string error;
-    if (!KeymapLoadTable(kTableFile, table, &error)) {
-        kit.MsgMessage(error.c_str());
+    // A table with refused lines is used for the lines that were read; the
+    // refused ones are told last, where the message stays to be read.
+    std::string refused;
+    if (!KeymapLoadTable(kTableFile, table, &refused) && table.lists.empty()) {
+        kit.MsgMessage(refused.c_str());
         return 0;
     }
     for (int kind = 1; kind <= 4; ++kind)
@@ -193,6 +195,8 @@ int BriefBuildKeymap()
     for (const TMenuText& text : kMenuTexts)
         kit.MenuAddKeyString(text.command, text.text);
     BriefMessage(MSG_IN_EFFECT);
+    if (!refused.empty())
+        kit.MsgMessage(refused.c_str());
     return keymap;
 }
 

@@ -1,5 +1,12 @@
 // The accelerator tables of the user-interface library; a program loads the
-// table of its active window.
+// table of its active window, and the frame's table serves the keys that
+// the window's lacks. Every key that a menu shows beside an item is in the
+// tables loaded while that menu is shown, with the item's command (or, for
+// the composer's tools, the key form of it). That holds for Alt+F4 (Exit)
+// and Ctrl+F4 (Close Class) too, which the window menus of the frame and of
+// the MDI child gave the programs on Windows: here Qt's MDI windows give
+// Ctrl+F4 nothing, and a window manager may or may not take Alt+F4 (when it
+// does, its close does what Exit does).
 #include "resources/uiassets/uiassets_tables.h"
 
 namespace uiassets {
@@ -11,6 +18,9 @@ const TResAccel kAccel20[] = {  // class foundry
     {FVIRTKEY | FCONTROL, 'O', ID_FOUNDRY_OPEN_PROJECT},  // Ctrl+O
     {FVIRTKEY, VK_F1 + 8, ID_RUN_COMPOSER},  // F9
     {FVIRTKEY, VK_F1 + 9, ID_RUN_AFG},  // F10
+    {FVIRTKEY | FCONTROL, 'S', ID_FOUNDRY_SAVE_PROJECT},  // Ctrl+S
+    {FVIRTKEY | FCONTROL | FSHIFT, 'S', ID_FOUNDRY_SAVE_ALL},  // Ctrl+Shift+S
+    {FVIRTKEY | FALT, VK_F1 + 3, ID_APP_EXIT},  // Alt+F4
 };
 
 const TResAccel kAccel21[] = {  // class foundry
@@ -42,6 +52,7 @@ const TResAccel kAccel21[] = {  // class foundry
     {FVIRTKEY | FCONTROL | FSHIFT, 'O', ID_FOUNDRY_CHECK_OUT},  // Ctrl+Shift+O
     {FVIRTKEY | FCONTROL | FSHIFT, 'I', ID_FOUNDRY_CHECK_IN},  // Ctrl+Shift+I
     {FVIRTKEY | FCONTROL | FSHIFT, 'T', ID_FOUNDRY_TURNOVER},  // Ctrl+Shift+T
+    {FVIRTKEY | FALT, VK_F1 + 3, ID_APP_EXIT},  // Alt+F4
 };
 
 const TResAccel kAccel30[] = {  // class composer
@@ -49,10 +60,12 @@ const TResAccel kAccel30[] = {  // class composer
     {FVIRTKEY, VK_F1 + 8, ID_RUN_FOUNDRY},  // F9
     {FVIRTKEY, VK_F1 + 9, ID_RUN_AFG},  // F10
     {FVIRTKEY | FCONTROL, 'W', ID_VIEW_WIZARD_GALLERY},  // Ctrl+W
+    {FVIRTKEY | FALT, VK_F1 + 3, ID_APP_EXIT},  // Alt+F4
 };
 
 const TResAccel kAccel31[] = {  // class composer
     {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN_CLASS},  // Ctrl+O
+    {FVIRTKEY | FCONTROL, VK_F1 + 3, ID_FILE_CLOSE_CLASS},  // Ctrl+F4
     {FVIRTKEY | FCONTROL | FSHIFT, VK_F1 + 3, ID_FILE_CLOSE_KEEP_LOCK},  // Ctrl+Shift+F4
     {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE_CLASS},  // Ctrl+S
     {FVIRTKEY | FCONTROL | FSHIFT, 'S', ID_FILE_SAVE_ALL_CLASSES},  // Ctrl+Shift+S
@@ -96,6 +109,7 @@ const TResAccel kAccel31[] = {  // class composer
     {FVIRTKEY | FCONTROL, 'H', ID_ALIAS_HISTORY},  // Ctrl+H
     {FVIRTKEY | FCONTROL, 'M', ID_ALIAS_SAMPLE_CODE},  // Ctrl+M
     {FVIRTKEY | FCONTROL, 'R', ID_ALIAS_PARAMETER},  // Ctrl+R
+    {FVIRTKEY | FALT, VK_F1 + 3, ID_APP_EXIT},  // Alt+F4
 };
 
 const TResAccel kAccel32[] = {  // class composer
@@ -111,6 +125,7 @@ const TResAccel kAccel32[] = {  // class composer
     {FVIRTKEY, VK_F1 + 5, ID_WINDOW_TILE_VERT},  // F6
     {FVIRTKEY, VK_F1 + 6, ID_WINDOW_TILE_HORZ},  // F7
     {FVIRTKEY, VK_F1 + 7, ID_WINDOW_ARRANGE},  // F8
+    {FVIRTKEY | FALT, VK_F1 + 3, ID_APP_EXIT},  // Alt+F4
 };
 
 const TResAccel kAccel33[] = {  // class composer
@@ -124,6 +139,7 @@ const TResAccel kAccel33[] = {  // class composer
     {FVIRTKEY, VK_F1 + 5, ID_WINDOW_TILE_VERT},  // F6
     {FVIRTKEY, VK_F1 + 6, ID_WINDOW_TILE_HORZ},  // F7
     {FVIRTKEY, VK_F1 + 7, ID_WINDOW_ARRANGE},  // F8
+    {FVIRTKEY | FALT, VK_F1 + 3, ID_APP_EXIT},  // Alt+F4
 };
 
 const TResAccel kAccel40[] = {  // fleet intake program
@@ -132,6 +148,7 @@ const TResAccel kAccel40[] = {  // fleet intake program
     {FVIRTKEY, VK_F1 + 8, ID_RUN_COMPOSER},  // F9
     {FVIRTKEY | FSHIFT, VK_F1 + 8, ID_RUN_FOUNDRY},  // Shift+F9
     {FVIRTKEY, VK_F1 + 9, ID_RUN_AFG},  // F10
+    {FVIRTKEY | FALT, VK_F1 + 3, ID_APP_EXIT},  // Alt+F4
 };
 
 const TResAccel kAccel41[] = {  // fleet intake program
@@ -154,6 +171,7 @@ const TResAccel kAccel41[] = {  // fleet intake program
     {FVIRTKEY | FCONTROL | FSHIFT, 'F', ID_INTAKE_DESELECT_FILTERED},  // Ctrl+Shift+F
     {FVIRTKEY | FCONTROL | FSHIFT, 'E', ID_INTAKE_EDIT_SOURCE},  // Ctrl+Shift+E
     {FVIRTKEY | FCONTROL | FSHIFT, 'T', ID_INTAKE_TURNOVER},  // Ctrl+Shift+T
+    {FVIRTKEY | FALT, VK_F1 + 3, ID_APP_EXIT},  // Alt+F4
 };
 
 const TResAccel kAccel42[] = {  // fleet intake program
@@ -174,6 +192,7 @@ const TResAccel kAccel42[] = {  // fleet intake program
     {FVIRTKEY | FCONTROL | FSHIFT, 'F', ID_INTAKE_DESELECT_FILTERED},  // Ctrl+Shift+F
     {FVIRTKEY | FCONTROL | FSHIFT, 'C', ID_INTAKE_CAPTURE},  // Ctrl+Shift+C
     {FVIRTKEY | FCONTROL, 'B', ID_INTAKE_GENERATE_WEB},  // Ctrl+B
+    {FVIRTKEY | FALT, VK_F1 + 3, ID_APP_EXIT},  // Alt+F4
 };
 
 const TResAccel kAccel43[] = {  // fleet intake program
@@ -182,10 +201,12 @@ const TResAccel kAccel43[] = {  // fleet intake program
     {FVIRTKEY, VK_F1 + 8, ID_RUN_COMPOSER},  // F9
     {FVIRTKEY | FSHIFT, VK_F1 + 8, ID_RUN_FOUNDRY},  // Shift+F9
     {FVIRTKEY, VK_F1 + 9, ID_RUN_AFG},  // F10
+    {FVIRTKEY | FCONTROL, 'S', ID_INTAKE_SAVE_PROJECT},  // Ctrl+S
     {FVIRTKEY, VK_F1 + 4, ID_WINDOW_CASCADE},  // F5
     {FVIRTKEY, VK_F1 + 5, ID_WINDOW_TILE_VERT},  // F6
     {FVIRTKEY, VK_F1 + 6, ID_WINDOW_TILE_HORZ},  // F7
     {FVIRTKEY, VK_F1 + 7, ID_WINDOW_ARRANGE},  // F8
+    {FVIRTKEY | FALT, VK_F1 + 3, ID_APP_EXIT},  // Alt+F4
 };
 
 // clang-format on

@@ -253,7 +253,7 @@ const TResMenuItem kMenu105[] = {
 
 const TResMenuItem kMenu106[] = {
     {RESMENU_POPUP, 0, "&File"},
-      {0, ID_FILE_NEW_CLASS, "&New Class...\tCtrl+W"},
+      {0, ID_FILE_NEW_CLASS, "&New Class..."},
       {0, ID_FILE_OPEN_CLASS, "&Open Class...\tCtrl+O"},
       {0, ID_FILE_CLOSE_CLASS, "&Close Class\tCtrl+F4"},
       {0, ID_FILE_CLOSE_KEEP_LOCK, "Close and &Keep Lock\tCtrl+Shift+F4"},

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -190,10 +192,10 @@ bool EndsInDots(const std::string& text)
     return text.size() > 3 && text.compare(text.size() - 3, 3, "...") == 0;
 }
 
-// Reads the open menu `menu` (whose path is `path`) into `names`, opening
+// Reads the open menu `menu` (whose path is `path`) into `items`, opening
 // and closing its submenus on the way.
 bool ReadMenu(TPerson& person, const TProbeWindow& menu, const std::string& path, std::vector<std::uint32_t>& open,
-    std::vector<std::string>& names, std::string& why)
+    std::vector<TMenuItemSeen>& items, std::string& why)
 {
     const std::optional<std::vector<TProbeEntry>> entries = person.Probe().Items(menu.xid);
     if (!entries) {
@@ -205,8 +207,7 @@ bool ReadMenu(TPerson& person, const TProbeWindow& menu, const std::string& path
             continue;
         const std::string name = path + " > " + entry.text;
         if (!entry.submenu) {
-            if (EndsInDots(entry.text))
-                names.push_back(name);
+            items.push_back({name, entry.shortcut, entry.enabled});
             continue;
         }
         if (!entry.enabled)
@@ -221,7 +222,7 @@ bool ReadMenu(TPerson& person, const TProbeWindow& menu, const std::string& path
             return false;
         }
         open.push_back(submenu->xid);
-        const bool read = ReadMenu(person, *submenu, name, open, names, why);
+        const bool read = ReadMenu(person, *submenu, name, open, items, why);
         open.pop_back();
         if (!read || !person.Press("Escape")) {
             why = read ? person.Why() : why;
@@ -233,9 +234,9 @@ bool ReadMenu(TPerson& person, const TProbeWindow& menu, const std::string& path
 
 }  // namespace
 
-std::vector<std::string> DialogMenuItems(TPerson& person, const TProbeWindow& frame, std::string& why)
+std::vector<TMenuItemSeen> ReadMenus(TPerson& person, const TProbeWindow& frame, std::string& why)
 {
-    std::vector<std::string> names;
+    std::vector<TMenuItemSeen> items;
     const std::optional<std::vector<TProbeEntry>> bar = person.Probe().Items(frame.xid);
     if (!bar) {
         why = person.Probe().Error();
@@ -254,12 +255,105 @@ std::vector<std::string> DialogMenuItems(TPerson& person, const TProbeWindow& fr
             return {};
         }
         std::vector<std::uint32_t> open = {menu->xid};
-        const bool read = ReadMenu(person, *menu, title.text, open, names, why);
+        const bool read = ReadMenu(person, *menu, title.text, open, items, why);
         CloseMenus(person);
         if (!read)
             return {};
     }
+    return items;
+}
+
+std::vector<std::string> DialogMenuItems(TPerson& person, const TProbeWindow& frame, std::string& why)
+{
+    std::vector<std::string> names;
+    for (const TMenuItemSeen& item : ReadMenus(person, frame, why))
+        if (EndsInDots(item.path))
+            names.push_back(item.path);
     return names;
+}
+
+std::string ChordOfShownKey(const std::string& shown)
+{
+    static const std::map<std::string, std::string> modifiers = {{"Ctrl", "ctrl"}, {"Shift", "shift"}, {"Alt", "alt"}};
+    static const std::map<std::string, std::string> keys = {{"Enter", "Return"}, {"Ins", "Insert"}, {"Del", "Delete"},
+        {"+", "KP_Add"}, {"-", "KP_Subtract"}, {"*", "KP_Multiply"}, {"Left", "Left"}, {"Right", "Right"}, {"Up", "Up"},
+        {"Down", "Down"}};
+    std::string chord;
+    std::size_t start = 0;
+    // "Ctrl++" would end in its key: a part is a modifier only before the last '+'.
+    for (std::size_t plus = shown.find('+', 1); plus != std::string::npos && plus + 1 < shown.size();
+         plus = shown.find('+', start + 1)) {
+        const auto modifier = modifiers.find(shown.substr(start, plus - start));
+        if (modifier == modifiers.end())
+            return {};
+        chord += modifier->second + "+";
+        start = plus + 1;
+    }
+    const std::string key = shown.substr(start);
+    if (const auto named = keys.find(key); named != keys.end())
+        return chord + named->second;
+    if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0])))
+        return chord + static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+    if (key.size() >= 2 && key[0] == 'F' && std::all_of(key.begin() + 1, key.end(), ::isdigit))
+        return chord + key;
+    return {};
+}
+
+std::vector<TDialogRow> RowsByTheirKeys(
+    TPerson& person, const TProbeWindow& frame, const std::vector<TDialogRow>& rows, std::string& why)
+{
+    const std::vector<TMenuItemSeen> seen = ReadMenus(person, frame, why);
+    if (seen.empty())
+        return {};
+    std::vector<TDialogRow> keyed;
+    for (const TDialogRow& row : rows) {
+        const std::string name = DialogRowName(row);
+        const auto item =
+            std::find_if(seen.begin(), seen.end(), [&](const TMenuItemSeen& each) { return each.path == name; });
+        if (item == seen.end()) {
+            ADD_FAILURE() << "no item " << name << " in the menus";
+            continue;
+        }
+        if (item->shortcut.empty())
+            continue;
+        TDialogRow byKey = row;
+        byKey.keys = ChordOfShownKey(item->shortcut);
+        EXPECT_FALSE(byKey.keys.empty()) << name << " shows \"" << item->shortcut << "\", no key";
+        if (!byKey.keys.empty())
+            keyed.push_back(std::move(byKey));
+    }
+    return keyed;
+}
+
+void ExpectTheSelectionKeysWork(
+    TPerson& person, const TProbeWindow& frame, const std::vector<std::string>& menu, const std::string& row)
+{
+    std::string why;
+    const std::vector<TMenuItemSeen> seen = ReadMenus(person, frame, why);
+    ASSERT_FALSE(seen.empty()) << why;
+    const std::string submenu = DialogRowName({menu, {}});
+    const auto keyOf = [&](const std::string& item) {
+        const std::string path = submenu + " > " + item;
+        const auto found =
+            std::find_if(seen.begin(), seen.end(), [&](const TMenuItemSeen& each) { return each.path == path; });
+        return found != seen.end() ? ChordOfShownKey(found->shortcut) : std::string();
+    };
+    const auto selected = [&]() -> std::optional<bool> {
+        for (const TProbeEntry& entry : person.Entries(frame, "view"))
+            if (entry.text == row)
+                return entry.selected;
+        return std::nullopt;
+    };
+    const struct {
+        const char* item;
+        bool selected;
+    } steps[] = {{"None", false}, {"Invert", true}, {"None", false}, {"All", true}};
+    for (const auto& step : steps) {
+        const std::string chord = keyOf(step.item);
+        ASSERT_FALSE(chord.empty()) << submenu << " > " << step.item << " shows no key";
+        ASSERT_TRUE(person.Press(chord)) << person.Why();
+        EXPECT_EQ(selected(), std::optional<bool>(step.selected)) << step.item << " by " << chord;
+    }
 }
 
 bool ExpectARowForEveryDialogItem(TPerson& person, const TProbeWindow& frame, const std::vector<TDialogRow>& rows,
@@ -282,14 +376,19 @@ bool ExpectARowForEveryDialogItem(TPerson& person, const TProbeWindow& frame, co
 bool WalkDialogRow(
     TPerson& person, TXWindows& windows, const TProbeWindow& frame, const TDialogRow& row, const std::string& picture)
 {
-    SCOPED_TRACE(DialogRowName(row));
+    SCOPED_TRACE(row.keys.empty() ? DialogRowName(row) : DialogRowName(row) + " by " + row.keys);
     const std::optional<TProbeFocus> before = person.Probe().Focus();
     if (!before) {
         ADD_FAILURE() << person.Probe().Error();
         return false;
     }
     std::string why;
-    if (!ChooseMenuItem(person, frame, row.menu, why)) {
+    if (!row.keys.empty()) {
+        if (!person.Press(row.keys)) {
+            ADD_FAILURE() << row.keys << ": " << person.Why();
+            return false;
+        }
+    } else if (!ChooseMenuItem(person, frame, row.menu, why)) {
         ADD_FAILURE() << why;
         person.Shoot(picture + "_menu");
         CloseMenus(person);

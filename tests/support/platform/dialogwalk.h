@@ -60,7 +60,44 @@ struct TDialogRow {
     // way before it ("File", "Active Project...", "Select Project...").
     std::vector<std::string> menu;
     std::vector<TDialogStep> steps;
+    // The way in by the keyboard instead of the menu: a chord of keys (the
+    // key the item shows, `ChordOfShownKey`); empty to choose the item.
+    std::string keys = {};
 };
+
+// An item of the frame's menus as a person reads it: its menu path ("File >
+// Close Class"), the key text it shows after its tab ("Ctrl+F4", empty for
+// none) and whether it is enabled.
+struct TMenuItemSeen {
+    std::string path;
+    std::string shortcut;
+    bool enabled = false;
+};
+
+// Every item of the frame's menus, the submenus' ones too, in the order of
+// the menus: each menu is opened with the mouse, read through the probe and
+// closed again. Empty with the reason in `why` when a menu cannot be read.
+std::vector<TMenuItemSeen> ReadMenus(TPerson& person, const TProbeWindow& frame, std::string& why);
+
+// The chord a person presses for a key text that a menu item shows ("Ctrl+O"
+// is "ctrl+o", "Alt+Enter" "alt+Return", "Del" "Delete", "Ctrl+*" the
+// keypad's "ctrl+KP_Multiply"; + - * alone are the keypad's too); empty for
+// a text that names no key.
+std::string ChordOfShownKey(const std::string& shown);
+
+// The rows of `rows` whose menu item shows a key, each to be walked in by
+// that key, as the frame's menus show them now (`ReadMenus`); a failure of
+// the test for a row whose item is not in the menus.
+std::vector<TDialogRow> RowsByTheirKeys(
+    TPerson& person, const TProbeWindow& frame, const std::vector<TDialogRow>& rows, std::string& why);
+
+// Presses the keys that the items None, Invert and All of the selection
+// submenu `menu` ({"Project", "Class Selection"}) show, read from the
+// frame's menus, in the frame whose list shows the row `row`: None clears
+// its selection, Invert selects it again, None clears it and All selects
+// it. Its failures are the test's.
+void ExpectTheSelectionKeysWork(
+    TPerson& person, const TProbeWindow& frame, const std::vector<std::string>& menu, const std::string& row);
 
 // The text of a row for messages and pictures: its menu path.
 std::string DialogRowName(const TDialogRow& row);
@@ -88,10 +125,11 @@ bool ExpectARowForEveryDialogItem(TPerson& person, const TProbeWindow& frame, co
 inline const std::vector<std::string> kBrowserHelpItems = {
     "Help > Zorvane Help Topics...", "Help > Search for Help On...", "Help > Using Help..."};
 
-// Walks the row; its failures are the test's (non-fatal), and a step that
-// failed leaves build/tests/<picture>_<step>.png. False when the walk could
-// not go on (a dialog did not come, a way out failed), so that the test
-// stops rather than work on a screen it does not know.
+// Walks the row, in by its keys or else by its menu; its failures are the
+// test's (non-fatal), and a step that failed leaves
+// build/tests/<picture>_<step>.png. False when the walk could not go on (a
+// dialog did not come, a way out failed), so that the test stops rather
+// than work on a screen it does not know.
 bool WalkDialogRow(
     TPerson& person, TXWindows& windows, const TProbeWindow& frame, const TDialogRow& row, const std::string& picture);
 

@@ -115,17 +115,25 @@ std::optional<TProbeEntry> TPerson::MenuItem(const std::string& text)
     return std::nullopt;
 }
 
-std::vector<std::string> TPerson::Texts(const TProbeWindow& window, const std::string& kind)
+std::vector<TProbeEntry> TPerson::Entries(const TProbeWindow& window, const std::string& kind)
 {
-    std::vector<std::string> texts;
+    std::vector<TProbeEntry> found;
     const std::optional<std::vector<TProbeEntry>> entries = probe.Items(window.xid);
     if (!entries) {
         Fail(probe.Error());
-        return texts;
+        return found;
     }
     for (const TProbeEntry& entry : *entries)
         if (entry.kind == kind)
-            texts.push_back(entry.text);
+            found.push_back(entry);
+    return found;
+}
+
+std::vector<std::string> TPerson::Texts(const TProbeWindow& window, const std::string& kind)
+{
+    std::vector<std::string> texts;
+    for (const TProbeEntry& entry : Entries(window, kind))
+        texts.push_back(entry.text);
     return texts;
 }
 

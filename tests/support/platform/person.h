@@ -71,8 +71,9 @@ public:
     std::optional<TProbeEntry> Item(const TProbeWindow& window, const std::string& text);
     // The first entry with `text` in an open pop-up menu.
     std::optional<TProbeEntry> MenuItem(const std::string& text);
-    // The texts of the window's entries of `kind` (menu, view, combo, drawn),
-    // in order; empty with `Why()` when the probe does not answer.
+    // The window's entries of `kind` (menu, view, combo, drawn), and their
+    // texts, in order; empty with `Why()` when the probe does not answer.
+    std::vector<TProbeEntry> Entries(const TProbeWindow& window, const std::string& kind);
     std::vector<std::string> Texts(const TProbeWindow& window, const std::string& kind);
 
     // The hands; each returns once the program has handled what they did.

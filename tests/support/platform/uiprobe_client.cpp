@@ -90,6 +90,7 @@ TProbeEntry EntryOf(const TProbeRecord& record)
     entry.current = record.FlagOf("current");
     entry.level = static_cast<int>(record.NumberOf("level"));
     entry.expanded = record.FlagOf("expanded");
+    entry.need = static_cast<int>(record.NumberOf("need"));
     entry.enabled = record.FlagOf("enabled", true);
     entry.checked = record.FlagOf("checked");
     entry.separator = record.FlagOf("separator");

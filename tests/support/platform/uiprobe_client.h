@@ -75,6 +75,7 @@ struct TProbeEntry {
     bool current = false;
     int level = 0;
     bool expanded = false;
+    int need = 0;  // a view entry's: the width its picture and whole text take
     bool enabled = true;
     bool checked = false;
     bool separator = false;
