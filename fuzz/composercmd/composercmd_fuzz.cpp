@@ -79,8 +79,16 @@ public:
         failDiagnostic = diagnostic != nullptr ? diagnostic : "";
         return 0;
     }
+    int TakeShownOpenFailure() override
+    {
+        FUZZ_CHECK(frameworkResult == 0, "only a failed open is taken over");
+        ++shownTaken;
+        return shownFailure;
+    }
 
     int frameworkResult = 1;
+    int shownFailure = 0;
+    int shownTaken = 0;
     int activeProject = 0;
     int sameProject = 0;
     int yes = 0;
@@ -102,6 +110,7 @@ void CheckCommand(const TZorvaneDdeCommand& command, std::uint8_t choice)
     host.sameProject = (choice >> 1) & 1;
     host.yes = (choice >> 2) & 1;
     host.frameworkResult = (choice >> 3) & 1;
+    host.shownFailure = (choice >> 4) & 1;
     host.classId = command.HasNumericParm() ? static_cast<unsigned long>(command.GetNumericParm()) : 7;
     const int value = command.GetZorvaneCmd();
     const std::string parm = command.GetParm().c_str();
@@ -152,11 +161,17 @@ void CheckCommand(const TZorvaneDdeCommand& command, std::uint8_t choice)
         break;
     case TZorvaneDdeCommand::Open:
         FUZZ_CHECK(host.actions == std::vector<std::string>{"framework"}, "Open is the framework's");
-        FUZZ_CHECK(host.synchronisations == (result ? 1 : 0), "a synchronisation after a successful open");
+        FUZZ_CHECK(host.synchronisations == host.frameworkResult, "a synchronisation after a successful open");
+        FUZZ_CHECK(host.shownTaken == (host.frameworkResult ? 0 : 1), "a failed open asks whether it was shown");
+        FUZZ_CHECK(result == (host.frameworkResult || host.shownFailure ? 1 : 0),
+            "a failure the person has seen is not reported again");
         break;
     default:
         FUZZ_CHECK(host.actions == std::vector<std::string>{"framework"}, "the framework runs the others");
         FUZZ_CHECK(host.synchronisations == 0, "no synchronisation");
+        FUZZ_CHECK(host.shownTaken == (host.frameworkResult ? 0 : 1), "a failure asks whether it was shown");
+        FUZZ_CHECK(result == (host.frameworkResult || host.shownFailure ? 1 : 0),
+            "a failure the person has seen is not reported again");
         break;
     }
 }

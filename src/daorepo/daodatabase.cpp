@@ -114,6 +114,12 @@ int TZorvaneDaoDatabase::Create()
     return TheFailure(first);
 }
 
+void TZorvaneDaoDatabase::RemoveLeftovers()
+{
+    if (name.Len() > 0)
+        workspace.RemoveAbandoned(name);
+}
+
 void TZorvaneDaoDatabase::PublishNew(const std::string& temp)
 {
     try {

@@ -75,6 +75,9 @@ public:
     TTextRecord* GetTextRecord() override;
     TZorvaneDatabaseTable* GetTextTable() override;
     int Idle() override;
+    // The temporary files of creations and copies beside the file that died
+    // half-way, with their side files, unless a handle holds them.
+    void RemoveLeftovers() override;
     // By the Class table's index on the name.
     int FindClassIdsByName(const char* name, std::vector<ULONG32>& ids) override;
     // The row locked, then read once under the lock: a read snapshot begun

@@ -325,8 +325,11 @@ void TClassTreeWindow::RefreshTitle()
 {
     if (root != nullptr) {
         Dirty(root->GetStatus() != NODE_UNCHANGED);
+        // A read-only class carries the mark of the recent-class menu, so
+        // that nobody edits it believing it will be saved.
+        const String readOnlyMark = readOnly ? kReadOnlyTitleMark : "";
         const String mark = IsDirty() ? " *" : "";
-        SetWindowText((root->GetText() + mark).c_str());
+        SetWindowText((root->GetText() + readOnlyMark + mark).c_str());
     }
     TZorvaneMDITreeView::RefreshTitle();
 }

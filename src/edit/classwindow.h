@@ -7,7 +7,9 @@
 // (`TClassRootPropNode`, which takes the class's edit lock or falls back to
 // read-only) and shows it; a load that fails or is cancelled closes the
 // window again, and the frame never sees it. Deleting the window deletes the
-// root, which releases the lock or puts it on hold (`SetKeepLock`).
+// root, which releases the lock or puts it on hold (`SetKeepLock`). The
+// title is the root's text, with " (r/o)" for a read-only class and " *"
+// while it has unsaved changes.
 //
 // Input: the node commands (ID_EDIT_CUT to ID_ALIAS_SAMPLE_CODE) run on the
 // focused node (the tree control's focus item, else the root) when it
@@ -41,6 +43,8 @@ public:
     enum { WindowType = 10 };
     // The ids of the two expander buttons and the bold font in the tree.
     enum { IdClosedExpander = 610, IdOpenExpander = 611 };
+    // What the title of a read-only class window adds to the class's text.
+    static constexpr const char* kReadOnlyTitleMark = " (r/o)";
 
     TClassTreeWindow(TEditorFrame* frame, const char* reference);
     ~TClassTreeWindow() override;

@@ -27,6 +27,8 @@ int ExecOpen(TComposerCommandHost& host)
     }
     if (done)
         host.SynchronizeChanges();
+    else if (host.TakeShownOpenFailure())
+        return 1;
     return done;
 }
 
@@ -80,7 +82,8 @@ int ExecComposerCommand(const TZorvaneDdeCommand& command, TComposerCommandHost&
     case TZorvaneDdeCommand::SetActiveProject:
         return ExecSetActiveProject(command, host);
     default:
-        return host.RunFrameworkCommand();
+        // New opens a new class through the same Open.
+        return host.RunFrameworkCommand() || host.TakeShownOpenFailure();
     }
 }
 

@@ -2,7 +2,9 @@
 // its windows, so that their parameters can be checked without a frame.
 //
 // `ExecComposerCommand` runs the current command of a command string: Open
-// (with the host busy, then a synchronisation when it succeeded),
+// (with the host busy, then a synchronisation when it succeeded; a failure
+// that the person has seen already, or a question they cancelled, is not
+// reported a second time, nor is it after New),
 // OpenFromFile ("?path" asks before the program editor), OpenAndCapture (a
 // class id, or the file whose identification line names the class) and
 // SetActiveProject (asks before another project replaces the active one);
@@ -36,6 +38,10 @@ public:
     virtual void SetActiveProjectFile(const char* path) = 0;
     // Records the failure; answers 0.
     virtual int Fail(int status, const char* diagnostic) = 0;
+    // After a failed Open: 1 when the person has been told why (the window
+    // that could not open said so) or cancelled it, with the failure the
+    // framework recorded cleared; 0 leaves it to be reported.
+    virtual int TakeShownOpenFailure() = 0;
 };
 
 // Runs the current command of `command` through `host`; non-zero on success.

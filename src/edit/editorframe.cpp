@@ -6,6 +6,7 @@
 #include "appframe/app/appmodule.h"
 #include "appframe/app/firstrepository.h"
 #include "appframe/sheets/preferences.h"
+#include "composer/classroot.h"
 #include "composer/composerservices.h"
 #include "composer/datapages.h"
 #include "edit/classopen.h"
@@ -13,10 +14,12 @@
 #include "edit/editormergehost.h"
 #include "kernel/childproc.h"
 #include "kernel/fileident.h"
+#include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "kernel/vectors.h"
+#include "model/classrecord.h"
 #include "model/classref.h"
 #include "model/database.h"
 #include "platform/uiids.h"
@@ -68,6 +71,8 @@ ON_UPDATE_COMMAND_UI(ID_WINDOW_PREV_IN_CLASS, OnUpdateInClass)
 ON_COMMAND(ID_QUICK_DOC, OnCmdQuickDoc)
 ON_UPDATE_COMMAND_UI(ID_QUICK_DOC, OnUpdateIfCurrentHasId)
 ON_MESSAGE(TEditorFrame::WmClassStored, OnClassStored)
+ON_UPDATE_COMMAND_UI(TEditorFrame::IdPaneReadOnly, OnUpdateReadOnlyPane)
+ON_UPDATE_COMMAND_UI(TEditorFrame::IdPaneStage, OnUpdateStagePane)
 END_MESSAGE_MAP()
 
 namespace {
@@ -112,12 +117,20 @@ int TEditorFrame::AfterCreate()
     // A repository that cannot be opened has been reported by the toolbox;
     // the frame opens all the same, and opening a class asks again.
     TZorvaneDatabase* database = GetDatabase(1);
-    if (database == nullptr)
-        return 1;
-    if (GetServices().Options().RestoreDesktop)
-        RestoreDesktop(DesktopItem);
-    if (classWindows.empty() && GetApp() != nullptr && GetApp()->MadeStandardRepository())
-        OpenSampleClass(*database);
+    if (database != nullptr) {
+        if (GetServices().Options().RestoreDesktop)
+            RestoreDesktop(DesktopItem);
+        if (classWindows.empty() && GetApp() != nullptr && GetApp()->MadeStandardRepository())
+            OpenSampleClass(*database);
+    }
+    // The project of the last session comes back whether or not the desktop
+    // does.
+    if (TProfile* user = GetUserProfile(0)) {
+        char project[SCE_MAX_PATH + 1] = "";
+        if (user->GetString(ItemLastProject, project, sizeof project, "") > 0)
+            SetActiveProjectFile(project);
+        user->ClearError();
+    }
     return 1;
 }
 
@@ -136,6 +149,14 @@ void TEditorFrame::OpenSampleClass(TZorvaneDatabase& database)
 
 void TEditorFrame::BeforeClose()
 {
+    if (TProfile* user = GetUserProfile(0)) {
+        TProfile* project = GetSystem() != nullptr ? GetSystem()->GetProjectProfile() : nullptr;
+        // Like the placement and the desktop, it is not worth a message
+        // while the program closes (a read-only profile, say).
+        if (!user->WriteString(ItemLastProject, project != nullptr ? project->Path() : ""))
+            user->ClearError();
+    }
+    SetActiveProject(nullptr);
     if (GetServices().Options().SaveDesktop)
         SaveDesktop(DesktopItem);
     const int held = keepLocks;
@@ -187,9 +208,26 @@ void TEditorFrame::OnCmdOpenClass()
     SynchronizeChanges();
 }
 
+namespace {
+
+// The framework's hub of the composer's option sheets, under the program's
+// own name.
+class TComposerPreferencesDialog : public TEditorPreferencesDialog {
+public:
+    using TEditorPreferencesDialog::TEditorPreferencesDialog;
+    BOOL OnInitDialog() override
+    {
+        TEditorPreferencesDialog::OnInitDialog();
+        SetWindowText(TEditorFrame::kPreferencesCaption);
+        return TRUE;
+    }
+};
+
+}  // namespace
+
 int TEditorFrame::Preferences()
 {
-    TEditorPreferencesDialog dialog(this, GetSystem(), &GetServices().Options());
+    TComposerPreferencesDialog dialog(this, GetSystem(), &GetServices().Options());
     dialog.DoModal();
     return 1;
 }
@@ -238,10 +276,16 @@ void TEditorFrame::OnUpdateIfCurrentWritable(CCmdUI* ui)
 
 int TEditorFrame::Open(const char* item, TAppWindowInfo* placement)
 {
+    openFailureShown = 0;
     if (IsWindowVisible())
         TZorvaneModule::SwitchToWindow(this);
+    // No reference: a new class.
     if (item == nullptr)
-        return 0;
+        item = "@0";
+    // A kit window of the desktop is named by its file's path; no class
+    // reference begins with a '/'.
+    if (placement != nullptr && item[0] == '/')
+        return RestoreKitWindow(item, placement);
     TClassRef reference;
     const bool parsed = reference.Parse(item) != 0;
     // A desktop entry that names no stored class (a profile edited by hand)
@@ -250,8 +294,10 @@ int TEditorFrame::Open(const char* item, TAppWindowInfo* placement)
         return 0;
     if (!parsed) {
         Fail(ESP_CLASS_REF_SYNTAX, item);
-        if (GetSystem() != nullptr)
+        if (GetSystem() != nullptr) {
             GetSystem()->ErrorMsg(*this);
+            openFailureShown = 1;
+        }
         return 0;
     }
     if (TClassTreeWindow* open = reference.cid != 0 ? FindClassWindow(reference.cid) : nullptr) {
@@ -261,8 +307,11 @@ int TEditorFrame::Open(const char* item, TAppWindowInfo* placement)
         return 1;
     }
     TClassTreeWindow* window = OpenClassWindow(item);
-    if (window == nullptr)
+    if (window == nullptr) {
+        // The window said why it could not open, or the person cancelled.
+        openFailureShown = 1;
         return 0;
+    }
     if (placement != nullptr) {
         window->SetAppWindowInfo(placement);
     } else {
@@ -359,6 +408,36 @@ void TEditorFrame::UpdateMenu()
         shownMenu = wanted;
 }
 
+void TEditorFrame::OnUpdateReadOnlyPane(CCmdUI* ui)
+{
+    TClassTreeWindow* current = GetCurrentClassWindow();
+    ui->Enable(current != nullptr && current->IsReadOnly());
+}
+
+void TEditorFrame::OnUpdateStagePane(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+    ui->SetText(StageText().c_str());
+}
+
+std::string TEditorFrame::StageText()
+{
+    TClassTreeWindow* current = GetCurrentClassWindow();
+    if (current == nullptr)
+        return std::string();
+    TClassRootPropNode* root = current->GetRoot();
+    TClassRecord* record = root != nullptr ? root->GetClassRecord(1) : nullptr;
+    TProfile* profile = GetUserProfile(1);
+    char name[64] = "";
+    if (record == nullptr || profile == nullptr)
+        return "???";
+    if (!profile->MapEnum(ENUMLIST_STAGE, record->Stage(), name, sizeof name) || name[0] == '\0') {
+        profile->ClearError();
+        return "???";
+    }
+    return name;
+}
+
 int TEditorFrame::CreateStatusBar()
 {
     return statusBar.Create(this) && statusBar.SetIndicators(kPanes, static_cast<int>(std::size(kPanes)));
@@ -377,6 +456,14 @@ int TEditorFrame::CreateToolBars()
         if (kToolBars[i] == IDT_COMPOSER_TEXTFORMAT || kToolBars[i] == IDT_COMPOSER_TEXTTOOLS)
             bar.Show(0);
     }
+    return 1;
+}
+
+int TEditorFrame::OnInitialUpdate()
+{
+    TZorvaneMDICwFrame::OnInitialUpdate();
+    if (GetApp() == nullptr || !GetApp()->GetOptDde())
+        PostMessage(WmActivated);
     return 1;
 }
 

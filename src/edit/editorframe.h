@@ -7,7 +7,12 @@
 // message pane, the active project 188, the turnover stage 186, the read-only
 // indicator 184, the modified indicator 182) and the six tool bars 200 to 205
 // (204 and 205 hidden at start), and keeps the two switches that decide
-// whether closing the classes puts their repository locks on hold.
+// whether closing the classes puts their repository locks on hold. The
+// read-only pane is lit while the current class is read-only, the stage pane
+// names the current class's stage, and the modified pane (the framework's)
+// follows the active window. The active project is written to user-profile
+// item 14096 at the exit and is active again at the next start, whether or
+// not the desktop is restored.
 //
 // Activation: the framework calls `DoActivateApp` with bit 1 while the
 // program is being activated, 2 while the frame is visible, 4 once the first
@@ -38,6 +43,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "appframe/frame/cwframe.h"
@@ -68,6 +74,9 @@ public:
         DesktopSection = 30,                                   // "Class Composer Desktop": the saved class windows
         DesktopItem = DesktopSection * kProfileKeysPerSection  // the desktop calls take an item id
     };
+    // The user-profile item that keeps the active project's file from one
+    // session to the next.
+    enum : UINT { ItemLastProject = 14096 };
     // The bits of `DoActivateApp`'s flags.
     enum : int {
         ActivateActive = 1,   // the program is being activated
@@ -93,6 +102,12 @@ public:
     // shown in the message dialog and the frame still opens.
     int AfterCreate() override;
     void BeforeDestroy() override;
+    // The framework's first update; then, unless the program was started
+    // for program commands, the classes the desktop brought back are
+    // synchronised with the edits made outside while the program was not
+    // running: the frame posts itself `WmActivated`, so that the offer comes
+    // once the start-up is over and the frame is shown.
+    int OnInitialUpdate() override;
     // Saves the desktop (the restore names of the class windows) when the
     // option asks for it, then closes the classes with the keep-locks switch
     // set to the keep-locks-on-exit switch: an exit puts their locks on hold.
@@ -186,12 +201,17 @@ public:
     int GetReloadStored() const { return reloadStored; }
     // The current class window (the last activated), or null.
     TClassTreeWindow* GetCurrentClassWindow() const { return classWindows.empty() ? nullptr : classWindows.front(); }
-    // Next and Previous Class: the window after / before the current one
-    // goes to the front of the order and is activated.
+    // Next and Previous Class walk the ring of class windows: Next puts the
+    // current window last and activates the one after it, Previous brings
+    // the last one to the front; either way every class window is reached
+    // in turn, and Previous undoes Next.
     void ActivateNextClass(int forward);
     // Next (`next` 1) or Previous in Class: the walk through the current
     // class's tree window and text windows, from the active one.
     void StepInClass(int next);
+
+    // The text of the stage pane.
+    std::string StageText();
 
     // The keep-locks switch (0: closing a class releases its lock, 1: puts it
     // on hold) and the value it takes while the frame closes.
@@ -200,6 +220,8 @@ public:
     int GetKeepLocksOnExit() const { return keepLocksOnExit; }
     void SetKeepLocksOnExit(int on) { keepLocksOnExit = on; }
 
+    // The caption of the preferences hub (dialog 143).
+    static constexpr const char* kPreferencesCaption = "Zorvane Class Composer Preferences";
     // The text of the program-editor question after the file's path.
     static constexpr const char* kNotGeneratedQuestion =
         "\n\nThis file is not a Zorvane-generated file.\nWould you like to open it using your program editor?";
@@ -273,6 +295,11 @@ private:
     void OpenSampleClass(TZorvaneDatabase& database);
     // Menu 106 while a class window is open, else 105.
     void UpdateMenu();
+    // The read-only pane is lit while the current class is read-only; the
+    // stage pane names the current class's stage ("???" when the profile
+    // map has no name for it, empty without a class).
+    void OnUpdateReadOnlyPane(CCmdUI* ui);
+    void OnUpdateStagePane(CCmdUI* ui);
 
     std::unique_ptr<TComposerServices> services;
     std::vector<TClassTreeWindow*> classWindows;
@@ -282,6 +309,8 @@ private:
     int keepLocks = 0;
     int keepLocksOnExit = 1;
     int reloadStored = 0;
+    // The last `Open` failed and the person has seen why (or cancelled).
+    int openFailureShown = 0;
     // The active project's profile, owned while the system uses it.
     std::unique_ptr<TProfile> activeProject;
 };

@@ -21,7 +21,11 @@ class TEditorFrameCommandHost : public TComposerCommandHost {
 public:
     explicit TEditorFrameCommandHost(TEditorFrame& frame) : frame(frame), held(frame.GetStateFlags()) {}
 
-    int RunFrameworkCommand() override { return frame.TZorvaneMDICwFrame::ExecZorvaneDdeCommand(); }
+    int RunFrameworkCommand() override
+    {
+        frame.openFailureShown = 0;
+        return frame.TZorvaneMDICwFrame::ExecZorvaneDdeCommand();
+    }
     void SetBusy(int on) override
     {
         if (on) {
@@ -50,6 +54,13 @@ public:
     }
     void SetActiveProjectFile(const char* path) override { frame.SetActiveProjectFile(path); }
     int Fail(int status, const char* diagnostic) override { return frame.Fail(status, diagnostic); }
+    int TakeShownOpenFailure() override
+    {
+        if (!frame.openFailureShown)
+            return 0;
+        frame.ClearError();
+        return 1;
+    }
 
 private:
     TEditorFrame& frame;

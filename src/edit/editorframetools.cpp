@@ -5,6 +5,7 @@
 // the active project, and the commands on the current class.
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -500,9 +501,13 @@ void TEditorFrame::ActivateNextClass(int forward)
 {
     if (classWindows.size() < 2)
         return;
-    TClassTreeWindow* target = forward ? classWindows[1] : classWindows.back();
-    ClassWindowToFront(target);
-    target->MDIActivate();
+    // Activation brings a window to the front of the order; moving the
+    // current one to the back first keeps the others in their ring order.
+    if (forward)
+        std::rotate(classWindows.begin(), classWindows.begin() + 1, classWindows.end());
+    else
+        std::rotate(classWindows.rbegin(), classWindows.rbegin() + 1, classWindows.rend());
+    classWindows.front()->MDIActivate();
 }
 
 void TEditorFrame::OnCmdNextClass()

@@ -202,6 +202,10 @@ public:
     virtual TZorvaneDatabaseTable* GetTextTable() = 0;
     // Idle time for the storage engine.
     virtual int Idle() { return 1; }
+    // Removes what a creation or copy of the attached repository left beside
+    // it when it died half-way (temporary files nobody holds); the
+    // repository itself stays. Nothing to do for a repository on a server.
+    virtual void RemoveLeftovers() {}
     // The ids of the classes whose stored name is `name`, in class id order,
     // read without locks. The default scans the Class table (its cursor and
     // record buffer move); a repository with an index on the name looks

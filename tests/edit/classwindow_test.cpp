@@ -5,8 +5,9 @@
 // exclusive lock and a cancelled new class open no window; opening an open
 // class only activates it; activation orders the frame's class windows;
 // the open-class dialog opens the chosen classes in list order; the
-// recent-class list and its menu; generated files and the Open program
-// command; desktop entries that cannot open are skipped; type-ahead over
+// recent-class list and its menu; the read-only mark of the title and the
+// read-only and stage panes; generated files and the Open program command,
+// whose failures are shown once; desktop entries that cannot open are skipped; type-ahead over
 // siblings; toggles; right clicks and the menu key open the focused node's
 // inspector menu, whose chosen command runs on the node.
 #include "edit/classwindow.h"
@@ -197,6 +198,16 @@ protected:
         db->GetClassRecord()->LockOwner(owner);
         ASSERT_TRUE(table->UpdateRecord()) << EspFailure(*table);
     }
+    // Writes stage bits `stage` (three bits; 5 to 7 have no name) into the
+    // stored row of class `cid`.
+    void SetStage(ULONG32 cid, ULONG32 stage)
+    {
+        TZorvaneDatabaseTable* table = db->GetClassTable();
+        ASSERT_TRUE(table->Seek(cid, 0) && table->GetRecord()) << EspFailure(*table);
+        TClassRecord* record = db->GetClassRecord();
+        record->dwFlags = (record->dwFlags & ~(7u << 2)) | (stage << 2);
+        ASSERT_TRUE(table->UpdateRecord()) << EspFailure(*table);
+    }
     TMenuRecordingWindow* Open(const char* reference)
     {
         return static_cast<TMenuRecordingWindow*>(frame->OpenClassWindow(reference));
@@ -311,6 +322,7 @@ TEST_F(ClassWindowTest, AClassAnotherUserHoldsOpensReadOnlyAndFullyExpanded)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Shown(), std::vector<int>{ESP_READ_ONLY_LOCKED});
     EXPECT_TRUE(window->IsReadOnly());
+    EXPECT_EQ(window->GetWindowText(), "Point Class (r/o)");
     EXPECT_STREQ(window->GetRestoreName().c_str(), "-Point@1");
     EXPECT_GT(Rows(window).size(), 3u) << ::testing::PrintToString(Rows(window));
     window->Close();
@@ -329,6 +341,93 @@ TEST_F(ClassWindowTest, AReferenceMarkedReadOnlyOpensReadOnlyWithoutTheLock)
     window->ExpandBranch(window->GetRoot(), 0);
     EXPECT_EQ(Rows(window), expanded) << "the whole tree was shown already";
     EXPECT_GT(expanded.size(), 3u);
+}
+
+// The read-only pane and the title follow the current class; the stage
+// pane names its stage, "???" for a stage the profile map has no name for,
+// nothing without a class.
+TEST_F(ClassWindowTest, TheReadOnlyAndStagePanesAndTheTitleFollowTheCurrentClass)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLine());
+    ASSERT_NO_FATAL_FAILURE(SetStage(kLine, 7));
+    CStatusBar& bar = frame->GetStatusBar();
+    const int readOnlyPane = bar.CommandToIndex(TEditorFrame::IdPaneReadOnly);
+    const int stagePane = bar.CommandToIndex(TEditorFrame::IdPaneStage);
+    auto panes = [&] {
+        bar.OnUpdateCmdUI(frame, FALSE);
+        return bar.GetPaneText(stagePane) + "|" + bar.GetPaneText(readOnlyPane);
+    };
+    EXPECT_EQ(panes(), "|");
+
+    TClassTreeWindow* point = Open("Point@1");
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->GetWindowText(), "Point Class");
+    EXPECT_EQ(panes(), "New|");
+    TClassTreeWindow* line = Open("-Line@2");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetWindowText(), "Line Class (r/o)");
+    EXPECT_EQ(panes(), "???|R/O");
+    ASSERT_TRUE(frame->Open("Point@1", nullptr));
+    EXPECT_EQ(frame->GetCurrentClassWindow(), point);
+    EXPECT_EQ(panes(), "New|");
+    point->Close();
+    EXPECT_EQ(panes(), "???|R/O");
+    line->Close();
+    EXPECT_EQ(panes(), "|");
+    EXPECT_TRUE(sys.Dialog().Messages().empty()) << ::testing::PrintToString(Shown());
+}
+
+// The Open program command, as another program or a second start sends it:
+// a failure that the class window showed, or a warning the person
+// cancelled, is not reported a second time ("General failure"); a command
+// without its parameter still is.
+TEST_F(ClassWindowTest, AnOpenProgramCommandThatFailsIsReportedOnce)
+{
+    struct Case {
+        const char* name;
+        const char* command;
+        LOCKSTATE lock;
+        std::vector<int> shown;
+    } cases[] = {
+        {"bad reference", "[Open(\"Point@1;x\")]", LOCK_NONE, {ESP_CLASS_REF_SYNTAX}},
+        {"exclusive lock", "[Open(\"Point@1\")]", LOCK_EXCLUSIVE, {ESP_CLASS_LOCKED_EXCLUSIVELY}},
+        // The warning is the one question, answered Cancel.
+        {"read-only access cancelled", "[Open(\"Point@1\")]", LOCK_LOCKED, {ESP_READ_ONLY_LOCKED}},
+        {"no parameter", "[Open]", LOCK_NONE, {ESP_BAD_COMMAND_PARAMETER}},
+    };
+    app.SetCommandHandler(frame);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(SetLock(c.lock, "someone-else"));
+        sys.Dialog().Clear();
+        if (c.lock == LOCK_LOCKED)
+            sys.Dialog().Answer(0);
+        std::string text = c.command;
+        app.OnDDECommand(text.data());
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_TRUE(frame->GetClassWindows().empty());
+        frame->ClearError();
+    }
+    app.SetCommandHandler(nullptr);
+}
+
+// The New program command opens a new class with its properties; a
+// Cancel there is the person's, and nothing is reported.
+TEST_F(ClassWindowTest, TheNewProgramCommandOpensANewClass)
+{
+    TScriptedPropertyDialogs dialogs(frame->GetServices());
+    app.SetCommandHandler(frame);
+    for (const int answer : {IDCANCEL, IDOK}) {
+        dialogs.Answer(answer);
+        std::string text = "[New]";
+        EXPECT_EQ(app.OnDDECommand(text.data()), 1);
+        EXPECT_EQ(frame->GetClassWindows().size(), answer == IDOK ? 1u : 0u);
+    }
+    app.SetCommandHandler(nullptr);
+    EXPECT_EQ(dialogs.opened.size(), 2u);
+    EXPECT_TRUE(sys.Dialog().Messages().empty()) << ::testing::PrintToString(Shown());
+    ASSERT_EQ(frame->GetClassWindows().size(), 1u);
+    EXPECT_EQ(frame->GetClassWindows().front()->GetClassId(), 0u);
 }
 
 TEST_F(ClassWindowTest, FailuresOpenNoWindowAndAreShownOnce)

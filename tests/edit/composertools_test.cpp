@@ -1026,11 +1026,14 @@ TEST_F(ComposerToolsTest, NextAndPreviousClassCycleTheWindows)
         Order after;
     };
     const Row rows[] = {
-        {ID_WINDOW_NEXT_CLASS, {line, circle, point}},
+        // Next goes round the ring: every window in turn, the current one
+        // last; Previous goes back the same way.
+        {ID_WINDOW_NEXT_CLASS, {line, point, circle}},
+        {ID_WINDOW_NEXT_CLASS, {point, circle, line}},
         {ID_WINDOW_NEXT_CLASS, {circle, line, point}},
         {ID_WINDOW_PREV_CLASS, {point, circle, line}},
         {ID_WINDOW_PREV_CLASS, {line, point, circle}},
-        {ID_WINDOW_NEXT_CLASS, {point, line, circle}},
+        {ID_WINDOW_NEXT_CLASS, {point, circle, line}},
     };
     for (const Row& row : rows) {
         frame->SendMessage(WM_COMMAND, row.command, 0);

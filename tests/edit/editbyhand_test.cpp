@@ -54,19 +54,9 @@ protected:
     }
 
     // The tree row, menu-bar entry or menu item of the frame with `text`.
-    TProbeEntry Row(const std::string& text)
-    {
-        std::optional<TProbeEntry> row = person.Item(frame, text);
-        EXPECT_TRUE(row) << person.Why();
-        return row ? *row : TProbeEntry();
-    }
+    TProbeEntry Row(const std::string& text) { return ExpectItem(person, frame, text); }
     // The item of the open pop-up menu with `text`.
-    TProbeEntry MenuItem(const std::string& text)
-    {
-        std::optional<TProbeEntry> item = person.MenuItem(text);
-        EXPECT_TRUE(item) << person.Why();
-        return item ? *item : TProbeEntry();
-    }
+    TProbeEntry MenuItem(const std::string& text) { return ExpectMenuItem(person, text); }
     TProbeControl Control(const TProbeWindow& window, int id)
     {
         std::optional<TProbeControl> control = person.Control(window, id);

@@ -39,8 +39,8 @@ const std::vector<TDialogRow> kClassRows = {
     {{"File", "Working Directory..."}, {{"^Change Directory$", 1088, "work"}}},
     // The hub of the option sheets, and one sheet over it.
     {{"File", "Preferences..."},
-        {{"^Class Composer Preferences$", 100, "", "click:&Desktop..."},
-            {"^Preferences for Class Composer Desktop$", 100}, {"^Class Composer Preferences$", 100}}},
+        {{"^Zorvane Class Composer Preferences$", 100, "", "click:&Desktop..."},
+            {"^Preferences for Class Composer Desktop$", 100}, {"^Zorvane Class Composer Preferences$", 100}}},
     // The gallery's wizard of a new object: the wizard, which has no title
     // of its own, left.
     {{"View", "Wizard Gallery"}, {{"^Zorvane Wizard Gallery$", 100, "", "double-click:New Object"}, {"^$", 1114}}},

@@ -1,7 +1,8 @@
 // The class composer's main frame in this process, offscreen: its status
 // panes and tool bars, the synchronisation that an activation asks for
 // (message 1114, posted once, never while the frame is hidden), the keep-locks switches, a malformed
-// class reference reported as status 1029, and the preferences over the frame's options.
+// class reference reported as status 1029, the preferences over the frame's options, and the
+// active project kept from one frame to the next.
 #include "edit/editorframe.h"
 
 #include <QApplication>
@@ -222,6 +223,34 @@ TEST_F(EditorFrameTest, PreferencesOpenTheComposersHubWhoseDesktopSheetEditsTheF
     EXPECT_EQ(hubs, 1);
     EXPECT_EQ(sheets, 1);
     EXPECT_NE(frame->GetServices().Options().RestoreDesktop, restore);
+}
+
+// The active project at an exit is the user profile's item 14096, and the
+// next frame makes it the active project again, even with the desktop not
+// restored; an exit without a project leaves the item empty.
+TEST_F(EditorFrameTest, TheActiveProjectAtAnExitIsActiveAgainInTheNextFrame)
+{
+    const std::string project = sys.At("work/demo.zpj");
+    WriteText(project, "[Project View]\n");
+    frame->GetServices().Options().RestoreDesktop = 0;
+    ASSERT_TRUE(frame->GetServices().Options().Save(frame->GetUserProfile(0)));
+    for (const std::string& chosen : {project, std::string()}) {
+        SCOPED_TRACE(chosen.empty() ? "no project" : "a project");
+        frame->SetActiveProjectFile(chosen.c_str());
+        frame->SendMessage(WM_CLOSE);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frame = nullptr;
+        EXPECT_EQ(sys.System().GetProjectProfile(), nullptr) << "dropped at the exit";
+        char stored[512] = "?";
+        sys.System().GetUserProfile(0)->GetString(TEditorFrame::ItemLastProject, stored, sizeof stored, "");
+        EXPECT_EQ(std::string(stored), chosen);
+
+        frame = new TCountingFrame(&app);
+        ASSERT_TRUE(frame->CreateFrame());
+        TProfile* active = sys.System().GetProjectProfile();
+        EXPECT_EQ(active != nullptr ? std::string(active->Path()) : std::string(), chosen);
+    }
+    EXPECT_TRUE(sys.Dialog().Messages().empty());
 }
 
 }  // namespace

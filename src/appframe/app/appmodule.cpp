@@ -113,6 +113,7 @@ int TZorvaneModule::InitZorvane()
         result = StdInitInstance();
         if (result)
             ServeChannel();
+        startUpOver = result;
     } catch (ESP& e) {
         HandleGlobalException(e, kGlobalException, nullptr);
     }
@@ -160,8 +161,15 @@ int TZorvaneModule::StdInitInstance()
         TCaptureUI::SetInstance(&captureUI);
     // Never stops the start-up: a failure has been shown.
     if (startFlags & StartRepository)
-        madeStandardRepository = ProvideStandardRepository(*system, *GetStandardToolbox());
+        madeStandardRepository = ProvideStandardRepository(*system, *GetStandardToolbox(), &firstStartUnfinished);
     return Register();
+}
+
+void TZorvaneModule::FirstStartOver()
+{
+    if (firstStartUnfinished && system != nullptr)
+        MarkFirstStartOver(*system);
+    firstStartUnfinished = 0;
 }
 
 int TZorvaneModule::TakeChannel()
@@ -349,6 +357,11 @@ void TZorvaneModule::AddToRecentFileList(const char* name)
 
 int TZorvaneModule::ExitInstance()
 {
+    // Only a first start that ends as it should is over: one killed on the
+    // way, however far it got, leaves it to the next start to show the
+    // sample again.
+    if (startUpOver)
+        FirstStartOver();
     FreeZorvane();
     channelWatch.reset();
     channel.reset();
@@ -500,6 +513,7 @@ int TZorvaneApp::InitZorvane()
             // the program ends with) serve the other programs.
             ServeChannel();
             result = CreateMainWindow() ? 1 : 0;
+            startUpOver = result;
         }
     } catch (ESP& e) {
         HandleGlobalException(e, kGlobalException, nullptr);

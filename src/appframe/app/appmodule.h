@@ -187,6 +187,8 @@ protected:
     // Begins serving the requests of the channel taken; once the start-up
     // is over, before the main window is made.
     void ServeChannel();
+    // Marks a first start that this start did as over.
+    void FirstStartOver();
     // Makes the toolbox; a program (or a test) may make its own kind.
     virtual TStandardToolbox* CreateStandardToolbox();
     // Choose the first (before the system is loaded) or second splash bitmap:
@@ -205,6 +207,11 @@ protected:
     int splashBitmap1 = 0;
     int splashBitmap2 = 0;
     int madeStandardRepository = 0;
+    // This start made or completed the standard repository: its normal end
+    // marks the first start over (appframe/app/firstrepository.h).
+    int firstStartUnfinished = 0;
+    // The start-up got to its end (the main window was made).
+    int startUpOver = 0;
 
 private:
     static TZorvaneModule* pTheZorvaneModule;

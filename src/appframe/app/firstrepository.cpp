@@ -1,5 +1,8 @@
 #include "appframe/app/firstrepository.h"
 
+#include <string>
+#include <vector>
+
 #include "appframe/app/toolbox.h"
 #include "kernel/dbalias.h"
 #include "kernel/esp.h"
@@ -7,6 +10,7 @@
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
+#include "kernel/string.h"
 #include "kernel/system.h"
 #include "model/database.h"
 #include "model/dxreader.h"
@@ -30,20 +34,82 @@ bool HasActiveAlias(TProfile& user)
     return name[0] != '\0';
 }
 
-// Whether the repository of the active alias exists before anything opens
-// it; the toolbox's repository object is only attached, never opened.
-bool RepositoryExists(TSystem& system, TStandardToolbox& toolbox)
+bool SampleStored(TProfile& user)
+{
+    char value[16] = "";
+    user.GetString(kFirstStartSection, kSampleStoredKey, value, sizeof value, "");
+    return value[0] != '\0';
+}
+
+// Whether the active alias is the one a first start defines: the standard
+// alias at its folder in the per-user data folder. Another alias of that
+// name (a team's, a test's) is the user's own business.
+bool StandardAliasActive(TSystem& system)
+{
+    TDbAlias alias;
+    TPathname dir;
+    const String standard = system.UIStringOr(TStandardToolbox::IdsStandardAlias, "Standard Zorvane Database");
+    const bool active = system.GetActiveDatabase(alias) && StandardDatabaseDir(dir) &&
+                        std::string(alias.strName.c_str()) == standard.c_str() &&
+                        std::string(TPathname(alias.strDatabaseDir.c_str()).Path()) == dir.Path();
+    system.ClearError();
+    return active;
+}
+
+// The toolbox's repository object attached to the active alias, not opened;
+// null when it cannot be attached (opening it later reports why).
+TZorvaneDatabase* AttachedRepository(TSystem& system, TStandardToolbox& toolbox)
 {
     TDbAlias alias;
     TZorvaneDatabase* database = toolbox.GetDatabase(0);
-    if (database == nullptr || !system.GetActiveDatabase(alias) || !database->AttachToAlias(alias)) {
-        // Opening it later reports what is wrong.
+    if (database == nullptr || database->IsOpen())
+        return database;
+    if (!system.GetActiveDatabase(alias) || !database->AttachToAlias(alias)) {
         system.ClearError();
-        if (database != nullptr)
-            database->ClearError();
-        return false;
+        database->ClearError();
+        return nullptr;
     }
-    return database->Exists() != 0;
+    return database;
+}
+
+// 1 when the open repository holds a class, 0 when it holds none, -1 on a
+// failure (in `failure`).
+int HoldsAnyClass(TZorvaneDatabase& database, ESP& failure)
+{
+    TZorvaneDatabaseTable* table = database.GetClassTable();
+    if (table->MoveFirst())
+        return 1;
+    const int end = table->Status() == ESP_END_OF_TABLE;
+    if (!end)
+        failure.TheFailure(*table);
+    table->ClearError();
+    return end ? 0 : -1;
+}
+
+// Whether the open repository holds the sample class. The edit lock that
+// the window of a killed start kept on it is this user's own: it is put on
+// hold, as an exit puts it, so that the sample opens again without a
+// question about a lock held elsewhere.
+bool HoldsSample(TSystem& system, TZorvaneDatabase& database)
+{
+    std::vector<ULONG32> ids;
+    const bool found = database.FindClassIdsByName(kSampleClassName, ids) && !ids.empty();
+    database.ClearError();
+    if (!found)
+        return false;
+    const String user = system.GetCurrentUser();
+    system.ClearError();
+    TUpdateEngine receiver(&database);
+    // Only a lock for editing that this user holds; a class not locked, or
+    // locked by another, stays as it is.
+    receiver.SetLockStatusFlags(2, 0);
+    if (user.Len() > 0 && receiver.Class(ids.front(), EXIST_UPDATE, NOEXIST_ERROR, nullptr) &&
+        receiver.LockStatus(LOCK_HOLD) && receiver.LockOwner(user.c_str()))
+        receiver.EndClass(nullptr);
+    receiver.EndOfUpdate();
+    receiver.ClearError();
+    database.ClearError();
+    return true;
 }
 
 }  // namespace
@@ -88,27 +154,55 @@ int ImportSampleClasses(TSystem& system, TZorvaneDatabase& database, ESP& failur
     return 1;
 }
 
-int ProvideStandardRepository(TSystem& system, TStandardToolbox& toolbox)
+int ProvideStandardRepository(TSystem& system, TStandardToolbox& toolbox, int* unfinished)
 {
+    if (unfinished != nullptr)
+        *unfinished = 0;
     ESP failure;
-    switch (DefineStandardAlias(system, failure)) {
-    case TStandardAlias::AlreadyActive:
-        return 0;
-    case TStandardAlias::Failed:
+    const TStandardAlias found = DefineStandardAlias(system, failure);
+    if (found == TStandardAlias::Failed) {
         system.ErrorMsg(failure);
         return 0;
-    case TStandardAlias::Defined:
-        break;
     }
-    if (RepositoryExists(system, toolbox))
+    TProfile* user = system.GetUserProfile(0);
+    if (found == TStandardAlias::AlreadyActive && (SampleStored(*user) || !StandardAliasActive(system)))
         return 0;
-    // Creates the folder and the tables; a failure has been shown.
+    // The first start, or the end of one that was killed.
+    if (TZorvaneDatabase* attached = AttachedRepository(system, toolbox))
+        attached->RemoveLeftovers();
+    // Creates the folder and the tables when they are missing; a failure
+    // has been shown, and the next start tries again.
     TZorvaneDatabase* database = toolbox.GetDatabase(1);
     if (database == nullptr)
         return 0;
-    if (!ImportSampleClasses(system, *database, failure)) {
+    const int holds = HoldsAnyClass(*database, failure);
+    if (holds < 0) {
         system.ErrorMsg(failure);
         return 0;
     }
-    return 1;
+    int stored = 0;
+    if (holds == 0) {
+        if (!ImportSampleClasses(system, *database, failure)) {
+            system.ErrorMsg(failure);
+            return 0;
+        }
+        stored = 1;
+    } else if (found == TStandardAlias::AlreadyActive) {
+        // Killed after the import, before the sample was shown.
+        stored = HoldsSample(system, *database) ? 1 : 0;
+    }
+    if (unfinished != nullptr)
+        *unfinished = 1;
+    else
+        MarkFirstStartOver(system);
+    return stored;
+}
+
+void MarkFirstStartOver(TSystem& system)
+{
+    TProfile* user = system.GetUserProfile(0);
+    if (user != nullptr && !user->WriteString(kFirstStartSection, kSampleStoredKey, "Yes")) {
+        system.ErrorMsg(*user);
+        user->ClearError();
+    }
 }

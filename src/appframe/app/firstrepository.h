@@ -8,8 +8,18 @@
 // `GetDatabase(1)` creates the folder and the tables of the standard alias
 // without asking. A repository made this way receives the sample classes of
 // the DX file `Samples/Point.dx` of the system directory; one that existed
-// already (a folder kept from an earlier profile) receives nothing. A later
-// start finds the alias active and does nothing at all.
+// already with classes in it (a folder kept from an earlier profile)
+// receives nothing.
+//
+// The first start is over once the sample is stored and the program that
+// showed it has ended as it should: then [First Start] SampleStored=Yes is
+// written into the user profile (`MarkFirstStartOver`). A start that finds the standard
+// alias active at its own folder without that mark finishes what a start
+// killed half-way left: it removes the temporary files of the repository's
+// killed creation from the folder (platform/dao/dbengine.h), makes the
+// repository when it is missing, gives it the sample when it holds no
+// class, and shows it. A later start finds the mark, or another alias
+// active, and does nothing at all.
 //
 // Nothing here stops a start-up: a failure is shown in the message dialog
 // and the program goes on without a repository.
@@ -31,6 +41,9 @@ enum class TStandardAlias {
 inline constexpr char kSampleClassFile[] = "Samples/Point.dx";
 // The class of the sample file that a program opens after a first start.
 inline constexpr char kSampleClassName[] = "Point";
+// The mark of a first start that got to its end, in the user profile.
+inline constexpr char kFirstStartSection[] = "First Start";
+inline constexpr char kSampleStoredKey[] = "SampleStored";
 
 // Defines the standard alias and makes it active when the user profile names
 // no active alias; a failure's status goes to `failure`.
@@ -38,7 +51,13 @@ TStandardAlias DefineStandardAlias(TSystem& system, ESP& failure);
 // Imports the sample DX file of the system directory into `database`
 // (open); 0 with the reader's or the importer's failure in `failure`.
 int ImportSampleClasses(TSystem& system, TZorvaneDatabase& database, ESP& failure);
-// The whole first start, as the module's start-up runs it: 1 when a new
-// repository was made and received the sample classes, else 0 (nothing to
-// do, or a failure already shown).
-int ProvideStandardRepository(TSystem& system, TStandardToolbox& toolbox);
+// The whole first start, as the module's start-up runs it, or the end of
+// one that was killed: 1 when the repository received the sample classes
+// now, or a killed first start had stored them before it could show them;
+// else 0 (nothing to do, or a failure already shown). When this start did
+// the first start's work, `unfinished` is set to 1 and the caller marks the
+// first start over once the program ends normally (null: marked here at
+// once).
+int ProvideStandardRepository(TSystem& system, TStandardToolbox& toolbox, int* unfinished = nullptr);
+// Writes the mark of a first start that got to its end; a failure is shown.
+void MarkFirstStartOver(TSystem& system);

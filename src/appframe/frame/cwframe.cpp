@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "appframe/app/appmodule.h"
 #include "appframe/views/inspector.h"
 #include "editkit/kit.h"
@@ -12,6 +14,7 @@
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "platform/fileio.h"
 #include "platform/profileapi.h"
 #include "resources/editorbridge/editorbridge.h"
 #include "ui/winapp.h"
@@ -90,7 +93,11 @@ int TCwEditChild::Save()
 
 String TCwEditChild::GetRestoreName()
 {
-    return String(window->FileName().c_str());
+    // Full, so that the desktop finds the file again from any working
+    // folder.
+    TPathname path(window->FileName().c_str());
+    path.Fullpath();
+    return String(path.Path());
 }
 
 // ---- The frame
@@ -342,6 +349,28 @@ int TZorvaneMDICwFrame::CloseKitWindow(TKitWindow* window)
 int TZorvaneMDICwFrame::OpenKitFile(const char* path)
 {
     return TEditKit::Instance().OpenFile(path) != nullptr ? 1 : 0;
+}
+
+int TZorvaneMDICwFrame::RestoreKitWindow(const char* path, TAppWindowInfo* placement)
+{
+    if (!kitInitialised || path == nullptr || ::access(path, R_OK) != 0)
+        return 0;
+    const auto childOf = [this](const char* file) -> TCwEditChild* {
+        for (TZorvaneMDIChildIter child(this); !!child; ++child) {
+            auto* kitChild = dynamic_cast<TCwEditChild*>(static_cast<TZorvaneMDIChild*>(child));
+            if (kitChild != nullptr && SceSameFile(kitChild->GetKitWindow()->FileName().c_str(), file))
+                return kitChild;
+        }
+        return nullptr;
+    };
+    TCwEditChild* child = childOf(path);
+    if (child == nullptr) {
+        if (!OpenKitFile(path) || (child = childOf(path)) == nullptr)
+            return 0;
+    }
+    child->SetAppWindowInfo(placement);
+    child->MDIActivate();
+    return 1;
 }
 
 void TZorvaneMDICwFrame::OnCmdCw(UINT id)

@@ -63,6 +63,12 @@ public:
     static int CWHelp(long context, int command);
     // Opens `path` in a kit window of its own; 0 on failure.
     int OpenKitFile(const char* path);
+    // A kit window of the saved desktop (its restore name is its file's
+    // path): the file opens again in a kit window at its saved placement,
+    // or its window comes forward when it is open already. A file that is
+    // gone is passed over without a word, as the desktop's other stale
+    // entries are; 0 then, or when the kit cannot open it.
+    int RestoreKitWindow(const char* path, TAppWindowInfo* placement);
     // True while the kit is initialised in this process.
     static int IsCwInitialised();
     // A kit window of the frame wrote its buffer into the file `path`;

@@ -1,5 +1,7 @@
 #include "appframe/frame/mdichild.h"
 
+#include <vector>
+
 #include "appframe/frame/mdiframe.h"
 #include "kernel/espoptions.h"
 #include "kernel/fmtbuf.h"
@@ -288,9 +290,17 @@ void TZorvaneMDIChild::ContextMenu(CWnd*, CPoint point)
 
 // TZorvaneMDIChildIter
 
+// Every child, from the topmost down: starting at the active one would
+// leave out the children above it (a desktop saved without them).
 void TZorvaneMDIChildIter::Init(const TZorvaneMDIFrame* frame)
 {
-    current = frame ? frame->GetZorvaneMDIChild() : nullptr;
+    current = nullptr;
+    const std::vector<CMDIChildWnd*> children = frame ? frame->GetChildren() : std::vector<CMDIChildWnd*>();
+    if (children.empty())
+        return;
+    for (CWnd* at = children.front()->GetWindow(GW_HWNDFIRST); at != nullptr && current == nullptr;
+         at = at->GetWindow(GW_HWNDNEXT))
+        current = TZorvaneMDIFrame::CastZorvaneMDIChild(at);
 }
 
 // The children of the frame's MDI client lie below the current one in

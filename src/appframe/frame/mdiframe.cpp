@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 
 #include "appframe/app/appmodule.h"
@@ -32,6 +35,7 @@
 #include "kernel/vectors.h"
 #include "model/classref.h"
 #include "platform/dropfiles.h"
+#include "platform/fileio.h"
 #include "platform/window.h"
 
 namespace {
@@ -55,6 +59,23 @@ String ProfileSectionName(TProfile* profile, int item)
     if (profile != nullptr && profile->GetMap() != nullptr)
         profile->GetMap()->MapSection(item, name, sizeof name);
     return String(name);
+}
+
+// The folder the program was started in, read as its libraries load,
+// before anything changes the current directory.
+const std::string startFolder = [] {
+    char dir[4096];
+    return ::getcwd(dir, sizeof dir) != nullptr ? std::string(dir) : std::string();
+}();
+
+// Whether the profile file `file` (full) lies in the per-user
+// configuration folder: the user's own settings, not a project's.
+bool InConfigurationFolder(const TPathname& file)
+{
+    TPathname config;
+    if (!SceGetUserDir(config, 0))
+        return false;
+    return SceSameFile(file.Path(), config.Path());
 }
 
 }  // namespace
@@ -93,6 +114,11 @@ int ChangeToProfileWorkingDir(TProfile* profile)
         TPathname file(profile->ProfilePath().c_str());
         file.Fullpath();
         file.File(nullptr);
+        // The user's settings name no working folder: generated files and
+        // the like go to the folder the program was started in, never
+        // among the configuration files.
+        if (InConfigurationFolder(file))
+            return SceChangeDir(startFolder.c_str());
         return SceChangeDir(file.Path());
     }
     TPathname dir(GetProjectWorkingDir(profile, true).c_str());

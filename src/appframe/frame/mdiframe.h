@@ -54,8 +54,10 @@ class TZorvaneMDIChild;
 // The working directory of a project (profile item 1546).
 String GetProjectWorkingDir(TProfile* profile, bool inherit);
 int SetProjectWorkingDir(TProfile* profile, const char* dir);
-// Changes to the profile's working directory, or to the profile file's
-// folder when it names none; 0 for a null profile or a failed change.
+// Changes to the profile's working directory. When it names none: to the
+// folder of a project's file, and for the user's own settings (a file in
+// the per-user configuration folder) to the folder the program was started
+// in. 0 for a null profile or a failed change.
 int ChangeToProfileWorkingDir(TProfile* profile);
 
 class TZorvaneMDIFrame : public CMDIFrameWnd, public TZorvaneDdeCommandHandler {

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -271,6 +273,45 @@ void ReplaceWithCopy(const std::string& temp, const char* target, unsigned mode)
         ThrowErrno(target, errno);
 }
 
+// Whether a connection of some process holds a lock on the file `path`
+// (SQLite's own locks, which a copy's raw connection takes while it writes).
+bool SqliteHolds(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool held = fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    close(fd);
+    return held;
+}
+
+// The temporary databases in `folder` whose file or side files are there:
+// each by its path, "<folder>/<name>._$$".
+std::set<std::string> TemporariesIn(const std::string& folder)
+{
+    std::set<std::string> found;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return found;
+    const std::string prefix = folder.empty() ? std::string() : folder == "/" ? folder : folder + "/";
+    const std::string ext = kTempExtension;
+    while (const dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        for (const char* suffix : {"", "-journal", "-wal", "-shm", ".locks"}) {
+            const std::string tail = ext + suffix;
+            if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0) {
+                found.insert(prefix + name.substr(0, name.size() - std::strlen(suffix)));
+                break;
+            }
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
 }  // namespace
 
 // ---- CdbDBEngine
@@ -434,4 +475,20 @@ void CdbWorkspace::DeleteDatabase(const char* name)
     // opens it now finds the database gone.
     if (guard.IsOpen())
         Remove(CdbLockFile::PathFor(path));
+}
+
+void CdbWorkspace::RemoveAbandoned(const char* name)
+{
+    if (!name || !*name)
+        return;
+    for (const std::string& temp : TemporariesIn(SceFolderOf(name))) {
+        // A copy's snapshot is written by a raw connection, with no lock file
+        // beside it; its SQLite locks tell that it is alive.
+        if (SqliteHolds(temp))
+            continue;
+        try {
+            // Refused (3045) while any handle has it open.
+            DeleteDatabase(temp.c_str());
+        } catch (const CdbException&) {}
+    }
 }

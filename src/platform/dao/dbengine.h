@@ -19,6 +19,8 @@
 //   that then replaces it at once; a target that is open is refused (3045).
 // - `DeleteDatabase` removes the file and every side file, and refuses a
 //   database that any handle of any process has open (3045).
+// - `RemoveAbandoned` removes what creations and copies beside a database
+//   left when they died half-way: their temporary files and side files.
 //
 // Every failure throws `CdbException`. The engine keeps no state but the
 // databases it opened, for `Idle`.
@@ -60,6 +62,13 @@ public:
     void CopyDatabase(const char* source, const char* target);
     // A missing file is no failure.
     void DeleteDatabase(const char* name);
+    // Removes, in the folder of the database `name`, the temporary files of
+    // creations and copies that died before they were complete (a name
+    // ending in "._$$") with their side files, and the side files left of
+    // such a file that is gone. A temporary file that a handle of any
+    // process has open, or that SQLite holds locked, stays; so does the
+    // database itself. Never fails: what cannot be removed stays.
+    void RemoveAbandoned(const char* name);
 
 private:
     // Opens the new, empty file `name` as a database; a failure removes it.

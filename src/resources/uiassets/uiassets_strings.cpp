@@ -300,7 +300,7 @@ const TResStringEntry kUiStrings[kUiStringCount + 1] = {
     {ID_HELP_CUSTOM_FIRST + 6, "Open this help file."},
     {ID_HELP_CUSTOM_FIRST + 7, "Open this help file."},
     {ID_HELP_CUSTOM_LAST, "Open this help file."},
-    {ID_FILE_NEW_CLASS, "Create a new C++ class.\nNew Class (Ctrl+W)"},
+    {ID_FILE_NEW_CLASS, "Create a new C++ class.\nNew Class"},
     {ID_FILE_OPEN_CLASS, "Open an existing C++ class.\nOpen Class (Ctrl+O)"},
     {ID_FILE_SAVE_CLASS, "Save current C++ class to database.\nSave Class (Ctrl+S)"},
     {ID_FILE_SAVE_ALL_CLASSES, "Save open C++ classes to database.\nSave All (Ctrl+Shift+S)"},

@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -967,6 +969,73 @@ TEST_F(DaoLayerTest, DeleteRefusesAnOpenDatabaseAndRemovesEverySideFile)
     ws.DeleteDatabase(file.c_str());
     EXPECT_TRUE(scratch.IsEmpty());
     ws.DeleteDatabase(file.c_str());  // a missing file counts as deleted
+}
+
+// What creations and copies that died half-way left beside a database goes:
+// a temporary file alone, with its side files, or its side files alone. The
+// database and its side files stay, and so does a temporary file that a
+// handle has open (a creation going on) or that SQLite holds locked in
+// another process (a copy being written).
+TEST_F(DaoLayerTest, TheTemporariesOfDeadCreationsGoAndLiveOnesStay)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    Add(rs, 1, 1, "kept");
+    CdbWorkspace& ws = engine.GetWorkspace(0);
+    for (const char* name : {"0a1bc001._$$", "0a1bc002._$$", "0a1bc002._$$-journal", "0a1bc002._$$.locks",
+             "0a1bc003._$$-wal", "0a1bc003._$$-shm", "0a1bc004._$$.locks"})
+        std::ofstream(scratch.At(name)) << "left";
+    std::string creating;
+    CdbDatabase made = ws.CreateDatabaseAside(file.c_str(), "", creating);
+    const std::string creatingName = creating.substr(creating.rfind('/') + 1);
+
+    // A copy's snapshot in another process, held by SQLite's write lock
+    // until the parent lets it go.
+    const std::string copying = scratch.At("0a1bc005._$$");
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* raw = nullptr;
+        char byte = 0;
+        const bool locked =
+            sqlite3_open(copying.c_str(), &raw) == SQLITE_OK &&
+            sqlite3_exec(raw, "BEGIN EXCLUSIVE; CREATE TABLE t(x);", nullptr, nullptr, nullptr) == SQLITE_OK;
+        byte = locked ? 1 : 0;
+        if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) < 0)
+            _exit(2);
+        _exit(0);
+    }
+    char locked = 0;
+    ASSERT_EQ(read(ready[0], &locked, 1), 1);
+    ASSERT_EQ(locked, 1);
+
+    ws.RemoveAbandoned(file.c_str());
+    std::vector<std::string> expected = {"repo.db", "repo.db-shm", "repo.db-wal", "repo.db.locks", creatingName,
+        creatingName + "-shm", creatingName + "-wal", creatingName + ".locks", "0a1bc005._$$", "0a1bc005._$$-journal"};
+    std::vector<std::string> files = scratch.Files();
+    std::sort(expected.begin(), expected.end());
+    std::sort(files.begin(), files.end());
+    // SQLite names the journal of the snapshot as it likes ("-journal" here);
+    // whatever it made stays with the live file.
+    EXPECT_EQ(files, expected);
+    EXPECT_EQ(RawQuery(file, "SELECT szName FROM Item WHERE cid = 1"), "kept");
+
+    // Once both are gone too, only the database is left.
+    const char byte = 0;
+    ASSERT_EQ(write(go[1], &byte, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    made.Close();
+    rs.Close();
+    db.Close();
+    ws.RemoveAbandoned(file.c_str());
+    EXPECT_EQ(scratch.Files(), (std::vector<std::string>{"repo.db", "repo.db.locks"}));
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        close(fd);
 }
 
 TEST_F(DaoLayerTest, TheLockFileTakesThePermissionsOfTheDatabase)

@@ -12,8 +12,11 @@
 //     ASSERT_TRUE(row && person.Click(*row) && person.Press("KP_Add")) << person.Why();
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/appframe/program_user.h"
 #include "support/platform/person.h"
@@ -47,6 +50,16 @@ public:
         return Watch(pid);
     }
 
+    // Starts the program again on the same desktop, once the one before
+    // has ended, and returns once its start-up is over and it is watched.
+    bool StartAgain(const std::vector<std::string>& arguments = {})
+    {
+        pid = user.StartAndWait(arguments);
+        if (pid == 0)
+            return Fail("the program ended or did not serve the channel");
+        return Watch(pid);
+    }
+
     TProgramUser& User() { return user; }
     pid_t Pid() const { return pid; }
 
@@ -54,3 +67,19 @@ private:
     TProgramUser user;
     pid_t pid = 0;
 };
+
+// The entry of `window` with `text` (a tree row, a menu-bar entry, a menu
+// item), or an empty one, the test failed with the reason.
+inline TProbeEntry ExpectItem(TPerson& person, const TProbeWindow& window, const std::string& text)
+{
+    std::optional<TProbeEntry> found = person.Item(window, text);
+    EXPECT_TRUE(found) << person.Why();
+    return found ? *found : TProbeEntry();
+}
+// The item of the open pop-up menu with `text`, the same way.
+inline TProbeEntry ExpectMenuItem(TPerson& person, const std::string& text)
+{
+    std::optional<TProbeEntry> found = person.MenuItem(text);
+    EXPECT_TRUE(found) << person.Why();
+    return found ? *found : TProbeEntry();
+}
