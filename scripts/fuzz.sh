@@ -6,7 +6,8 @@
 # promise, seeds that leave a point of the target's promises unreached, or a
 # seed whose kept output lacks what it must make, fail the script before any
 # fuzzing), then runs each libFuzzer target of
-# fuzz/ for the given seconds (default 10), one after the other. Targets may
+# fuzz/ for the given seconds (default 10), as many at once as there are
+# cores (at most three). Targets may
 # be named after the seconds to run only those. New inputs go to
 # build-fuzz/corpus/<reader>, the seed corpus in the tree is only read. Each
 # target's executions, coverage and peak memory are printed. A target that finds a fault leaves its
@@ -54,17 +55,33 @@ stage_record "seed replay" $((SECONDS - started))
 echo "fuzz: $(grep -Eo '[0-9]+ tests failed out of [0-9]+' build-fuzz/replay.log | sed 's/.* out of //') seed replays passed"
 
 mkdir -p build-fuzz/artifacts
+# One target per core at a time: each still runs its full time on a core of
+# its own; the reports are printed in the targets' order once all are done.
 started=$SECONDS
-failed=()
-for reader in "${readers[@]}"; do
-  corpus=build-fuzz/corpus/$reader
+fuzz_one() {
+  local reader=$1 corpus=build-fuzz/corpus/$1
   mkdir -p "$corpus"
-  args=(-max_total_time="$seconds" -seed="${ZRVN_FUZZ_SEED:-1}" -print_final_stats=1
+  local args=(-max_total_time="$seconds" -seed="${ZRVN_FUZZ_SEED:-1}" -print_final_stats=1
     -artifact_prefix="build-fuzz/artifacts/$reader-")
   [ -f "fuzz/$reader/$reader.dict" ] && args+=(-dict="fuzz/$reader/$reader.dict")
+  rm -f "build-fuzz/$reader.failed"
+  build-fuzz/fuzz/"${reader}"_fuzz "${args[@]}" "$corpus" "fuzz/$reader/corpus" \
+    >"build-fuzz/$reader.log" 2>&1 || touch "build-fuzz/$reader.failed"
+}
+running=0
+for reader in "${readers[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
   echo "fuzz: $reader for ${seconds}s"
-  if ! build-fuzz/fuzz/"${reader}"_fuzz "${args[@]}" "$corpus" "fuzz/$reader/corpus" \
-    >"build-fuzz/$reader.log" 2>&1; then
+  fuzz_one "$reader" &
+  running=$((running + 1))
+done
+wait || true
+failed=()
+for reader in "${readers[@]}"; do
+  if [ -e "build-fuzz/$reader.failed" ]; then
     failed+=("$reader")
     tail -n 40 "build-fuzz/$reader.log"
   fi

@@ -8,6 +8,8 @@ PACKAGES=(
   cmake
   clang-format
   clang
+  # The linker of both trees.
+  lld
   libclang-rt-14-dev
   make
   pkg-config
