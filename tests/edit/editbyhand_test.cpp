@@ -120,14 +120,9 @@ protected:
     // The titles of the frame's class and text windows.
     std::vector<std::string> ChildWindows()
     {
-        std::vector<std::string> titles;
-        std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(frame.xid);
-        EXPECT_TRUE(controls) << person.Probe().Error();
-        if (controls)
-            for (const TProbeControl& control : *controls)
-                if (control.className == "QMdiSubWindow")
-                    titles.push_back(control.text);
-        return titles;
+        std::optional<std::vector<std::string>> titles = person.ChildTitles(frame);
+        EXPECT_TRUE(titles) << person.Why();
+        return titles.value_or(std::vector<std::string>());
     }
     // Point Class opened to its categories and its member functions, by
     // double clicks.

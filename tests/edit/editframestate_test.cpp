@@ -160,14 +160,9 @@ protected:
     // The titles of the frame's class windows.
     std::vector<std::string> ClassWindows()
     {
-        std::vector<std::string> titles;
-        std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(frame.xid);
-        EXPECT_TRUE(controls) << person.Probe().Error();
-        if (controls)
-            for (const TProbeControl& control : *controls)
-                if (control.className == "QMdiSubWindow")
-                    titles.push_back(control.text);
-        return titles;
+        std::optional<std::vector<std::string>> titles = person.ChildTitles(frame);
+        EXPECT_TRUE(titles) << person.Why();
+        return titles.value_or(std::vector<std::string>());
     }
     // The panes of the status bar after the message pane, left to right:
     // the active project, the stage, the read-only and the modified

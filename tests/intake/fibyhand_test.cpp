@@ -25,29 +25,20 @@
 #include <string>
 #include <vector>
 
+#include "fi_headers.h"
 #include "support/appframe/person.h"
 #include "support/platform/dialogwalk.h"
 #include "support/platform/file_text.h"
 
 namespace {
 
-// Two headers: one parses cleanly, the other has an error in its second
-// class (an error entry in the log).
+// A header that parses cleanly, beside the one with an error in its second
+// class (kBadHeader).
 const char kGoodHeader[] = "// A header the capture reads.\n"
                            "class Shape {\n"
                            "public:\n"
                            "    int Area() const;\n"
                            "};\n";
-const char kBadHeader[] = "// A header with a fault for the capture.\n"
-                          "class Good {\n"
-                          "public:\n"
-                          "    int Value() const;\n"
-                          "};\n"
-                          "\n"
-                          "class Broken {\n"
-                          "public:\n"
-                          "    int Value( const;\n"
-                          "};\n";
 
 // The program's boxes have its name for their title.
 const char kBox[] = "^Zorvane Fleet Intake$";

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fi_headers.h"
 #include "fi_screen.h"
 #include "support/appframe/program_user.h"
 #include "support/docgen/help_tools.h"
@@ -30,18 +31,8 @@
 
 namespace {
 
-// A header whose second class the capture cannot parse (an error entry),
-// and one whose conditional never ends (a warning entry).
-const char kBadHeader[] = "// A header with a fault for the capture.\n"
-                          "class Good {\n"
-                          "public:\n"
-                          "    int Value() const;\n"
-                          "};\n"
-                          "\n"
-                          "class Broken {\n"
-                          "public:\n"
-                          "    int Value( const;\n"
-                          "};\n";
+// Beside kBadHeader (an error entry), a header whose conditional never
+// ends (a warning entry).
 const char kUnclosedHeader[] = "// A header whose conditional never ends.\n"
                                "#ifndef UNCLOSED_H\n"
                                "class Unclosed {\n"

@@ -92,6 +92,20 @@ std::optional<TProbeEntry> TPerson::Item(const TProbeWindow& window, const std::
         "no entry \"" + text + "\" in \"" + window.title + "\"");
 }
 
+std::optional<std::vector<std::string>> TPerson::ChildTitles(const TProbeWindow& frame)
+{
+    const std::optional<std::vector<TProbeControl>> controls = probe.Controls(frame.xid);
+    if (!controls) {
+        Fail(probe.Error());
+        return std::nullopt;
+    }
+    std::vector<std::string> titles;
+    for (const TProbeControl& control : *controls)
+        if (control.className == "QMdiSubWindow")
+            titles.push_back(control.text);
+    return titles;
+}
+
 std::optional<TProbeEntry> TPerson::MenuItem(const std::string& text)
 {
     const std::optional<std::vector<TProbeWindow>> windows = probe.Windows();

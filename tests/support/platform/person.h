@@ -71,6 +71,9 @@ public:
     std::optional<TProbeEntry> Item(const TProbeWindow& window, const std::string& text);
     // The first entry with `text` in an open pop-up menu.
     std::optional<TProbeEntry> MenuItem(const std::string& text);
+    // The titles of the child windows of the MDI frame `frame`, in the
+    // probe's order; nullopt (with Why()) when the probe does not answer.
+    std::optional<std::vector<std::string>> ChildTitles(const TProbeWindow& frame);
     // The window's entries of `kind` (menu, view, combo, drawn), and their
     // texts, in order; empty with `Why()` when the probe does not answer.
     std::vector<TProbeEntry> Entries(const TProbeWindow& window, const std::string& kind);
