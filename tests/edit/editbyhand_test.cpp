@@ -16,12 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "support/appframe/person.h"
 #include "support/platform/dao/daotools.h"
+#include "support/platform/uiprobe_client.h"
 #include "support/platform/xwindows.h"
 
 namespace {
@@ -169,8 +171,12 @@ protected:
     }
     // The box that comes over `owner`, once the window manager has placed
     // it and made it the active window, so that its buttons are where the
-    // program says; null, failing the test, when none comes. A window that
-    // was active before it (a sheet just closed) may be named active first.
+    // program says; null, failing the test, when none comes. The program may
+    // list the box before the window manager activates it, or (a box that
+    // takes the window of the one just answered) after: the two are looked
+    // at again at each change of the window manager's windows, and after a
+    // moment when the program's side is the one behind, until the hang
+    // guard.
     std::optional<TProbeWindow> BoxOver(const TProbeWindow& owner)
     {
         TXWindows screen;
@@ -179,14 +185,16 @@ protected:
             ADD_FAILURE() << why;
             return std::nullopt;
         }
-        std::uint32_t last = owner.xid;
-        for (int look = 0; look < 8; ++look) {
-            last = screen.WaitForActiveOther(last, why);
-            if (last == 0)
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(TUiProbeClient::kLimitMs);
+        while (std::chrono::steady_clock::now() < guard) {
+            const std::uint32_t active = screen.WaitForActiveOther(0, why);
+            if (active == 0)
                 break;
             std::optional<TProbeWindow> box = Box();
-            if (box && box->xid == last)
+            if (box && box->xid == active && active != owner.xid)
                 return box;
+            std::string quiet;
+            screen.WaitForRootChange(quiet, 100);
         }
         std::string shown;
         if (std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows())
