@@ -17,7 +17,9 @@
 // Points the seeds reach: a row read, an entry dropped, an eight-column
 // layout, another database named.
 #include <cstdint>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundry/projectfile.h"
@@ -171,8 +173,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         saved.Add(text.c_str());
     }
     TProjectFile copy;
-    copy.Attach(&TFuzzSystem::Get(), TFuzzScratch::Write("out.zpj", "").c_str());
-    FUZZ_CHECK(copy.Save(saved, identity.c_str(), nullptr), "the rows are written in one save");
+    const std::string out = TFuzzScratch::Write("out.zpj", "");
+    copy.Attach(&TFuzzSystem::Get(), out.c_str());
+    // A profile value holds no line break: an identity read with a lone CR
+    // in its line may not be written back, and then the save is refused
+    // whole. Every other save is written.
+    if (!copy.Save(saved, identity.c_str(), nullptr)) {
+        FUZZ_CHECK(std::string_view(identity.c_str()).find_first_of("\r\n") != std::string_view::npos,
+            "the rows are written in one save");
+        std::ifstream left(out, std::ios::binary);
+        FUZZ_CHECK(
+            left && left.peek() == std::ifstream::traits_type::eof(), "a refused save leaves the file as it was");
+        return 0;
+    }
     TClassRefList again;
     FUZZ_CHECK(copy.ReadClassList(again), "the written list reads");
     FUZZ_CHECK(again.Argc() == saved.Argc(), "as many entries as were written");
