@@ -115,6 +115,8 @@ private:
         bool answerPosted = false;
         bool answerReady = false;  // handled: it goes when the thread would wait
         QRegularExpression title;
+        std::uint32_t modalOver = 0;  // a wait for the modal window over it
+        bool modal = false;
         bool peerDone = false;  // the peer sends no more
         bool broken = false;    // a line too long: closed once the error is out
     };
@@ -129,6 +131,7 @@ private:
     void AnswerReadyInputs();
     void WatchBlocking();
     void CheckWindowWaits();
+    static QWidget* WaitedWindow(const TConnection& connection);
     bool WaitsFor(TWait wait) const;
 
     int listener = -1;
@@ -370,10 +373,13 @@ void TProbeServer::Answer(TConnection& connection, const TProbeRequest& request)
         PostInputAnswers();
         return;
     case TProbeVerb::WaitWindow:
+    case TProbeVerb::WaitModal:
+        connection.modal = request.verb == TProbeVerb::WaitModal;
+        connection.modalOver = request.window;
         connection.title = QRegularExpression(QString::fromUtf8(request.pattern));
         if (!connection.title.isValid()) {
             records.push_back(ErrorRecord("a bad pattern: " + ui::ToUtf8(connection.title.errorString())));
-        } else if (QWidget* top = ui::ProbeWindowTitled(connection.title)) {
+        } else if (QWidget* top = WaitedWindow(connection)) {
             records.push_back(ui::ProbeWindowRecord(top));
         } else {
             connection.wait = TWait::Window;
@@ -475,13 +481,18 @@ void TProbeServer::WatchBlocking()
     blockingWatched = true;
 }
 
+QWidget* TProbeServer::WaitedWindow(const TConnection& connection)
+{
+    return connection.modal ? ui::ProbeModalOver(connection.modalOver) : ui::ProbeWindowTitled(connection.title);
+}
+
 void TProbeServer::CheckWindowWaits()
 {
     std::vector<int> answered;
     for (auto& [serial, connection] : connections) {
         if (connection.wait != TWait::Window)
             continue;
-        if (QWidget* top = ui::ProbeWindowTitled(connection.title)) {
+        if (QWidget* top = WaitedWindow(connection)) {
             connection.out += FormatProbeRecord(ui::ProbeWindowRecord(top)) + "\n";
             connection.wait = TWait::None;
             answered.push_back(serial);

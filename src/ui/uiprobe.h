@@ -40,6 +40,9 @@
 //   wait-window <regex>      one `window` record, once a visible, exposed
 //                            top-level widget's title matches <regex> (the
 //                            rest of the line, searched anywhere in the title)
+//   wait-modal <xid>         one `window` record, once the top of the modal
+//                            windows is exposed and is not the top-level
+//                            <xid> (the box that comes over <xid>)
 //
 // A request that cannot be served is answered by one `error` record. Input
 // events are key presses and releases and button presses and releases (not
@@ -102,7 +105,7 @@ inline constexpr const char* kProbeSocketVariable = "ZRVN_UI_PROBE";
 enum class TProbeLineResult { NeedMore, Line, TooLong };
 TProbeLineResult ProbeTakeLine(std::string& pending, std::string& line);
 
-enum class TProbeVerb { Windows, Controls, Items, Focus, Input, WaitInput, WaitWindow };
+enum class TProbeVerb { Windows, Controls, Items, Focus, Input, WaitInput, WaitWindow, WaitModal };
 
 struct TProbeRequest {
     TProbeVerb verb = TProbeVerb::Windows;

@@ -35,6 +35,7 @@ constexpr TVerbName kVerbs[] = {
     {TProbeVerb::Input, "input"},
     {TProbeVerb::WaitInput, "wait-input"},
     {TProbeVerb::WaitWindow, "wait-window"},
+    {TProbeVerb::WaitModal, "wait-modal"},
 };
 
 const char* VerbName(TProbeVerb verb)
@@ -93,6 +94,7 @@ bool ParseArguments(TProbeRequest& request, const std::vector<std::string>& word
         return false;
     case TProbeVerb::Controls:
     case TProbeVerb::Items:
+    case TProbeVerb::WaitModal:
         if (arguments < 1 || arguments > (request.verb == TProbeVerb::Items ? 2u : 1u) ||
             !ParseDigits(words[1], request.window)) {
             why = words[0] +
@@ -154,6 +156,7 @@ std::string FormatProbeRequest(const TProbeRequest& request)
     switch (request.verb) {
     case TProbeVerb::Controls:
     case TProbeVerb::Items:
+    case TProbeVerb::WaitModal:
         line += " " + std::to_string(request.window);
         if (request.verb == TProbeVerb::Items && !request.owner.empty())
             line += " " + request.owner;

@@ -26,6 +26,7 @@
 #include <xcb/xcb.h>
 
 #include "ui/qt/ctrlwidget.h"
+#include "ui/qt/modalloop.h"
 #include "ui/qt/wndqt.h"
 #include "ui/wnd.h"
 
@@ -304,6 +305,19 @@ QWidget* ProbeWindowTitled(const QRegularExpression& title)
         if (Exposed(top) && title.match(top->windowTitle()).hasMatch())
             return top;
     return nullptr;
+}
+
+QWidget* ProbeModalOver(std::uint32_t xid)
+{
+    // The layer's dialogs run modally in loops of their own, with their
+    // owners disabled, as on Windows; a toolkit dialog run outside the layer
+    // is on the toolkit's modal stack.
+    QWidget* top = AfxInnermostModalWindow();
+    if (top == nullptr)
+        top = QApplication::activeModalWidget();
+    if (top != nullptr)
+        top = top->window();
+    return top != nullptr && Exposed(top) && WindowId(top) != xid ? top : nullptr;
 }
 
 TProbeRecord ProbeWindowRecord(QWidget* top)

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -169,38 +168,21 @@ protected:
                     return window;
         return std::nullopt;
     }
-    // The box that comes over `owner`, once the window manager has placed
-    // it and made it the active window, so that its buttons are where the
-    // program says; null, failing the test, when none comes. The program may
-    // list the box before the window manager activates it, or (a box that
-    // takes the window of the one just answered) after: the two are looked
-    // at again at each change of the window manager's windows, and after a
-    // moment when the program's side is the one behind, until the hang
-    // guard.
+    // The box that comes over `owner` (the program's top modal window),
+    // once it is exposed: the window manager places a window before it
+    // shows it, so its buttons are where the program says; null, failing
+    // the test, when none comes. A box that takes the window of the one
+    // just answered is seen so too: the key or click that answered returned
+    // once the program had closed that one.
     std::optional<TProbeWindow> BoxOver(const TProbeWindow& owner)
     {
-        TXWindows screen;
-        std::string why;
-        if (!screen.Open(why)) {
-            ADD_FAILURE() << why;
-            return std::nullopt;
-        }
-        const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(TUiProbeClient::kLimitMs);
-        while (std::chrono::steady_clock::now() < guard) {
-            const std::uint32_t active = screen.WaitForActiveOther(0, why);
-            if (active == 0)
-                break;
-            std::optional<TProbeWindow> box = Box();
-            if (box && box->xid == active && active != owner.xid)
-                return box;
-            std::string quiet;
-            screen.WaitForRootChange(quiet, 100);
-        }
+        if (std::optional<TProbeWindow> box = person.Probe().WaitModalOver(owner.xid))
+            return box;
         std::string shown;
         if (std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows())
             for (const TProbeWindow& window : *windows)
                 shown += " [" + window.title + " " + window.className + (window.modal ? " modal]" : "]");
-        ADD_FAILURE() << "no box over " << owner.title << ":" << shown << " " << why;
+        ADD_FAILURE() << "no box over " << owner.title << ":" << shown << " " << person.Probe().Error();
         return std::nullopt;
     }
     // The texts of a box's controls that say something (its text and its
@@ -261,6 +243,7 @@ protected:
         std::optional<TProbeWindow> sheet = person.Window(title);
         ASSERT_TRUE(sheet) << person.Why();
         ASSERT_TRUE(person.Press("ctrl+a") && person.Type(value) && person.Press("Return")) << person.Why();
+        ASSERT_FALSE(Shown(title)) << "Return left the sheet open";
         EXPECT_FALSE(Box()) << "no box after the sheet";
     }
 

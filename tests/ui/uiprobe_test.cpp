@@ -43,6 +43,7 @@ const TRequestCase kRequests[] = {
     {"wait-window ^Open (Class|File)$", true, Request(TProbeVerb::WaitWindow, 0, "", 0, "^Open (Class|File)$")},
     {"wait-window  two  spaces ", true, Request(TProbeVerb::WaitWindow, 0, "", 0, " two  spaces ")},
     {"wait-window ", true, Request(TProbeVerb::WaitWindow)},
+    {"wait-modal 4194311", true, Request(TProbeVerb::WaitModal, 4194311)},
     // Refused.
     {"", false, {}},
     {"window", false, {}},
@@ -69,6 +70,8 @@ const TRequestCase kRequests[] = {
     {"wait-input 18446744073709551616", false, {}},
     {"wait-input 1 2", false, {}},
     {"wait-window", false, {}},
+    {"wait-modal", false, {}},
+    {"wait-modal ^Open$", false, {}},
 };
 
 TEST(UiProbeText, RequestLinesAreReadAndWrittenBack)

@@ -205,6 +205,10 @@ TEST_F(ProbeOnScreen, AWaitForAWindowAnswersWhenTheDialogShows)
     std::optional<TProbeWindow> dialog = person.Window("^Open Something$");
     ASSERT_TRUE(dialog) << person.Why();
     EXPECT_TRUE(dialog->modal);
+    // It is the window over the frame.
+    std::optional<TProbeWindow> over = person.Probe().WaitModalOver(frame.xid);
+    ASSERT_TRUE(over) << person.Probe().Error();
+    EXPECT_EQ(over->xid, dialog->xid);
     std::optional<TProbeControl> name = person.Control(*dialog, 2001);
     ASSERT_TRUE(name) << person.Why();
     EXPECT_TRUE(name->focus);

@@ -86,13 +86,20 @@ TModalWindowScope::~TModalWindowScope()
     ModalWindows().pop_back();
 }
 
+QWidget* AfxInnermostModalWindow()
+{
+    for (auto it = ModalWindows().rbegin(); it != ModalWindows().rend(); ++it)
+        if (!it->isNull() && (*it)->isVisible())
+            return it->data();
+    return nullptr;
+}
+
 QWidget* AfxOwnerWidget(CWnd* owner)
 {
     // A window opened while a modal one runs belongs over that one, as a
     // Windows window's owner is its owner's last active pop-up.
-    for (auto it = ModalWindows().rbegin(); it != ModalWindows().rend(); ++it)
-        if (!it->isNull() && (*it)->isVisible())
-            return it->data();
+    if (QWidget* modal = AfxInnermostModalWindow())
+        return modal;
     return TModalOwner(owner).Widget();
 }
 

@@ -20,6 +20,9 @@ std::vector<QWidget*> ProbeTopLevels();
 QWidget* ProbeTopLevel(std::uint32_t xid);
 // The first of them that is exposed and whose title matches; null for none.
 QWidget* ProbeWindowTitled(const QRegularExpression& title);
+// The top of the modal windows, when it is exposed and is not the top-level
+// `xid`; null otherwise.
+QWidget* ProbeModalOver(std::uint32_t xid);
 
 TProbeRecord ProbeWindowRecord(QWidget* top);
 // The `control` records of the top-level's widgets, and the `item` records

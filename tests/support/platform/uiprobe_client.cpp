@@ -300,9 +300,21 @@ std::optional<TProbeWindow> TUiProbeClient::WaitWindow(const std::string& patter
 {
     TProbeRequest request = RequestOf(TProbeVerb::WaitWindow);
     request.pattern = pattern;
+    return WaitFor(request, "a window titled " + pattern);
+}
+
+std::optional<TProbeWindow> TUiProbeClient::WaitModalOver(std::uint32_t owner)
+{
+    TProbeRequest request = RequestOf(TProbeVerb::WaitModal);
+    request.window = owner;
+    return WaitFor(request, "a modal window over " + std::to_string(owner));
+}
+
+std::optional<TProbeWindow> TUiProbeClient::WaitFor(const TProbeRequest& request, const std::string& what)
+{
     std::vector<TProbeRecord> records;
     if (!Ask(request, records)) {
-        Fail(error + " (waiting for a window titled " + pattern + ")");
+        Fail(error + " (waiting for " + what + ")");
         return std::nullopt;
     }
     if (records.size() != 1) {

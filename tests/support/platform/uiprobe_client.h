@@ -125,6 +125,9 @@ public:
     // The first visible, exposed top-level window whose title matches
     // `pattern` (a regular expression searched in the title), waited for.
     std::optional<TProbeWindow> WaitWindow(const std::string& pattern);
+    // The top of the program's modal windows once it is exposed and is not
+    // `owner` (the box that comes over it), waited for.
+    std::optional<TProbeWindow> WaitModalOver(std::uint32_t owner);
 
     // Sends one request and reads its answer's records; an `error` record
     // fails the call with its text.
@@ -133,6 +136,7 @@ public:
 
 private:
     bool Fail(const std::string& why);
+    std::optional<TProbeWindow> WaitFor(const TProbeRequest& request, const std::string& what);
     bool ReadAnswer(std::vector<TProbeRecord>& records);
 
     TScratchDir scratch{"zrvn-probe"};
