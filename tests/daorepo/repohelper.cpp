@@ -31,7 +31,8 @@
 //   repo-store <members>        store classes for ever, one transaction
 //                               each: the class row, <members> Member rows
 //                               and a Text row; answers "storing" after the
-//                               first (the test kills it)
+//                               first and "stored" after each one after it
+//                               (the test kills it)
 //   write <class> <file>        for version 1, 2, ...: write the DX text of
 //                               the class with functions F<version>x<n>,
 //                               each with a parameter int p<version>x<n>,
@@ -106,10 +107,8 @@ void Store(TZorvaneDaoDatabase& repo, int members)
             std::cout << "error " << repo.Status() << std::endl;
             return;
         }
-        if (!told) {
-            std::cout << "storing" << std::endl;
-            told = true;
-        }
+        std::cout << (told ? "stored" : "storing") << std::endl;
+        told = true;
     }
 }
 

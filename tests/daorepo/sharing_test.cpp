@@ -6,7 +6,6 @@
 // its write waits for the import and then proceeds.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 
@@ -79,7 +78,10 @@ TEST_F(SharingTest, AStoreKilledMidwayLeavesWholeClassesInAnIntactFile)
 {
     const int members = 20;
     ASSERT_TRUE(helper.Ask("repo-store " + std::to_string(members), "storing", 30000)) << helper.LastAnswer();
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // Killed once a few more classes are stored, while it stores the next.
+    std::string line;
+    for (int more = 0; more < 3; ++more)
+        ASSERT_TRUE(helper.ReadLine(line, 30000) && line == "stored") << line;
     helper.Kill();
 
     EXPECT_EQ(Sqlite3Says(File(), "PRAGMA integrity_check;"), "ok");

@@ -287,15 +287,21 @@ TEST_F(ChildProcTest, ExecReturnsWithoutWaiting)
     ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
     const int gateFd = ::open(gate.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(gateFd, 0);
-    std::string tool = Program("slow", "read line < \"" + gate + "\"; : > \"" + done + "\"");
+    // Once through the gate, it says so on `finished`.
+    std::string finished = dir + "/finished";
+    ASSERT_EQ(::mkfifo(finished.c_str(), 0600), 0);
+    std::string tool =
+        Program("slow", "read line < \"" + gate + "\"; : > \"" + done + "\"; echo through > \"" + finished + "\"");
     TChildProc proc;
     proc.CommandLine(tool.c_str());
     EXPECT_EQ(proc.Exec(), 1);
     EXPECT_FALSE(fs::exists(done));
     EXPECT_EQ(proc.ExitCode(), -1);
     ASSERT_EQ(::write(gateFd, "go\n", 3), 3);
-    for (int i = 0; i < 500 && !fs::exists(done); ++i)
-        ::usleep(20000);
+    std::ifstream through(finished);
+    std::string said;
+    EXPECT_TRUE(std::getline(through, said));
+    EXPECT_EQ(said, "through");
     ::close(gateFd);
     EXPECT_TRUE(fs::exists(done));
 }

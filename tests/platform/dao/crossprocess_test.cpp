@@ -3,10 +3,8 @@
 // while it has the file open or writes; a writer killed in the middle.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "platform/dao/recordset.h"
 #include "support/platform/dao/daotools.h"
@@ -100,7 +98,9 @@ TEST_F(CrossProcessTest, ACopyIsAConsistentSnapshotWhileAnotherProcessWrites)
         EXPECT_EQ((std::stol(count) - 2) % 100, 0) << count;
         EXPECT_GT(std::stol(count), 2);
         EXPECT_EQ(Sqlite3Says(target, "PRAGMA integrity_check;"), "ok");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // The next copy comes after another commit at least.
+        std::string line;
+        ASSERT_TRUE(helper.ReadLine(line, 30000) && line == "committed") << line;
     }
 }
 
@@ -108,12 +108,16 @@ TEST_F(CrossProcessTest, AWriterKilledMidwayLeavesAnIntactFileWithWholeTransacti
 {
     rs.Close();
     db.Close();
-    for (int round = 0; round < 3; ++round) {
+    for (const int more : {0, 1, 3}) {
         TProgramRun writer;
         ASSERT_TRUE(writer.StartInteractive(kDaoHelper, {}));
         ASSERT_TRUE(writer.Ask("open " + file, "ok")) << writer.LastAnswer();
         ASSERT_TRUE(writer.Ask("churn Data", "churning", 30000)) << writer.LastAnswer();
-        std::this_thread::sleep_for(std::chrono::milliseconds(30 + 40 * round));
+        // Killed at once after a commit, when the next transaction has begun
+        // or is about to, after one more commit, and after three more.
+        std::string line;
+        for (int read = 0; read < more; ++read)
+            ASSERT_TRUE(writer.ReadLine(line, 30000) && line == "committed") << line;
         writer.Kill();
         EXPECT_EQ(Sqlite3Says(file, "PRAGMA integrity_check;"), "ok");
         std::string count = Sqlite3Says(file, "SELECT count(*) FROM Data;");

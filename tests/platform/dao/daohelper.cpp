@@ -7,7 +7,8 @@
 //   unlock <table>              end the edit without writing
 //   churn <table>               write batches of 100 rows, one transaction
 //                               each, for ever; answers "churning" after the
-//                               first commit (the test kills it)
+//                               first commit and "committed" after each one
+//                               after it (the test kills it)
 //   close                       close the database
 //   exit                        end
 #include <cstdint>
@@ -39,10 +40,8 @@ void Churn(CdbDatabase& db, const std::string& table)
             rs.Update();
         }
         db.CommitTrans();
-        if (!told) {
-            std::cout << "churning" << std::endl;
-            told = true;
-        }
+        std::cout << (told ? "committed" : "churning") << std::endl;
+        told = true;
     }
 }
 

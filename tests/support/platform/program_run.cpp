@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -231,8 +233,21 @@ TProgramResult TProgramRun::Wait(int seconds)
     TProgramResult result;
     CloseInput();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (Running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The end is waited for on a descriptor of the process, which is
+    // readable once it has ended; a kernel without them is asked in turns.
+    const int ended = pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
+    while (Running() && std::chrono::steady_clock::now() < deadline) {
+        if (ended < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd wait{ended, POLLIN, 0};
+        ::poll(&wait, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    }
+    if (ended >= 0)
+        ::close(ended);
     if (pid > 0) {
         result.timedOut = true;
         Kill();

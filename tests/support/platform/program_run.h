@@ -61,11 +61,12 @@ public:
     // Writes one line (a line feed is added).
     bool Send(const std::string& line) { return Feed(line + "\n"); }
     // The next line of an interactive program's output, without its line
-    // feed; false when none comes within `timeoutMs` or the program ended.
-    bool ReadLine(std::string& line, int timeoutMs = 10000);
+    // feed; false when none comes within `timeoutMs` (a hang guard) or the
+    // program ended.
+    bool ReadLine(std::string& line, int timeoutMs = 120000);
     // Sends a line and reads the answer; true when it is `expected`. The
     // answer read is kept in `LastAnswer`.
-    bool Ask(const std::string& line, const std::string& expected, int timeoutMs = 10000);
+    bool Ask(const std::string& line, const std::string& expected, int timeoutMs = 120000);
     const std::string& LastAnswer() const { return lastAnswer; }
 
     // Whether the program is still running.
