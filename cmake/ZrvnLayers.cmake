@@ -258,6 +258,9 @@ function(zrvn_area area)
   endif()
   _zrvn_make_root(${target} "${layers}")
   _zrvn_check_includes(${target} ON ${ARG_QT} ${sources} ${headers})
+  # An area's sources are compiled a few to a unit where ZRVN_UNITY says so:
+  # the headers they share are read once per unit, not once per file.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${ZRVN_UNITY})
 
   # An object library takes the usage requirements of the object areas below
   # it; a library of its own gets them through LIBS, never their objects again.

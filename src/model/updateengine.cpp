@@ -35,7 +35,6 @@ constexpr std::chrono::milliseconds kOthersAskedEvery{2};
 constexpr ULONG32 kAnyNewClassId = 1;
 // The width of the creator and owner fields.
 constexpr int kUserSize = 40;
-constexpr ULONG32 kNoMoreIds = 0xFFFFFFFFu;
 // How often `Class` looks a class up before it gives up: a class that
 // another user makes after a look-up is found in the next round, so a second
 // round is rare and a third needs another user to delete and make it again

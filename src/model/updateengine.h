@@ -73,6 +73,9 @@
 #include "model/dbuser.h"
 #include "model/updateprotocol.h"
 
+// The next-id fields of a class row hold this once every item id is taken.
+inline constexpr ULONG32 kNoMoreIds = 0xFFFFFFFFu;
+
 class TClassRefList;
 class TListUpdateTool;
 class TTextBlock;

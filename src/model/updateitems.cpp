@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr ULONG32 kNoMoreIds = 0xFFFFFFFFu;
 
 // Gives a row of a list of names its name, line comment and build tag.
 void SetNamedRow(TDataRecord& row, const char* name, const char* lineComment, const char* buildTag)

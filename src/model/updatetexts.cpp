@@ -9,11 +9,6 @@
 #include "model/itemrecords.h"
 #include "model/updateengine.h"
 
-namespace {
-
-constexpr ULONG32 kNoMoreIds = 0xFFFFFFFFu;
-
-}  // namespace
 
 int TUpdateEngine::UpdateText(ULONG32& field, int structured, TTextBlock& text)
 {
