@@ -85,6 +85,15 @@ public:
     // whose key names a function ("CUA_flags=0x00001001,1" calls CUA_flags
     // with the numbers, or texts, after '=', separated by commas).
     void RunSettingsLines();
+    // The keymap that the kit's settings file keeps ([DefaultKeymap]
+    // DefaultKeymap, which Select Keymap writes), taken at the kit's start;
+    // 0 when none is kept or it cannot be loaded.
+    int LoadDefaultKeymap();
+    // The keymap modules of the system directory: each lib<name>.so beside
+    // its binding table <name>Keys.ini; their names, sorted.
+    static std::vector<std::string> InstalledKeymaps();
+    // A key as the Bindings list shows it ("Ctrl+Shift+F10", "#8").
+    static std::string KeyText(TKitKey key);
     void RegisterKeymap(const std::string& name, TKitKeymap keys);
     int SelectKeymap(const std::string& name);
     const std::string& KeymapName() const { return keymapName; }
@@ -378,6 +387,7 @@ private:
     void RegisterStandardFunctions();
     void RegisterBuiltinKeymaps();
     void RegisterHostFunctions();
+    void RegisterKeyCommands();
     int Run(const TKitCall& call);
     // Runs a key's binding in its window, or hands it to the editor; a key
     // of a recording goes into the macro.
@@ -430,6 +440,8 @@ private:
     TKitCompletionProvider completionProvider = nullptr;
     void* completionContext = nullptr;
     std::map<std::string, void*> keymapModules;
+    // The module whose keymap is in effect; empty for one of the kit's own.
+    std::string activeModule;
     // The application filter and focus connection behind the two watches.
     struct TAppWatch;
     std::unique_ptr<TAppWatch> appWatch;

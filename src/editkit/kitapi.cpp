@@ -81,6 +81,7 @@ void TEditKit::ResetModuleState()
     // A module stays loaded, but its exports went: the next load runs its
     // `_init` again.
     keymapModules.clear();
+    activeModule.clear();
     typeables.clear();
     menuKeyStrings.clear();
     eventHandlers.clear();
@@ -118,8 +119,12 @@ int TEditKit::LoadKeymap(const std::string& name)
 {
     TPathname path;
     if (!KitIsFunctionName(name) || !SceGetSystemDir(path) || !path.AddFile(("lib" + name + ".so").c_str()) ||
-        access(path.Path(), F_OK) != 0)
-        return SelectKeymap(name);
+        access(path.Path(), F_OK) != 0) {
+        const int selected = SelectKeymap(name);
+        if (selected)
+            activeModule.clear();
+        return selected;
+    }
     void*& module = keymapModules[name];
     if (module == nullptr) {
         // A module stays loaded for the process: its exports are the kit's.
@@ -138,7 +143,10 @@ int TEditKit::LoadKeymap(const std::string& name)
     for (char& c : entry)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     auto build = reinterpret_cast<int (*)()>(dlsym(module, entry.c_str()));
-    return build != nullptr ? build() : 0;
+    const int built = build != nullptr ? build() : 0;
+    if (built)
+        activeModule = name;
+    return built;
 }
 
 void TEditKit::RunSettingsLines()

@@ -7,6 +7,11 @@
 // number and counts the rest, as a person reads it there. The user closed
 // the sample class before, so no class's name takes the status bar's place.
 //
+// Then a person switches a function body's text window to the Brief keymap
+// from the Key menu: the installed keymap modules are listed, a Brief key
+// (Ctrl+K deletes to the line's start) gives its Brief result in the stored
+// body, and the next start takes the Brief keymap again.
+//
 // The tests skip, with the reason, when Xvfb, xdotool, scrot or openbox is
 // missing.
 
@@ -18,6 +23,7 @@
 #include <vector>
 
 #include "support/appframe/person.h"
+#include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
 
 namespace {
@@ -99,6 +105,66 @@ TEST(KeymapOnScreen, AUsersHostileRangesAreRefusedByLineAndTheComposerStarts)
         ASSERT_TRUE(person->User().Send("[Quit]"));
         EXPECT_EQ(person->User().WaitForEnd(pid), 0);
     }
+}
+
+TEST(KeymapOnScreen, SelectKeymapSwitchesATextWindowToBriefAndTheNextStartKeepsIt)
+{
+    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    TProgramPerson person("zrvnedit", ZRVNAPP_COMPOSER);
+    ASSERT_TRUE(person.StartProgram()) << person.Why();
+    std::optional<TProbeWindow> frame = person.Window("^Zorvane Class Composer$");
+    ASSERT_TRUE(frame) << person.Why();
+    const std::string repository = person.User().RepositoryFolder() + "/Zorvane.db";
+    const std::string settings = person.User().At("config/zorvane/ZrvnCw.ini");
+
+    // The body of Point's first member function, in its text window; a line
+    // typed at its end while the CUA keymap is in effect.
+    std::optional<TProbeEntry> point = person.Item(*frame, "Point Class");
+    ASSERT_TRUE(point && person.Click(*point)) << person.Why();
+    for (const char* key : {"KP_Add", "Down", "m", "m", "KP_Add", "Down", "ctrl+f"})
+        ASSERT_TRUE(person.Press(key)) << key << ": " << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+End") && person.Press("Return") && person.Type("gone")) << person.Why();
+
+    // Key > Select Keymap... lists the installed modules; BRIEF is taken.
+    std::optional<TProbeEntry> keyMenu = person.Item(*frame, "Key");
+    ASSERT_TRUE(keyMenu && person.Click(*keyMenu)) << person.Why();
+    const TProbeEntry select = ExpectMenuItem(person, "Select Keymap...");
+    ASSERT_TRUE(select.enabled) << "Select Keymap is enabled in a text window";
+    ASSERT_TRUE(person.Click(select)) << person.Why();
+    std::optional<TProbeWindow> chooser = person.Window("^Editor$");
+    ASSERT_TRUE(chooser) << person.Why();
+    EXPECT_EQ(person.Texts(*chooser, "combo"), (std::vector<std::string>{"BRIEF", "CUA"}));
+    EXPECT_TRUE(person.Shoot("keymap_select_brief")) << person.Why();
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    EXPECT_NE(ReadText(settings).find("DefaultKeymap=BRIEF"), std::string::npos) << ReadText(settings);
+
+    // Brief's Ctrl+K deletes from the line's start to the cursor; the body
+    // is stored by File > Save.
+    ASSERT_TRUE(person.Press("ctrl+k") && person.Type("// by brief")) << person.Why();
+    std::optional<TProbeEntry> file = person.Item(*frame, "File");
+    ASSERT_TRUE(file && person.Click(*file)) << person.Why();
+    ASSERT_TRUE(person.Click(ExpectMenuItem(person, "Save"))) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    EXPECT_EQ(Sqlite3Says(repository, "select count(*) from Text where instr(cast(Text as text), '// by brief') > 0 "
+                                      "and instr(cast(Text as text), 'gone') = 0"),
+        "1");
+
+    // The next start takes the kept keymap: its builder's last word stays on
+    // the status bar of a frame without an open class.
+    // The text window closes first, then the class.
+    ASSERT_TRUE(person.User().Send("[Close]"));
+    ASSERT_TRUE(person.User().Send("[Close]"));
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    ASSERT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+    ASSERT_TRUE(person.StartAgain()) << person.Why();
+    frame = person.Window("^Zorvane Class Composer$");
+    ASSERT_TRUE(frame) << person.Why();
+    const std::vector<std::string> shown = ControlTexts(person, *frame);
+    EXPECT_FALSE(Containing(shown, "Brief command set in effect.").empty()) << ::testing::PrintToString(shown);
+    EXPECT_TRUE(person.Shoot("keymap_brief_kept")) << person.Why();
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
 }
 
 }  // namespace
