@@ -101,7 +101,8 @@ void TEditKit::RegisterKeyCommands()
             return 0;
         const std::string file = SettingsFile();
         if (!file.empty())
-            ProfileWriteString(kKeymapSection, kKeymapKey, names[static_cast<std::size_t>(picked)].c_str(), file.c_str());
+            ProfileWriteString(
+                kKeymapSection, kKeymapKey, names[static_cast<std::size_t>(picked)].c_str(), file.c_str());
         return 1;
     });
     // Bindings: the keys of the current keymap with their commands; the one
@@ -181,9 +182,10 @@ void TEditKit::RegisterKeyCommands()
     RegisterFunction("DlgKeymapOptions", {}, [this](TKitWindow*, const TArgs&) {
         const auto module = keymapModules.find(activeModule);
         using TOptionsDialog = int (*)(HWND);
-        auto dialog = module != keymapModules.end() && module->second != nullptr
-                          ? reinterpret_cast<TOptionsDialog>(dlsym(module->second, ("Dlg" + activeModule + "Options").c_str()))
-                          : nullptr;
+        auto dialog =
+            module != keymapModules.end() && module->second != nullptr
+                ? reinterpret_cast<TOptionsDialog>(dlsym(module->second, ("Dlg" + activeModule + "Options").c_str()))
+                : nullptr;
         if (dialog == nullptr) {
             DisplayMessage(("The keymap " + keymapName + " has no options.").c_str());
             return 0;
