@@ -97,7 +97,8 @@ void TEditKit::RegisterKeyCommands()
             return 0;
         }
         const int picked = MsgChoose("Keymap:", names);
-        if (picked < 0 || !LoadKeymap(names[static_cast<std::size_t>(picked)]))
+        if (picked < 0 || picked >= static_cast<int>(names.size()) ||
+            !LoadKeymap(names[static_cast<std::size_t>(picked)]))
             return 0;
         const std::string file = SettingsFile();
         if (!file.empty())
@@ -121,7 +122,7 @@ void TEditKit::RegisterKeyCommands()
         for (const auto& entry : keysByName)
             items.push_back(entry.first);
         const int picked = MsgChoose(("Bindings of " + keymapName + ":").c_str(), items);
-        if (picked < 0)
+        if (picked < 0 || picked >= static_cast<int>(items.size()))
             return 0;
         const TKitKey key = keysByName[static_cast<std::size_t>(picked)].second;
         std::string answer;
