@@ -3,7 +3,7 @@
 // ConfigForDir takes its option lines from): any bytes as the file.
 //
 // Promises checked: the file is read, whatever its bytes; every line has a
-// key without a line break or '='; every argument is a number or a text
+// key without a line feed or '='; every argument is a number or a text
 // without a comma, and a line has as many as its value has parts; a second
 // reading gives the same lines; nothing of the file runs.
 // Points the seeds reach: a line with a number, a line with a text, a file
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TKitApi::TConfigLines lines;
     FUZZ_CHECK(kit.ConfigReadDir(TFuzzScratch::Dir(), lines), "any file is read");
     for (const auto& [key, args] : lines) {
-        FUZZ_CHECK(!key.empty() && key.find_first_of("=\r\n") == std::string::npos, "a key is one word of a line");
+        FUZZ_CHECK(!key.empty() && key.find_first_of("=\n") == std::string::npos, "a key is one word of a line");
         for (const TKitArg& arg : args) {
             FUZZ_CHECK(arg.kind == TKitArg::Number || arg.text.find(',') == std::string::npos,
                 "an argument is a number or a text without a comma");

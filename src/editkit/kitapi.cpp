@@ -188,11 +188,15 @@ bool TEditKit::ConfigReadDir(const std::string& dir, TConfigLines& lines)
     const std::string file = (std::filesystem::path(dir) / name).string();
     std::error_code error;
     std::vector<std::string> keys;
-    if (!std::filesystem::is_regular_file(file, error) || !ProfileKeyNames(file.c_str(), "Editor", keys))
+    if (!std::filesystem::is_regular_file(file, error))
         return false;
+    // A file without the section has no line of it.
+    if (!ProfileKeyNames(file.c_str(), "Editor", keys))
+        return true;
     for (const std::string& key : keys) {
+        // A line without a key names nothing.
         std::string value;
-        if (ProfileReadValue(file.c_str(), "Editor", key.c_str(), value))
+        if (!key.empty() && ProfileReadValue(file.c_str(), "Editor", key.c_str(), value))
             lines.emplace_back(key, SettingsArgs(value));
     }
     return true;
