@@ -1,7 +1,8 @@
 // The kit's own commands of its Key menu: the keymap chosen from the
 // installed keymap modules (kept in the kit's settings file and taken again
 // at the next start), the bindings of the current keymap viewed and
-// changed, the keystroke macro recorded and played back, an API command run
+// changed, the keystroke macro recorded and played back (once or a number
+// of times), an API command run
 // by its call text, and the options dialog of the current keymap's module.
 #include <dlfcn.h>
 
@@ -27,6 +28,9 @@ constexpr const char* kNoKeymap = "None";
 // The history of the API command prompt.
 constexpr const char* kApiHistory = "APICOMMAND";
 constexpr const char* kBindingHistory = "BINDING";
+constexpr const char* kCountHistory = "PLAYBACKCOUNT";
+// The most times Playback Count plays the macro.
+constexpr int kMostPlaybacks = 1000;
 
 // A keymap module: lib<name>.so with its binding table <name>Keys.ini.
 constexpr const char* kModulePrefix = "lib";
@@ -163,6 +167,29 @@ void TEditKit::RegisterKeyCommands()
             return 0;
         }
         return KeyPlayback();
+    });
+    // Playback Count: the macro played back as many times as asked.
+    RegisterFunction("KeyPlaybackCount", {}, [this](TKitWindow* window, const TArgs&) {
+        if (window == nullptr)
+            return 0;
+        if (recording || macro.empty()) {
+            DisplayMessage(recording ? "Can't play back while recording." : "Nothing to play back.");
+            return 0;
+        }
+        std::string answer;
+        if (!MsgPrompt("Play the keystroke macro how many times (1 to 1000)?", kCountHistory, answer))
+            return 0;
+        TKitCall count;
+        if (!KitParseCall("n(" + answer + ")", count) || count.args.size() != 1 ||
+            count.args[0].kind != TKitArg::Number || count.args[0].number < 1 ||
+            count.args[0].number > kMostPlaybacks) {
+            DisplayMessage(("Not a count from 1 to 1000: " + answer).c_str());
+            return 0;
+        }
+        for (int i = 0; i < count.args[0].number; ++i)
+            if (!KeyPlayback())
+                return 0;
+        return 1;
     });
     // API Command: a call text of the kit's functions ("UpperCase",
     // "GotoLine(12)"), run on the current window.

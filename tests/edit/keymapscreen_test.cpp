@@ -195,9 +195,9 @@ TEST_F(KeymapByHand, SelectKeymapSwitchesATextWindowToBriefAndTheNextStartKeepsI
     EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
 }
 
-// Record and Playback of the Key menu repeat what was typed; an API command
-// runs its call text; Bindings lists the keymap's keys; Options >
-// Environment... opens the CUA keymap's options dialog.
+// Record, Playback and Playback Count of the Key menu repeat what was
+// typed; an API command runs its call text; Bindings lists the keymap's
+// keys; Options > Environment... opens the CUA keymap's options dialog.
 TEST_F(KeymapByHand, RecordPlaybackApiCommandBindingsAndTheKeymapsOptions)
 {
     ASSERT_NO_FATAL_FAILURE(OpenFirstBody());
@@ -207,6 +207,9 @@ TEST_F(KeymapByHand, RecordPlaybackApiCommandBindingsAndTheKeymapsOptions)
     ASSERT_TRUE(person.Type("ab")) << person.Why();
     ASSERT_NO_FATAL_FAILURE(Choose("Key", "Record"));
     ASSERT_NO_FATAL_FAILURE(Choose("Key", "Playback"));
+    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Playback Count..."));
+    ASSERT_TRUE(person.Window("^Editor$")) << person.Why();
+    ASSERT_TRUE(person.Type("2") && person.Press("Return")) << person.Why();
 
     ASSERT_NO_FATAL_FAILURE(Choose("Key", "Codewright API Command..."));
     ASSERT_TRUE(person.Window("^Editor$")) << person.Why();
@@ -226,7 +229,7 @@ TEST_F(KeymapByHand, RecordPlaybackApiCommandBindingsAndTheKeymapsOptions)
     EXPECT_TRUE(person.Shoot("keymap_cua_options")) << person.Why();
     ASSERT_TRUE(person.Press("Escape")) << person.Why();
 
-    EXPECT_EQ(SaveAndCount("ababxyz", "ababab"), "1");
+    EXPECT_EQ(SaveAndCount("ababababxyz", "ababababab"), "1");
 }
 
 }  // namespace

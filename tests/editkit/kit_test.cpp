@@ -163,7 +163,8 @@ TEST_F(EditKit, KeymapsSelectByNameAndMapKeysToFunctions)
 
 // The Key menu's Bindings changes the binding picked (an empty command
 // removes it, an unknown one is refused); API Command runs a call text of
-// the kit's functions; Record and Playback repeat the keys typed between;
+// the kit's functions; Record and Playback repeat the keys typed between,
+// Playback Count as many times as asked;
 // the options of a keymap without a module are none.
 TEST_F(EditKit, TheKeyMenusCommandsBindRunRecordAndPlayBack)
 {
@@ -230,6 +231,14 @@ TEST_F(EditKit, TheKeyMenusCommandsBindRunRecordAndPlayBack)
     EXPECT_EQ(shown.back(), "Keystroke macro recorded.");
     EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_PLAYBACK), 1);
     EXPECT_EQ(window->Text(), "abcxx");
+    for (const char* refused : {"0", "1001", "two", ""}) {
+        answers = {refused};
+        EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_PLAYBACK_COUNT), 0) << refused;
+        EXPECT_EQ(shown.back(), std::string("Not a count from 1 to 1000: ") + refused);
+    }
+    answers = {"3"};
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_PLAYBACK_COUNT), 1);
+    EXPECT_EQ(window->Text(), "abcxxxxx");
 
     EXPECT_EQ(kit.LibFunctionExec("DlgKeymapOptions"), 0);
     EXPECT_EQ(shown.back(), "The keymap Test has no options.");
