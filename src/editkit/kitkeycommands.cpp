@@ -2,7 +2,7 @@
 // installed keymap modules (kept in the kit's settings file and taken again
 // at the next start), the bindings of the current keymap viewed and
 // changed, the keystroke macro recorded and played back (once or a number
-// of times), an API command run
+// of times) and kept as a numbered string, an API command run
 // by its call text, and the options dialog of the current keymap's module.
 #include <dlfcn.h>
 
@@ -31,6 +31,8 @@ constexpr const char* kBindingHistory = "BINDING";
 constexpr const char* kCountHistory = "PLAYBACKCOUNT";
 // The most times Playback Count plays the macro.
 constexpr int kMostPlaybacks = 1000;
+// The numbered keystroke strings (StoreRecStr, PlaybackRecStr).
+constexpr int kStringCount = 9;
 
 // A keymap module: lib<name>.so with its binding table <name>Keys.ini.
 constexpr const char* kModulePrefix = "lib";
@@ -189,6 +191,41 @@ void TEditKit::RegisterKeyCommands()
         for (int i = 0; i < count.args[0].number; ++i)
             if (!KeyPlayback())
                 return 0;
+        return 1;
+    });
+    // Playback Strings: the numbered keystroke strings played back, or the
+    // keystroke macro stored as one of them.
+    RegisterFunction("DlgPlaybackStrings", {}, [this](TKitWindow* window, const TArgs&) {
+        if (window == nullptr)
+            return 0;
+        const auto keys = [](std::size_t count) { return std::to_string(count) + (count == 1 ? " key" : " keys"); };
+        std::vector<std::string> items;
+        std::vector<std::pair<bool, int>> actions;  // store (else play), number
+        for (const auto& [number, stored] : storedMacros) {
+            items.push_back("Play string " + std::to_string(number) + " (" + keys(stored.size()) + ")");
+            actions.emplace_back(false, number);
+        }
+        if (!recording && !macro.empty())
+            for (int number = 1; number <= kStringCount; ++number) {
+                const auto stored = storedMacros.find(number);
+                items.push_back("Store the keystroke macro as string " + std::to_string(number) +
+                                (stored != storedMacros.end() ? " (in place of " + keys(stored->second.size()) + ")"
+                                                              : std::string()));
+                actions.emplace_back(true, number);
+            }
+        if (items.empty()) {
+            DisplayMessage("No keystroke string is stored and no keystroke macro recorded.");
+            return 0;
+        }
+        const int picked = MsgChoose("Keystroke strings:", items);
+        if (picked < 0 || picked >= static_cast<int>(items.size()))
+            return 0;
+        const auto [store, number] = actions[static_cast<std::size_t>(picked)];
+        if (!store)
+            return KeyPlaybackStored(number);
+        if (!KeyStoreRecording(number))
+            return 0;
+        DisplayMessage(("The keystroke macro is string " + std::to_string(number) + ".").c_str());
         return 1;
     });
     // API Command: a call text of the kit's functions ("UpperCase",

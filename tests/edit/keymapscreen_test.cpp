@@ -195,8 +195,8 @@ TEST_F(KeymapByHand, SelectKeymapSwitchesATextWindowToBriefAndTheNextStartKeepsI
     EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
 }
 
-// Record, Playback and Playback Count of the Key menu repeat what was
-// typed; an API command runs its call text; Bindings lists the keymap's
+// Record, Playback, Playback Count and Playback Strings of the Key menu
+// repeat what was typed; an API command runs its call text; Bindings lists the keymap's
 // keys; Options > Environment... opens the CUA keymap's options dialog.
 TEST_F(KeymapByHand, RecordPlaybackApiCommandBindingsAndTheKeymapsOptions)
 {
@@ -210,6 +210,17 @@ TEST_F(KeymapByHand, RecordPlaybackApiCommandBindingsAndTheKeymapsOptions)
     ASSERT_NO_FATAL_FAILURE(Choose("Key", "Playback Count..."));
     ASSERT_TRUE(person.Window("^Editor$")) << person.Why();
     ASSERT_TRUE(person.Type("2") && person.Press("Return")) << person.Why();
+    // Playback Strings: the macro stored as string 1, then played from it.
+    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Playback Strings..."));
+    std::optional<TProbeWindow> strings = person.Window("^Editor$");
+    ASSERT_TRUE(strings) << person.Why();
+    ASSERT_EQ(person.Texts(*strings, "combo").front(), "Store the keystroke macro as string 1");
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Playback Strings..."));
+    strings = person.Window("^Editor$");
+    ASSERT_TRUE(strings) << person.Why();
+    ASSERT_EQ(person.Texts(*strings, "combo").front(), "Play string 1 (2 keys)");
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
 
     ASSERT_NO_FATAL_FAILURE(Choose("Key", "Codewright API Command..."));
     ASSERT_TRUE(person.Window("^Editor$")) << person.Why();
@@ -229,7 +240,7 @@ TEST_F(KeymapByHand, RecordPlaybackApiCommandBindingsAndTheKeymapsOptions)
     EXPECT_TRUE(person.Shoot("keymap_cua_options")) << person.Why();
     ASSERT_TRUE(person.Press("Escape")) << person.Why();
 
-    EXPECT_EQ(SaveAndCount("ababababxyz", "ababababab"), "1");
+    EXPECT_EQ(SaveAndCount("abababababxyz", "abababababab"), "1");
 }
 
 }  // namespace

@@ -164,7 +164,8 @@ TEST_F(EditKit, KeymapsSelectByNameAndMapKeysToFunctions)
 // The Key menu's Bindings changes the binding picked (an empty command
 // removes it, an unknown one is refused); API Command runs a call text of
 // the kit's functions; Record and Playback repeat the keys typed between,
-// Playback Count as many times as asked;
+// Playback Count as many times as asked, Playback Strings from a numbered
+// string the macro was stored as;
 // the options of a keymap without a module are none.
 TEST_F(EditKit, TheKeyMenusCommandsBindRunRecordAndPlayBack)
 {
@@ -239,6 +240,25 @@ TEST_F(EditKit, TheKeyMenusCommandsBindRunRecordAndPlayBack)
     answers = {"3"};
     EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_PLAYBACK_COUNT), 1);
     EXPECT_EQ(window->Text(), "abcxxxxx");
+
+    // Playback Strings: the macro stored as string 2, then played from it.
+    std::vector<std::string> picks;
+    kit.SetChooser([&](const std::string& title, const std::vector<std::string>& items) {
+        EXPECT_EQ(title, "Keystroke strings:");
+        offered = items;
+        const auto found = std::find(items.begin(), items.end(), picks.front());
+        picks.erase(picks.begin());
+        return found != items.end() ? static_cast<int>(found - items.begin()) : -1;
+    });
+    picks = {"Store the keystroke macro as string 2"};
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_PLAYBACK_STRINGS), 1);
+    EXPECT_EQ(shown.back(), "The keystroke macro is string 2.");
+    EXPECT_EQ(offered.size(), 9u);
+    picks = {"Play string 2 (1 key)"};
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_PLAYBACK_STRINGS), 1);
+    EXPECT_EQ(window->Text(), "abcxxxxxx");
+    EXPECT_EQ(offered.front(), "Play string 2 (1 key)");
+    EXPECT_EQ(offered.at(2), "Store the keystroke macro as string 2 (in place of 1 key)");
 
     EXPECT_EQ(kit.LibFunctionExec("DlgKeymapOptions"), 0);
     EXPECT_EQ(shown.back(), "The keymap Test has no options.");
