@@ -339,13 +339,34 @@ TKitWindow* TEditKit::OpenFile(const char* path)
         DisplayMessage(text.c_str());
         return nullptr;
     }
-    if (!windowHost || windowHost(window) == 0) {
-        delete window;
+    if (!HostFileWindow(window))
         return nullptr;
-    }
-    SetCurrent(window);
     DisplayMessage((std::string("File: ") + path).c_str());
     return window;
+}
+
+bool TEditKit::HostFileWindow(TKitWindow* window)
+{
+    const std::optional<TKitRect> rect = nextWindowRect;
+    nextWindowRect.reset();
+    if (!windowHost || windowHost(window) == 0) {
+        delete window;
+        return false;
+    }
+    SetCurrent(window);
+    if (rect)
+        WinSetRect(*rect);
+    return true;
+}
+
+int TEditKit::BufCreateFile(const std::string& path, const std::string& text)
+{
+    if (path.empty())
+        return 0;
+    auto* window = new TKitWindow();
+    window->SetText(text);
+    window->SetFile(path.c_str());
+    return HostFileWindow(window) ? 1 : 0;
 }
 
 // ---- Keys

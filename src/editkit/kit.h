@@ -85,6 +85,15 @@ public:
     // whose key names a function ("CUA_flags=0x00001001,1" calls CUA_flags
     // with the numbers, or texts, after '=', separated by commas).
     void RunSettingsLines();
+    // The keymap that the kit's settings file keeps ([DefaultKeymap]
+    // DefaultKeymap, which Select Keymap writes), taken at the kit's start;
+    // 0 when none is kept or it cannot be loaded.
+    int LoadDefaultKeymap();
+    // The keymap modules of the system directory: each lib<name>.so beside
+    // its binding table <name>Keys.ini; their names, sorted.
+    static std::vector<std::string> InstalledKeymaps();
+    // A key as the Bindings list shows it ("Ctrl+Shift+F10", "#8").
+    static std::string KeyText(TKitKey key);
     void RegisterKeymap(const std::string& name, TKitKeymap keys);
     int SelectKeymap(const std::string& name);
     const std::string& KeymapName() const { return keymapName; }
@@ -249,6 +258,8 @@ public:
     int BufDelLine() override;
     int BufDelToEOL() override;
     int BufUndo() override;
+    bool BufQLastEdit(int& line, int& column) override;
+    bool BufQLineShown(int line) override;
     bool BufQModified() override;
     std::string BufQFileName() override;
     int BufWrite() override;
@@ -298,6 +309,8 @@ public:
     int WinSetCurrent(int index) override;
     std::string BufQNameAt(int index) override;
     int BufEditFile(const std::string& path) override { return OpenFile(path.c_str()) != nullptr ? 1 : 0; }
+    int BufCreateFile(const std::string& path, const std::string& text) override;
+    void WinSetNextRect(const TKitRect& rect) override { nextWindowRect = rect; }
     void ClipboardSetText(const std::string& text) override;
     std::string ClipboardQText() override;
     void ClipboardSetSelection(const std::string& text, TKitSelection kind) override;
@@ -333,6 +346,7 @@ public:
     int ConfigDeleteKey(const char* key) override;
     int ConfigWriteKey(const char* key, const char* value) override;
     int ConfigCommit() override;
+    bool ConfigReadDir(const std::string& dir, TConfigLines& lines) override;
 
     // What the modules set that the kit's host shows: the kit's variant
     // (bit 0x2 the suite's programs, 0x4 the client window), the
@@ -378,12 +392,19 @@ private:
     void RegisterStandardFunctions();
     void RegisterBuiltinKeymaps();
     void RegisterHostFunctions();
+    void RegisterKeyCommands();
     int Run(const TKitCall& call);
     // Runs a key's binding in its window, or hands it to the editor; a key
     // of a recording goes into the macro.
     void HandleKey(const TQueuedKey& key);
     void Forward(TKitWindow* window, const TKitKeyPress& key);
     void DropQueuedKeys();
+    // Gives a window that the kit made for a file to its host and makes it
+    // current, at the place WinSetNextRect set; false (the window deleted)
+    // when the host refuses it.
+    bool HostFileWindow(TKitWindow* window);
+    // The arguments of a settings line's value, as RunSettingsLines reads them.
+    static std::vector<TKitArg> SettingsArgs(const std::string& value);
     // Presses the keys of a macro again; 0 while recording or playing.
     int PlayKeys(const std::vector<TKitKeyPress>& keysOfMacro);
 
@@ -430,6 +451,8 @@ private:
     TKitCompletionProvider completionProvider = nullptr;
     void* completionContext = nullptr;
     std::map<std::string, void*> keymapModules;
+    // The module whose keymap is in effect; empty for one of the kit's own.
+    std::string activeModule;
     // The application filter and focus connection behind the two watches.
     struct TAppWatch;
     std::unique_ptr<TAppWatch> appWatch;
@@ -459,6 +482,7 @@ private:
     std::string clipboardKindText;
     std::vector<std::pair<TKitKey, std::string>> startupKeys;
     std::string settingsFile;
+    std::optional<TKitRect> nextWindowRect;
     std::string configSection;
     // A key and its new value; no value removes the key.
     std::vector<std::pair<std::string, std::optional<std::string>>> configEdits;

@@ -81,6 +81,7 @@ void TEditKit::ResetModuleState()
     // A module stays loaded, but its exports went: the next load runs its
     // `_init` again.
     keymapModules.clear();
+    activeModule.clear();
     typeables.clear();
     menuKeyStrings.clear();
     eventHandlers.clear();
@@ -106,6 +107,7 @@ void TEditKit::ResetModuleState()
     clipboardKindText.clear();
     startupKeys.clear();
     settingsFile.clear();
+    nextWindowRect.reset();
     configSection.clear();
     configEdits.clear();
     argCount = 0;
@@ -118,8 +120,12 @@ int TEditKit::LoadKeymap(const std::string& name)
 {
     TPathname path;
     if (!KitIsFunctionName(name) || !SceGetSystemDir(path) || !path.AddFile(("lib" + name + ".so").c_str()) ||
-        access(path.Path(), F_OK) != 0)
-        return SelectKeymap(name);
+        access(path.Path(), F_OK) != 0) {
+        const int selected = SelectKeymap(name);
+        if (selected)
+            activeModule.clear();
+        return selected;
+    }
     void*& module = keymapModules[name];
     if (module == nullptr) {
         // A module stays loaded for the process: its exports are the kit's.
@@ -138,7 +144,10 @@ int TEditKit::LoadKeymap(const std::string& name)
     for (char& c : entry)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     auto build = reinterpret_cast<int (*)()>(dlsym(module, entry.c_str()));
-    return build != nullptr ? build() : 0;
+    const int built = build != nullptr ? build() : 0;
+    if (built)
+        activeModule = name;
+    return built;
 }
 
 void TEditKit::RunSettingsLines()
@@ -151,18 +160,46 @@ void TEditKit::RunSettingsLines()
         std::string value;
         if (!HasFunction(key) || !ProfileReadValue(file.c_str(), "Editor", key.c_str(), value))
             continue;
-        std::vector<TKitArg> args;
-        std::istringstream parts(value);
-        for (std::string part; std::getline(parts, part, ',');) {
-            TKitCall number;
-            if (KitParseCall("n(" + part + ")", number) && number.args.size() == 1 &&
-                number.args[0].kind == TKitArg::Number)
-                args.push_back(number.args[0]);
-            else
-                args.push_back(TKitArg::Str(part));
-        }
-        LibFunctionExecArgs(key.c_str(), args);
+        LibFunctionExecArgs(key.c_str(), SettingsArgs(value));
     }
+}
+
+std::vector<TKitArg> TEditKit::SettingsArgs(const std::string& value)
+{
+    std::vector<TKitArg> args;
+    std::istringstream parts(value);
+    for (std::string part; std::getline(parts, part, ',');) {
+        TKitCall number;
+        if (KitParseCall("n(" + part + ")", number) && number.args.size() == 1 &&
+            number.args[0].kind == TKitArg::Number)
+            args.push_back(number.args[0]);
+        else
+            args.push_back(TKitArg::Str(part));
+    }
+    return args;
+}
+
+bool TEditKit::ConfigReadDir(const std::string& dir, TConfigLines& lines)
+{
+    lines.clear();
+    const std::string name = std::filesystem::path(MappedName("cwright.ini")).filename().string();
+    if (dir.empty() || name.empty())
+        return false;
+    const std::string file = (std::filesystem::path(dir) / name).string();
+    std::error_code error;
+    std::vector<std::string> keys;
+    if (!std::filesystem::is_regular_file(file, error))
+        return false;
+    // A file without the section has no line of it.
+    if (!ProfileKeyNames(file.c_str(), "Editor", keys))
+        return true;
+    for (const std::string& key : keys) {
+        // A line without a key names nothing.
+        std::string value;
+        if (!key.empty() && ProfileReadValue(file.c_str(), "Editor", key.c_str(), value))
+            lines.emplace_back(key, SettingsArgs(value));
+    }
+    return true;
 }
 
 // ---- Key maps and menus
@@ -582,6 +619,26 @@ int TEditKit::BufQCurrentCol()
     if (editor != nullptr)
         editor->getCursorPosition(&line, &index);
     return index + 1;
+}
+
+bool TEditKit::BufQLastEdit(int& line, int& column)
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || editor->LastEdit() < 0)
+        return false;
+    int at = 0, index = 0;
+    editor->lineIndexFromPosition(static_cast<int>(editor->LastEdit()), &at, &index);
+    line = at + 1;
+    column = index + 1;
+    return true;
+}
+
+bool TEditKit::BufQLineShown(int line)
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || line < 1 || line > editor->lines())
+        return false;
+    return editor->SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, static_cast<unsigned long>(line - 1)) != 0;
 }
 
 // The editor keeps its cursor on real text: a column past a line's end is

@@ -147,6 +147,12 @@ public:
     virtual int BufDelLine() = 0;
     virtual int BufDelToEOL() = 0;
     virtual int BufUndo() = 0;
+    // Where the buffer's last edit began (the first changed position); false
+    // while it has none.
+    virtual bool BufQLastEdit(int& line, int& column) = 0;
+    // Whether a line is shown, not hidden by the window's outlining (a
+    // folded block); false past the end.
+    virtual bool BufQLineShown(int line) = 0;
 
     // ---- The buffer's file. A buffer is the document of one window.
     virtual bool BufQModified() = 0;
@@ -251,6 +257,12 @@ public:
     // Opens a file in a new window, which becomes current; 0 when it cannot
     // be read.
     virtual int BufEditFile(const std::string& path) = 0;
+    // Opens a new window on a new buffer that holds `text` and whose file is
+    // `path` (nothing is written yet); it becomes current. 0 when it cannot.
+    virtual int BufCreateFile(const std::string& path, const std::string& text) = 0;
+    // The next window that the kit opens for a file (BufEditFile,
+    // BufCreateFile) takes `rect` instead of a place of its host's; once.
+    virtual void WinSetNextRect(const TKitRect& rect) = 0;
 
     // ---- Clipboard and scrap (the kit's own clipboard, which keeps the
     // kind of what was put there).
@@ -332,6 +344,13 @@ public:
     virtual int ConfigDeleteKey(const char* key) = 0;
     virtual int ConfigWriteKey(const char* key, const char* value) = 0;
     virtual int ConfigCommit() = 0;
+    // A folder's configuration: the lines of the section "[Editor]" of the
+    // settings file of the kit's own name in `dir`, in order, each key with
+    // its arguments read as the kit's start reads its own ("CUA_flags=
+    // 0x1001,1" gives CUA_flags with two numbers); false when the folder has
+    // no such file. Nothing of it runs: the caller decides.
+    using TConfigLines = std::vector<std::pair<std::string, std::vector<TKitArg>>>;
+    virtual bool ConfigReadDir(const std::string& dir, TConfigLines& lines) = 0;
 };
 
 // The kit's own editing functions that binding lists name (MovPrevChar,

@@ -84,6 +84,7 @@ void TEditKit::RegisterBuiltins()
     RegisterSetupFunctions();
     RegisterStandardFunctions();
     RegisterHostFunctions();
+    RegisterKeyCommands();
 }
 
 void TEditKit::RegisterStandardFunctions()

@@ -125,6 +125,11 @@ TKitWindow::TKitWindow()
             modifiedHandler(modified);
         TEditKit::Instance().NotifyBufferChange(this);
     });
+    QObject::connect(editor, &QsciScintillaBase::SCN_MODIFIED, editor,
+        [editor](int position, int type, const char*, int, int, int, int, int, int, int) {
+            if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
+                editor->SetLastEdit(position);
+        });
     AfxAttachWidget(this, editor, nullptr);
     TEditKit::Instance().AddWindow(this);
 }
@@ -461,6 +466,12 @@ void TKitWindow::ShowContextMenu(CPoint point)
     const QPoint at(point.x, point.y);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, area->mapToGlobal(at));
     AfxWidgetContextMenu(area, &event);
+}
+
+void TKitWindow::SetFile(const char* path)
+{
+    if (path != nullptr && *path != '\0')
+        SetFileName(path);
 }
 
 void TKitWindow::SetFileName(const char* path)

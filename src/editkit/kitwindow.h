@@ -41,6 +41,9 @@ public:
     // that no host took, or with errno.
     bool Save();
     bool SaveAs(const char* path);
+    // Names the buffer's file without writing it (a new file, which the
+    // next Save writes).
+    void SetFile(const char* path);
     const std::string& FileName() const { return fileName; }
     // A buffer without a file has a name of its host's (a text of the
     // repository); it is never a path, and nothing is written under it.

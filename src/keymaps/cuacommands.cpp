@@ -32,6 +32,7 @@ constexpr int MSG_DEFINING = 0x1029;
 constexpr int MSG_DEFINED = 0x102A;
 constexpr int MSG_OVERWRITE_MACRO = 0x104D;
 constexpr int MSG_OVERWRITE_ANSWERS = 0x104E;
+constexpr int MSG_NO_EDIT = 0x1042;
 constexpr const char* kNotAvailable = "CUA editing command not available in Zorvane.";
 // The system flag of a command line in the kit's window.
 constexpr std::uint32_t kCommandLineFlag = 0x10;
@@ -336,16 +337,43 @@ int NotAvailable(const TArgs&)
     return 0;
 }
 
-// Sets (1) or clears (0) the virtual-space bit, or toggles it without an
-// argument; answers the bit as it was.
-int EnableVirtual(const TArgs& args)
+// Sets (1) or clears (0) a bit of the option word, or toggles it without
+// an argument; answers the bit as it was.
+int SetOption(std::uint32_t bit, const TArgs& args)
 {
-    const std::uint32_t was = CuaState().flags & CUA_VIRTUAL_SPACE;
+    const std::uint32_t was = CuaState().flags & bit;
     if (args.empty())
-        CuaFlags(CUA_VIRTUAL_SPACE, 4);
+        CuaFlags(bit, 4);
     else
-        CuaFlags(CUA_VIRTUAL_SPACE, args[0].number != 0 ? 2 : 3);
+        CuaFlags(bit, args[0].number != 0 ? 2 : 3);
     return was != 0 ? 1 : 0;
+}
+
+int OptionSet(std::uint32_t bit)
+{
+    return (CuaState().flags & bit) != 0 ? 1 : 0;
+}
+
+// 1 when a selection holds text (a line or column selection always does).
+int BlockSelected(const TArgs&)
+{
+    TKitApi& kit = KitApi();
+    return kit.SelQMode() != TKitSelection::None && !kit.SelQText().empty() ? 1 : 0;
+}
+
+// Goes to where the buffer's last edit began; the selection goes as in
+// any motion.
+int GotoEdit(const TArgs&)
+{
+    if (!CuaWindowReady())
+        return 0;
+    TKitApi& kit = KitApi();
+    int line = 0, column = 0;
+    if (!kit.BufQLastEdit(line, column))
+        return 0;
+    if (kit.SelQMode() != TKitSelection::None && !(CuaState().flags & CUA_PERSISTENT_SELECTIONS))
+        kit.MarkRemoveSel();
+    return kit.MovToPos(line, column);
 }
 
 const TKeystrokeMacroTexts& MacroTexts()
@@ -373,7 +401,7 @@ int UndoEdit(const TArgs&)
         return 0;
     if (KitApi().BufUndo())
         return 1;
-    CuaMessage(0x1042);
+    CuaMessage(MSG_NO_EDIT);
     return 0;
 }
 
@@ -449,9 +477,12 @@ void CuaAddCommandExports(std::vector<TCuaExport>& exports)
         {"int CUA_edit_file", NotAvailable},
         {"int CUA_write_and_exit", NotAvailable},
         {"int CUA_exit", NotAvailable},
-        {"int CUA_enable_virtual int", EnableVirtual},
-        {"int CUA_is_virtual_enabled",
-            [](const TArgs&) { return (CuaState().flags & CUA_VIRTUAL_SPACE) != 0 ? 1 : 0; }},
+        {"int CUA_enable_virtual int", [](const TArgs& args) { return SetOption(CUA_VIRTUAL_SPACE, args); }},
+        {"int CUA_is_virtual_enabled", [](const TArgs&) { return OptionSet(CUA_VIRTUAL_SPACE); }},
+        {"int CUA_sel_persist int", [](const TArgs& args) { return SetOption(CUA_PERSISTENT_SELECTIONS, args); }},
+        {"int CUA_QPersistSel", [](const TArgs&) { return OptionSet(CUA_PERSISTENT_SELECTIONS); }},
+        {"int CUA_block_selected", BlockSelected},
+        {"int CUA_goto_edit", GotoEdit},
         {"int CUA_is_command_line",
             [](const TArgs&) { return (KitApi().SysQFlags() & kCommandLineFlag) != 0 ? 1 : 0; }},
         {"int CUA_undo_edit", UndoEdit},

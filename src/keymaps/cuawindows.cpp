@@ -2,6 +2,7 @@
 // buffers, and the reading of a file into a buffer (keymaps/cua.h). In the kit a buffer is the document of one
 // window: closing either closes both, after the question whether a
 // modified buffer is to be written first.
+#include <filesystem>
 #include <string>
 
 #include "keymaps/cua.h"
@@ -21,6 +22,7 @@ constexpr int MSG_FILE_TO_READ = 0x1048;
 constexpr const char* kFileHistory = "EDITFILE";
 constexpr int MSG_SAVE_QUESTION = 0x1049;
 constexpr int MSG_SAVE_ANSWERS = 0x104F;
+constexpr int MSG_READING_CONFIG = 0x1043;
 // The number that Ctrl-0 drops.
 constexpr int kLastBookmark = 10;
 // The kit's history of bookmark numbers.
@@ -136,6 +138,68 @@ int SwitchWindow(bool forward)
     return kit.WinSwitch(forward);
 }
 
+// Reads the kit's configuration of the current folder. Of a folder's file
+// only the module's own option lines run, so a folder cannot make the kit
+// run commands.
+int ConfigForDir(const TArgs&)
+{
+    TKitApi& kit = KitApi();
+    const std::string dir = kit.SysQCwd();
+    kit.MsgMessage(CuaMessageWith(MSG_READING_CONFIG, dir).c_str());
+    TKitApi::TConfigLines lines;
+    if (!kit.ConfigReadDir(dir, lines))
+        return 0;
+    for (const auto& [key, args] : lines)
+        if (key == "CUA_flags" || key == "CUA_enable_virtual")
+            kit.LibFunctionExecArgs(key.c_str(), args);
+    return 1;
+}
+
+// The handler of the kit's window events: the next window the kit opens
+// takes the current window's place. Answers 0, as every handler does.
+int SetNextWinPos(const TArgs&)
+{
+    TKitApi& kit = KitApi();
+    TKitRect rect;
+    if (kit.WinQRect(rect))
+        kit.WinSetNextRect(rect);
+    return 0;
+}
+
+// The table of contents of an outline: the lines shown, in a new buffer
+// named after the current one ("%b.toc": its file's name without the
+// extension, beside it; a buffer without a file names it in the current
+// folder), which is written.
+int GrabVisibleLines(const TArgs&)
+{
+    if (!CuaWindowReady())
+        return 0;
+    TKitApi& kit = KitApi();
+    std::string name = kit.BufQFileName();
+    if (name.empty())
+        name = kit.BufQNameAt(kit.WinQCurrentIndex());
+    const std::filesystem::path from(name);
+    if (from.stem().empty())
+        return 0;
+    const std::filesystem::path folder = from.has_parent_path() && !kit.BufQFileName().empty()
+                                             ? from.parent_path()
+                                             : std::filesystem::path(kit.SysQCwd());
+    std::string text;
+    for (int line = 1; line <= kit.BufQLineCount(); ++line)
+        if (kit.BufQLineShown(line))
+            text += kit.BufQLineText(line) + "\n";
+    const std::string toc = (folder / (from.stem().string() + ".toc")).string();
+    if (!kit.BufCreateFile(toc, text))
+        return 0;
+    kit.MsgMessage(CuaMessageWith(MSG_WRITING, toc).c_str());
+    if (!kit.BufWrite()) {
+        kit.MsgMessage(CuaMessageWith(MSG_WRITE_FAILED, toc).c_str());
+        return 0;
+    }
+    CuaMessage(MSG_WRITTEN);
+    return 1;
+}
+
 }  // namespace
 
 void CuaAddWindowExports(std::vector<TCuaExport>& exports)
@@ -150,6 +214,9 @@ void CuaAddWindowExports(std::vector<TCuaExport>& exports)
         {"int CUA_edit_prev_window", [](const TArgs&) { return SwitchWindow(false); }},
         {"int CUA_read_file", ReadFile},
         {"int CUA_make_window_icon", [](const TArgs&) { return CuaWindowReady() ? KitApi().WinMinimize() : 0; }},
+        {"int ConfigForDir", ConfigForDir},
+        {"int SetNextWinPosEH long long", SetNextWinPos},
+        {"int GrabVisibleLines", GrabVisibleLines},
     };
     exports.insert(exports.end(), std::begin(commands), std::end(commands));
 }

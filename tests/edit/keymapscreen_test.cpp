@@ -7,17 +7,24 @@
 // number and counts the rest, as a person reads it there. The user closed
 // the sample class before, so no class's name takes the status bar's place.
 //
+// Then a person switches a function body's text window to the Brief keymap
+// from the Key menu: the installed keymap modules are listed, a Brief key
+// (Ctrl+K deletes to the line's start) gives its Brief result in the stored
+// body, and the next start takes the Brief keymap again.
+//
 // The tests skip, with the reason, when Xvfb, xdotool, scrot or openbox is
 // missing.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "support/appframe/person.h"
+#include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
 
 namespace {
@@ -99,6 +106,141 @@ TEST(KeymapOnScreen, AUsersHostileRangesAreRefusedByLineAndTheComposerStarts)
         ASSERT_TRUE(person->User().Send("[Quit]"));
         EXPECT_EQ(person->User().WaitForEnd(pid), 0);
     }
+}
+
+// The composer of a new user with the sample class Point open, and the
+// person's ways to its text windows and its menus.
+class KeymapByHand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+            GTEST_SKIP() << XProgramSkipReason(missing);
+        ASSERT_TRUE(person.StartProgram()) << person.Why();
+        std::optional<TProbeWindow> found = person.Window("^Zorvane Class Composer$");
+        ASSERT_TRUE(found) << person.Why();
+        frame = *found;
+    }
+
+    // The body of Point's first member function in its text window, the
+    // cursor on a new last line.
+    void OpenFirstBody()
+    {
+        std::optional<TProbeEntry> point = person.Item(frame, "Point Class");
+        ASSERT_TRUE(point && person.Click(*point)) << person.Why();
+        for (const char* key : {"KP_Add", "Down", "m", "m", "KP_Add", "Down", "ctrl+f", "ctrl+End", "Return"})
+            ASSERT_TRUE(person.Press(key)) << key << ": " << person.Why();
+    }
+    // Clicks `item` of the menu-bar entry `menu`; it must be enabled.
+    void Choose(const std::string& menu, const std::string& item)
+    {
+        std::optional<TProbeEntry> entry = person.Item(frame, menu);
+        ASSERT_TRUE(entry && person.Click(*entry)) << person.Why();
+        const TProbeEntry found = ExpectMenuItem(person, item);
+        ASSERT_TRUE(found.enabled) << item << " is enabled in a text window";
+        ASSERT_TRUE(person.Click(found)) << person.Why();
+    }
+    // Picks the keymap `name` from Key > Select Keymap..., which lists the
+    // installed modules.
+    void SelectKeymap(const std::string& name)
+    {
+        ASSERT_NO_FATAL_FAILURE(Choose("Key", "Select Keymap..."));
+        std::optional<TProbeWindow> chooser = person.Window("^Editor$");
+        ASSERT_TRUE(chooser) << person.Why();
+        EXPECT_EQ(person.Texts(*chooser, "combo"), (std::vector<std::string>{"BRIEF", "CUA"}));
+        ASSERT_TRUE(person.Press(name == "BRIEF" ? "Home" : "End") && person.Press("Return")) << person.Why();
+    }
+    // Stores the class by File > Save; the count of stored texts that hold
+    // `present` and not `absent`.
+    std::string SaveAndCount(const std::string& present, const std::string& absent)
+    {
+        [&] { ASSERT_NO_FATAL_FAILURE(Choose("File", "Save")); }();
+        EXPECT_TRUE(person.User().Send(""));
+        return Sqlite3Says(person.User().RepositoryFolder() + "/Zorvane.db",
+            "select count(*) from Text where instr(cast(Text as text), '" + present +
+                "') > 0 and instr(cast(Text as text), '" + absent + "') = 0");
+    }
+    std::string Settings() { return ReadText(person.User().At("config/zorvane/ZrvnCw.ini")); }
+
+    TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
+    TProbeWindow frame;
+};
+
+TEST_F(KeymapByHand, SelectKeymapSwitchesATextWindowToBriefAndTheNextStartKeepsIt)
+{
+    // A line typed while the kit's own keymap is in effect.
+    ASSERT_NO_FATAL_FAILURE(OpenFirstBody());
+    ASSERT_TRUE(person.Type("gone")) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(SelectKeymap("BRIEF"));
+    EXPECT_TRUE(person.Shoot("keymap_select_brief")) << person.Why();
+    EXPECT_NE(Settings().find("DefaultKeymap=BRIEF"), std::string::npos) << Settings();
+
+    // Brief's Ctrl+K deletes from the line's start to the cursor.
+    ASSERT_TRUE(person.Press("ctrl+k") && person.Type("// by brief")) << person.Why();
+    EXPECT_EQ(SaveAndCount("// by brief", "gone"), "1");
+
+    // The next start takes the kept keymap: its builder's last word stays on
+    // the status bar of a frame without an open class (the text window
+    // closes first, then the class).
+    ASSERT_TRUE(person.User().Send("[Close]"));
+    ASSERT_TRUE(person.User().Send("[Close]"));
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    ASSERT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+    ASSERT_TRUE(person.StartAgain()) << person.Why();
+    std::optional<TProbeWindow> again = person.Window("^Zorvane Class Composer$");
+    ASSERT_TRUE(again) << person.Why();
+    const std::vector<std::string> shown = ControlTexts(person, *again);
+    EXPECT_FALSE(Containing(shown, "Brief command set in effect.").empty()) << ::testing::PrintToString(shown);
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+}
+
+// Record, Playback, Playback Count and Playback Strings of the Key menu
+// repeat what was typed; an API command runs its call text; Bindings lists the keymap's
+// keys; Options > Environment... opens the CUA keymap's options dialog.
+TEST_F(KeymapByHand, RecordPlaybackApiCommandBindingsAndTheKeymapsOptions)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFirstBody());
+    ASSERT_NO_FATAL_FAILURE(SelectKeymap("CUA"));
+
+    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Record"));
+    ASSERT_TRUE(person.Type("ab")) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Record"));
+    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Playback"));
+    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Playback Count..."));
+    ASSERT_TRUE(person.Window("^Editor$")) << person.Why();
+    ASSERT_TRUE(person.Type("2") && person.Press("Return")) << person.Why();
+    // Playback Strings: the macro stored as string 1, then played from it.
+    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Playback Strings..."));
+    std::optional<TProbeWindow> strings = person.Window("^Editor$");
+    ASSERT_TRUE(strings) << person.Why();
+    ASSERT_EQ(person.Texts(*strings, "combo").front(), "Store the keystroke macro as string 1");
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Playback Strings..."));
+    strings = person.Window("^Editor$");
+    ASSERT_TRUE(strings) << person.Why();
+    ASSERT_EQ(person.Texts(*strings, "combo").front(), "Play string 1 (2 keys)");
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+
+    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Codewright API Command..."));
+    ASSERT_TRUE(person.Window("^Editor$")) << person.Why();
+    ASSERT_TRUE(person.Type("Insert(\"xyz\")") && person.Press("Return")) << person.Why();
+
+    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Bindings..."));
+    std::optional<TProbeWindow> bindings = person.Window("^Editor$");
+    ASSERT_TRUE(bindings) << person.Why();
+    const std::vector<std::string> keys = person.Texts(*bindings, "combo");
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "Ctrl+Shift+U  =  Upper()"), keys.end())
+        << ::testing::PrintToString(keys);
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+
+    ASSERT_NO_FATAL_FAILURE(Choose("Options", "Environment..."));
+    std::optional<TProbeWindow> options = person.Window("^CUA Keymap Options$");
+    ASSERT_TRUE(options) << person.Why();
+    EXPECT_TRUE(person.Shoot("keymap_cua_options")) << person.Why();
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+
+    EXPECT_EQ(SaveAndCount("abababababxyz", "abababababab"), "1");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +159,111 @@ TEST_F(EditKit, KeymapsSelectByNameAndMapKeysToFunctions)
     EXPECT_EQ(kit.KeymapName(), "Test");
     EXPECT_EQ(kit.KeyFunction(KitKey(Qt::ControlModifier, Qt::Key_T)), "Probe");
     EXPECT_EQ(kit.KeyFunction(KitKey(Qt::NoModifier, Qt::Key_T)), "");
+}
+
+// The Key menu's Bindings changes the binding picked (an empty command
+// removes it, an unknown one is refused); API Command runs a call text of
+// the kit's functions; Record and Playback repeat the keys typed between,
+// Playback Count as many times as asked, Playback Strings from a numbered
+// string the macro was stored as;
+// the options of a keymap without a module are none.
+TEST_F(EditKit, TheKeyMenusCommandsBindRunRecordAndPlayBack)
+{
+    std::vector<std::string> shown;
+    kit.SetDisplays(TKitDisplays{[&](const char* text) { shown.emplace_back(text); }, {}, {}, {}, {}});
+    const TKitKey ctrlT = KitKey(Qt::ControlModifier, Qt::Key_T);
+    kit.RegisterKeymap("Test", {{ctrlT, "Undo"}, {KitKey(Qt::AltModifier, Qt::Key_A), "Redo"}});
+    ASSERT_EQ(kit.SelectKeymap("Test"), 1);
+    std::vector<std::string> offered;
+    kit.SetChooser([&](const std::string& title, const std::vector<std::string>& items) {
+        offered = items;
+        EXPECT_EQ(title, "Bindings of Test:");
+        const auto found = std::find_if(
+            items.begin(), items.end(), [](const std::string& item) { return item.starts_with("Ctrl+T "); });
+        return found != items.end() ? static_cast<int>(found - items.begin()) : -1;
+    });
+    std::vector<std::string> answers;
+    kit.SetPrompter([&](const std::string&, const std::vector<std::string>&, std::string& answer) {
+        if (answers.empty())
+            return 0;
+        answer = answers.front();
+        answers.erase(answers.begin());
+        return 1;
+    });
+    struct Case {
+        const char* answer;
+        int result;
+        const char* binding;  // of Ctrl+T afterwards
+        const char* message;
+    } cases[] = {
+        {"UpperCase", 1, "UpperCase()", "Ctrl+T runs UpperCase()."},
+        {"NoSuchFunction(1)", 0, "UpperCase()", "Not a command of the editor: NoSuchFunction(1)"},
+        {"", 1, "", "Ctrl+T is not assigned."},
+    };
+    for (const Case& c : cases) {
+        answers = {c.answer};
+        EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_BINDINGS), c.result) << c.answer;
+        EXPECT_EQ(kit.KeyFunction(ctrlT), c.binding) << c.answer;
+        EXPECT_EQ(shown.back(), c.message);
+    }
+    EXPECT_EQ(offered, (std::vector<std::string>{"Alt+A  =  Redo", "Ctrl+T  =  UpperCase()"}));
+
+    window->SetText("");
+    answers = {"Insert(\"abc\")"};
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_API_COMMAND), 1);
+    EXPECT_EQ(window->Text(), "abc");
+    EXPECT_EQ(shown.back(), "Insert answered 1.");
+    answers = {"Insert("};
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_API_COMMAND), 0);
+    EXPECT_EQ(shown.back(), "Not a command of the editor: Insert(");
+
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_PLAYBACK), 0);
+    EXPECT_EQ(shown.back(), "Nothing to play back.");
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_RECORD), 1);
+    EXPECT_EQ(shown.back(), "Recording keystrokes.");
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_PLAYBACK), 0);
+    EXPECT_EQ(shown.back(), "Can't play back while recording.");
+    TKitKeyPress x;
+    x.key = KitKey(Qt::NoModifier, Qt::Key_X);
+    x.text = "x";
+    ASSERT_EQ(kit.ProcessKey(window.get(), x), 1);
+    kit.ProcessKeys();
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_RECORD), 1);
+    EXPECT_EQ(shown.back(), "Keystroke macro recorded.");
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_PLAYBACK), 1);
+    EXPECT_EQ(window->Text(), "abcxx");
+    for (const char* refused : {"0", "1001", "two", ""}) {
+        answers = {refused};
+        EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_PLAYBACK_COUNT), 0) << refused;
+        EXPECT_EQ(shown.back(), std::string("Not a count from 1 to 1000: ") + refused);
+    }
+    answers = {"3"};
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_PLAYBACK_COUNT), 1);
+    EXPECT_EQ(window->Text(), "abcxxxxx");
+
+    // Playback Strings: the macro stored as string 2, then played from it.
+    std::vector<std::string> picks;
+    kit.SetChooser([&](const std::string& title, const std::vector<std::string>& items) {
+        EXPECT_EQ(title, "Keystroke strings:");
+        offered = items;
+        const auto found = std::find(items.begin(), items.end(), picks.front());
+        picks.erase(picks.begin());
+        return found != items.end() ? static_cast<int>(found - items.begin()) : -1;
+    });
+    picks = {"Store the keystroke macro as string 2"};
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_PLAYBACK_STRINGS), 1);
+    EXPECT_EQ(shown.back(), "The keystroke macro is string 2.");
+    EXPECT_EQ(offered.size(), 9u);
+    picks = {"Play string 2 (1 key)"};
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_PLAYBACK_STRINGS), 1);
+    EXPECT_EQ(window->Text(), "abcxxxxxx");
+    EXPECT_EQ(offered.front(), "Play string 2 (1 key)");
+    EXPECT_EQ(offered.at(2), "Store the keystroke macro as string 2 (in place of 1 key)");
+
+    EXPECT_EQ(kit.LibFunctionExec("DlgKeymapOptions"), 0);
+    EXPECT_EQ(shown.back(), "The keymap Test has no options.");
+    kit.SetChooser({});
+    kit.SetPrompter({});
 }
 
 TEST_F(EditKit, QueuedKeysRunTheirFunctionOrReachTheEditor)

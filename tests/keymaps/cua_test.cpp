@@ -824,4 +824,132 @@ TEST_F(Cua, AUsersTableWithRefusedLinesIsUsedForTheRestAndTheLineIsTold)
                                                  "to #0xFFFF), not #0..<Ctrl-L>");
 }
 
+// ---- The exports of the selection, the last edit, the folder's
+// configuration, the next window's place and the outline's contents.
+
+TEST_F(Cua, PersistentSelectionsAreSetClearedToggledAndKeptByMotions)
+{
+    Build();
+    struct Step {
+        const char* call;
+        int answer;     // the bit as it was
+        int persisted;  // CUA_QPersistSel after it
+    } steps[] = {
+        {"CUA_sel_persist(1)", 0, 1},
+        {"CUA_sel_persist(1)", 1, 1},
+        {"CUA_sel_persist()", 1, 0},
+        {"CUA_sel_persist()", 0, 1},
+        {"CUA_sel_persist(0)", 1, 0},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(kit.Exec(step.call), step.answer) << step.call;
+        EXPECT_EQ(kit.Exec("CUA_QPersistSel()"), step.persisted) << step.call;
+    }
+    // A motion removes a selection, or only ends it while they persist.
+    for (int persist : {0, 1}) {
+        kit.Exec(persist ? "CUA_sel_persist(1)" : "CUA_sel_persist(0)");
+        kit.SetText("abc def");
+        kit.SetCursor(1, 1);
+        ASSERT_TRUE(kit.PressKey(Shift | Right));
+        ASSERT_TRUE(kit.PressKey(Right));
+        EXPECT_EQ(kit.selection != TKitSelection::None, persist == 1) << persist;
+        EXPECT_EQ(kit.SelQText(), persist ? "a" : "");
+        kit.MarkRemoveSel();
+    }
+}
+
+TEST_F(Cua, ABlockIsSelectedOnlyWhenASelectionHoldsText)
+{
+    kit.SetText("one\ntwo");
+    EXPECT_EQ(kit.Exec("CUA_block_selected()"), 0) << "no selection";
+    kit.MarkBeginSel(TKitSelection::Exclusive);
+    EXPECT_EQ(kit.Exec("CUA_block_selected()"), 0) << "a selection begun, nothing in it";
+    kit.MovToPos(1, 3);
+    EXPECT_EQ(kit.Exec("CUA_block_selected()"), 1);
+    kit.MarkRemoveSel();
+    kit.MarkBeginSel(TKitSelection::Line);
+    EXPECT_EQ(kit.Exec("CUA_block_selected()"), 1) << "a line selection holds its line";
+}
+
+TEST_F(Cua, GotoEditGoesToWhereTheLastEditBegan)
+{
+    kit.SetText("one\ntwo\nthree");
+    EXPECT_EQ(kit.Exec("CUA_goto_edit()"), 0) << "no edit yet";
+    kit.MovToPos(2, 2);
+    kit.BufInsertStr("X");
+    kit.MovToPos(3, 4);
+    kit.MarkBeginSel(TKitSelection::Exclusive);
+    kit.MovToPos(3, 5);
+    EXPECT_EQ(kit.Exec("CUA_goto_edit()"), 1);
+    EXPECT_EQ(kit.line, 2);
+    EXPECT_EQ(kit.column, 2);
+    EXPECT_EQ(kit.selection, TKitSelection::None) << "the selection goes as in a motion";
+    kit.minimized = true;
+    EXPECT_EQ(kit.Exec("CUA_goto_edit()"), 0);
+    EXPECT_EQ(kit.beeps, 1);
+}
+
+TEST_F(Cua, ConfigForDirTakesOnlyTheOptionLinesOfTheFolder)
+{
+    kit.cwd = "/project";
+    kit.dirConfigs["/project"] = {{"CUA_flags", {TKitArg::Num(0x3), TKitArg::Num(1)}},
+        {"Edit", {TKitArg::Str("/etc/passwd")}}, {"CUA_enable_virtual", {TKitArg::Num(0)}}};
+    EXPECT_EQ(kit.Exec("ConfigForDir()"), 1);
+    EXPECT_EQ(kit.messages.back(), "Reading configuration for directory /project...");
+    EXPECT_EQ(CuaState().flags, 0x2u) << "the folder's word, then virtual space off";
+    EXPECT_TRUE(kit.kitCalls.empty()) << "no other line runs: " << kit.kitCalls.front();
+
+    kit.cwd = "/elsewhere";
+    EXPECT_EQ(kit.Exec("ConfigForDir()"), 0) << "a folder without the file";
+    EXPECT_EQ(kit.messages.back(), "Reading configuration for directory /elsewhere...");
+    EXPECT_EQ(CuaState().flags, 0x2u);
+}
+
+TEST_F(Cua, SetNextWinPosPlacesTheNextWindowOnceAtTheCurrentOnesPlace)
+{
+    kit.SetText("a");
+    const TKitRect place{10, 20, 300, 200};
+    kit.SetWindowRect(kit.CurrentWindow(), place);
+    kit.files = {{"/one.cpp", "1"}, {"/two.cpp", "2"}};
+    EXPECT_EQ(kit.Exec("SetNextWinPosEH(0, 0)"), 0) << "a handler answers 0";
+    ASSERT_EQ(kit.BufEditFile("/one.cpp"), 1);
+    EXPECT_EQ(kit.WindowRect(kit.CurrentWindow()), place);
+    ASSERT_EQ(kit.BufEditFile("/two.cpp"), 1);
+    EXPECT_EQ(kit.WindowRect(kit.CurrentWindow()), (TKitRect{0, 0, 640, 480})) << "only the next window";
+}
+
+TEST_F(Cua, GrabVisibleLinesWritesTheShownLinesIntoTheBuffersToc)
+{
+    kit.SetText("class Shape {\n  int a;\n  int b;\n};");
+    kit.fileName = "/src/Shape.cpp";
+    kit.hiddenLines = {2, 3};
+    EXPECT_EQ(kit.Exec("GrabVisibleLines()"), 1);
+    EXPECT_EQ(kit.fileName, "/src/Shape.toc") << "the new buffer is current";
+    EXPECT_EQ(kit.Text(), "class Shape {\n};\n");
+    EXPECT_EQ(kit.written, std::vector<std::string>{"/src/Shape.toc"});
+    EXPECT_EQ(kit.messages.back(), "Write successful.");
+    EXPECT_EQ(kit.WindowText(0), "class Shape {\n  int a;\n  int b;\n};") << "the outline stays as it was";
+
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        const char* message;  // the last message; empty for none
+    } failures[] = {
+        {"no new window", [&] { kit.createFails = true; }, ""},
+        {"the write fails",
+            [&] {
+                kit.createFails = false;
+                kit.writeFails = true;
+            },
+            "Unable to write file: \"/src/Shape.toc\""},
+    };
+    for (const Case& c : failures) {
+        kit.WinSetCurrent(0);
+        kit.messages.clear();
+        c.setUp();
+        EXPECT_EQ(kit.Exec("GrabVisibleLines()"), 0) << c.name;
+        EXPECT_EQ(kit.messages.empty() ? "" : kit.messages.back(), std::string(c.message)) << c.name;
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // settings file, and keys typed into a kit window change its text and the
 // clipboard exactly as on the in-memory kit.
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
+#include "editkit/qt/kitwindowqt.h"
 #include "keymaps/cua.h"
 #include "keymaps/keymaptable.h"
 #include "support/keymaps/fake_kit.h"
@@ -191,6 +193,49 @@ TEST_F(CuaOnTheKit, TheKitAnswersEveryFunctionTheTableNames)
         if (!kit.HasFunction(name))
             unanswered.insert(name);
     EXPECT_EQ(unanswered, std::set<std::string>{});
+}
+
+// The exports that reach the kit's folders, outline and windows, on the
+// editor kit: a folder's option line is taken, the lines the outline shows
+// go into the buffer's ".toc" file, and the next window the kit opens takes
+// the current one's place.
+TEST_F(CuaOnTheKit, TheFolderOutlineAndWindowExportsRunOnTheKit)
+{
+    ASSERT_EQ(kit.LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str("CUA")}), 1);
+    const std::string folder = scratch.Path() + "/project";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    WriteText(folder + "/cwright.ini", "[Editor]\nCUA_flags=0x00000003,1\nEdit=/etc/hostname\n");
+    {
+        TCwdOverride cwd(folder);
+        EXPECT_EQ(kit.LibFunctionExecArgs("ConfigForDir", {}), 1);
+    }
+    EXPECT_EQ(CUA_flags(0xFFFFFFFF, 0), 0x3u);
+    EXPECT_EQ(kit.Windows().size(), 1u) << "the folder's Edit line did not run";
+
+    std::vector<std::unique_ptr<TKitWindow>> opened;
+    kit.SetWindowHost([&](TKitWindow* made) {
+        opened.emplace_back(made);
+        return 1;
+    });
+    window->SetText("class Shape {\n  int a;\n  int b;\n};");
+    window->SetFile((scratch.Path() + "/Shape.cpp").c_str());
+    KitEditorOf(window.get())->SendScintilla(QsciScintillaBase::SCI_HIDELINES, 1UL, 2L);
+    EXPECT_EQ(kit.LibFunctionExecArgs("GrabVisibleLines", {}), 1);
+    EXPECT_EQ(ReadText(scratch.Path() + "/Shape.toc"), "class Shape {\n};\n");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(kit.WinQHCurrent(), opened.back().get());
+
+    kit.SetCurrent(window.get());
+    ASSERT_EQ(kit.WinSetRect(TKitRect{30, 40, 530, 340}), 1);
+    TKitRect place;
+    ASSERT_TRUE(kit.WinQRect(place));
+    EXPECT_EQ(kit.LibFunctionExecArgs("SetNextWinPosEH", {TKitArg::Num(0), TKitArg::Num(0)}), 0);
+    ASSERT_EQ(kit.BufEditFile(scratch.Path() + "/Shape.toc"), 1);
+    TKitRect placed;
+    ASSERT_TRUE(kit.WinQRect(placed));
+    EXPECT_EQ(placed, place);
+    kit.SetCurrent(nullptr);
+    kit.SetWindowHost({});
 }
 
 }  // namespace

@@ -255,6 +255,15 @@ const Row rows[] = {
             KitRunStandardFunction(k, "WrapParagraph", {}, result);
             k.BufInsertStr(std::to_string(result));
         }},
+    {"the last edit is gone back to", "one\ntwo\nthree",
+        [](TKitApi& k) {
+            k.MovToPos(2, 2);
+            k.BufInsertStr("X");
+            k.MovToPos(3, 5);
+            int line = 0, column = 0;
+            if (k.BufQLastEdit(line, column))
+                k.MovToPos(line, column);
+        }},
     {"the kind goes with its text", "one\ntwo",
         [](TKitApi& k) {
             k.SysSetFlags(KIT_SYSTEM_CLIPBOARD);

@@ -149,6 +149,9 @@ int TZorvaneMDICwFrame::CwInit()
     LoadKitMenu();
     kit.SetHelpHandler([this](int context, int command) { return ShowKitHelp(context, command); });
     SetUserDictionary();
+    // The keymap the kit keeps from the last Select Keymap; a desired one
+    // then takes its place.
+    kit.LoadDefaultKeymap();
     ApplyDesiredKeymap();
     kit.SetWindowHost([this](TKitWindow* window) { return ShowKitWindow(window); });
     kit.SetWindowCloser([this](TKitWindow* window) { return CloseKitWindow(window); });

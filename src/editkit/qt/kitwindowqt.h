@@ -12,6 +12,9 @@ class TKitEditor : public QsciScintilla {
 public:
     explicit TKitEditor(TKitWindow* window) : window(window) {}
     TKitWindow* Window() const { return window; }
+    // The position where the document's last change began; -1 before one.
+    long LastEdit() const { return lastEdit; }
+    void SetLastEdit(long position) { lastEdit = position; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -20,6 +23,7 @@ protected:
 
 private:
     TKitWindow* window;
+    long lastEdit = -1;
 };
 
 // The editor of a kit window; null for null or a window without one.

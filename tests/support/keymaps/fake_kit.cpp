@@ -328,6 +328,8 @@ void TFakeKit::PlaceAt(std::size_t offset)
 void TFakeKit::Edited()
 {
     modified = true;
+    editLine = line;
+    editColumn = column;
     undo.push_back(TUndo{Text(), Offset(line, column)});
 }
 
@@ -877,8 +879,38 @@ int TFakeKit::BufEditFile(const std::string& path)
     const auto found = files.find(path);
     if (found == files.end())
         return 0;
-    Load(AddWindow(path, found->second));
+    return OpenWindow(path, found->second);
+}
+
+int TFakeKit::BufCreateFile(const std::string& path, const std::string& text)
+{
+    return path.empty() || createFails ? 0 : OpenWindow(path, text);
+}
+
+int TFakeKit::OpenWindow(const std::string& path, const std::string& text)
+{
+    const int index = AddWindow(path, text);
+    if (nextRect)
+        SetWindowRect(index, *nextRect);
+    nextRect.reset();
+    Load(index);
     return 1;
+}
+
+bool TFakeKit::BufQLastEdit(int& atLine, int& atColumn)
+{
+    if (editLine == 0)
+        return false;
+    atLine = editLine;
+    atColumn = editColumn;
+    return true;
+}
+
+bool TFakeKit::ConfigReadDir(const std::string& dir, TConfigLines& read)
+{
+    const auto found = dirConfigs.find(dir);
+    read = found != dirConfigs.end() ? found->second : TConfigLines{};
+    return found != dirConfigs.end();
 }
 
 int TFakeKit::KeyPress(TKitKey key, int typedCharacter)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,7 @@ public:
     std::vector<std::pair<std::string, std::vector<std::string>>> lists;
     // The kit's current folder.
     std::string cwd = "/work";
-    // Windows that WinCreateOn may not open.
+    // Windows that WinCreateOn and BufCreateFile may not open.
     bool createFails = false;
     // The answers given to each history, oldest first.
     std::map<std::string, std::vector<std::string>> histories;
@@ -147,6 +148,11 @@ public:
     // Menu commands run by id; those in `menuCommands` answer 1.
     std::vector<int> menuCalls;
     std::map<int, bool> menuCommands;
+    // The lines that outlining hides; the last edit (line 0: none); the
+    // place of the next window the kit opens for a file.
+    std::set<int> hiddenLines;
+    int editLine = 0, editColumn = 0;
+    std::optional<TKitRect> nextRect;
 
     // ---- The interface.
     int KmapCreate(const char* name) override;
@@ -200,6 +206,9 @@ public:
     int BufDelLine() override;
     int BufDelToEOL() override;
     int BufUndo() override;
+    // Where the cursor stood at the last edit.
+    bool BufQLastEdit(int& atLine, int& atColumn) override;
+    bool BufQLineShown(int at) override { return at >= 1 && at <= BufQLineCount() && hiddenLines.count(at) == 0; }
     bool BufQTabUse() override { return tabUse; }
     void BufSetTabUse(bool on) override { tabUse = on; }
     bool BufQAutoIndent() override { return autoIndent; }
@@ -246,6 +255,8 @@ public:
     std::string BufQNameAt(int index) override;
     // Opens a file of `files`.
     int BufEditFile(const std::string& path) override;
+    int BufCreateFile(const std::string& path, const std::string& text) override;
+    void WinSetNextRect(const TKitRect& rect) override { nextRect = rect; }
     void ClipboardSetText(const std::string& text) override { ClipboardSetSelection(text, TKitSelection::Exclusive); }
     std::string ClipboardQText() override { return clipboard; }
     void ClipboardSetSelection(const std::string& text, TKitSelection kind) override;
@@ -280,6 +291,9 @@ public:
     int ConfigDeleteKey(const char* key) override;
     int ConfigWriteKey(const char* key, const char* value) override;
     int ConfigCommit() override;
+    // The folders' settings files: the [Editor] lines of each folder's.
+    std::map<std::string, TConfigLines> dirConfigs;
+    bool ConfigReadDir(const std::string& dir, TConfigLines& read) override;
 
     // The page height of MovPageDown and MovPageUp.
     static constexpr int kPageLines = 20;
@@ -314,6 +328,9 @@ private:
     int nextWindowId = 1;
     void Store();
     void Load(int index);
+    // Opens a window on `text` for the file `path` (at nextRect) and makes
+    // it current.
+    int OpenWindow(const std::string& path, const std::string& text);
     std::string configSection;
     std::vector<std::pair<std::string, std::optional<std::string>>> configEdits;
 };
