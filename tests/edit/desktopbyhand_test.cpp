@@ -296,8 +296,7 @@ TEST_F(DesktopByHand, FrameOpensAtThreeQuartersOfTheScreenWithWholeToolBarsAndKe
 
     // Resized through the window manager, as its border would.
     const int width = frame.rect.width - 97, height = frame.rect.height - 61;
-    ASSERT_TRUE(XdoTool(
-        {"windowsize", std::to_string(frame.xid), std::to_string(width), std::to_string(height)}));
+    ASSERT_TRUE(XdoTool({"windowsize", std::to_string(frame.xid), std::to_string(width), std::to_string(height)}));
     ASSERT_TRUE(Becomes([&] { return FrameNow().rect.width == width && FrameNow().rect.height == height; }))
         << FrameNow().rect.width << "x" << FrameNow().rect.height;
     ASSERT_NO_FATAL_FAILURE(Quit());
