@@ -83,8 +83,7 @@ std::vector<std::string> CutTexts(const CDialog& dialog)
         if ((className != "STATIC" && className != "BUTTON") || widget == nullptr || !widget->isVisibleTo(top))
             continue;
         if (const std::string why = Cut(widget, item); !why.empty())
-            cut.push_back(
-                "control " + std::to_string(item.id) + " \"" + AfxGetControlText(widget) + "\" " + why);
+            cut.push_back("control " + std::to_string(item.id) + " \"" + AfxGetControlText(widget) + "\" " + why);
     }
     return cut;
 }
