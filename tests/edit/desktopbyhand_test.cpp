@@ -12,8 +12,8 @@
 //   and Ctrl+Shift+N / Ctrl+Shift+P) reach every class window in turn.
 // - Ctrl+W is shown by the Wizard Gallery item alone, and opens the gallery.
 // - A new user's frame opens at three quarters of the 1600x1000 screen with
-//   every tool bar whole (no overflow mark); a size the window manager gave
-//   it is the size of the next start.
+//   every tool bar whole (no overflow mark); the size and place the window
+//   manager gave it are those of the next start.
 //
 // The tests skip, with the reason, when Xvfb, xdotool, scrot or openbox is
 // missing.
@@ -276,7 +276,7 @@ TEST_F(DesktopByHand, CtrlWIsShownByTheWizardGalleryAloneAndOpensIt)
     ASSERT_NO_FATAL_FAILURE(Quit());
 }
 
-TEST_F(DesktopByHand, FrameOpensAtThreeQuartersOfTheScreenWithWholeToolBarsAndKeepsItsSize)
+TEST_F(DesktopByHand, FrameOpensAtThreeQuartersOfTheScreenWithWholeToolBarsAndKeepsItsPlace)
 {
     EXPECT_GE(frame.rect.width, 1000);
     EXPECT_GE(frame.rect.height, 700);
@@ -294,15 +294,21 @@ TEST_F(DesktopByHand, FrameOpensAtThreeQuartersOfTheScreenWithWholeToolBarsAndKe
     EXPECT_GT(bars, 0);
     Shoot("desktop_by_hand_first_frame_xcb");
 
-    // Resized through the window manager, as its border would.
+    // Resized and moved through the window manager, as its border and title
+    // bar would.
     const int width = frame.rect.width - 97, height = frame.rect.height - 61;
     ASSERT_TRUE(XdoTool({"windowsize", std::to_string(frame.xid), std::to_string(width), std::to_string(height)}));
     ASSERT_TRUE(Becomes([&] { return FrameNow().rect.width == width && FrameNow().rect.height == height; }))
         << FrameNow().rect.width << "x" << FrameNow().rect.height;
+    const TProbeRect placed = FrameNow().rect;
+    ASSERT_TRUE(XdoTool({"windowmove", std::to_string(frame.xid), "60", "80"}));
+    ASSERT_TRUE(Becomes([&] { return FrameNow().rect.x != placed.x && FrameNow().rect.y != placed.y; }));
+    const TProbeRect moved = FrameNow().rect;
     ASSERT_NO_FATAL_FAILURE(Quit());
     ASSERT_TRUE(person.StartAgain()) << person.Why();
     ASSERT_TRUE(FindFrame());
-    EXPECT_EQ(std::vector<int>({frame.rect.width, frame.rect.height}), std::vector<int>({width, height}));
+    EXPECT_EQ(std::vector<int>({frame.rect.x, frame.rect.y, frame.rect.width, frame.rect.height}),
+        std::vector<int>({moved.x, moved.y, width, height}));
     ASSERT_NO_FATAL_FAILURE(Quit());
 }
 
