@@ -299,9 +299,9 @@ TEST_F(MenuKeys, EveryMenuOfTheLibraryHasItsTables)
     EXPECT_EQ(published, listed);
 }
 
-// Where two items of one menu share their mnemonic, the texts stay as the
-// product has them and the read-me's known differences list the clash, in
-// the form this test writes.
+// Where two items of one menu share their mnemonic, the texts stay as they
+// are and the read-me's known differences list the clash, in the form this
+// test writes.
 TEST_F(MenuKeys, SharedMnemonicsAreListedAsKnownDifferences)
 {
     std::ifstream in(std::string(ZRVN_TEST_DATA_DIR) + "/../../README.md");
