@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcutEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <type_traits>
 
 #include "ui/controls.h"
 #include "ui/qt/controlsqt.h"
@@ -114,6 +117,32 @@ public:
 
 protected:
     void nextCheckState() override { NextCheckState(this, TypeOf(this)); }
+    // A check box or radio button of several lines draws its indicator and
+    // then its text wrapped at the room beside it.
+    void paintEvent(QPaintEvent* event) override
+    {
+        if constexpr (std::is_same_v<Base, QPushButton>) {
+            Base::paintEvent(event);
+        } else {
+            if ((ui::ControlStyle(this) & BS_MULTILINE) == 0) {
+                Base::paintEvent(event);
+                return;
+            }
+            constexpr bool box = std::is_same_v<Base, QCheckBox>;
+            QStylePainter painter(this);
+            QStyleOptionButton option;
+            this->initStyleOption(&option);
+            const QString text = option.text;
+            option.text.clear();
+            painter.drawControl(box ? QStyle::CE_CheckBox : QStyle::CE_RadioButton, option);
+            option.text = text;
+            const QRect room = this->style()->subElementRect(
+                box ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, this);
+            this->style()->drawItemText(&painter, room,
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, option.palette,
+                this->isEnabled(), text, QPalette::WindowText);
+        }
+    }
     bool event(QEvent* event) override
     {
         return reports.During([&] { return Handle(event); });
@@ -234,7 +263,8 @@ void CButton::Click()
 
 DWORD CButton::TemplateStyle(const TResDialogItem& item) const
 {
-    DWORD style = AfxTemplateItemStyle(item) | ((item.kind & RESDLG_NOTIFY) != 0 ? BS_NOTIFY : 0);
+    DWORD style = AfxTemplateItemStyle(item) | ((item.kind & RESDLG_NOTIFY) != 0 ? BS_NOTIFY : 0) |
+                  ((item.kind & RESDLG_MULTILINE) != 0 ? BS_MULTILINE : 0);
     switch (item.kind & RESDLG_KINDMASK) {
     case RESDLG_DEFPUSHBUTTON:
         return style | BS_DEFPUSHBUTTON | WS_TABSTOP;

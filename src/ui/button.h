@@ -16,7 +16,8 @@
 // From a dialog template: RESDLG_PUSHBUTTON, RESDLG_DEFPUSHBUTTON,
 // RESDLG_CHECKBOX (automatic), RESDLG_AUTO3STATE, RESDLG_RADIOBUTTON
 // (automatic; RESDLG_GROUP starts a group) and RESDLG_GROUPBOX; RESDLG_NOTIFY
-// adds BS_NOTIFY.
+// adds BS_NOTIFY, RESDLG_MULTILINE BS_MULTILINE: the text of a check box or
+// radio button with it wraps at the control's width, as on Windows.
 #pragma once
 
 #include "ui/ctrlwnd.h"
@@ -32,6 +33,7 @@ inline constexpr DWORD BS_AUTO3STATE = 0x0006;
 inline constexpr DWORD BS_GROUPBOX = 0x0007;
 inline constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
 inline constexpr DWORD BS_TYPEMASK = 0x000F;
+inline constexpr DWORD BS_MULTILINE = 0x2000;
 inline constexpr DWORD BS_NOTIFY = 0x4000;
 
 // Check states, and the state bits of BM_GETSTATE beside them.

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStyle>
 
 #include "ui/controlbars.h"
@@ -97,6 +98,26 @@ void TellActivation(QMdiArea* area)
     });
 }
 
+// A frame of its own that no one placed opens as a Windows program's default
+// placement does: three quarters of the work area of its screen, the first
+// one centred, each next one of the process a title bar's height lower and
+// further right, from the first place again once it would leave the area.
+void GiveDefaultPlacement(QMainWindow* window)
+{
+    const QScreen* screen = window->screen();
+    if (screen == nullptr)
+        return;
+    static int framesPlaced = 0;
+    const QRect area = screen->availableGeometry();
+    const QSize size(area.width() * 3 / 4, area.height() * 3 / 4);
+    const int step = std::max(1, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    const int fitting = std::max(1, std::min(area.width() - size.width(), area.height() - size.height()) / 2 / step);
+    const int offset = (framesPlaced++ % fitting) * step;
+    const QPoint centred(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    window->resize(size);
+    window->move(centred + QPoint(offset, offset));
+}
+
 }  // namespace
 
 UINT FindAccelerator(const TResAccelTable* table, UINT virtualKey, char character, bool ctrl, bool shift, bool alt)
@@ -131,6 +152,8 @@ BOOL CFrameWnd::CreateFrame(const char* title, CWnd* parent, bool mdi)
         TellActivation(area);
     }
     AfxAttachWidget(this, window, parent);
+    if (parent == nullptr)
+        GiveDefaultPlacement(window);
     SetWindowText(title);
     new TAcceleratorFilter(window, this);
     if (parent == nullptr)

@@ -106,7 +106,10 @@ public:
     BOOL m_bAutoMenuEnable = TRUE;
 
 protected:
-    // Makes the frame's window (with an MDI area inside for an MDI frame).
+    // Makes the frame's window (with an MDI area inside for an MDI frame). A
+    // frame of its own (no parent) opens at three quarters of its screen's
+    // work area, centred, the process's later frames cascaded from there,
+    // until the program places it.
     BOOL CreateFrame(const char* title, CWnd* parent, bool mdi);
     void PostNcDestroy() override;
 

@@ -27,6 +27,8 @@
 //   controls <xid>           one `control` record per visible widget of the
 //                            top-level <xid> that is a layer window's own, has
 //                            a control id or shows a text, or is an item view
+//                            or the overflow mark of a tool bar that has no
+//                            room for all its buttons (a QToolBarExtension)
 //   items <xid> [<owner>]    one `item` record per entry of the menus, menu
 //                            bars, item views, combo boxes, tab bars (a
 //                            property sheet's tabs) and self-drawn item

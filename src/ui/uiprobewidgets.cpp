@@ -121,9 +121,15 @@ std::vector<QWidget*> VisibleWidgets(QWidget* top)
     return widgets;
 }
 
+// The mark a tool bar shows, in place of the buttons it has no room for.
+bool IsOverflowMark(const QWidget* widget)
+{
+    return widget->objectName() == QLatin1String("qt_toolbar_ext_button");
+}
+
 bool IsControl(const QWidget* widget)
 {
-    return AfxGetControlId(widget) != 0 || !LayerClass(widget).empty() ||
+    return AfxGetControlId(widget) != 0 || !LayerClass(widget).empty() || IsOverflowMark(widget) ||
            qobject_cast<const QAbstractItemView*>(widget) != nullptr ||
            dynamic_cast<const IProbeItems*>(widget) != nullptr || !ui::WidgetText(widget).isEmpty();
 }

@@ -819,6 +819,23 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
     QWidget* widget = AfxWidgetOf(this);
     if (widget == nullptr)
         return FALSE;
+    // A maximised or minimised child (an MDI window) keeps its state: the
+    // place given is the one it is restored to. Moved as it is, it would
+    // stay maximised without its title bar at a place that is not its
+    // parent's whole area.
+    const bool placed = !(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE);
+    if (placed && !widget->isWindow() && (widget->isMaximized() || widget->isMinimized())) {
+        const bool maximised = widget->isMaximized();
+        widget->showNormal();
+        SetWindowPos(insertAfter, x, y, cx, cy, flags);
+        if (flags & SWP_HIDEWINDOW)
+            return TRUE;
+        if (maximised)
+            widget->showMaximized();
+        else
+            widget->showMinimized();
+        return TRUE;
+    }
     if (!(flags & SWP_NOMOVE))
         widget->move(x, y);
     if (!(flags & SWP_NOSIZE)) {

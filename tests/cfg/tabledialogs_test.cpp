@@ -16,6 +16,7 @@
 #include "kernel/status.h"
 #include "support/kernel/esp_failure.h"
 #include "support/platform/dao/daotools.h"
+#include "support/qt/dialog_texts.h"
 
 namespace {
 
@@ -220,9 +221,11 @@ TEST_F(TableDialogsTest, DeleteNeedsATypedYes)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
         std::string shown, sentence;
+        std::vector<std::string> cut;
         bool okEnabled = !r.okEnabled, okAtFirst = true;
         OnNextDialog(TDbConfirmDeleteDialog::IDD, [&](CDialog& confirm) {
             sentence = confirm.GetDlgItemText(TDbConfirmDeleteDialog::IdText);
+            cut = CutTexts(confirm);
             okAtFirst = IsEnabled(confirm, IDOK);
             QTest::keyClicks(ControlWidget(confirm, TDbConfirmDeleteDialog::IdAnswer), r.typed);
             shown = confirm.GetDlgItemText(TDbConfirmDeleteDialog::IdAnswer);
@@ -234,6 +237,7 @@ TEST_F(TableDialogsTest, DeleteNeedsATypedYes)
             Click(d, IDOK);
         });
         EXPECT_EQ(sentence, "You have requested that the tables for the database \"*Main\" be deleted.");
+        EXPECT_EQ(cut, std::vector<std::string>());
         EXPECT_FALSE(okAtFirst);
         EXPECT_EQ(shown, r.shown);
         EXPECT_EQ(okEnabled, r.okEnabled);

@@ -11,6 +11,9 @@
 // - With three classes open, Next Class and Previous Class (the Window menu
 //   and Ctrl+Shift+N / Ctrl+Shift+P) reach every class window in turn.
 // - Ctrl+W is shown by the Wizard Gallery item alone, and opens the gallery.
+// - A new user's frame opens at three quarters of the 1600x1000 screen with
+//   every tool bar whole (no overflow mark); the size and place the window
+//   manager gave it are those of the next start.
 //
 // The tests skip, with the reason, when Xvfb, xdotool, scrot or openbox is
 // missing.
@@ -30,6 +33,7 @@
 #include "support/kernel/generated_file.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
+#include "support/platform/xserver.h"
 
 namespace {
 
@@ -121,6 +125,17 @@ protected:
                 active = entry.text.substr(entry.text.find(' ') + 1);
         EXPECT_TRUE(person.Press("Escape")) << person.Why();
         return active;
+    }
+    // The frame as the probe sees it now.
+    TProbeWindow FrameNow()
+    {
+        std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+        EXPECT_TRUE(windows) << person.Probe().Error();
+        if (windows)
+            for (const TProbeWindow& window : *windows)
+                if (window.xid == frame.xid)
+                    return window;
+        return frame;
     }
     // Asks until `done` holds; each round is one request the program serves,
     // after the input before it, and the bound only guards against a hang.
@@ -258,6 +273,42 @@ TEST_F(DesktopByHand, CtrlWIsShownByTheWizardGalleryAloneAndOpensIt)
     ASSERT_TRUE(gallery) << person.Why();
     Shoot("desktop_by_hand_ctrl_w_xcb");
     ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
+TEST_F(DesktopByHand, FrameOpensAtThreeQuartersOfTheScreenWithWholeToolBarsAndKeepsItsPlace)
+{
+    EXPECT_GE(frame.rect.width, 1000);
+    EXPECT_GE(frame.rect.height, 700);
+    EXPECT_LE(frame.rect.x + frame.rect.width, 1600);
+    EXPECT_LE(frame.rect.y + frame.rect.height, 1000);
+    std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(frame.xid);
+    ASSERT_TRUE(controls) << person.Probe().Error();
+    int bars = 0;
+    for (const TProbeControl& control : *controls) {
+        bars += control.layer.find("ToolBar") != std::string::npos;
+        // The mark a tool bar shows for the buttons it has no room for.
+        EXPECT_NE(control.className, "QToolBarExtension")
+            << "a tool bar overflows at " << control.rect.x << "," << control.rect.y;
+    }
+    EXPECT_GT(bars, 0);
+    Shoot("desktop_by_hand_first_frame_xcb");
+
+    // Resized and moved through the window manager, as its border and title
+    // bar would.
+    const int width = frame.rect.width - 97, height = frame.rect.height - 61;
+    ASSERT_TRUE(XdoTool({"windowsize", std::to_string(frame.xid), std::to_string(width), std::to_string(height)}));
+    ASSERT_TRUE(Becomes([&] { return FrameNow().rect.width == width && FrameNow().rect.height == height; }))
+        << FrameNow().rect.width << "x" << FrameNow().rect.height;
+    const TProbeRect placed = FrameNow().rect;
+    ASSERT_TRUE(XdoTool({"windowmove", std::to_string(frame.xid), "60", "80"}));
+    ASSERT_TRUE(Becomes([&] { return FrameNow().rect.x != placed.x && FrameNow().rect.y != placed.y; }));
+    const TProbeRect moved = FrameNow().rect;
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    ASSERT_TRUE(person.StartAgain()) << person.Why();
+    ASSERT_TRUE(FindFrame());
+    EXPECT_EQ(std::vector<int>({frame.rect.x, frame.rect.y, frame.rect.width, frame.rect.height}),
+        std::vector<int>({moved.x, moved.y, width, height}));
     ASSERT_NO_FATAL_FAILURE(Quit());
 }
 

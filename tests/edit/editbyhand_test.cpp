@@ -480,6 +480,38 @@ TEST_F(EditByHand, RightClicksWithShiftAndCtrlOpenAFunctionsWindows)
     Shoot("edit_by_hand_function_windows_xcb");
 }
 
+// With the class window maximised, the body's window opens maximised over
+// the frame's whole area, and the frame's title names what it edits, since
+// its own title bar is gone.
+TEST_F(EditByHand, AMaximisedBodyWindowFillsTheFrameAndIsNamedByItsTitle)
+{
+    // The child window titled `title`, as the probe sees it now.
+    auto child = [&](const std::string& title) {
+        std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(frame.xid);
+        EXPECT_TRUE(controls) << person.Probe().Error();
+        if (controls)
+            for (const TProbeControl& control : *controls)
+                if (control.className == "QMdiSubWindow" && control.text == title)
+                    return control.rect;
+        ADD_FAILURE() << "no window " << title;
+        return TProbeRect();
+    };
+    // A double click on its title bar maximises the class window.
+    const TProbeRect normal = child("Point Class");
+    ASSERT_TRUE(person.DoubleClick(TProbeRect{normal.x + normal.width / 2, normal.y + 2, 8, 8})) << person.Why();
+    ASSERT_TRUE(person.Window("^Zorvane Class Composer - \\[Point Class\\]$")) << person.Why();
+    const TProbeRect area = child("Point Class");
+
+    ASSERT_NO_FATAL_FAILURE(OpenPointsFunctions());
+    ASSERT_TRUE(person.RightClick(Row("Offset(int dx, int dy)"), kShiftHeld)) << person.Why();
+    const std::string body = "Point::Offset(int dx, int dy)  [Function Body]";
+    ASSERT_TRUE(
+        person.Window("^Zorvane Class Composer - \\[Point::Offset\\(int dx, int dy\\)  \\[Function Body\\]\\]$"))
+        << person.Why();
+    EXPECT_EQ(child(body), area) << "maximised, without a title bar of its own, it fills the frame";
+    Shoot("edit_by_hand_maximised_body_xcb");
+}
+
 // Del on a stored function asks the question alone, with OK and Cancel:
 // Cancel keeps the function and shows no box after it; OK deletes it.
 TEST_F(EditByHand, DeleteAsksAPlainQuestionThatCancelAnswers)

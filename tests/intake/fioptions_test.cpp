@@ -1,6 +1,6 @@
 // The fleet intake option sheets offscreen over a scratch project profile:
 // which pages each page set shows, the controls that follow their radio
-// buttons, the Import page's project name, the DX format box, the size
+// buttons, the Import page's project name (shown whole), the DX format box, the size
 // limits and normalisation of keywords and owner, the refused indent sizes,
 // and the desktop sheet's page writing the three desktop items.
 #include <string>
@@ -13,6 +13,7 @@
 #include "kernel/system.h"
 #include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
+#include "support/qt/dialog_texts.h"
 #include "support/qt/ui_assets.h"
 #include "ui/msgbox.h"
 
@@ -85,14 +86,22 @@ TEST_F(FIOptionsSheetTest, EachPageSetShowsItsPagesInOrderUnderItsCaption)
 
 TEST_F(FIOptionsSheetTest, TheImportChoiceNamesTheOpenProjectOrNew)
 {
-    for (const auto& [path, text] : std::vector<std::pair<std::string, std::string>>{
-             {sys.At("work/p.zcp"), "&Import and add to \"p\" project"}, {"", "&Import and add to \"new\" project"}}) {
+    for (const auto& [path, text] :
+        std::vector<std::pair<std::string, std::string>>{{sys.At("work/p.zcp"), "&Import and add to \"p\" project"},
+            {sys.At("work/Project1.zcp"), "&Import and add to \"Project1\" project"},
+            {"", "&Import and add to \"new\" project"}}) {
         TFICaptureOptions options;
         std::string shown;
+        std::vector<std::string> cut;
         Confirm(
             options, TFIOptionsSheet::CapturePages,
-            [&shown](TFIOptionsSheet& s) { shown = s.GetActivePage()->GetDlgItemText(140); }, path);
+            [&](TFIOptionsSheet& s) {
+                shown = s.GetActivePage()->GetDlgItemText(140);
+                cut = CutTexts(*s.GetActivePage());
+            },
+            path);
         EXPECT_EQ(shown, text);
+        EXPECT_EQ(cut, std::vector<std::string>()) << "the page as the sheet shows it";
     }
 }
 

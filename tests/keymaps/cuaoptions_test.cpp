@@ -14,6 +14,7 @@
 #include "keymaps/cua.h"
 #include "support/platform/file_text.h"
 #include "support/platform/scratch.h"
+#include "support/qt/dialog_texts.h"
 #include "ui/dialog.h"
 #include "ui/qt/wndqt.h"
 
@@ -48,6 +49,11 @@ protected:
     std::string file = scratch.Path() + "/cwright.ini";
     TEditKit& kit = TEditKit::Instance();
 };
+
+TEST_F(CuaOptions, EveryTextShowsWhole)
+{
+    EXPECT_EQ(CutTexts(&CuaOptionsTemplate()), std::vector<std::string>());
+}
 
 TEST_F(CuaOptions, TheBoxesShowTheOptionWord)
 {

@@ -12,17 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QCheckBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStyle>
 #include <QTreeWidget>
 
+#include "support/qt/dialog_texts.h"
 #include "support/qt/ui_assets.h"
 #include "ui/dialog.h"
 #include "ui/qt/controlsqt.h"
@@ -130,48 +124,6 @@ TEST_F(DialogTemplates, EachDialogBuildsWithItsControlsInTemplateOrder)
         }
         dialog.DestroyWindow();
     }
-}
-
-// The room a button's text leaves beside its indicator or frame.
-int TextRoom(const QWidget* widget)
-{
-    const QStyle* style = widget->style();
-    if (qobject_cast<const QCheckBox*>(widget))
-        return widget->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget) -
-               style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, widget);
-    if (qobject_cast<const QRadioButton*>(widget))
-        return widget->width() - style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, widget) -
-               style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, widget);
-    if (qobject_cast<const QPushButton*>(widget))
-        return widget->width() - 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, widget);
-    if (qobject_cast<const QGroupBox*>(widget))
-        return widget->width() - 16;
-    return widget->width();
-}
-
-// The text without its mnemonic marks.
-QString Shown(const std::string& text)
-{
-    return QString::fromStdString(text).replace("&&", "\x01").remove('&').replace('\x01', '&');
-}
-
-void ExpectTextFits(const QWidget* widget, const std::string& text)
-{
-    if (text.empty())
-        return;
-    QFontMetrics metrics(widget->font());
-    auto* label = qobject_cast<const QLabel*>(widget);
-    if (label != nullptr && label->wordWrap()) {
-        QRect needed = metrics.boundingRect(QRect(0, 0, widget->width(), 10000), Qt::TextWordWrap, Shown(text));
-        EXPECT_LE(needed.height(), widget->height()) << text;
-        EXPECT_LE(needed.width(), widget->width()) << text;
-        return;
-    }
-    int widest = 0;
-    for (const QString& line : Shown(text).split('\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    EXPECT_LE(widest, TextRoom(widget)) << text;
-    EXPECT_LE(metrics.height() * static_cast<int>(Shown(text).count('\n') + 1), widget->height() + 2) << text;
 }
 
 bool IsGroupBox(const QWidget* widget)
@@ -288,9 +240,9 @@ TEST_F(DialogTemplates, ControlsLieInsideTheirDialogApartAndTheirTextsFit)
             QWidget* widget = AfxWidgetOf(dialog.GetControl(i));
             EXPECT_EQ(widget->isVisible(), !IsCarrier(*dialog.GetControlItem(i))) << "control " << i;
             EXPECT_TRUE(client.contains(widget->geometry())) << "control " << i;
-            ExpectTextFits(widget, AfxGetControlText(widget));
             widgets.push_back(widget);
         }
+        EXPECT_EQ(CutTexts(dialog), std::vector<std::string>());
         for (std::size_t a = 0; a < widgets.size(); ++a)
             for (std::size_t b = a + 1; b < widgets.size(); ++b) {
                 QRect first = widgets[a]->geometry();
@@ -303,6 +255,26 @@ TEST_F(DialogTemplates, ControlsLieInsideTheirDialogApartAndTheirTextsFit)
             }
         dialog.DestroyWindow();
     }
+}
+
+// The texts whose "*" the dialog's code replaces, with what it puts in: the
+// longest of its kind a new user meets.
+TEST_F(DialogTemplates, TextsWithTheirNamesPutInShowWhole)
+{
+    struct Case {
+        UINT dialog;
+        std::vector<TShownText> shown;
+    } cases[] = {
+        // The configuration utility's delete warning, on the standard alias.
+        {305, {{100, "You have requested that the tables for the database \"Standard Zorvane Database\" be "
+                     "deleted."}}},
+        // The fleet intake's import options, over a project of its own.
+        {520, {{140, "&Import and add to \"Project1\" project"}}},
+        {310, {{100, "Zorvane has found that the file extension \".hpp\" is registered by a different "
+                     "application."}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CutTexts(platform::FindDialog(nullptr, c.dialog), c.shown), std::vector<std::string>());
 }
 
 }  // namespace

@@ -116,6 +116,25 @@ TEST_F(Mdi, AChildMadeWithoutAPlacementGetsThreeQuartersOfTheClientArea)
     EXPECT_EQ(Geometry(2).x(), 2 * Geometry(1).x());
 }
 
+// A child made while another is maximised opens maximised, as on Windows; a
+// place given to it then is the one it is restored to, and it stays
+// maximised over the whole client area meanwhile.
+TEST_F(Mdi, AMaximisedChildMovedStaysMaximisedAndIsRestoredToThePlaceGiven)
+{
+    children[2]->ShowWindow(SW_SHOWMAXIMIZED);
+    auto* late = new CMDIChildWnd;
+    ASSERT_TRUE(late->Create("Late", frame));
+    QMdiSubWindow* sub = AfxSubWindowOf(late);
+    ASSERT_TRUE(sub->isMaximized());
+    late->MoveWindow(40, 30, 300, 200, TRUE);
+    late->ShowWindow(SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->geometry(), Client());
+    late->ShowWindow(SW_RESTORE);
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->geometry(), QRect(40, 30, 300, 200));
+}
+
 // Children made before the frame is laid out get the default size once the
 // client area has one; a child sized meanwhile (a stored placement) keeps
 // its size.

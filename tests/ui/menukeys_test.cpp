@@ -8,7 +8,10 @@
 // still be missing (a key added to a table since is taken off the list).
 // The menus, tables and the editor's key map are those of the build
 // (libuiassets.so, CUAKeys.ini).
+#include <cctype>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,6 +131,46 @@ void CollectShownKeys(const TResMenuItem*& item, const std::string& path, std::v
         }
         if (last)
             return;
+    }
+}
+
+// The letter an item's text underlines ('&' before it; "&&" is an ampersand),
+// lower case; 0 for none.
+char MnemonicOf(const std::string& text)
+{
+    for (std::size_t at = text.find('&'); at != std::string::npos && at + 1 < text.size(); at = text.find('&', at + 2))
+        if (text[at + 1] != '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(text[at + 1])));
+    return 0;
+}
+
+// The items of each level of a menu that share their mnemonic, one line per
+// letter: "<path>: &<letter> in "<text>", "<text>"" (texts without their keys).
+// The first level of a menu whose pop-ups open one at a time (a context
+// menu's) is never shown as one and is left out (`shown` false).
+void CollectSharedMnemonics(const TResMenuItem*& item, const std::string& path, bool shown, std::set<std::string>& out)
+{
+    std::map<char, std::vector<std::string>> byLetter;
+    for (;; ++item) {
+        const bool last = item->flags & RESMENU_END;
+        std::string text = item->text != nullptr ? item->text : "";
+        text = text.substr(0, text.find('\t'));
+        if (const char letter = MnemonicOf(text); letter != 0)
+            byLetter[letter].push_back(text);
+        if (item->flags & RESMENU_POPUP) {
+            ++item;
+            CollectSharedMnemonics(item, path + " > " + text, true, out);
+        }
+        if (last)
+            break;
+    }
+    for (const auto& [letter, texts] : byLetter) {
+        if (texts.size() < 2 || !shown)
+            continue;
+        std::string line = path + ": &" + std::string(1, static_cast<char>(std::toupper(letter))) + " in";
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            line += (i == 0 ? " \"" : ", \"") + texts[i] + "\"";
+        out.insert(line);
     }
 }
 
@@ -254,6 +297,29 @@ TEST_F(MenuKeys, EveryMenuOfTheLibraryHasItsTables)
     for (const TResMenu* menu = table(); menu->items != nullptr; ++menu)
         published.insert(menu->id);
     EXPECT_EQ(published, listed);
+}
+
+// Where two items of one menu share their mnemonic, the texts stay as they
+// are and the read-me's known differences list the clash, in the form this
+// test writes.
+TEST_F(MenuKeys, SharedMnemonicsAreListedAsKnownDifferences)
+{
+    std::ifstream in(std::string(ZRVN_TEST_DATA_DIR) + "/../../README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(readme.empty());
+    std::set<std::string> unlisted;
+    for (const TMenuTables& menu : kMenus) {
+        const TResMenu* resource = platform::FindMenu(assets, menu.menu);
+        ASSERT_NE(resource, nullptr);
+        const TResMenuItem* item = resource->items;
+        std::set<std::string> shared;
+        CollectSharedMnemonics(
+            item, std::string(menu.program) + " menu " + std::to_string(menu.menu), !menu.popup, shared);
+        for (const std::string& line : shared)
+            if (readme.find("- " + line + "\n") == std::string::npos)
+                unlisted.insert(line);
+    }
+    EXPECT_EQ(unlisted, std::set<std::string>()) << "list each under the read-me's known differences";
 }
 
 // The keys left to the editor's key map are bound in the key map the

@@ -1225,12 +1225,12 @@ const TResDialogItem kDialog304[] = {
 const TResDialogItem kDialog305[] = {
     {101, "STATIC", RESDLG_LTEXT, nullptr, 7, 7, 289, 8},
     {-1, "STATIC", RESDLG_LTEXT, "W A I T !", 7, 23, 34, 8},
-    {100, "STATIC", RESDLG_LTEXT, "You have requested that the tables for the database \"*\" be deleted.", 45, 23, 251, 8},
-    {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "If you proceed, all classes and function groups contained in this database will be permanently destroyed.  There is no \"undo\" for this operation.\n\nIf this is your intention, enter \"YES\" in the field below.", 7, 39, 289, 32},
-    {102, "EDIT", RESDLG_EDITTEXT, nullptr, 7, 79, 289, 12},
-    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 138, 101, 50, 14},
-    {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 192, 101, 50, 14},
-    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 246, 101, 50, 14},
+    {100, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "You have requested that the tables for the database \"*\" be deleted.", 45, 23, 251, 16},
+    {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "If you proceed, all classes and function groups contained in this database will be permanently destroyed.  There is no \"undo\" for this operation.\n\nIf this is your intention, enter \"YES\" in the field below.", 7, 47, 289, 32},
+    {102, "EDIT", RESDLG_EDITTEXT, nullptr, 7, 87, 289, 12},
+    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 138, 109, 50, 14},
+    {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 192, 109, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 246, 109, 50, 14},
 };
 
 const TResDialogItem kDialog310[] = {
@@ -1361,7 +1361,7 @@ const TResDialogItem kDialog510[] = {
 };
 
 const TResDialogItem kDialog520[] = {
-    {140, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Import and add to \"*\" project", 14, 18, 196, 10},
+    {140, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Import and add to \"*\" project", 14, 18, 200, 10},
     {141, "BUTTON", RESDLG_RADIOBUTTON, "Import and add to &current project", 14, 32, 139, 10},
     {142, "BUTTON", RESDLG_RADIOBUTTON, "Create &DX file but do not import", 14, 46, 131, 10},
     {100, "BUTTON", RESDLG_CHECKBOX, "Delete DX file &after import", 14, 81, 109, 10},
@@ -1616,7 +1616,7 @@ const TResDialog kDialogs[] = {
     {302, "New Alias Setting", 0, 194, 79, kDialog302, std::size(kDialog302)},
     {303, "Zorvane Database Configuration Utility", 0, 249, 123, kDialog303, std::size(kDialog303)},
     {304, "Zorvane Database Table Operations", 0, 194, 155, kDialog304, std::size(kDialog304)},
-    {305, "Confirm Delete", 0, 303, 122, kDialog305, std::size(kDialog305)},
+    {305, "Confirm Delete", 0, 303, 130, kDialog305, std::size(kDialog305)},
     {310, "Zorvane File Type Registration", 0, 265, 205, kDialog310, std::size(kDialog310)},
     {400, "Auxiliary File Generator", RESDLG_CHILD, 321, 154, kDialog400, std::size(kDialog400)},
     {401, "Advanced Options", RESDLG_CHILD, 321, 154, kDialog401, std::size(kDialog401)},

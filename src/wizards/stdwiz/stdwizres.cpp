@@ -174,8 +174,8 @@ const TResDialogItem kPropertyItems[] = {
     {-1, "STATIC", RESDLG_LTEXT, "&Type:", 102, 25, 50, 8},
     {IDC_STDWIZ_TYPE, "EDIT", RESDLG_EDITTEXT, nullptr, 155, 23, 108, 12},
     {-1, "STATIC", RESDLG_LTEXT, "&Prefix:", 102, 41, 50, 8},
-    {IDC_STDWIZ_PREFIX, "EDIT", RESDLG_EDITTEXT, nullptr, 155, 39, 40, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "(for Hungarian notation)", 199, 41, 66, 8},
+    {IDC_STDWIZ_PREFIX, "EDIT", RESDLG_EDITTEXT, nullptr, 155, 39, 24, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "(for Hungarian notation)", 183, 41, 80, 8},
     {IDC_STDWIZ_FDATA, "BUTTON", RESDLG_CHECKBOX, "Create &data member", 102, 60, 161, 10},
     {IDC_STDWIZ_FGET, "BUTTON", RESDLG_CHECKBOX, "Create &get (accessor) method", 102, 74, 161, 10},
     {IDC_STDWIZ_FSET, "BUTTON", RESDLG_CHECKBOX, "Create &set (mutator) method", 102, 88, 161, 10},
@@ -207,10 +207,10 @@ const TResDialogItem kPropertyGetItems[] = {
 const TResDialogItem kPropertySetItems[] = {
     {-1, "STATIC", RESDLG_LTEXT, "&Method name:", 102, 9, 60, 8},
     {IDC_STDWIZ_NAME, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 7, 98, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "&Parameter name", 102, 25, 60, 8},
-    {IDC_STDWIZ_SETPARMNAME, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 23, 98, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "Parameter &declaration:", 102, 41, 60, 8},
-    {IDC_STDWIZ_SETPARMDECL, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 39, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Parameter name", 102, 25, 75, 8},
+    {IDC_STDWIZ_SETPARMNAME, "EDIT", RESDLG_EDITTEXT, nullptr, 180, 23, 83, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Parameter &declaration:", 102, 41, 75, 8},
+    {IDC_STDWIZ_SETPARMDECL, "EDIT", RESDLG_EDITTEXT, nullptr, 180, 39, 83, 12},
     {IDC_STDWIZ_VIRTUAL, "BUTTON", RESDLG_CHECKBOX, "&Virtual", 102, 60, 60, 10},
     {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 74, 60, 10},
     {-1, "STATIC", RESDLG_LTEXT, "&Access:", 102, 93, 60, 8},
@@ -345,19 +345,19 @@ const TResDialogItem kGlobalFnItems[] = {
     {IDC_STDWIZ_NAME, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 7, 98, 12},
     {-1, "STATIC", RESDLG_LTEXT, "&Return type:", 102, 25, 60, 8},
     {IDC_STDWIZ_RETURNTYPE, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 23, 98, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "&Parameters (comma delimited; comments permitted):", 102, 41, 161, 8},
-    {IDC_STDWIZ_LIST, "EDIT", RESDLG_EDITTEXT | RESDLG_MULTILINE, nullptr, 102, 51, 161, 56},
-    {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 114, 50, 10},
-    {IDC_STDWIZ_STATIC, "BUTTON", RESDLG_CHECKBOX, "&Static", 155, 114, 50, 10},
-    {IDC_STDWIZ_EXTERNC, "BUTTON", RESDLG_CHECKBOX, "Use \"&C\" linkage", 205, 114, 60, 10},
+    {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "&Parameters (comma delimited; comments permitted):", 102, 41, 161, 16},
+    {IDC_STDWIZ_LIST, "EDIT", RESDLG_EDITTEXT | RESDLG_MULTILINE, nullptr, 102, 59, 161, 48},
+    {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 114, 48, 10},
+    {IDC_STDWIZ_STATIC, "BUTTON", RESDLG_CHECKBOX, "&Static", 152, 114, 48, 10},
+    {IDC_STDWIZ_EXTERNC, "BUTTON", RESDLG_CHECKBOX, "Use \"&C\" linkage", 201, 114, 62, 10},
 };
 const TResDialogItem kMemberFnItems[] = {
     {-1, "STATIC", RESDLG_LTEXT, "&Name:", 102, 9, 60, 8},
     {IDC_STDWIZ_NAME, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 7, 98, 12},
     {-1, "STATIC", RESDLG_LTEXT, "&Return type:", 102, 23, 60, 8},
     {IDC_STDWIZ_RETURNTYPE, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 21, 98, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "&Parameters (comma delimited; comments permitted):", 102, 37, 161, 8},
-    {IDC_STDWIZ_LIST, "EDIT", RESDLG_EDITTEXT | RESDLG_MULTILINE, nullptr, 102, 47, 161, 40},
+    {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "&Parameters (comma delimited; comments permitted):", 102, 37, 161, 16},
+    {IDC_STDWIZ_LIST, "EDIT", RESDLG_EDITTEXT | RESDLG_MULTILINE, nullptr, 102, 55, 161, 32},
     {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 92, 60, 10},
     {IDC_STDWIZ_CONST, "BUTTON", RESDLG_CHECKBOX, "&Const", 165, 92, 60, 10},
     {-1, "STATIC", RESDLG_LTEXT, "&Access:", 102, 108, 60, 8},
@@ -378,9 +378,9 @@ const TResDialogItem kAdvancedFnItems[] = {
     {IDC_STDWIZ_ADVANCED_MORE, "BUTTON", RESDLG_PUSHBUTTON, "&More...", 213, 119, 50, 14},
 };
 const TResDialogItem kExceptionsItems[] = {
-    {-1, "STATIC", RESDLG_LTEXT, "&Exceptions (comma delimited; comments permitted):", 102, 7, 161, 8},
-    {IDC_STDWIZ_LIST, "EDIT", RESDLG_EDITTEXT | RESDLG_MULTILINE, nullptr, 102, 17, 161, 90},
-    {-1, "STATIC", RESDLG_LTEXT, "Tip: put each exception on a line of its own, with its comment after //.",
+    {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "&Exceptions (comma delimited; comments permitted):", 102, 7, 161, 16},
+    {IDC_STDWIZ_LIST, "EDIT", RESDLG_EDITTEXT | RESDLG_MULTILINE, nullptr, 102, 25, 161, 82},
+    {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "Tip: put each exception on a line of its own, with its comment after //.",
      102, 112, 161, 18},
 };
 // The text pages show no pictures: their controls use the page's width.
@@ -419,7 +419,7 @@ const TResDialogItem kSingletonExItems[] = {
     {IDC_STDWIZ_GARBAGE, "BUTTON", RESDLG_CHECKBOX, "Add &garbage collection", 102, 118, 161, 10},
 };
 const TResDialogItem kPrototypeItems[] = {
-    {-1, "STATIC", RESDLG_LTEXT,
+    {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE,
      "This wizard adds a method for cloning the current class.  Use the options below to control various "
      "asspects of the new method.", 102, 7, 161, 34},
     {IDC_STDWIZ_CONST, "BUTTON", RESDLG_CHECKBOX, "&Const", 102, 50, 161, 10},
@@ -437,19 +437,19 @@ const TResDialogItem kOwnedObjectItems[] = {
     {IDC_STDWIZ_FCONFIG, "BUTTON", RESDLG_CHECKBOX, "Show &advanced configuration options", 102, 118, 161, 10},
 };
 const TResDialogItem kStdMethodsItems[] = {
-    {-1, "STATIC", RESDLG_LTEXT, "Specify the characteristics of the following methods.", 102, 5, 161, 8},
-    {IDC_STDWIZ_GET_GROUP, "BUTTON", RESDLG_GROUPBOX, "Get method", 102, 16, 161, 38},
-    {IDC_STDWIZ_GET_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 108, 31, 45, 10},
-    {-1, "STATIC", RESDLG_LTEXT, "&Access:", 158, 32, 30, 8},
-    {IDC_STDWIZ_GET_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 190, 29, 68, 12},
-    {IDC_STDWIZ_PEEK_GROUP, "BUTTON", RESDLG_GROUPBOX, "Peek method", 102, 57, 161, 38},
-    {IDC_STDWIZ_PEEK_INLINE, "BUTTON", RESDLG_CHECKBOX, "I&nline", 108, 72, 45, 10},
-    {-1, "STATIC", RESDLG_LTEXT, "A&ccess:", 158, 73, 30, 8},
-    {IDC_STDWIZ_PEEK_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 190, 70, 68, 12},
-    {IDC_STDWIZ_DESTROY_GROUP, "BUTTON", RESDLG_GROUPBOX, "Destroy method", 102, 98, 161, 38},
-    {IDC_STDWIZ_DESTROY_INLINE, "BUTTON", RESDLG_CHECKBOX, "Inlin&e", 108, 113, 45, 10},
-    {-1, "STATIC", RESDLG_LTEXT, "Acce&ss:", 158, 114, 30, 8},
-    {IDC_STDWIZ_DESTROY_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 190, 111, 68, 12},
+    {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "Specify the characteristics of the following methods.", 102, 4, 161, 16},
+    {IDC_STDWIZ_GET_GROUP, "BUTTON", RESDLG_GROUPBOX, "Get method", 102, 22, 161, 36},
+    {IDC_STDWIZ_GET_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 108, 36, 45, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "&Access:", 158, 37, 30, 8},
+    {IDC_STDWIZ_GET_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 190, 34, 68, 12},
+    {IDC_STDWIZ_PEEK_GROUP, "BUTTON", RESDLG_GROUPBOX, "Peek method", 102, 60, 161, 36},
+    {IDC_STDWIZ_PEEK_INLINE, "BUTTON", RESDLG_CHECKBOX, "I&nline", 108, 74, 45, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "A&ccess:", 158, 75, 30, 8},
+    {IDC_STDWIZ_PEEK_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 190, 72, 68, 12},
+    {IDC_STDWIZ_DESTROY_GROUP, "BUTTON", RESDLG_GROUPBOX, "Destroy method", 102, 98, 161, 36},
+    {IDC_STDWIZ_DESTROY_INLINE, "BUTTON", RESDLG_CHECKBOX, "Inlin&e", 108, 112, 45, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "Acce&ss:", 158, 113, 30, 8},
+    {IDC_STDWIZ_DESTROY_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 190, 110, 68, 12},
 };
 // Every control after 1123, up to the group box 1134, follows that box.
 const TResDialogItem kFactoryItems[] = {

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <gtest/gtest.h>
 
+#include "support/qt/dialog_texts.h"
 #include "support/wizards/stdwiz_fixture.h"
 #include "ui/listbox.h"
 #include "ui/msgbox.h"
@@ -79,6 +80,28 @@ protected:
     }
     std::string Idiom() { return TextOf(1050); }
 };
+
+// Every page of the module shows each of its texts whole at the layer's font.
+TEST_F(StdWizPagesTest, EveryPageShowsItsTextsWhole)
+{
+    auto table = reinterpret_cast<const TResDialog* (*)()>(dlsym(handle, kDialogTableExport));
+    ASSERT_NE(table, nullptr);
+    std::vector<std::string> cut;
+    int pages = 0;
+    for (const TResDialog* page = table(); page->items != nullptr; ++page, ++pages)
+        for (const std::string& line : CutTexts(page))
+            cut.push_back(line);
+    EXPECT_GT(pages, 20);
+    EXPECT_EQ(cut, std::vector<std::string>());
+    // The comparison page, whose check box of two lines wraps its second.
+    for (const TResDialog* page = table(); page->items != nullptr; ++page)
+        if (page->id == ComparisonPage) {
+            CDialog dialog;
+            ASSERT_TRUE(dialog.CreateIndirect(page));
+            EXPECT_TRUE(AfxWidgetOf(&dialog)->grab().save(ZRVN_TEST_BIN_DIR "/stdwiz_comparison_page.png"));
+            dialog.DestroyWindow();
+        }
+}
 
 TEST_F(StdWizPagesTest, ThePropertyDefaultsFollowTheNameTypeAndPrefix)
 {
