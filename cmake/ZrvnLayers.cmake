@@ -45,7 +45,8 @@
 # compiled alone with them too, unless PRIVATE_HEADERS names the headers
 # (files, or folders of the area) that may use them: every other header is
 # then compiled alone without them, so a header that the areas above include
-# cannot show a private library's types by mistake.
+# cannot show a private library's types by mistake. NO_UNITY keeps the area's
+# sources out of the units that ZRVN_UNITY makes.
 #
 #   zrvn_target_layers(<target> USES <areas>...)
 #
@@ -211,7 +212,7 @@ function(zrvn_target_layers target)
 endfunction()
 
 function(zrvn_area area)
-  cmake_parse_arguments(ARG "QT" "LIBRARY;PROGRAM;OBJECTS" "USES;LIBS;PRIVATE_LIBS;PRIVATE_HEADERS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "QT;NO_UNITY" "LIBRARY;PROGRAM;OBJECTS" "USES;LIBS;PRIVATE_LIBS;PRIVATE_HEADERS;SOURCES" ${ARGN})
   set(folder ${PROJECT_SOURCE_DIR}/src/${area})
   if(NOT folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
     message(FATAL_ERROR "zrvn_area(${area}) belongs in src/${area}/CMakeLists.txt")
@@ -259,8 +260,12 @@ function(zrvn_area area)
   _zrvn_make_root(${target} "${layers}")
   _zrvn_check_includes(${target} ON ${ARG_QT} ${sources} ${headers})
   # An area's sources are compiled a few to a unit where ZRVN_UNITY says so:
-  # the headers they share are read once per unit, not once per file.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${ZRVN_UNITY})
+  # the headers they share are read once per unit, not once per file. An
+  # area whose files each keep tables and enumerations of one name to
+  # themselves (NO_UNITY) is compiled file by file.
+  if(ZRVN_UNITY AND NOT ARG_NO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  endif()
 
   # An object library takes the usage requirements of the object areas below
   # it; a library of its own gets them through LIBS, never their objects again.

@@ -13,14 +13,6 @@
 
 namespace {
 
-// The class type of a function group, which has no hierarchy chart.
-const int kFunctionGroup = 3;
-
-int Present(const TTextBlock& block)
-{
-    return block.Length() > 0;
-}
-
 // One custom-code block of a class and the page that shows it.
 struct TCustomCodeSection {
     TTextBlock TClassContainer::*text;

@@ -85,7 +85,7 @@ String TimeText(LONG32 time)
     return ctime_r(&t, text) != nullptr ? String(text) : String();
 }
 
-String ClassTypeTitle(int classType)
+String ClassTypeKeyTitle(int classType)
 {
     TClassRecord record{};
     record.ClassType(static_cast<CLASSTYPE>(classType & 3));
@@ -298,7 +298,7 @@ void TWebPageWriter::WriteItemImplementationDetails(TItemContainer& item, std::o
 String TWebPageWriter::SeeAlso(TClassContainer& cls, int pageKind, int isFunctionGroup) const
 {
     String text = SectionStart("See Also");
-    text << ClassLink("", "Main.htm", ClassTypeTitle(cls.classType) + " Members") << LineBreak();
+    text << ClassLink("", "Main.htm", ClassTypeKeyTitle(cls.classType) + " Members") << LineBreak();
     if (options->hierarchyCharts && !isFunctionGroup)
         text << ClassLink("", "Hierarchy.htm", "Hierarchy&nbsp;Chart") << LineBreak();
     int shown = 0;

@@ -9,13 +9,6 @@
 
 namespace {
 
-const int kFunctionGroup = 3;
-
-int Present(const TTextBlock& block)
-{
-    return block.Length() > 0;
-}
-
 // "(Public)", "(Protected)" or "(Private)" in an H3 of that ID.
 String AccessLine(int access)
 {

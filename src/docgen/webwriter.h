@@ -33,6 +33,15 @@ class TCppOptions;
 class THTMLOptions;
 class TOutputFile;
 
+// The class type of a function group, which has no hierarchy chart.
+inline constexpr int kFunctionGroup = 3;
+
+// True when the block holds any text: a page shows only what is there.
+inline bool Present(const TTextBlock& block)
+{
+    return block.Length() > 0;
+}
+
 class TWebPageWriter : public THTMLGenerator {
 public:
     // Class names to class types, in byte order of the names.

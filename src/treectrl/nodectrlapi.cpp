@@ -24,10 +24,7 @@ CWnd* MakeTree(const TWndClassCreate& create)
 }
 
 // Loading the library registers the window class; unloading unregisters it.
-struct TClassRegistration {
-    TClassRegistration() { ui::RegisterWndClass(kTreeClassName, &MakeTree); }
-    ~TClassRegistration() { ui::UnregisterWndClass(kTreeClassName); }
-} registration;
+const ui::TWndClassRegistration treeClass(kTreeClassName, &MakeTree);
 
 HWND Create(HWND parent, int x, int y, int width, int height, DWORD style, int id, DWORD added)
 {

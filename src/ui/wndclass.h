@@ -40,4 +40,18 @@ TWndClassMaker FindWndClass(const char* name);
 // A window of the class; null for an unknown class or a failed creation.
 HWND CreateWindowOfClass(const char* name, const TWndClassCreate& create);
 
+// Registers a class for as long as it lives: a library that defines one
+// keeps an object of it, so that loading the library registers the class
+// and unloading it unregisters it.
+class TWndClassRegistration {
+public:
+    TWndClassRegistration(const char* name, TWndClassMaker maker) : name(name) { RegisterWndClass(name, maker); }
+    ~TWndClassRegistration() { UnregisterWndClass(name); }
+    TWndClassRegistration(const TWndClassRegistration&) = delete;
+    TWndClassRegistration& operator=(const TWndClassRegistration&) = delete;
+
+private:
+    const char* name;
+};
+
 }  // namespace ui

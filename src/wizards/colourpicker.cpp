@@ -97,10 +97,7 @@ CWnd* MakePicker(const TWndClassCreate& create)
     return picker;
 }
 
-struct TClassRegistration {
-    TClassRegistration() { ui::RegisterWndClass(kColourPickerClass, &MakePicker); }
-    ~TClassRegistration() { ui::UnregisterWndClass(kColourPickerClass); }
-} registration;
+const ui::TWndClassRegistration pickerClass(kColourPickerClass, &MakePicker);
 
 }  // namespace
 

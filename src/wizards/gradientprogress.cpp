@@ -31,10 +31,7 @@ CWnd* MakeGradient(const TWndClassCreate& create)
 }
 
 // Loading the library registers the window class; unloading unregisters it.
-struct TClassRegistration {
-    TClassRegistration() { ui::RegisterWndClass(kGradientProgressClass, &MakeGradient); }
-    ~TClassRegistration() { ui::UnregisterWndClass(kGradientProgressClass); }
-} registration;
+const ui::TWndClassRegistration gradientClass(kGradientProgressClass, &MakeGradient);
 
 // One channel `k` of `n` steps of the way from `from` to `to`, rounded down.
 int Channel(int from, int to, int k, int n)
