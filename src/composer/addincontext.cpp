@@ -112,6 +112,8 @@ void TEditorAddInContext::AddClassVariables()
     TClassRootPropNode* root = host->GetActiveClass();
     const TClassRecord& record = root->Record();
     TGenDictionary* dictionary = Generator()->GetGenDictionary();
+    // The merge goes into the active class window, the class described here.
+    dictionary->AddLiteral("ClassReference", "*");
     dictionary->AddLiteral("ClassName", record.ClassName().c_str());
     dictionary->AddLiteral("ClassNamespace", record.Namespace().c_str());
     dictionary->AddLiteral("ClassQualifiedName", record.QualifiedName().c_str());

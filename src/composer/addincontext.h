@@ -16,7 +16,9 @@
 // a wizard needs to know of it: `ClassName` (without namespace),
 // `ClassNamespace`, `ClassQualifiedName` and `ClassDataMembers` (the names of
 // the data members each object holds, one per line, in the tree's order;
-// static members are left out). They are set again before every generation,
+// static members are left out), and `ClassReference`, the class reference
+// the merge takes ("*", the active class window). They are set again before
+// every generation,
 // so they describe the class the output is merged into.
 //
 // Failures move into the context's status (`GetStatusObject`); a control

@@ -128,9 +128,7 @@ protected:
     std::string RunToFinish(const TemplateRun& run)
     {
         host.ResetGenerator();
-        host.AddValue("ClassName", "Widget");
-        host.AddValue("ClassDataMembers", "m_size");
-        host.AddValue("ClassReference", "Widget");
+        DescribeClass();
         host.lastGenerated.clear();
         const int result = RunDriven(run.wizard, run.firstPage, [&](CPropertySheet&) {
             for (const auto& [id, text] : run.typed)
