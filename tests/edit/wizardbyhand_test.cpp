@@ -6,7 +6,11 @@
 // clicks a variable, types over its value, clicks another and comes back:
 // the variable clicked is the one shown and the one typed, the wizard's
 // later pages follow it, and Finish keeps it in the user's key store and
-// gives the class the method under that name.
+// gives the class the method under that name. The Comparison Operators and
+// Prototype wizards run the same way from the gallery to Finish on Point:
+// the tree shows the new members over Point, the repository stores them so
+// after Save, their bodies work on Point's data members, and the code that
+// Tools, Generate Code... writes passes g++ -Wall -Werror.
 //
 // The test skips, with the reason, when Xvfb, xdotool, scrot or openbox is
 // missing; a failing test leaves a picture of the screen in build/tests/.
@@ -14,12 +18,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "kernel/inifile.h"
 #include "platform/uiids.h"
 #include "support/appframe/person.h"
+#include "support/codegen/cpp_compile.h"
+#include "support/platform/dao/daotools.h"
+#include "support/platform/dialogwalk.h"
+#include "support/platform/file_text.h"
 #include "ui/msgbox.h"
 #include "wizards/stdwiz/stdwizres.h"
 
@@ -89,8 +100,175 @@ protected:
         return value;
     }
 
+    // From the View menu's Wizard Gallery, the wizard `name` on the tab
+    // `tab`, OK: its sheet.
+    std::optional<TProbeWindow> StartWizard(const TProbeWindow& frame, const std::string& tab, const std::string& name)
+    {
+        std::optional<TProbeEntry> view = person.Item(frame, "View");
+        EXPECT_TRUE(view && person.Click(*view)) << person.Why();
+        std::optional<TProbeEntry> gallery = person.MenuItem("Wizard Gallery");
+        EXPECT_TRUE(gallery && person.Click(*gallery)) << person.Why();
+        std::optional<TProbeWindow> sheet = person.Window(kGallery);
+        EXPECT_TRUE(sheet) << person.Why();
+        if (!sheet)
+            return std::nullopt;
+        std::optional<TProbeEntry> page = person.Item(*sheet, tab);
+        EXPECT_TRUE(page && person.Click(*page)) << person.Why();
+        std::optional<TProbeEntry> wizard = person.Item(*sheet, name);
+        EXPECT_TRUE(wizard && person.Click(*wizard) && Click(*sheet, IDOK)) << person.Why();
+        std::optional<TProbeWindow> found = Wizard();
+        EXPECT_TRUE(found) << "no wizard sheet";
+        return found;
+    }
+    // The rows one level below the row `parent` of the frame's tree, opened.
+    std::vector<std::string> Under(const TProbeWindow& frame, const std::string& parent)
+    {
+        std::optional<TProbeEntry> row = person.Item(frame, parent);
+        EXPECT_TRUE(row && person.Click(*row) && person.Press("KP_Add")) << person.Why();
+        const std::vector<TProbeEntry> rows = person.Entries(frame, "drawn");
+        auto at =
+            std::find_if(rows.begin(), rows.end(), [&](const TProbeEntry& entry) { return entry.text == parent; });
+        std::vector<std::string> texts;
+        for (auto next = at == rows.end() ? at : at + 1; next != rows.end() && next->level > at->level; ++next)
+            if (next->level == at->level + 1)
+                texts.push_back(next->text);
+        return texts;
+    }
+    // A '*' where a class name belongs: alone, before '&' or '(', or after
+    // "const", "new", '(' or ','.
+    static bool HasPlaceholder(const std::string& text)
+    {
+        static const std::regex placeholder(R"((^|[(,]|\bconst|\bnew)\s*\*\s*([&(]|$))");
+        return std::regex_search(text, placeholder);
+    }
+    std::string Says(const std::string& sql)
+    {
+        return Sqlite3Says(person.User().RepositoryFolder() + "/Zorvane.db", sql);
+    }
+    // Tools, Generate Code..., OK on its options: Point's generated header
+    // and source, wherever the program wrote them.
+    std::vector<std::filesystem::path> GeneratePoint(const TProbeWindow& frame)
+    {
+        std::string why;
+        EXPECT_TRUE(ChooseMenuItem(person, frame, {"Tools", "Generate Code..."}, why)) << why;
+        std::optional<TProbeWindow> options = person.Window("^Code Generator$");
+        EXPECT_TRUE(options && Click(*options, IDOK)) << person.Why();
+        // What the generator asks on the way (a virtual function in a class
+        // without a virtual destructor) is answered with its default.
+        for (int box = 0; box < 4; ++box) {
+            std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+            auto shown = windows ? std::find_if(windows->begin(), windows->end(),
+                                       [&](const TProbeWindow& window) {
+                                           return window.xid != frame.xid && window.title == frame.title;
+                                       })
+                                 : std::vector<TProbeWindow>::iterator();
+            if (!windows || shown == windows->end())
+                break;
+            questions.push_back(shown->title);
+            EXPECT_TRUE(person.Press("Return")) << person.Why();
+        }
+        EXPECT_TRUE(person.User().Send(""));
+        std::error_code error;
+        const std::filesystem::path started =
+            std::filesystem::read_symlink("/proc/" + std::to_string(person.Pid()) + "/cwd", error);
+        std::set<std::filesystem::path> found;
+        for (const std::filesystem::path& root : {std::filesystem::path(person.User().At("")), started})
+            for (std::filesystem::recursive_directory_iterator at(root, error), end; !error && at != end;
+                 at.increment(error))
+                if (at->path().filename() == "point.h" || at->path().filename() == "point.cpp")
+                    found.insert(std::filesystem::weakly_canonical(at->path()));
+        return {found.begin(), found.end()};
+    }
+    // g++ -fsyntax-only -Wall -Werror on each file; "" when all pass. Their
+    // texts in `texts`, white space left out.
+    static std::string Compile(const std::vector<std::filesystem::path>& files, std::string& texts)
+    {
+        std::string errors;
+        for (const std::filesystem::path& file : files) {
+            for (char c : ReadText(file.string()))
+                if (c != ' ' && c != '\n' && c != '\t')
+                    texts += c;
+            const std::string result =
+                CheckCppSyntax(file.string(), {"-std=c++17", "-Wall", "-Werror", "-include", "zrvn_stub.h",
+                                                  "-I" + CppStubDir(), "-I" + file.parent_path().string()});
+            if (!result.empty())
+                errors += file.string() + ": " + result + "\n" + ReadText(file.string());
+        }
+        return errors;
+    }
+
     TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
+    // The titles of the boxes the generator showed.
+    std::vector<std::string> questions;
 };
+
+// Comparison Operators on Point, with Greater than ticked as well: the
+// operators compare Point's data members, never the objects' addresses.
+TEST_F(WizardByHand, ComparisonOperatorsOnPointCompareItsMembersAndCompile)
+{
+    std::optional<TProbeWindow> frame = person.Window(kComposer);
+    ASSERT_TRUE(frame) << person.Why();
+    std::optional<TProbeWindow> wizard = StartWizard(*frame, "Members", "Comparison Operators");
+    ASSERT_TRUE(wizard);
+    ASSERT_TRUE(Click(*wizard, IDC_STDWIZ_OPGREATER)) << person.Why();
+    EXPECT_TRUE(person.Shoot("wizard_by_hand_comparison_xcb")) << person.Why();
+    ASSERT_TRUE(Click(*wizard, ID_WIZNEXT) && Click(*wizard, ID_WIZFINISH)) << person.Why();
+    EXPECT_FALSE(Wizard()) << "Finish ended the wizard";
+
+    const std::vector<std::string> operators = Under(*frame, "Operators");
+    for (const char* name :
+        {"operator==(const Point& other)", "operator<(const Point& other)", "operator>(const Point& other)"})
+        EXPECT_TRUE(std::any_of(
+            operators.begin(), operators.end(), [&](const std::string& row) { return row.rfind(name, 0) == 0; }))
+            << name << " in " << ::testing::PrintToString(operators);
+    for (const std::string& row : operators)
+        EXPECT_FALSE(HasPlaceholder(row)) << row;
+
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(Says("SELECT group_concat(szReturnType || ' ' || szName, ', ') FROM (SELECT * FROM Member WHERE cid=1 "
+                   "AND szName LIKE 'operator%' ORDER BY szName);"),
+        "bool operator<, bool operator==, bool operator>");
+
+    const std::vector<std::filesystem::path> files = GeneratePoint(*frame);
+    ASSERT_EQ(files.size(), 2u);
+    std::string texts;
+    EXPECT_EQ(Compile(files, texts), "");
+    EXPECT_NE(texts.find("returnm_x==other.m_x&&m_y==other.m_y;"), std::string::npos) << texts;
+    EXPECT_NE(
+        texts.find("if(m_x<other.m_x)returntrue;if(other.m_x<m_x)returnfalse;returnm_y<other.m_y;"), std::string::npos);
+    EXPECT_NE(
+        texts.find("if(other.m_x<m_x)returntrue;if(m_x<other.m_x)returnfalse;returnother.m_y<m_y;"), std::string::npos);
+    EXPECT_EQ(texts.find("&other;"), std::string::npos) << "no object compared by address";
+}
+
+// Prototype on Point: Clone returns a Point, made by Point's copy
+// constructor.
+TEST_F(WizardByHand, PrototypeOnPointClonesAPointAndCompiles)
+{
+    std::optional<TProbeWindow> frame = person.Window(kComposer);
+    ASSERT_TRUE(frame) << person.Why();
+    std::optional<TProbeWindow> wizard = StartWizard(*frame, "Patterns", "Prototype");
+    ASSERT_TRUE(wizard);
+    ASSERT_TRUE(Click(*wizard, ID_WIZNEXT) && Click(*wizard, ID_WIZFINISH)) << person.Why();
+    EXPECT_FALSE(Wizard()) << "Finish ended the wizard";
+
+    const std::vector<std::string> functions = Under(*frame, "Member Functions");
+    EXPECT_TRUE(std::any_of(functions.begin(), functions.end(), [](const std::string& row) {
+        return row.rfind("Clone()", 0) == 0;
+    })) << ::testing::PrintToString(functions);
+    for (const std::string& row : functions)
+        EXPECT_FALSE(HasPlaceholder(row)) << row;
+
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(Says("SELECT szReturnType FROM Member WHERE cid=1 AND szName='Clone';"), "Point&");
+
+    const std::vector<std::filesystem::path> files = GeneratePoint(*frame);
+    ASSERT_EQ(files.size(), 2u);
+    std::string texts;
+    EXPECT_EQ(Compile(files, texts), "");
+    EXPECT_NE(texts.find("virtualPoint&Clone()const;"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("return*newPoint(*this);"), std::string::npos) << texts;
+}
 
 TEST_F(WizardByHand, TheVariableClickedIsTheOneShownTypedAndKept)
 {
