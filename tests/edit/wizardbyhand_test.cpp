@@ -38,6 +38,8 @@ namespace {
 
 const char kComposer[] = "^Zorvane Class Composer$";
 const char kGallery[] = "^Zorvane Wizard Gallery$";
+// The gallery page's description of the focused wizard.
+constexpr int kGalleryDescription = 112;
 // Where the wizard keeps its persistent variables in the user's key store.
 const char kWizardKey[] = "Software\\Zorvane\\AddIns\\ZrvnWiz.zwz\\Wizards\\Property (Get/Set)";
 
@@ -329,6 +331,117 @@ TEST_F(WizardByHand, TheVariableClickedIsTheOneShownTypedAndKept)
     rows = person.Texts(*frame, "drawn");
     EXPECT_NE(std::find(rows.begin(), rows.end(), "FetchCount() -- [Const]"), rows.end());
     EXPECT_NE(std::find(rows.begin(), rows.end(), "SetCount(long lCount_)"), rows.end());
+}
+
+// Add-in modules that throw from each call of the list, or hand out a null
+// slot, in the new user's add-in folder (the configuration folder) beside the
+// standard wizards: the gallery names the refused modules in one message,
+// opens with the standard wizards, leaves the refused modules out, and the
+// composer runs on.
+class BadModulesByHand : public WizardByHand {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+            GTEST_SKIP() << XProgramSkipReason(missing);
+        const std::string folder = person.User().At("config/zorvane");
+        std::filesystem::create_directories(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        for (const char* call : kLoadCalls)
+            modules.push_back(Add(folder, call));
+        Add(folder, "Run");
+        ASSERT_TRUE(person.StartProgram()) << person.Why();
+    }
+    std::string Add(const std::string& folder, const std::string& call)
+    {
+        const std::string target = folder + "/bad_" + call + ".zwz";
+        std::filesystem::copy_file(std::string(ZRVN_TEST_MODULE_DIR) + "/bad_" + call + ".zwz", target);
+        std::filesystem::permissions(target, std::filesystem::perms::owner_all);
+        return target;
+    }
+    // The box over the frame (a message of the frame's title), if one shows.
+    std::optional<TProbeWindow> Box(const TProbeWindow& frame)
+    {
+        std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+        EXPECT_TRUE(windows) << person.Probe().Error();
+        if (windows)
+            for (const TProbeWindow& window : *windows)
+                if (window.xid != frame.xid && window.title == frame.title)
+                    return window;
+        return std::nullopt;
+    }
+    // All the texts the box shows.
+    std::string BoxText(const TProbeWindow& box)
+    {
+        std::string text;
+        for (const char* kind : {"view", "drawn", "menu", "combo"})
+            for (const std::string& line : person.Texts(box, kind))
+                text += line + "\n";
+        std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(box.xid);
+        if (controls)
+            for (const TProbeControl& control : *controls)
+                text += control.text + "\n";
+        return text;
+    }
+
+    static constexpr const char* kLoadCalls[] = {"ZrvnAddInGetInterface", "ZrvnAddInReleaseInterface",
+        "GetInactiveInterval", "GetNumWizards", "GetWizard", "GetName", "GetCategory", "GetImageIcon", "nullslot"};
+    std::vector<std::string> modules;
+};
+
+TEST_F(BadModulesByHand, TheGalleryNamesTheBadModulesOnceAndTheComposerRunsOn)
+{
+    std::optional<TProbeWindow> frame = person.Window(kComposer);
+    ASSERT_TRUE(frame) << person.Why();
+    std::optional<TProbeEntry> view = person.Item(*frame, "View");
+    ASSERT_TRUE(view && person.Click(*view)) << person.Why();
+    std::optional<TProbeEntry> gallery = person.MenuItem("Wizard Gallery");
+    ASSERT_TRUE(gallery && person.Click(*gallery)) << person.Why();
+
+    std::optional<TProbeWindow> box = Box(*frame);
+    ASSERT_TRUE(box) << "the refused modules are named";
+    const std::string text = BoxText(*box);
+    for (const std::string& module : modules) {
+        const std::size_t at = text.find(module);
+        EXPECT_NE(at, std::string::npos) << module << " in\n" << text;
+        EXPECT_EQ(text.find(module, at + 1), std::string::npos) << module << " once in\n" << text;
+    }
+    EXPECT_EQ(text.find("bad_Run.zwz"), std::string::npos) << "a module that loads is not named";
+    EXPECT_TRUE(person.Shoot("wizard_by_hand_bad_modules_xcb")) << person.Why();
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+
+    std::optional<TProbeWindow> sheet = person.Window(kGallery);
+    ASSERT_TRUE(sheet) << person.Why();
+    EXPECT_EQ(person.Texts(*sheet, "tab"), (std::vector<std::string>{"Objects", "Members", "Patterns"}));
+    std::optional<TProbeEntry> members = person.Item(*sheet, "Members");
+    ASSERT_TRUE(members && person.Click(*members)) << person.Why();
+    // The module whose Run throws is refused when its wizard runs: named,
+    // its wizard gone, the gallery still open.
+    // Its wizard "Bad" is the last of the tab, below the standard ones: End
+    // in the list goes to it.
+    std::optional<TProbeEntry> first = person.Item(*sheet, "Comparison Operators");
+    ASSERT_TRUE(first && person.Click(*first) && person.Press("End")) << person.Why();
+    EXPECT_NE(TextOf(*sheet, kGalleryDescription).find("A wizard that fails."), std::string::npos);
+    ASSERT_TRUE(Click(*sheet, IDOK)) << person.Why();
+    box = Box(*frame);
+    ASSERT_TRUE(box) << "the module whose Run threw is named";
+    EXPECT_NE(BoxText(*box).find("bad_Run.zwz"), std::string::npos) << BoxText(*box);
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    std::vector<std::string> names = person.Texts(*sheet, "view");
+    EXPECT_EQ(std::find(names.begin(), names.end(), "Bad"), names.end()) << ::testing::PrintToString(names);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Comparison Operators"), names.end());
+    ASSERT_TRUE(Click(*sheet, IDCANCEL)) << person.Why();
+
+    // The composer runs on: its gallery opens again without a word.
+    ASSERT_TRUE(view && person.Click(*view)) << person.Why();
+    gallery = person.MenuItem("Wizard Gallery");
+    ASSERT_TRUE(gallery && person.Click(*gallery)) << person.Why();
+    sheet = person.Window(kGallery);
+    ASSERT_TRUE(sheet) << person.Why();
+    EXPECT_FALSE(Box(*frame)) << "each module is named once";
+    ASSERT_TRUE(Click(*sheet, IDCANCEL)) << person.Why();
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
 }
 
 }  // namespace
