@@ -101,6 +101,17 @@ protected:
         context->AddValue("Fn", "Area");
     }
     std::string Repository() const { return sys.At("repo") + "/Zorvane.db"; }
+    // The system's add-in list holds the module alone, after the standard
+    // categories in their order.
+    void ListOnly(const std::string& module)
+    {
+        TZrvnAddInList* list = sys.System().GetAddInList(1);
+        ASSERT_NE(list, nullptr) << sys.System().Status();
+        list->Flush();
+        for (const char* category : {"Objects", "Members", "Patterns"})
+            list->AddCategoryName(category);
+        ASSERT_EQ(list->LoadAddIn(module.c_str(), 1), 1) << list->Status();
+    }
     std::string AreaRows() const
     {
         return Sqlite3Says(Repository(), "SELECT COUNT(*) FROM Member WHERE cid=1 AND szName='Area';");
@@ -188,12 +199,7 @@ protected:
         ASSERT_TRUE(answers != nullptr && generate != nullptr && canUpdate != nullptr);
         answers(1, 1);
         generate("area.dxt", "Fn", "Area");
-        TZrvnAddInList* list = sys.System().GetAddInList(1);
-        ASSERT_NE(list, nullptr) << sys.System().Status();
-        list->Flush();
-        for (const char* category : {"Objects", "Members", "Patterns"})
-            list->AddCategoryName(category);
-        ASSERT_EQ(list->LoadAddIn(module.c_str(), 1), 1) << list->Status();
+        ASSERT_NO_FATAL_FAILURE(ListOnly(module));
         // In the gallery: the "Members" tab, its first wizard, OK.
         // The gallery runs the hook of its pages' dialog from its own loop.
         AfxSetDialogHook(700, [this](CDialog& dialog) {
@@ -399,12 +405,7 @@ protected:
         const std::string module = std::string(user.Path()) + "/ZrvnWiz.zwz";
         std::filesystem::copy_file(ZRVN_STDWIZ_MODULE, module, std::filesystem::copy_options::overwrite_existing);
         ::chmod(module.c_str(), 0700);
-        TZrvnAddInList* list = sys.System().GetAddInList(1);
-        ASSERT_NE(list, nullptr) << sys.System().Status();
-        list->Flush();
-        for (const char* category : {"Objects", "Members", "Patterns"})
-            list->AddCategoryName(category);
-        ASSERT_EQ(list->LoadAddIn(module.c_str(), 1), 1) << list->Status();
+        ASSERT_NO_FATAL_FAILURE(ListOnly(module));
         // The generated files go to a folder of the test's own, with no
         // legal text and no options sheet.
         held = std::filesystem::current_path();
@@ -521,14 +522,7 @@ protected:
             errors += "no source generated\n";
         return errors;
     }
-    static std::string Squeezed(const std::string& text)
-    {
-        std::string squeezed;
-        for (char c : text)
-            if (c != ' ' && c != '\n' && c != '\t')
-                squeezed += c;
-        return squeezed;
-    }
+    static std::string Squeezed(const std::string& text) { return WithoutBlanks(text); }
 
     std::string shapeId;
     std::filesystem::path held;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -31,6 +32,7 @@
 #include "support/platform/dao/daotools.h"
 #include "support/platform/dialogwalk.h"
 #include "support/platform/file_text.h"
+#include "support/platform/xwindows.h"
 #include "ui/msgbox.h"
 #include "wizards/stdwiz/stdwizres.h"
 
@@ -104,12 +106,17 @@ protected:
 
     // From the View menu's Wizard Gallery, the wizard `name` on the tab
     // `tab`, OK: its sheet.
-    std::optional<TProbeWindow> StartWizard(const TProbeWindow& frame, const std::string& tab, const std::string& name)
+    // View, Wizard Gallery.
+    void ChooseGallery(const TProbeWindow& frame)
     {
         std::optional<TProbeEntry> view = person.Item(frame, "View");
         EXPECT_TRUE(view && person.Click(*view)) << person.Why();
         std::optional<TProbeEntry> gallery = person.MenuItem("Wizard Gallery");
         EXPECT_TRUE(gallery && person.Click(*gallery)) << person.Why();
+    }
+    std::optional<TProbeWindow> StartWizard(const TProbeWindow& frame, const std::string& tab, const std::string& name)
+    {
+        ChooseGallery(frame);
         std::optional<TProbeWindow> sheet = person.Window(kGallery);
         EXPECT_TRUE(sheet) << person.Why();
         if (!sheet)
@@ -156,18 +163,34 @@ protected:
         std::optional<TProbeWindow> options = person.Window("^Code Generator$");
         EXPECT_TRUE(options && Click(*options, IDOK)) << person.Why();
         // What the generator asks on the way (a virtual function in a class
-        // without a virtual destructor) is answered with its default.
-        for (int box = 0; box < 4; ++box) {
+        // without a virtual destructor) is answered with its default, until
+        // its progress is gone. The two are looked at again at each change
+        // of the window manager's windows, and after a moment when the
+        // program's side is the one behind, until the hang guard.
+        TXWindows screen;
+        EXPECT_TRUE(screen.Open(why)) << why;
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(TUiProbeClient::kLimitMs);
+        while (std::chrono::steady_clock::now() < guard) {
             std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
-            auto shown = windows ? std::find_if(windows->begin(), windows->end(),
-                                       [&](const TProbeWindow& window) {
-                                           return window.xid != frame.xid && window.title == frame.title;
-                                       })
-                                 : std::vector<TProbeWindow>::iterator();
-            if (!windows || shown == windows->end())
+            if (!windows)
                 break;
-            questions.push_back(shown->title);
-            EXPECT_TRUE(person.Press("Return")) << person.Why();
+            bool busy = false;
+            std::optional<TProbeWindow> box;
+            for (const TProbeWindow& window : *windows) {
+                busy = busy || window.title == "Generating Code";
+                if (window.xid != frame.xid && window.title == frame.title)
+                    box = window;
+            }
+            std::optional<TProbeFocus> focus = box ? person.Probe().Focus() : std::nullopt;
+            if (box && focus && focus->active == box->xid) {
+                questions.push_back(box->title);
+                EXPECT_TRUE(person.Press("Return")) << person.Why();
+                continue;
+            }
+            if (!busy && !box)
+                break;
+            std::string quiet;
+            screen.WaitForRootChange(quiet, 100);
         }
         EXPECT_TRUE(person.User().Send(""));
         std::error_code error;
@@ -187,9 +210,7 @@ protected:
     {
         std::string errors;
         for (const std::filesystem::path& file : files) {
-            for (char c : ReadText(file.string()))
-                if (c != ' ' && c != '\n' && c != '\t')
-                    texts += c;
+            texts += WithoutBlanks(ReadText(file.string()));
             const std::string result =
                 CheckCppSyntax(file.string(), {"-std=c++17", "-Wall", "-Werror", "-include", "zrvn_stub.h",
                                                   "-I" + CppStubDir(), "-I" + file.parent_path().string()});
@@ -393,10 +414,7 @@ TEST_F(BadModulesByHand, TheGalleryNamesTheBadModulesOnceAndTheComposerRunsOn)
 {
     std::optional<TProbeWindow> frame = person.Window(kComposer);
     ASSERT_TRUE(frame) << person.Why();
-    std::optional<TProbeEntry> view = person.Item(*frame, "View");
-    ASSERT_TRUE(view && person.Click(*view)) << person.Why();
-    std::optional<TProbeEntry> gallery = person.MenuItem("Wizard Gallery");
-    ASSERT_TRUE(gallery && person.Click(*gallery)) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(ChooseGallery(*frame));
 
     std::optional<TProbeWindow> box = Box(*frame);
     ASSERT_TRUE(box) << "the refused modules are named";
@@ -433,9 +451,7 @@ TEST_F(BadModulesByHand, TheGalleryNamesTheBadModulesOnceAndTheComposerRunsOn)
     ASSERT_TRUE(Click(*sheet, IDCANCEL)) << person.Why();
 
     // The composer runs on: its gallery opens again without a word.
-    ASSERT_TRUE(view && person.Click(*view)) << person.Why();
-    gallery = person.MenuItem("Wizard Gallery");
-    ASSERT_TRUE(gallery && person.Click(*gallery)) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(ChooseGallery(*frame));
     sheet = person.Window(kGallery);
     ASSERT_TRUE(sheet) << person.Why();
     EXPECT_FALSE(Box(*frame)) << "each module is named once";

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "addin_text.h"
 #include "kernel/addin_iface.h"
 #include "platform/export.h"
 
@@ -26,13 +27,7 @@ void MayThrow(const char* call)
 
 int CopyText(const char* text, char* buffer, int size)
 {
-    int length = static_cast<int>(std::strlen(text));
-    if (buffer != nullptr && size > 0) {
-        int n = length < size - 1 ? length : size - 1;
-        std::memcpy(buffer, text, static_cast<std::size_t>(n));
-        buffer[n] = '\0';
-    }
-    return length + 1;
+    return CopyAddInText(text, buffer, size);
 }
 
 class BadWizard : public CZrvnWizard {

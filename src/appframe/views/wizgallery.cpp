@@ -277,6 +277,19 @@ void TZrvnGalleryPage::DropRefused()
             list.DeleteItem(item);
 }
 
+// The wizard's module threw while its interface was held: the interface is
+// given back (what that says is passed over), then the module is refused
+// with the failure of the call that threw.
+void TZrvnGalleryPage::ReleaseAndRefuse(TZrvnWizardInfo& info)
+{
+    ESP failure = info;
+    info.ClearError();
+    info.ReleaseInterface(0);
+    info.ClearError();
+    info.TheFailure(failure);
+    RefuseModule(info);
+}
+
 // A wizard's module threw: it is refused, its wizards leave the page, and
 // the failure that names it is shown.
 void TZrvnGalleryPage::RefuseModule(TZrvnWizardInfo& info)
@@ -357,12 +370,7 @@ void TZrvnGalleryPage::UpdateDescription()
     });
     text.back() = '\0';
     if (!called) {
-        ESP failure = *info;
-        info->ClearError();
-        info->ReleaseInterface(0);
-        info->ClearError();
-        info->TheFailure(failure);
-        RefuseModule(*info);
+        ReleaseAndRefuse(*info);
         return;
     }
     SetDlgItemText(IdDescription, text.data());
@@ -411,12 +419,7 @@ int TZrvnGalleryPage::RunWizard(int item)
         // The gallery comes back and stays open without the module.
         if (window != nullptr)
             MoveTo(*window, place.TopLeft());
-        ESP failure = *info;
-        info->ClearError();
-        info->ReleaseInterface(0);
-        info->ClearError();
-        info->TheFailure(failure);
-        RefuseModule(*info);
+        ReleaseAndRefuse(*info);
         return 0;
     }
     int back = result == ID_WIZBACK;

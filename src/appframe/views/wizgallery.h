@@ -104,6 +104,7 @@ private:
     static int IsRefused(TZrvnWizardInfo* info);
     void DropRefused();
     void RefuseModule(TZrvnWizardInfo& info);
+    void ReleaseAndRefuse(TZrvnWizardInfo& info);
     void EnableOK(int enable);
     void ShowFailure(ESP& failure);
     int RunWizard(int item);

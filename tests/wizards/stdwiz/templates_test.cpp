@@ -225,14 +225,7 @@ protected:
 
     // The text without white space: the generator breaks parameter lists
     // over lines.
-    static std::string Squeezed(const std::string& text)
-    {
-        std::string squeezed;
-        for (char c : text)
-            if (c != ' ' && c != '\n' && c != '\t')
-                squeezed += c;
-        return squeezed;
-    }
+    static std::string Squeezed(const std::string& text) { return WithoutBlanks(text); }
 
     std::string work;
     fs::path home;
