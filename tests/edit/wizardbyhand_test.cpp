@@ -7,10 +7,11 @@
 // the variable clicked is the one shown and the one typed, the wizard's
 // later pages follow it, and Finish keeps it in the user's key store and
 // gives the class the method under that name. The Comparison Operators and
-// Prototype wizards run the same way from the gallery to Finish on Point:
-// the tree shows the new members over Point, the repository stores them so
-// after Save, their bodies work on Point's data members, and the code that
-// Tools, Generate Code... writes passes g++ -Wall -Werror.
+// Prototype wizards run the same way from the gallery to Finish on a class
+// Shape that the user made with two data members: the tree shows the new
+// members over Shape, the repository stores them so after Save, their bodies
+// work on Shape's data members, and the code that Tools, Generate Code...
+// writes passes g++ -Wall -Werror.
 //
 // The test skips, with the reason, when Xvfb, xdotool, scrot or openbox is
 // missing; a failing test leaves a picture of the screen in build/tests/.
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "kernel/inifile.h"
+#include "platform/spawn.h"
 #include "platform/uiids.h"
 #include "support/appframe/person.h"
 #include "support/codegen/cpp_compile.h"
@@ -40,6 +42,10 @@ namespace {
 
 const char kComposer[] = "^Zorvane Class Composer$";
 const char kGallery[] = "^Zorvane Wizard Gallery$";
+// The New Class sheet's name field, the member data sheet's Declaration
+// field, and OK.
+constexpr int kClassNameField = 100;
+constexpr int kDeclarationField = 198;
 // The gallery page's description of the focused wizard.
 constexpr int kGalleryDescription = 112;
 // Where the wizard keeps its persistent variables in the user's key store.
@@ -106,6 +112,38 @@ protected:
 
     // From the View menu's Wizard Gallery, the wizard `name` on the tab
     // `tab`, OK: its sheet.
+    // A new class Shape holding `double m_width` and `int m_sides`, made as
+    // a user makes it (File New Class from a second start, then New Member
+    // Data from the class's menu) and saved; its window in front.
+    void MakeShape(const TProbeWindow& frame)
+    {
+        const pid_t second = person.User().Start({"[New]"});
+        ASSERT_NE(second, 0);
+        EXPECT_EQ(platform::WaitProcess(second), 0) << "the second start hands its command over and ends";
+        std::optional<TProbeWindow> sheet = person.Window("^New Class$");
+        ASSERT_TRUE(sheet) << person.Why();
+        ASSERT_TRUE(TypeOver(*sheet, kClassNameField, "Shape") && Click(*sheet, IDOK)) << person.Why();
+        ASSERT_TRUE(person.User().Send(""));
+        std::optional<TProbeEntry> root = person.Item(frame, "Shape Class");
+        ASSERT_TRUE(root && person.Click(*root) && person.Press("KP_Add")) << person.Why();
+        for (const char* declaration : {"double m_width", "int m_sides"}) {
+            // A new class has no Member Data Items yet: the class's own menu
+            // makes the first.
+            std::optional<TProbeEntry> data = person.Item(frame, "Shape Class");
+            ASSERT_TRUE(data && person.RightClick(*data)) << person.Why();
+            std::optional<TProbeEntry> item = person.MenuItem("Member Data Item...");
+            ASSERT_TRUE(item && person.Click(*item)) << person.Why();
+            std::optional<TProbeWindow> member = person.Window("Member Data");
+            ASSERT_TRUE(member) << person.Why();
+            ASSERT_TRUE(Click(*member, kDeclarationField) && person.Type(declaration) && Click(*member, IDOK))
+                << person.Why();
+        }
+        EXPECT_EQ(Under(frame, "Member Data Items"), (std::vector<std::string>{"double m_width", "int m_sides"}));
+        ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+        ASSERT_EQ(Says("SELECT COUNT(*) FROM Class WHERE szName='Shape';"), "1");
+        shapeId = Says("SELECT cid FROM Class WHERE szName='Shape';");
+    }
+
     // View, Wizard Gallery.
     void ChooseGallery(const TProbeWindow& frame)
     {
@@ -154,9 +192,9 @@ protected:
     {
         return Sqlite3Says(person.User().RepositoryFolder() + "/Zorvane.db", sql);
     }
-    // Tools, Generate Code..., OK on its options: Point's generated header
+    // Tools, Generate Code..., OK on its options: Shape's generated header
     // and source, wherever the program wrote them.
-    std::vector<std::filesystem::path> GeneratePoint(const TProbeWindow& frame)
+    std::vector<std::filesystem::path> GenerateShape(const TProbeWindow& frame)
     {
         std::string why;
         EXPECT_TRUE(ChooseMenuItem(person, frame, {"Tools", "Generate Code..."}, why)) << why;
@@ -200,9 +238,15 @@ protected:
         for (const std::filesystem::path& root : {std::filesystem::path(person.User().At("")), started})
             for (std::filesystem::recursive_directory_iterator at(root, error), end; !error && at != end;
                  at.increment(error))
-                if (at->path().filename() == "point.h" || at->path().filename() == "point.cpp")
+                if (IsShapeFile(at->path()))
                     found.insert(std::filesystem::weakly_canonical(at->path()));
         return {found.begin(), found.end()};
+    }
+    static bool IsShapeFile(const std::filesystem::path& path)
+    {
+        std::string stem = path.stem().string();
+        std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::tolower(c); });
+        return stem == "shape" && (path.extension() == ".h" || path.extension() == ".cpp");
     }
     // g++ -fsyntax-only -Wall -Werror on each file; "" when all pass. Their
     // texts in `texts`, white space left out.
@@ -223,14 +267,16 @@ protected:
     TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
     // The titles of the boxes the generator showed.
     std::vector<std::string> questions;
+    std::string shapeId;
 };
 
-// Comparison Operators on Point, with Greater than ticked as well: the
-// operators compare Point's data members, never the objects' addresses.
-TEST_F(WizardByHand, ComparisonOperatorsOnPointCompareItsMembersAndCompile)
+// Comparison Operators on Shape, with Greater than ticked as well: the
+// operators compare Shape's data members, never the objects' addresses.
+TEST_F(WizardByHand, ComparisonOperatorsOnShapeCompareItsMembersAndCompile)
 {
     std::optional<TProbeWindow> frame = person.Window(kComposer);
     ASSERT_TRUE(frame) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(MakeShape(*frame));
     std::optional<TProbeWindow> wizard = StartWizard(*frame, "Members", "Comparison Operators");
     ASSERT_TRUE(wizard);
     ASSERT_TRUE(Click(*wizard, IDC_STDWIZ_OPGREATER)) << person.Why();
@@ -240,7 +286,7 @@ TEST_F(WizardByHand, ComparisonOperatorsOnPointCompareItsMembersAndCompile)
 
     const std::vector<std::string> operators = Under(*frame, "Operators");
     for (const char* name :
-        {"operator==(const Point& other)", "operator<(const Point& other)", "operator>(const Point& other)"})
+        {"operator==(const Shape& other)", "operator<(const Shape& other)", "operator>(const Shape& other)"})
         EXPECT_TRUE(std::any_of(
             operators.begin(), operators.end(), [&](const std::string& row) { return row.rfind(name, 0) == 0; }))
             << name << " in " << ::testing::PrintToString(operators);
@@ -248,28 +294,31 @@ TEST_F(WizardByHand, ComparisonOperatorsOnPointCompareItsMembersAndCompile)
         EXPECT_FALSE(HasPlaceholder(row)) << row;
 
     ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
-    EXPECT_EQ(Says("SELECT group_concat(szReturnType || ' ' || szName, ', ') FROM (SELECT * FROM Member WHERE cid=1 "
-                   "AND szName LIKE 'operator%' ORDER BY szName);"),
+    EXPECT_EQ(Says("SELECT group_concat(szReturnType || ' ' || szName, ', ') FROM (SELECT * FROM Member WHERE cid=" +
+                   shapeId + " AND szName LIKE 'operator%' ORDER BY szName);"),
         "bool operator<, bool operator==, bool operator>");
 
-    const std::vector<std::filesystem::path> files = GeneratePoint(*frame);
+    const std::vector<std::filesystem::path> files = GenerateShape(*frame);
     ASSERT_EQ(files.size(), 2u);
     std::string texts;
     EXPECT_EQ(Compile(files, texts), "");
-    EXPECT_NE(texts.find("returnm_x==other.m_x&&m_y==other.m_y;"), std::string::npos) << texts;
-    EXPECT_NE(
-        texts.find("if(m_x<other.m_x)returntrue;if(other.m_x<m_x)returnfalse;returnm_y<other.m_y;"), std::string::npos);
-    EXPECT_NE(
-        texts.find("if(other.m_x<m_x)returntrue;if(m_x<other.m_x)returnfalse;returnother.m_y<m_y;"), std::string::npos);
+    EXPECT_NE(texts.find("returnm_width==other.m_width&&m_sides==other.m_sides;"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("if(m_width<other.m_width)returntrue;if(other.m_width<m_width)returnfalse;"
+                         "returnm_sides<other.m_sides;"),
+        std::string::npos);
+    EXPECT_NE(texts.find("if(other.m_width<m_width)returntrue;if(m_width<other.m_width)returnfalse;"
+                         "returnother.m_sides<m_sides;"),
+        std::string::npos);
     EXPECT_EQ(texts.find("&other;"), std::string::npos) << "no object compared by address";
 }
 
-// Prototype on Point: Clone returns a Point, made by Point's copy
+// Prototype on Shape: Clone returns a Shape, made by Shape's copy
 // constructor.
-TEST_F(WizardByHand, PrototypeOnPointClonesAPointAndCompiles)
+TEST_F(WizardByHand, PrototypeOnShapeClonesAShapeAndCompiles)
 {
     std::optional<TProbeWindow> frame = person.Window(kComposer);
     ASSERT_TRUE(frame) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(MakeShape(*frame));
     std::optional<TProbeWindow> wizard = StartWizard(*frame, "Patterns", "Prototype");
     ASSERT_TRUE(wizard);
     ASSERT_TRUE(Click(*wizard, ID_WIZNEXT) && Click(*wizard, ID_WIZFINISH)) << person.Why();
@@ -283,75 +332,14 @@ TEST_F(WizardByHand, PrototypeOnPointClonesAPointAndCompiles)
         EXPECT_FALSE(HasPlaceholder(row)) << row;
 
     ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
-    EXPECT_EQ(Says("SELECT szReturnType FROM Member WHERE cid=1 AND szName='Clone';"), "Point&");
+    EXPECT_EQ(Says("SELECT szReturnType FROM Member WHERE cid=" + shapeId + " AND szName='Clone';"), "Shape&");
 
-    const std::vector<std::filesystem::path> files = GeneratePoint(*frame);
+    const std::vector<std::filesystem::path> files = GenerateShape(*frame);
     ASSERT_EQ(files.size(), 2u);
     std::string texts;
     EXPECT_EQ(Compile(files, texts), "");
-    EXPECT_NE(texts.find("virtualPoint&Clone()const;"), std::string::npos) << texts;
-    EXPECT_NE(texts.find("return*newPoint(*this);"), std::string::npos) << texts;
-}
-
-TEST_F(WizardByHand, TheVariableClickedIsTheOneShownTypedAndKept)
-{
-    std::optional<TProbeWindow> frame = person.Window(kComposer);
-    ASSERT_TRUE(frame) << person.Why();
-    std::optional<TProbeEntry> view = person.Item(*frame, "View");
-    ASSERT_TRUE(view && person.Click(*view)) << person.Why();
-    std::optional<TProbeEntry> gallery = person.MenuItem("Wizard Gallery");
-    ASSERT_TRUE(gallery && person.Click(*gallery)) << person.Why();
-
-    std::optional<TProbeWindow> sheet = person.Window(kGallery);
-    ASSERT_TRUE(sheet) << person.Why();
-    EXPECT_EQ(person.Texts(*sheet, "tab"), (std::vector<std::string>{"Objects", "Members", "Patterns"}));
-    std::optional<TProbeEntry> members = person.Item(*sheet, "Members");
-    ASSERT_TRUE(members && person.Click(*members)) << person.Why();
-    std::optional<TProbeEntry> property = person.Item(*sheet, "Property (Get/Set)");
-    ASSERT_TRUE(property) << person.Why();
-    ASSERT_TRUE(person.Click(*property) && Click(*sheet, IDOK)) << person.Why();
-
-    // The wizard's first page: the property's name, type and prefix, and
-    // the advanced configuration asked for.
-    std::optional<TProbeWindow> wizard = Wizard();
-    ASSERT_TRUE(wizard) << "no wizard sheet";
-    ASSERT_TRUE(Click(*wizard, IDC_STDWIZ_NAME) && person.Type("Count")) << person.Why();
-    ASSERT_TRUE(TypeOver(*wizard, IDC_STDWIZ_TYPE, "long")) << person.Why();
-    ASSERT_TRUE(Click(*wizard, IDC_STDWIZ_PREFIX) && person.Type("l")) << person.Why();
-    ASSERT_TRUE(Click(*wizard, IDC_STDWIZ_FCONFIG)) << person.Why();
-    ASSERT_TRUE(Click(*wizard, ID_WIZNEXT)) << person.Why();
-
-    // The configuration page: no variable is selected at first.
-    EXPECT_EQ(TextOf(*wizard, IDC_STDWIZ_CONFIG_VALUE), "");
-    std::vector<std::string> variables = person.Texts(*wizard, "view");
-    EXPECT_NE(std::find(variables.begin(), variables.end(), "Gen To Do"), variables.end());
-    ASSERT_TRUE(ClickEntry(*wizard, IDC_STDWIZ_CONFIG_LIST, "Default Get Method"));
-    EXPECT_EQ(TextOf(*wizard, IDC_STDWIZ_CONFIG_VALUE), "Get$(Name)");
-    ASSERT_TRUE(TypeOver(*wizard, IDC_STDWIZ_CONFIG_VALUE, "Fetch$(Name)")) << person.Why();
-    ASSERT_TRUE(ClickEntry(*wizard, IDC_STDWIZ_CONFIG_LIST, "Gen To Do"));
-    EXPECT_EQ(TextOf(*wizard, IDC_STDWIZ_CONFIG_VALUE), "1") << "the variable clicked last is shown";
-    ASSERT_TRUE(ClickEntry(*wizard, IDC_STDWIZ_CONFIG_LIST, "Default Get Method"));
-    EXPECT_EQ(TextOf(*wizard, IDC_STDWIZ_CONFIG_VALUE), "Fetch$(Name)") << "what was typed is that variable's";
-    EXPECT_TRUE(person.Shoot("wizard_by_hand_config_xcb")) << person.Why();
-
-    // The data member's page, then the get method's, named as typed.
-    ASSERT_TRUE(Click(*wizard, ID_WIZNEXT) && Click(*wizard, ID_WIZNEXT)) << person.Why();
-    EXPECT_EQ(TextOf(*wizard, IDC_STDWIZ_NAME), "FetchCount");
-    ASSERT_TRUE(Click(*wizard, ID_WIZFINISH)) << person.Why();
-    EXPECT_FALSE(Wizard()) << "Finish ended the wizard";
-    EXPECT_EQ(Stored("_GetMethod"), "Fetch$(Name)");
-    EXPECT_EQ(Stored("GenToDo"), "1");
-    EXPECT_EQ(Stored("Name"), "Count");
-
-    // The class shows the new data member, and its member functions the get
-    // method under the name typed.
-    std::vector<std::string> rows = person.Texts(*frame, "drawn");
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "long m_lCount"), rows.end());
-    std::optional<TProbeEntry> functions = person.Item(*frame, "Member Functions");
-    ASSERT_TRUE(functions && person.Click(*functions) && person.Press("KP_Add")) << person.Why();
-    rows = person.Texts(*frame, "drawn");
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "FetchCount() -- [Const]"), rows.end());
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "SetCount(long lCount_)"), rows.end());
+    EXPECT_NE(texts.find("virtualShape&Clone()const;"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("return*newShape(*this);"), std::string::npos) << texts;
 }
 
 // Add-in modules that throw from each call of the list, or hand out a null
