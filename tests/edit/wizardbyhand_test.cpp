@@ -144,6 +144,18 @@ protected:
         shapeId = Says("SELECT cid FROM Class WHERE szName='Shape';");
     }
 
+    // The composer's frame, Shape made, and the sheet of the wizard `name`
+    // on the gallery's tab `tab`.
+    void StartOnShape(const std::string& tab, const std::string& name, std::optional<TProbeWindow>& frame,
+        std::optional<TProbeWindow>& wizard)
+    {
+        frame = person.Window(kComposer);
+        ASSERT_TRUE(frame) << person.Why();
+        ASSERT_NO_FATAL_FAILURE(MakeShape(*frame));
+        wizard = StartWizard(*frame, tab, name);
+        ASSERT_TRUE(wizard);
+    }
+
     // View, Wizard Gallery.
     void ChooseGallery(const TProbeWindow& frame)
     {
@@ -270,15 +282,73 @@ protected:
     std::string shapeId;
 };
 
+TEST_F(WizardByHand, TheVariableClickedIsTheOneShownTypedAndKept)
+{
+    std::optional<TProbeWindow> frame = person.Window(kComposer);
+    ASSERT_TRUE(frame) << person.Why();
+    std::optional<TProbeEntry> view = person.Item(*frame, "View");
+    ASSERT_TRUE(view && person.Click(*view)) << person.Why();
+    std::optional<TProbeEntry> gallery = person.MenuItem("Wizard Gallery");
+    ASSERT_TRUE(gallery && person.Click(*gallery)) << person.Why();
+
+    std::optional<TProbeWindow> sheet = person.Window(kGallery);
+    ASSERT_TRUE(sheet) << person.Why();
+    EXPECT_EQ(person.Texts(*sheet, "tab"), (std::vector<std::string>{"Objects", "Members", "Patterns"}));
+    std::optional<TProbeEntry> members = person.Item(*sheet, "Members");
+    ASSERT_TRUE(members && person.Click(*members)) << person.Why();
+    std::optional<TProbeEntry> property = person.Item(*sheet, "Property (Get/Set)");
+    ASSERT_TRUE(property) << person.Why();
+    ASSERT_TRUE(person.Click(*property) && Click(*sheet, IDOK)) << person.Why();
+
+    // The wizard's first page: the property's name, type and prefix, and
+    // the advanced configuration asked for.
+    std::optional<TProbeWindow> wizard = Wizard();
+    ASSERT_TRUE(wizard) << "no wizard sheet";
+    ASSERT_TRUE(Click(*wizard, IDC_STDWIZ_NAME) && person.Type("Count")) << person.Why();
+    ASSERT_TRUE(TypeOver(*wizard, IDC_STDWIZ_TYPE, "long")) << person.Why();
+    ASSERT_TRUE(Click(*wizard, IDC_STDWIZ_PREFIX) && person.Type("l")) << person.Why();
+    ASSERT_TRUE(Click(*wizard, IDC_STDWIZ_FCONFIG)) << person.Why();
+    ASSERT_TRUE(Click(*wizard, ID_WIZNEXT)) << person.Why();
+
+    // The configuration page: no variable is selected at first.
+    EXPECT_EQ(TextOf(*wizard, IDC_STDWIZ_CONFIG_VALUE), "");
+    std::vector<std::string> variables = person.Texts(*wizard, "view");
+    EXPECT_NE(std::find(variables.begin(), variables.end(), "Gen To Do"), variables.end());
+    ASSERT_TRUE(ClickEntry(*wizard, IDC_STDWIZ_CONFIG_LIST, "Default Get Method"));
+    EXPECT_EQ(TextOf(*wizard, IDC_STDWIZ_CONFIG_VALUE), "Get$(Name)");
+    ASSERT_TRUE(TypeOver(*wizard, IDC_STDWIZ_CONFIG_VALUE, "Fetch$(Name)")) << person.Why();
+    ASSERT_TRUE(ClickEntry(*wizard, IDC_STDWIZ_CONFIG_LIST, "Gen To Do"));
+    EXPECT_EQ(TextOf(*wizard, IDC_STDWIZ_CONFIG_VALUE), "1") << "the variable clicked last is shown";
+    ASSERT_TRUE(ClickEntry(*wizard, IDC_STDWIZ_CONFIG_LIST, "Default Get Method"));
+    EXPECT_EQ(TextOf(*wizard, IDC_STDWIZ_CONFIG_VALUE), "Fetch$(Name)") << "what was typed is that variable's";
+    EXPECT_TRUE(person.Shoot("wizard_by_hand_config_xcb")) << person.Why();
+
+    // The data member's page, then the get method's, named as typed.
+    ASSERT_TRUE(Click(*wizard, ID_WIZNEXT) && Click(*wizard, ID_WIZNEXT)) << person.Why();
+    EXPECT_EQ(TextOf(*wizard, IDC_STDWIZ_NAME), "FetchCount");
+    ASSERT_TRUE(Click(*wizard, ID_WIZFINISH)) << person.Why();
+    EXPECT_FALSE(Wizard()) << "Finish ended the wizard";
+    EXPECT_EQ(Stored("_GetMethod"), "Fetch$(Name)");
+    EXPECT_EQ(Stored("GenToDo"), "1");
+    EXPECT_EQ(Stored("Name"), "Count");
+
+    // The class shows the new data member, and its member functions the get
+    // method under the name typed.
+    std::vector<std::string> rows = person.Texts(*frame, "drawn");
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "long m_lCount"), rows.end());
+    std::optional<TProbeEntry> functions = person.Item(*frame, "Member Functions");
+    ASSERT_TRUE(functions && person.Click(*functions) && person.Press("KP_Add")) << person.Why();
+    rows = person.Texts(*frame, "drawn");
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "FetchCount() -- [Const]"), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "SetCount(long lCount_)"), rows.end());
+}
+
 // Comparison Operators on Shape, with Greater than ticked as well: the
 // operators compare Shape's data members, never the objects' addresses.
 TEST_F(WizardByHand, ComparisonOperatorsOnShapeCompareItsMembersAndCompile)
 {
-    std::optional<TProbeWindow> frame = person.Window(kComposer);
-    ASSERT_TRUE(frame) << person.Why();
-    ASSERT_NO_FATAL_FAILURE(MakeShape(*frame));
-    std::optional<TProbeWindow> wizard = StartWizard(*frame, "Members", "Comparison Operators");
-    ASSERT_TRUE(wizard);
+    std::optional<TProbeWindow> frame, wizard;
+    ASSERT_NO_FATAL_FAILURE(StartOnShape("Members", "Comparison Operators", frame, wizard));
     ASSERT_TRUE(Click(*wizard, IDC_STDWIZ_OPGREATER)) << person.Why();
     EXPECT_TRUE(person.Shoot("wizard_by_hand_comparison_xcb")) << person.Why();
     ASSERT_TRUE(Click(*wizard, ID_WIZNEXT) && Click(*wizard, ID_WIZFINISH)) << person.Why();
@@ -316,11 +386,8 @@ TEST_F(WizardByHand, ComparisonOperatorsOnShapeCompareItsMembersAndCompile)
 // constructor.
 TEST_F(WizardByHand, PrototypeOnShapeClonesAShapeAndCompiles)
 {
-    std::optional<TProbeWindow> frame = person.Window(kComposer);
-    ASSERT_TRUE(frame) << person.Why();
-    ASSERT_NO_FATAL_FAILURE(MakeShape(*frame));
-    std::optional<TProbeWindow> wizard = StartWizard(*frame, "Patterns", "Prototype");
-    ASSERT_TRUE(wizard);
+    std::optional<TProbeWindow> frame, wizard;
+    ASSERT_NO_FATAL_FAILURE(StartOnShape("Patterns", "Prototype", frame, wizard));
     ASSERT_TRUE(Click(*wizard, ID_WIZNEXT) && Click(*wizard, ID_WIZFINISH)) << person.Why();
     EXPECT_FALSE(Wizard()) << "Finish ended the wizard";
 
