@@ -9,7 +9,9 @@
 #include "codegen/newengine.h"
 #include "codegen/newoptions.h"
 #include "composer/classroot.h"
+#include "composer/composerids.h"
 #include "composer/editorupdate.h"
+#include "composer/listnodes.h"
 #include "kernel/linereader.h"
 #include "kernel/outputfile.h"
 #include "kernel/pathname.h"
@@ -19,6 +21,7 @@
 #include "model/buildtagresult.h"
 #include "model/dictionary.h"
 #include "model/dxreader.h"
+#include "model/itemrecords.h"
 
 namespace {
 
@@ -40,6 +43,34 @@ void AddListElements(const char* list, std::vector<std::string>& out)
             element += *p;
         }
     }
+}
+
+// The names of the data members that each object of the class holds, one per
+// line: the class's member data as the tree lists them, without the static
+// ones and those marked deleted.
+std::string DataMemberNames(TClassRootPropNode& root)
+{
+    std::string names;
+    root.FillChildren(0);
+    for (TAbsClassProperty* category : root.Children()) {
+        if (category->GetTypeId() != NODETYPE_MEMBER_DATA_ITEMS)
+            continue;
+        category->FillChildren(0);
+        for (TAbsClassProperty* item : category->Children()) {
+            auto* data = dynamic_cast<TMemberDataPropNode*>(item);
+            if (data == nullptr || data->IsGlobal() || data->GetOwnStatus() == NODE_DELETED)
+                continue;
+            TMemberDataRecord member;
+            static_cast<TDataRecord&>(member) = data->record;
+            const String name = member.GetName();
+            if (member.Static() || name.Len() == 0)
+                continue;
+            if (!names.empty())
+                names += '\n';
+            names += name.c_str();
+        }
+    }
+    return names;
 }
 
 }  // namespace
@@ -69,8 +100,24 @@ TNewEngine* TEditorAddInContext::Generator()
         }
         generator = new TNewEngine(system, options);
         ownsGenerator = 1;
+        AddClassVariables();
     }
     return generator;
+}
+
+void TEditorAddInContext::AddClassVariables()
+{
+    if (!CanUpdateClass())
+        return;
+    TClassRootPropNode* root = host->GetActiveClass();
+    const TClassRecord& record = root->Record();
+    TGenDictionary* dictionary = Generator()->GetGenDictionary();
+    // The merge goes into the active class window, the class described here.
+    dictionary->AddLiteral("ClassReference", "*");
+    dictionary->AddLiteral("ClassName", record.ClassName().c_str());
+    dictionary->AddLiteral("ClassNamespace", record.Namespace().c_str());
+    dictionary->AddLiteral("ClassQualifiedName", record.QualifiedName().c_str());
+    dictionary->AddLiteral("ClassDataMembers", DataMemberNames(*root).c_str());
 }
 
 TEditorUpdateEngine* TEditorAddInContext::UpdateEngine()
@@ -128,8 +175,11 @@ int TEditorAddInContext::ExpandTextInPlace(std::string& text)
 
 int TEditorAddInContext::ResetGenerator()
 {
-    if (generator != nullptr && !generator->Reset())
-        TheFailure(*generator);
+    if (generator != nullptr) {
+        if (!generator->Reset())
+            TheFailure(*generator);
+        AddClassVariables();
+    }
     return 1;
 }
 
@@ -209,6 +259,7 @@ int TEditorAddInContext::Generate(const char* dxTemplate, std::ostream& out)
     if (!OpenTemplate(reader, dxTemplate != nullptr ? dxTemplate : "", lists, table))
         return 0;
     TNewEngine* engine = Generator();
+    AddClassVariables();
     int ok = engine->Generate(reader, out);
     if (!ok)
         TheFailure(*engine);
@@ -250,6 +301,7 @@ int TEditorAddInContext::GenerateFile(const char* dxTemplate, const char* output
         return 0;
     }
     TNewEngine* engine = Generator();
+    AddClassVariables();
     if (!engine->Generate(reader, output.out)) {
         output.Close(1);
         TheFailure(*engine);

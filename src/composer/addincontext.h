@@ -12,6 +12,15 @@
 // never in the current directory, so a template left in whatever folder the
 // program was started from cannot stand in for the suite's own.
 //
+// While a class may be changed (`CanUpdateClass`), the dictionary holds what
+// a wizard needs to know of it: `ClassName` (without namespace),
+// `ClassNamespace`, `ClassQualifiedName` and `ClassDataMembers` (the names of
+// the data members each object holds, one per line, in the tree's order;
+// static members are left out), and `ClassReference`, the class reference
+// the merge takes ("*", the active class window). They are set again before
+// every generation,
+// so they describe the class the output is merged into.
+//
 // Failures move into the context's status (`GetStatusObject`); a control
 // expression that fails is also shown at once through the system's message
 // dialog.
@@ -68,6 +77,10 @@ public:
     TNewEngine* Generator();
     TEditorUpdateEngine* UpdateEngine();
     int HasGenerator() const { return generator != nullptr; }
+
+    // Puts the open class's variables into the dictionary (see above); with
+    // no class that may be changed, nothing.
+    void AddClassVariables();
 
 private:
     int OpenTemplate(class TSourceReader& reader, const char* dxTemplate, std::vector<std::string>& lists,

@@ -117,6 +117,39 @@ int SceCheckAddInModule(const char* path, const std::vector<String>& allowed, ES
     return LoadFailure(status, EACCES, path);
 }
 
+int SceAddInThrew(ESP& status, const char* module, const char* call, const char* what)
+{
+    String diagnostic("The add-in module threw from ");
+    diagnostic << (call != nullptr ? call : "a call");
+    if (what != nullptr && *what != '\0')
+        diagnostic << ": " << what;
+    return status.Fail(ESP_SUBSYSTEM_DENIED, diagnostic, module);
+}
+
+int SceHasAllSlots(const void* object, int slots)
+{
+    if (object == nullptr)
+        return 0;
+    // The table of virtual operations that the object's first word points
+    // to, one entry per slot in declaration order.
+    const void* const* table = *static_cast<const void* const* const*>(object);
+    if (table == nullptr)
+        return 0;
+    for (int i = 0; i < slots; ++i)
+        if (table[i] == nullptr)
+            return 0;
+    return 1;
+}
+
+int SceCheckSlots(ESP& status, const char* module, const char* kind, const void* object, int slots)
+{
+    if (SceHasAllSlots(object, slots))
+        return 1;
+    String diagnostic(kind);
+    diagnostic << " has a null slot";
+    return status.Fail(ESP_SUBSYSTEM_DENIED, diagnostic, module);
+}
+
 // ---------------------------------------------------------------------------
 // TZrvnAddIn
 
@@ -134,8 +167,21 @@ void TZrvnAddIn::SetName(const char* newName)
     name = full.Path();
 }
 
+void TZrvnAddIn::Refuse()
+{
+    refused = 1;
+    if (interfaceRefCount == 0) {
+        interface = nullptr;
+        library.Free();
+    }
+}
+
 CZrvnAddIn* TZrvnAddIn::GetInterface()
 {
+    if (refused) {
+        Fail(ESP_SUBSYSTEM_DENIED, "The add-in module was refused", name);
+        return nullptr;
+    }
     if (interface == nullptr) {
         if (!IsLoaded()) {
             if (!SceCheckAddInModule(name, allowed, *this))
@@ -151,10 +197,19 @@ CZrvnAddIn* TZrvnAddIn::GetInterface()
             return nullptr;
         }
         CZrvnAddIn* got = nullptr;
+        int answer = 0;
+        if (!SceCallAddIn(*this, name, ZRVN_ADDIN_GET_INTERFACE, [&] { answer = entry(&got); })) {
+            Refuse();
+            return nullptr;
+        }
         // A module that answers yes but hands out nothing is refused as well,
         // so that no caller ever calls through a null interface.
-        if (entry(&got) == 0 || got == nullptr) {
+        if (answer == 0 || got == nullptr) {
             Fail(ESP_SUBSYSTEM_DENIED, ZRVN_ADDIN_GET_INTERFACE, name);
+            return nullptr;
+        }
+        if (!SceCheckSlots(*this, name, "The add-in interface", got, kAddInSlots)) {
+            Refuse();
             return nullptr;
         }
         interface = got;
@@ -174,7 +229,12 @@ int TZrvnAddIn::ReleaseInterface(int freeLibrary)
     ZRVNADDINRELEASEINTERFACEPROC entry = nullptr;
     if (!library.GetProcAddr(ZRVN_ADDIN_RELEASE_INTERFACE, entry))
         return TheFailure(library);
-    if (entry(interface) == 0)
+    int answer = 0;
+    if (!SceCallAddIn(*this, name, ZRVN_ADDIN_RELEASE_INTERFACE, [&] { answer = entry(interface); })) {
+        Refuse();
+        return 0;
+    }
+    if (answer == 0)
         return Fail(ESP_SUBSYSTEM_DENIED, ZRVN_ADDIN_RELEASE_INTERFACE, name);
     interface = nullptr;
     releaseTime = clock();
@@ -208,7 +268,15 @@ CZrvnWizard* TZrvnWizardInfo::GetInterface()
         TheFailure(*addIn);
         return nullptr;
     }
-    interface = addInInterface->GetWizard(wizardIndex);
+    CZrvnWizard* got = nullptr;
+    if (!SceCallAddIn(*this, addIn->GetName(), "GetWizard", [&] { got = addInInterface->GetWizard(wizardIndex); }) ||
+        (got != nullptr && !SceCheckSlots(*this, addIn->GetName(), "The wizard interface", got, kWizardSlots))) {
+        addIn->ReleaseInterface(0);
+        addIn->ClearError();
+        addIn->Refuse();
+        return nullptr;
+    }
+    interface = got;
     if (interface == nullptr) {
         // Give the add-in back, so that it is not pinned in memory.
         addIn->ReleaseInterface(0);
@@ -321,27 +389,96 @@ int TZrvnAddInList::LoadAddInDir(const char* directory, int freeLibrary)
     // list the same on every start.
     std::sort(names.begin(), names.end());
 
+    // A module that fails costs only its own wizards; the failure names
+    // every module refused, once.
+    // A module that fails costs only its own wizards. One refusal stays as
+    // the module gave it; several become one failure that names each module
+    // once.
+    String refusals;
+    ESP first;
+    int refused = 0;
     for (const std::string& file : names) {
         TPathname path(dir);
         path.AddFile(file.c_str());
         struct stat st {};
         if (::stat(path, &st) == 0 && S_ISDIR(st.st_mode))
             continue;
-        if (!LoadAddIn(path, freeLibrary))
-            return 0;
+        if (LoadAddIn(path, freeLibrary))
+            continue;
+        if (refused++ == 0)
+            first = *this;
+        refusals << "\n" << static_cast<const char*>(path.Path()) << ": ";
+        refusals << (DiagMsg() != nullptr ? DiagMsg() : "cannot be loaded");
+        ClearError();
     }
-    return 1;
+    if (refused == 0)
+        return 1;
+    if (refused == 1)
+        return TheFailure(first);
+    String diagnostic("These add-in modules were refused; their wizards are left out:");
+    diagnostic << refusals;
+    return Fail(first.Status(), diagnostic, static_cast<const char*>(dir.Path()));
 }
 
-String TZrvnAddInList::ReadWizardText(CZrvnWizard* wizard, int (CZrvnWizard::*getter)(char*, int))
+int TZrvnAddInList::ReadWizardText(ESP& status, const char* module, const char* call, CZrvnWizard* wizard,
+    int (CZrvnWizard::*getter)(char*, int), String& text)
 {
-    int size = (wizard->*getter)(nullptr, 0);
-    if (size < 1)
-        return String();
-    std::string buffer(static_cast<std::size_t>(size), '\0');
-    (wizard->*getter)(buffer.data(), size);
-    buffer[static_cast<std::size_t>(size) - 1] = '\0';
-    return String(buffer.c_str());
+    text = String();
+    return SceCallAddIn(status, module, call, [&] {
+        int size = (wizard->*getter)(nullptr, 0);
+        if (size < 1)
+            return;
+        std::string buffer(static_cast<std::size_t>(size), '\0');
+        (wizard->*getter)(buffer.data(), size);
+        buffer[static_cast<std::size_t>(size) - 1] = '\0';
+        text = String(buffer.c_str());
+    });
+}
+
+int TZrvnAddInList::ReadWizards(
+    TZrvnAddIn* addIn, CZrvnAddIn* addInInterface, std::vector<FoundWizard>& found, ESP& status)
+{
+    const char* module = addIn->GetName();
+    int count = 0;
+    LONG32 interval = 0;
+    int ok = SceCallAddIn(status, module, "GetInactiveInterval", [&] {
+        interval = addInInterface->GetInactiveInterval();
+    }) && SceCallAddIn(status, module, "GetNumWizards", [&] { count = addInInterface->GetNumWizards(); });
+    if (ok)
+        addIn->SetInactiveInterval(interval);
+    for (int index = 0; ok && index < count; ++index) {
+        CZrvnWizard* wizard = nullptr;
+        if (!SceCallAddIn(status, module, "GetWizard", [&] { wizard = addInInterface->GetWizard(index); })) {
+            ok = 0;
+            break;
+        }
+        if (wizard == nullptr)
+            continue;
+        FoundWizard info{String(), String(), IMAGEPAIR{nullptr, nullptr}, index};
+        ok = SceCheckSlots(status, module, "The wizard interface", wizard, kWizardSlots) &&
+             ReadWizardText(status, module, "GetName", wizard, &CZrvnWizard::GetName, info.name) &&
+             ReadWizardText(status, module, "GetCategory", wizard, &CZrvnWizard::GetCategory, info.category) &&
+             SceCallAddIn(status, module, "GetImageIcon", [&] {
+                 info.pair.large = LoadWizardIcon(addIn, wizard, 1);
+                 info.pair.small = LoadWizardIcon(addIn, wizard, 0);
+             });
+        found.push_back(info);
+    }
+    if (ok)
+        return 1;
+    DestroyIcons(found);
+    return 0;
+}
+
+void TZrvnAddInList::DestroyIcons(std::vector<FoundWizard>& found)
+{
+    for (const FoundWizard& info : found) {
+        if (info.pair.large != nullptr)
+            platform::DestroyIcon(info.pair.large);
+        if (info.pair.small != nullptr && info.pair.small != info.pair.large)
+            platform::DestroyIcon(info.pair.small);
+    }
+    found.clear();
 }
 
 int TZrvnAddInList::LoadAddIn(const char* path, int freeLibrary)
@@ -355,19 +492,25 @@ int TZrvnAddInList::LoadAddIn(const char* path, int freeLibrary)
         delete addIn;
         return 0;
     }
-    addIn->SetInactiveInterval(addInInterface->GetInactiveInterval());
+    std::vector<FoundWizard> found;
+    ESP failure;
+    if (!ReadWizards(addIn, addInInterface, found, failure)) {
+        // The module is not called again: it is freed without its release
+        // entry.
+        TheFailure(failure);
+        delete addIn;
+        return 0;
+    }
+    if (!addIn->ReleaseInterface(freeLibrary)) {
+        DestroyIcons(found);
+        TheFailure(*addIn);
+        delete addIn;
+        return 0;
+    }
     addIns.push_back(addIn);
-
-    const int count = addInInterface->GetNumWizards();
-    for (int index = 0; index < count; ++index) {
-        CZrvnWizard* wizard = addInInterface->GetWizard(index);
-        if (wizard == nullptr)
-            continue;
-        String name = ReadWizardText(wizard, &CZrvnWizard::GetName);
-        String category = ReadWizardText(wizard, &CZrvnWizard::GetCategory);
-        int categoryIndex = AddCategoryName(category);
-
-        IMAGEPAIR pair{LoadWizardIcon(addIn, wizard, 1), LoadWizardIcon(addIn, wizard, 0)};
+    for (FoundWizard& info : found) {
+        int categoryIndex = AddCategoryName(info.category);
+        IMAGEPAIR pair = info.pair;
         if (pair.large == nullptr && pair.small == nullptr) {
             if (defaultPair.large == nullptr && defaultPair.small == nullptr) {
                 defaultPair.large = platform::LoadIcon(nullptr, DefaultLargeIcon);
@@ -380,9 +523,8 @@ int TZrvnAddInList::LoadAddIn(const char* path, int freeLibrary)
             pair.small = pair.large;
         }
         int imageIndex = AddImagePair(pair);
-        wizards.push_back(new TZrvnWizardInfo(name, addIn, categoryIndex, index, imageIndex));
+        wizards.push_back(new TZrvnWizardInfo(info.name, addIn, categoryIndex, info.index, imageIndex));
     }
-    addIn->ReleaseInterface(freeLibrary);
     return 1;
 }
 

@@ -25,12 +25,25 @@
 // loaded: status ESP_CANT_LOAD_LIBRARY with "(system error = 13 dec)"
 // (permission denied) and the module path as location.
 //
+// A module is foreign code, and the list keeps running whatever it does at
+// its boundary: every call into a module (its entries and every slot of its
+// interfaces) goes through `SceCallAddIn`, which catches what the module
+// throws, and every interface a module hands out is checked for null slots
+// before its first call (`SceHasAllSlots`). A module that throws or hands
+// out a null slot is refused: status ESP_SUBSYSTEM_DENIED with the call as
+// diagnostic and the module path as location; while loading, its wizards are
+// left out of the list; afterwards the add-in is marked refused
+// (`TZrvnAddIn::Refuse`) and gives no interface again, so its wizards are
+// left out of every gallery. `LoadAddInDir` loads the other modules of the
+// folder and then fails once, naming every module it refused.
+//
 // Icons in the list are copies made by the kernel, independent of the
 // modules. Failures follow the ESP protocol and travel upwards by being taken
 // over: library -> add-in -> wizard info or list. All classes are used on the
 // user-interface thread only.
 #pragma once
 
+#include <exception>
 #include <vector>
 
 #include "kernel/addin_iface.h"
@@ -54,6 +67,33 @@ int SceCheckAddInModule(const char* path, const std::vector<String>& allowed, ES
 // 1 when `directory` (links resolved) is owned by the user or root and
 // cannot be written by others except under the sticky bit.
 int SceIsSafeDirectory(const char* directory);
+
+// Records in `status` that the module `module` threw from `call` (`what`,
+// may be null, is the exception's text); answers 0.
+int SceAddInThrew(ESP& status, const char* module, const char* call, const char* what);
+// Runs `body`, a call into the module `module`; 1 when it returned, 0 with
+// the refusal recorded in `status` when it threw.
+template <class Body> int SceCallAddIn(ESP& status, const char* module, const char* call, Body&& body)
+{
+    try {
+        body();
+        return 1;
+    } catch (const std::exception& thrown) {
+        return SceAddInThrew(status, module, call, thrown.what());
+    } catch (...) {
+        return SceAddInThrew(status, module, call, nullptr);
+    }
+}
+// 1 when `object`, an interface a module handed out, is there and the first
+// `slots` entries of its table of virtual operations are all there.
+int SceHasAllSlots(const void* object, int slots);
+// Checks `object` with `SceHasAllSlots`; 0 with the refusal ("<kind> has a
+// null slot") recorded in `status` when it fails.
+int SceCheckSlots(ESP& status, const char* module, const char* kind, const void* object, int slots);
+
+// The slot counts of the interfaces, as kernel/addin_iface.h declares them.
+inline constexpr int kAddInSlots = 3;
+inline constexpr int kWizardSlots = 11;
 
 // One add-in module with its load state and interface count.
 class TZrvnAddIn : public virtual ESP {
@@ -98,6 +138,12 @@ public:
     // Frees the module when it is loaded and inactive.
     void OnIdleTime();
 
+    // A module that threw or handed out a null slot: it gives no interface
+    // any more (the refusal stays this add-in's failure) and its wizards
+    // are left out. Frees the module when nothing holds its interface.
+    void Refuse();
+    int IsRefused() const { return refused; }
+
     // The folders (real paths) the module may be loaded from; nothing is
     // loaded while this is empty. The list sets them for its add-ins; an
     // add-in used on its own trusts the folders its caller allows (links
@@ -116,6 +162,7 @@ private:
     CZrvnAddIn* interface = nullptr;
     std::vector<String> allowed;
     TTimeSource clock = SceCurrentTime;
+    int refused = 0;
 };
 
 // One wizard of an add-in.
@@ -184,9 +231,12 @@ public:
     const std::vector<String>& GetAllowedDirectories() const { return allowed; }
 
     // Loads every "*.zwz" module of the folder (name order, skipping hidden
-    // files and folders); stops with 0 at the first that fails.
+    // files and folders); when some fail, the others are loaded all the
+    // same and the answer is 0 with one failure that names every module
+    // refused, one per line, with its reason.
     int LoadAddInDir(const char* directory, int freeLibrary);
-    // Loads one module and reads its wizards; 0 with the failure taken over.
+    // Loads one module and reads its wizards; 0 with the failure taken over
+    // (then none of its wizards is listed).
     int LoadAddIn(const char* path, int freeLibrary);
 
     // The index of the category `name` (case matters), appended when new.
@@ -224,7 +274,22 @@ private:
     int AddImagePair(IMAGEPAIR& pair);
     static HICON LoadWizardIcon(TZrvnAddIn* addIn, CZrvnWizard* wizard, int large);
     // Reads a wizard text by the two-call convention.
-    static String ReadWizardText(CZrvnWizard* wizard, int (CZrvnWizard::*getter)(char*, int));
+    // The text of a getter, read by the two-call rule; 0 when the module
+    // threw (the refusal in `status`).
+    static int ReadWizardText(ESP& status, const char* module, const char* call, CZrvnWizard* wizard,
+        int (CZrvnWizard::*getter)(char*, int), String& text);
+    // What the list keeps of one wizard of a module being loaded.
+    struct FoundWizard {
+        String name;
+        String category;
+        IMAGEPAIR pair;
+        int index;
+    };
+    // Reads the wizards of a loaded add-in into `found`; 0 with the failure
+    // in `status` when the module threw or handed out a null slot (the icons
+    // read so far are then destroyed).
+    static int ReadWizards(TZrvnAddIn* addIn, CZrvnAddIn* addInInterface, std::vector<FoundWizard>& found, ESP& status);
+    static void DestroyIcons(std::vector<FoundWizard>& found);
 
     std::vector<TZrvnAddIn*> addIns;
     std::vector<TStr> categories;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,87 @@ TEST_F(WizGalleryTest, ACanceledWizardsFailureIsShown)
     ASSERT_EQ(sys.Dialog().Count(), 1);
     EXPECT_EQ(sys.Dialog().Messages()[0].kind, TScriptedDialog::Error);
     EXPECT_EQ(sys.Dialog().Messages()[0].status, ESP_FILE_NOT_FOUND);
+}
+
+// Modules whose wizards throw from CanRun, GetDescription and Run beside the
+// good one: each is named once, when it throws, and its wizard leaves the
+// gallery, which stays open and runs the good wizard; the next gallery
+// leaves them out without a word.
+TEST_F(WizGalleryTest, AModuleThatThrowsIsNamedOnceAndLeftOutWhileTheGalleryRunsOn)
+{
+    TPathname user;
+    ASSERT_TRUE(SceGetUserDir(user, 0));
+    TZrvnAddInList* list = sys.System().GetAddInList(0);
+    // The module whose CanRun throws comes first, so that the gallery asks
+    // it before it finds the good wizard of the category.
+    list->Flush();
+    for (const char* category : {"Objects", "Members", "Patterns"})
+        list->AddCategoryName(category);
+    std::map<std::string, std::string> modules;
+    for (const char* call : {"CanRun", "", "GetDescription", "Run"}) {
+        if (*call == '\0') {
+            ASSERT_EQ(list->LoadAddIn(module.c_str(), 1), 1) << list->Status();
+            continue;
+        }
+        modules[call] = std::string(user.Path()) + "/bad_" + call + ".zwz";
+        std::filesystem::copy_file(std::string(ZRVN_TEST_MODULE_DIR) + "/bad_" + call + ".zwz", modules[call]);
+        ::chmod(modules[call].c_str(), 0700);
+        ASSERT_EQ(list->LoadAddIn(modules[call].c_str(), 1), 1) << list->Status();
+    }
+    auto names = [](TZrvnGalleryPage& page) {
+        std::vector<std::string> items;
+        for (int i = 0; i < page.GetList().GetItemCount(); ++i)
+            items.push_back(std::string(page.GetList().GetItemText(i, 0)) + "@" +
+                            std::filesystem::path(page.GetList().GetItemText(i, 1)).filename().string());
+        return items;
+    };
+    auto focusOn = [](TZrvnGalleryPage& page, const std::string& module) {
+        for (int i = 0; i < page.GetList().GetItemCount(); ++i)
+            if (std::string(page.GetList().GetItemText(i, 1)) == module) {
+                Focus(page, i);
+                return true;
+            }
+        return false;
+    };
+    std::vector<std::string> first, afterDescription, afterRun;
+    bool openAfterRun = false;
+    int result = Run([&](TZrvnAddInGallery& gallery) {
+        TZrvnGalleryPage& page = Page(gallery);
+        first = names(page);
+        ASSERT_TRUE(focusOn(page, modules["GetDescription"]));
+        afterDescription = names(page);
+        ASSERT_TRUE(focusOn(page, modules["Run"]));
+        gallery.PressButton(PSBTN_OK);
+        openAfterRun = gallery.IsModalRunning();
+        afterRun = names(page);
+        Focus(page, 0);
+        gallery.PressButton(PSBTN_OK);
+    });
+    EXPECT_EQ(first, (std::vector<std::string>{"Alpha@good.zwz", "Bad@bad_GetDescription.zwz", "Bad@bad_Run.zwz"}))
+        << "the module whose CanRun threw has no wizard in the gallery";
+    EXPECT_EQ(afterDescription, (std::vector<std::string>{"Alpha@good.zwz", "Bad@bad_Run.zwz"}));
+    EXPECT_TRUE(openAfterRun);
+    EXPECT_EQ(afterRun, (std::vector<std::string>{"Alpha@good.zwz"}));
+    EXPECT_EQ(result, 1) << "the good wizard ran";
+    ASSERT_EQ(sys.Dialog().Count(), 3);
+    const char* const order[] = {"CanRun", "GetDescription", "Run"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(order[i]);
+        const auto& message = sys.Dialog().Messages()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(message.kind, TScriptedDialog::Error);
+        EXPECT_EQ(message.status, ESP_SUBSYSTEM_DENIED);
+        EXPECT_EQ(message.location, modules[order[i]]);
+        EXPECT_EQ(message.diagnostic, std::string("The add-in module threw from ") + order[i] + ": " + order[i]);
+    }
+
+    sys.Dialog().Clear();
+    std::vector<std::string> next;
+    Run([&](TZrvnAddInGallery& gallery) {
+        next = names(Page(gallery));
+        gallery.PressButton(PSBTN_CANCEL);
+    });
+    EXPECT_EQ(next, (std::vector<std::string>{"Alpha@good.zwz"}));
+    EXPECT_EQ(sys.Dialog().Count(), 0) << "a refused module is named once";
 }
 
 }  // namespace

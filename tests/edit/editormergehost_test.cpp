@@ -7,7 +7,11 @@
 // The frame's Wizard Gallery and New Class commands run the test add-in
 // module from the gallery's own dialog: its wizard inserts a member function
 // into the class window through the frame's host context; under New Class it
-// may not insert.
+// may not insert. Each of the twelve standard wizards runs from the Wizard
+// Gallery on the class Shape of a scratch repository to Finish: no merged
+// member holds a '*' where a class belongs, the comparison and copy bodies
+// work on Shape's data members, and the class's generated code, made by
+// Generate Code, passes g++ with -Wall -Werror.
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -18,15 +22,20 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "appframe/app/firstrepository.h"
 #include "appframe/views/wizgallery.h"
+#include "codegen/cppoptions.h"
 #include "composer/addincontext.h"
 #include "composer/classroot.h"
 #include "composer/composerids.h"
+#include "composer/composerservices.h"
 #include "composer/pageids.h"
 #include "daorepo/daodatabase.h"
 #include "edit/classwindow.h"
@@ -39,11 +48,15 @@
 #include "kernel/system.h"
 #include "platform/uiids.h"
 #include "support/appframe/sheet_driver.h"
+#include "support/codegen/cpp_compile.h"
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/system_fixture.h"
+#include "support/model/dx_import.h"
 #include "support/platform/dao/daotools.h"
+#include "support/platform/file_text.h"
 #include "support/platform/scratch.h"
 #include "support/qt/ui_assets.h"
+#include "ui/qt/controlsqt.h"
 #include "ui/qt/wndqt.h"
 
 namespace {
@@ -88,6 +101,17 @@ protected:
         context->AddValue("Fn", "Area");
     }
     std::string Repository() const { return sys.At("repo") + "/Zorvane.db"; }
+    // The system's add-in list holds the module alone, after the standard
+    // categories in their order.
+    void ListOnly(const std::string& module)
+    {
+        TZrvnAddInList* list = sys.System().GetAddInList(1);
+        ASSERT_NE(list, nullptr) << sys.System().Status();
+        list->Flush();
+        for (const char* category : {"Objects", "Members", "Patterns"})
+            list->AddCategoryName(category);
+        ASSERT_EQ(list->LoadAddIn(module.c_str(), 1), 1) << list->Status();
+    }
     std::string AreaRows() const
     {
         return Sqlite3Says(Repository(), "SELECT COUNT(*) FROM Member WHERE cid=1 AND szName='Area';");
@@ -175,12 +199,7 @@ protected:
         ASSERT_TRUE(answers != nullptr && generate != nullptr && canUpdate != nullptr);
         answers(1, 1);
         generate("area.dxt", "Fn", "Area");
-        TZrvnAddInList* list = sys.System().GetAddInList(1);
-        ASSERT_NE(list, nullptr) << sys.System().Status();
-        list->Flush();
-        for (const char* category : {"Objects", "Members", "Patterns"})
-            list->AddCategoryName(category);
-        ASSERT_EQ(list->LoadAddIn(module.c_str(), 1), 1) << list->Status();
+        ASSERT_NO_FATAL_FAILURE(ListOnly(module));
         // In the gallery: the "Members" tab, its first wizard, OK.
         // The gallery runs the hook of its pages' dialog from its own loop.
         AfxSetDialogHook(700, [this](CDialog& dialog) {
@@ -303,6 +322,249 @@ TEST_F(GalleryCommandTest, AWizardAnsweringZeroUnderNewClassGetsANewEmptyClassWi
     EXPECT_EQ(point->GetRoot()->GetStatus(), NODE_UNCHANGED);
     EXPECT_EQ(Sqlite3Says(Repository(), "SELECT COUNT(*) FROM Class;"), classes) << "nothing stored before Save";
     EXPECT_EQ(sys.Dialog().Count(), 0);
+}
+
+// ---- The twelve standard wizards on Shape
+
+// Shape as a user keeps it: two data members each object holds, one static
+// member it does not, and the type that an owned object of it may be.
+const char kShape[] = R"(+DXLevel:2
++Class:"Shape",Replace,Create
++Name:"Shape"
++ClassType:Class
++HeaderFile:"shape.h"
++SourceFile:"shape.cpp"
++Custom:H1
+ struct TEngine {
+     int power = 0;
+ };
++Data:0
++Name:"double $m_width"
++Access:Private
++Static:No
++EndData
++Data:0
++Name:"int $m_sides"
++Access:Private
++Static:No
++EndData
++Data:0
++Name:"int $s_made"
++Access:Private
++Static:Yes
++EndData
++EndClass
+)";
+
+// One wizard's run: its name in the gallery, its first page, what is typed
+// there, and texts the generated header or source must hold (white space
+// left out).
+struct ComposerWizardRun {
+    const char* name;
+    UINT firstPage;
+    std::vector<std::pair<int, const char*>> typed;
+    std::vector<const char*> generated;
+};
+
+// clang-format off
+const ComposerWizardRun kComposerRuns[] = {
+    {"Comparison Operators", 111, {},
+        {"bool operator==(const Shape& other) const;", "return m_width == other.m_width && m_sides == other.m_sides;",
+            "if (m_width < other.m_width) return true;", "return m_sides < other.m_sides;"}},
+    {"Concrete Methods & Operators", 110, {},
+        {"Shape(const Shape& other);", "m_width = other.m_width; m_sides = other.m_sides; }",
+            "m_width = other.m_width; m_sides = other.m_sides; return *this;"}},
+    {"Prototype", 130, {}, {"virtual Shape& Clone() const;", "return *new Shape(*this);"}},
+    {"Conversion (Cast) Operator", 124, {{1011, "double"}}, {"operator double() const;"}},
+    {"Property (Get/Set)", 100, {{1012, "Count"}, {1010, "long"}, {1016, "l"}}, {"long m_lCount;", "SetCount(long lCount_)"}},
+    {"Global Function", 120, {{1012, "Area"}, {1011, "double"}, {1072, "double w"}}, {"double Area(double w);"}},
+    {"Member Function", 117, {{1012, "Resize"}, {1011, "void"}, {1072, "int sides"}}, {"void Resize(int sides);"}},
+    {"Owned Object", 131, {{1010, "TEngine"}}, {"TEngine* GetEngine();"}},
+    {"New Object", 106, {{1012, "Circle"}, {1097, ""}}, {"class Circle", "Circle(const Circle& other);"}},
+    {"Singleton (GoF)", 128, {{1012, "Registry"}, {1097, ""}}, {"static Registry& Instance();"}},
+    {"Singleton (Enhanced)", 129, {{1012, "Pool"}, {1097, ""}}, {"static Pool& Instance();"}},
+    {"Empty Class", 0, {}, {"class Blank"}},
+};
+// clang-format on
+
+class ComposerWizardsTest : public EditorMergeHostTest {
+protected:
+    void SetUp() override
+    {
+        EditorMergeHostTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ESP failure;
+        TZorvaneDatabase* db = frame->GetDatabase(1);
+        ASSERT_EQ(ImportDxText(sys.System(), *db, kShape, sys.At("shape.dx"), failure), 1) << EspFailure(failure);
+        shapeId = Sqlite3Says(Repository(), "SELECT cid FROM Class WHERE szName='Shape';");
+        ASSERT_FALSE(shapeId.empty());
+        // The standard wizards alone, from a copy in the user's folder.
+        TPathname user;
+        ASSERT_TRUE(SceGetUserDir(user, 1));
+        const std::string module = std::string(user.Path()) + "/ZrvnWiz.zwz";
+        std::filesystem::copy_file(ZRVN_STDWIZ_MODULE, module, std::filesystem::copy_options::overwrite_existing);
+        ::chmod(module.c_str(), 0700);
+        ASSERT_NO_FATAL_FAILURE(ListOnly(module));
+        // The generated files go to a folder of the test's own, with no
+        // legal text and no options sheet.
+        held = std::filesystem::current_path();
+        std::filesystem::create_directories(sys.At("work"));
+        std::filesystem::current_path(sys.At("work"));
+        TCppOptions cpp;
+        cpp.LegalTemplate = "";
+        ASSERT_TRUE(cpp.Save(sys.System().GetUserProfile(0)));
+        frame->GetServices().Options().BypassCommandOptions = 1;
+        sys.Dialog().Clear();
+    }
+    void TearDown() override
+    {
+        AfxSetDialogHook(700, {});
+        if (!held.empty())
+            std::filesystem::current_path(held);
+        EditorMergeHostTest::TearDown();
+        sys.System().UnloadAddInList();
+    }
+
+    // Runs the wizard from the Wizard Gallery: picked on its tab, its sheet
+    // driven from its first page to Finish.
+    void RunFromGallery(const ComposerWizardRun& run)
+    {
+        bool picked = false;
+        AfxSetDialogHook(700, [&](CDialog& dialog) {
+            auto* gallery = dynamic_cast<TZrvnAddInGallery*>(&dialog);
+            if (gallery == nullptr || picked)
+                return;
+            picked = true;
+            for (int page = 0; page < gallery->GetPageCount(); ++page) {
+                gallery->SetActivePage(page);
+                auto* tab = dynamic_cast<TZrvnGalleryPage*>(gallery->GetActivePage());
+                for (int item = 0; tab != nullptr && item < tab->GetList().GetItemCount(); ++item)
+                    if (std::string(tab->GetList().GetItemText(item, 0)) == run.name) {
+                        tab->GetList().SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+                        gallery->PressButton(PSBTN_OK);
+                        return;
+                    }
+            }
+            gallery->PressButton(PSBTN_CANCEL);
+        });
+        if (run.firstPage != 0)
+            AfxSetDialogHook(run.firstPage, [&](CDialog& dialog) {
+                auto& sheet = static_cast<CPropertySheet&>(dialog);
+                for (const auto& [id, text] : run.typed)
+                    AfxSetControlText(AfxWidgetOf(sheet.GetActivePage()->GetDlgItem(id)), text);
+                for (int page = 0; sheet.GetActivePage()->GetTemplateId() != 104 && page < 20; ++page)
+                    sheet.PressButton(PSBTN_NEXT);
+                sheet.PressButton(PSBTN_FINISH);
+                if (sheet.IsWindowVisible())
+                    sheet.PressButton(PSBTN_CANCEL);
+            });
+        else
+            // The empty class's properties, asked for by the composer.
+            AfxSetDialogHook(IDD_PAGE_CLASS_GENERAL, [&](CDialog& dialog) {
+                auto& sheet = static_cast<CPropertySheet&>(dialog);
+                Type(*sheet.GetActivePage(), 100, "Blank");
+                PressOK(sheet);
+                if (sheet.IsWindowVisible())
+                    PressCancel(sheet);
+            });
+        frame->SendMessage(WM_COMMAND, ID_VIEW_WIZARD_GALLERY, 0);
+        AfxSetDialogHook(run.firstPage != 0 ? run.firstPage : static_cast<UINT>(IDD_PAGE_CLASS_GENERAL), {});
+        AfxSetDialogHook(700, {});
+        EXPECT_TRUE(picked) << run.name;
+    }
+
+    // The texts of the new nodes of the window's tree and their children;
+    // not the file names, where a '*' stands for the class's name when the
+    // files are generated.
+    static void NewTexts(TAbsClassProperty* node, bool under, std::vector<std::string>& texts)
+    {
+        const bool fresh = under || node->GetOwnStatus() == NODE_NEW;
+        const bool fileName = node->GetTypeId() == NODETYPE_SOURCE_FILE || node->GetTypeId() == NODETYPE_HEADER_FILE;
+        if (fresh && !fileName)
+            texts.emplace_back(node->GetValue().c_str());
+        for (TAbsClassProperty* child : node->Children())
+            NewTexts(child, fresh, texts);
+    }
+
+    // A '*' where a class name belongs: alone, before '&' or '(', or after
+    // "const", "new", '(' or ','.
+    static bool HasPlaceholder(const std::string& text)
+    {
+        static const std::regex placeholder(R"((^|[(,]|\bconst|\bnew)\s*\*\s*([&(]|$))");
+        return std::regex_search(text, placeholder);
+    }
+
+    // Generate Code on the active class window; the generated files'
+    // g++ failures ("" when all passed) and their texts.
+    std::string GenerateAndCompile(std::string& texts)
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(sys.At("work")))
+            std::filesystem::remove(entry.path());
+        for (int i = 0; i < 4; ++i)
+            sys.Dialog().Answer(1);
+        frame->SendMessage(WM_COMMAND, ID_COMPOSER_GENERATE_CODE, 0);
+        std::string errors;
+        const std::vector<std::string> args = {"-std=c++17", "-Wall", "-Werror", "-include", "zrvn_stub.h",
+            "-DASSERT(x)=((void)(x))", "-I" + CppStubDir(), "-I" + sys.At("work")};
+        int sources = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(sys.At("work"))) {
+            const std::string path = entry.path().string();
+            texts += ReadText(path);
+            if (entry.path().extension() == ".cpp" || entry.path().extension() == ".h") {
+                sources += entry.path().extension() == ".cpp";
+                const std::string result = CheckCppSyntax(path, args);
+                if (!result.empty())
+                    errors += path + ": " + result + "\n";
+            }
+        }
+        if (sources == 0)
+            errors += "no source generated\n";
+        return errors;
+    }
+    static std::string Squeezed(const std::string& text) { return WithoutBlanks(text); }
+
+    std::string shapeId;
+    std::filesystem::path held;
+};
+
+TEST_F(ComposerWizardsTest, EveryStandardWizardOnShapeMergesCodeThatCompiles)
+{
+    for (const ComposerWizardRun& run : kComposerRuns) {
+        SCOPED_TRACE(run.name);
+        // A fresh Shape each time, open writable and in front.
+        for (TClassTreeWindow* open : frame->GetClassWindows())
+            open->GetRoot()->SetStatus(NODE_UNCHANGED);
+        while (!frame->GetClassWindows().empty())
+            delete AfxWidgetOf(frame->GetClassWindows().front());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ESP failure;
+        ASSERT_EQ(ImportDxText(sys.System(), *frame->GetDatabase(1), kShape, sys.At("shape.dx"), failure), 1);
+        TClassTreeWindow* shape = frame->OpenClassWindow(("Shape@" + shapeId).c_str());
+        ASSERT_NE(shape, nullptr);
+        sys.Dialog().Clear();
+
+        RunFromGallery(run);
+        EXPECT_EQ(sys.Dialog().Count(), 0) << (sys.Dialog().Count() ? sys.Dialog().Messages()[0].text : "");
+        sys.Dialog().Clear();
+
+        // The window the wizard merged into is in front: Shape or the new
+        // class.
+        ASSERT_FALSE(frame->GetClassWindows().empty());
+        TClassTreeWindow* merged = frame->GetClassWindows().front();
+        // A class the wizard made is new as a whole.
+        std::vector<std::string> texts;
+        NewTexts(merged->GetRoot(), merged->GetClassId() == 0, texts);
+        EXPECT_FALSE(texts.empty()) << "the wizard merged something";
+        for (const std::string& text : texts)
+            EXPECT_FALSE(HasPlaceholder(text)) << text;
+        ASSERT_TRUE(merged->Save()) << EspFailure(*merged->GetRoot());
+        std::string generated;
+        EXPECT_EQ(GenerateAndCompile(generated), "") << generated;
+        for (const char* text : run.generated)
+            EXPECT_NE(Squeezed(generated).find(Squeezed(text)), std::string::npos) << text << "\n" << generated;
+        EXPECT_EQ(Squeezed(generated).find("this==&other"), std::string::npos) << "no object compared by address";
+    }
 }
 
 }  // namespace

@@ -6,7 +6,12 @@
 // clicks a variable, types over its value, clicks another and comes back:
 // the variable clicked is the one shown and the one typed, the wizard's
 // later pages follow it, and Finish keeps it in the user's key store and
-// gives the class the method under that name.
+// gives the class the method under that name. The Comparison Operators and
+// Prototype wizards run the same way from the gallery to Finish on a class
+// Shape that the user made with two data members: the tree shows the new
+// members over Shape, the repository stores them so after Save, their bodies
+// work on Shape's data members, and the code that Tools, Generate Code...
+// writes passes g++ -Wall -Werror.
 //
 // The test skips, with the reason, when Xvfb, xdotool, scrot or openbox is
 // missing; a failing test leaves a picture of the screen in build/tests/.
@@ -14,12 +19,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "kernel/inifile.h"
+#include "platform/spawn.h"
 #include "platform/uiids.h"
 #include "support/appframe/person.h"
+#include "support/codegen/cpp_compile.h"
+#include "support/platform/dao/daotools.h"
+#include "support/platform/dialogwalk.h"
+#include "support/platform/file_text.h"
+#include "support/platform/xwindows.h"
 #include "ui/msgbox.h"
 #include "wizards/stdwiz/stdwizres.h"
 
@@ -27,6 +42,12 @@ namespace {
 
 const char kComposer[] = "^Zorvane Class Composer$";
 const char kGallery[] = "^Zorvane Wizard Gallery$";
+// The New Class sheet's name field, the member data sheet's Declaration
+// field, and OK.
+constexpr int kClassNameField = 100;
+constexpr int kDeclarationField = 198;
+// The gallery page's description of the focused wizard.
+constexpr int kGalleryDescription = 112;
 // Where the wizard keeps its persistent variables in the user's key store.
 const char kWizardKey[] = "Software\\Zorvane\\AddIns\\ZrvnWiz.zwz\\Wizards\\Property (Get/Set)";
 
@@ -89,7 +110,176 @@ protected:
         return value;
     }
 
+    // From the View menu's Wizard Gallery, the wizard `name` on the tab
+    // `tab`, OK: its sheet.
+    // A new class Shape holding `double m_width` and `int m_sides`, made as
+    // a user makes it (File New Class from a second start, then New Member
+    // Data from the class's menu) and saved; its window in front.
+    void MakeShape(const TProbeWindow& frame)
+    {
+        const pid_t second = person.User().Start({"[New]"});
+        ASSERT_NE(second, 0);
+        EXPECT_EQ(platform::WaitProcess(second), 0) << "the second start hands its command over and ends";
+        std::optional<TProbeWindow> sheet = person.Window("^New Class$");
+        ASSERT_TRUE(sheet) << person.Why();
+        ASSERT_TRUE(TypeOver(*sheet, kClassNameField, "Shape") && Click(*sheet, IDOK)) << person.Why();
+        ASSERT_TRUE(person.User().Send(""));
+        std::optional<TProbeEntry> root = person.Item(frame, "Shape Class");
+        ASSERT_TRUE(root && person.Click(*root) && person.Press("KP_Add")) << person.Why();
+        for (const char* declaration : {"double m_width", "int m_sides"}) {
+            // A new class has no Member Data Items yet: the class's own menu
+            // makes the first.
+            std::optional<TProbeEntry> data = person.Item(frame, "Shape Class");
+            ASSERT_TRUE(data && person.RightClick(*data)) << person.Why();
+            std::optional<TProbeEntry> item = person.MenuItem("Member Data Item...");
+            ASSERT_TRUE(item && person.Click(*item)) << person.Why();
+            std::optional<TProbeWindow> member = person.Window("Member Data");
+            ASSERT_TRUE(member) << person.Why();
+            ASSERT_TRUE(Click(*member, kDeclarationField) && person.Type(declaration) && Click(*member, IDOK))
+                << person.Why();
+        }
+        EXPECT_EQ(Under(frame, "Member Data Items"), (std::vector<std::string>{"double m_width", "int m_sides"}));
+        ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+        ASSERT_EQ(Says("SELECT COUNT(*) FROM Class WHERE szName='Shape';"), "1");
+        shapeId = Says("SELECT cid FROM Class WHERE szName='Shape';");
+    }
+
+    // The composer's frame, Shape made, and the sheet of the wizard `name`
+    // on the gallery's tab `tab`.
+    void StartOnShape(const std::string& tab, const std::string& name, std::optional<TProbeWindow>& frame,
+        std::optional<TProbeWindow>& wizard)
+    {
+        frame = person.Window(kComposer);
+        ASSERT_TRUE(frame) << person.Why();
+        ASSERT_NO_FATAL_FAILURE(MakeShape(*frame));
+        wizard = StartWizard(*frame, tab, name);
+        ASSERT_TRUE(wizard);
+    }
+
+    // View, Wizard Gallery.
+    void ChooseGallery(const TProbeWindow& frame)
+    {
+        std::optional<TProbeEntry> view = person.Item(frame, "View");
+        EXPECT_TRUE(view && person.Click(*view)) << person.Why();
+        std::optional<TProbeEntry> gallery = person.MenuItem("Wizard Gallery");
+        EXPECT_TRUE(gallery && person.Click(*gallery)) << person.Why();
+    }
+    std::optional<TProbeWindow> StartWizard(const TProbeWindow& frame, const std::string& tab, const std::string& name)
+    {
+        ChooseGallery(frame);
+        std::optional<TProbeWindow> sheet = person.Window(kGallery);
+        EXPECT_TRUE(sheet) << person.Why();
+        if (!sheet)
+            return std::nullopt;
+        std::optional<TProbeEntry> page = person.Item(*sheet, tab);
+        EXPECT_TRUE(page && person.Click(*page)) << person.Why();
+        std::optional<TProbeEntry> wizard = person.Item(*sheet, name);
+        EXPECT_TRUE(wizard && person.Click(*wizard) && Click(*sheet, IDOK)) << person.Why();
+        std::optional<TProbeWindow> found = Wizard();
+        EXPECT_TRUE(found) << "no wizard sheet";
+        return found;
+    }
+    // The rows one level below the row `parent` of the frame's tree, opened.
+    std::vector<std::string> Under(const TProbeWindow& frame, const std::string& parent)
+    {
+        std::optional<TProbeEntry> row = person.Item(frame, parent);
+        EXPECT_TRUE(row && person.Click(*row) && person.Press("KP_Add")) << person.Why();
+        const std::vector<TProbeEntry> rows = person.Entries(frame, "drawn");
+        auto at =
+            std::find_if(rows.begin(), rows.end(), [&](const TProbeEntry& entry) { return entry.text == parent; });
+        std::vector<std::string> texts;
+        for (auto next = at == rows.end() ? at : at + 1; next != rows.end() && next->level > at->level; ++next)
+            if (next->level == at->level + 1)
+                texts.push_back(next->text);
+        return texts;
+    }
+    // A '*' where a class name belongs: alone, before '&' or '(', or after
+    // "const", "new", '(' or ','.
+    static bool HasPlaceholder(const std::string& text)
+    {
+        static const std::regex placeholder(R"((^|[(,]|\bconst|\bnew)\s*\*\s*([&(]|$))");
+        return std::regex_search(text, placeholder);
+    }
+    std::string Says(const std::string& sql)
+    {
+        return Sqlite3Says(person.User().RepositoryFolder() + "/Zorvane.db", sql);
+    }
+    // Tools, Generate Code..., OK on its options: Shape's generated header
+    // and source, wherever the program wrote them.
+    std::vector<std::filesystem::path> GenerateShape(const TProbeWindow& frame)
+    {
+        std::string why;
+        EXPECT_TRUE(ChooseMenuItem(person, frame, {"Tools", "Generate Code..."}, why)) << why;
+        std::optional<TProbeWindow> options = person.Window("^Code Generator$");
+        EXPECT_TRUE(options && Click(*options, IDOK)) << person.Why();
+        // What the generator asks on the way (a virtual function in a class
+        // without a virtual destructor) is answered with its default, until
+        // its progress is gone. The two are looked at again at each change
+        // of the window manager's windows, and after a moment when the
+        // program's side is the one behind, until the hang guard.
+        TXWindows screen;
+        EXPECT_TRUE(screen.Open(why)) << why;
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(TUiProbeClient::kLimitMs);
+        while (std::chrono::steady_clock::now() < guard) {
+            std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+            if (!windows)
+                break;
+            bool busy = false;
+            std::optional<TProbeWindow> box;
+            for (const TProbeWindow& window : *windows) {
+                busy = busy || window.title == "Generating Code";
+                if (window.xid != frame.xid && window.title == frame.title)
+                    box = window;
+            }
+            std::optional<TProbeFocus> focus = box ? person.Probe().Focus() : std::nullopt;
+            if (box && focus && focus->active == box->xid) {
+                questions.push_back(box->title);
+                EXPECT_TRUE(person.Press("Return")) << person.Why();
+                continue;
+            }
+            if (!busy && !box)
+                break;
+            std::string quiet;
+            screen.WaitForRootChange(quiet, 100);
+        }
+        EXPECT_TRUE(person.User().Send(""));
+        std::error_code error;
+        const std::filesystem::path started =
+            std::filesystem::read_symlink("/proc/" + std::to_string(person.Pid()) + "/cwd", error);
+        std::set<std::filesystem::path> found;
+        for (const std::filesystem::path& root : {std::filesystem::path(person.User().At("")), started})
+            for (std::filesystem::recursive_directory_iterator at(root, error), end; !error && at != end;
+                 at.increment(error))
+                if (IsShapeFile(at->path()))
+                    found.insert(std::filesystem::weakly_canonical(at->path()));
+        return {found.begin(), found.end()};
+    }
+    static bool IsShapeFile(const std::filesystem::path& path)
+    {
+        std::string stem = path.stem().string();
+        std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::tolower(c); });
+        return stem == "shape" && (path.extension() == ".h" || path.extension() == ".cpp");
+    }
+    // g++ -fsyntax-only -Wall -Werror on each file; "" when all pass. Their
+    // texts in `texts`, white space left out.
+    static std::string Compile(const std::vector<std::filesystem::path>& files, std::string& texts)
+    {
+        std::string errors;
+        for (const std::filesystem::path& file : files) {
+            texts += WithoutBlanks(ReadText(file.string()));
+            const std::string result =
+                CheckCppSyntax(file.string(), {"-std=c++17", "-Wall", "-Werror", "-include", "zrvn_stub.h",
+                                                  "-I" + CppStubDir(), "-I" + file.parent_path().string()});
+            if (!result.empty())
+                errors += file.string() + ": " + result + "\n" + ReadText(file.string());
+        }
+        return errors;
+    }
+
     TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
+    // The titles of the boxes the generator showed.
+    std::vector<std::string> questions;
+    std::string shapeId;
 };
 
 TEST_F(WizardByHand, TheVariableClickedIsTheOneShownTypedAndKept)
@@ -151,6 +341,178 @@ TEST_F(WizardByHand, TheVariableClickedIsTheOneShownTypedAndKept)
     rows = person.Texts(*frame, "drawn");
     EXPECT_NE(std::find(rows.begin(), rows.end(), "FetchCount() -- [Const]"), rows.end());
     EXPECT_NE(std::find(rows.begin(), rows.end(), "SetCount(long lCount_)"), rows.end());
+}
+
+// Comparison Operators on Shape, with Greater than ticked as well: the
+// operators compare Shape's data members, never the objects' addresses.
+TEST_F(WizardByHand, ComparisonOperatorsOnShapeCompareItsMembersAndCompile)
+{
+    std::optional<TProbeWindow> frame, wizard;
+    ASSERT_NO_FATAL_FAILURE(StartOnShape("Members", "Comparison Operators", frame, wizard));
+    ASSERT_TRUE(Click(*wizard, IDC_STDWIZ_OPGREATER)) << person.Why();
+    EXPECT_TRUE(person.Shoot("wizard_by_hand_comparison_xcb")) << person.Why();
+    ASSERT_TRUE(Click(*wizard, ID_WIZNEXT) && Click(*wizard, ID_WIZFINISH)) << person.Why();
+    EXPECT_FALSE(Wizard()) << "Finish ended the wizard";
+
+    const std::vector<std::string> operators = Under(*frame, "Operators");
+    for (const char* name :
+        {"operator==(const Shape& other)", "operator<(const Shape& other)", "operator>(const Shape& other)"})
+        EXPECT_TRUE(std::any_of(
+            operators.begin(), operators.end(), [&](const std::string& row) { return row.rfind(name, 0) == 0; }))
+            << name << " in " << ::testing::PrintToString(operators);
+    for (const std::string& row : operators)
+        EXPECT_FALSE(HasPlaceholder(row)) << row;
+
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(Says("SELECT group_concat(szReturnType || ' ' || szName, ', ') FROM (SELECT * FROM Member WHERE cid=" +
+                   shapeId + " AND szName LIKE 'operator%' ORDER BY szName);"),
+        "bool operator<, bool operator==, bool operator>");
+
+    const std::vector<std::filesystem::path> files = GenerateShape(*frame);
+    ASSERT_EQ(files.size(), 2u);
+    std::string texts;
+    EXPECT_EQ(Compile(files, texts), "");
+    EXPECT_NE(texts.find("returnm_width==other.m_width&&m_sides==other.m_sides;"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("if(m_width<other.m_width)returntrue;if(other.m_width<m_width)returnfalse;"
+                         "returnm_sides<other.m_sides;"),
+        std::string::npos);
+    EXPECT_NE(texts.find("if(other.m_width<m_width)returntrue;if(m_width<other.m_width)returnfalse;"
+                         "returnother.m_sides<m_sides;"),
+        std::string::npos);
+    EXPECT_EQ(texts.find("&other;"), std::string::npos) << "no object compared by address";
+}
+
+// Prototype on Shape: Clone returns a Shape, made by Shape's copy
+// constructor.
+TEST_F(WizardByHand, PrototypeOnShapeClonesAShapeAndCompiles)
+{
+    std::optional<TProbeWindow> frame, wizard;
+    ASSERT_NO_FATAL_FAILURE(StartOnShape("Patterns", "Prototype", frame, wizard));
+    ASSERT_TRUE(Click(*wizard, ID_WIZNEXT) && Click(*wizard, ID_WIZFINISH)) << person.Why();
+    EXPECT_FALSE(Wizard()) << "Finish ended the wizard";
+
+    const std::vector<std::string> functions = Under(*frame, "Member Functions");
+    EXPECT_TRUE(std::any_of(functions.begin(), functions.end(), [](const std::string& row) {
+        return row.rfind("Clone()", 0) == 0;
+    })) << ::testing::PrintToString(functions);
+    for (const std::string& row : functions)
+        EXPECT_FALSE(HasPlaceholder(row)) << row;
+
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(Says("SELECT szReturnType FROM Member WHERE cid=" + shapeId + " AND szName='Clone';"), "Shape&");
+
+    const std::vector<std::filesystem::path> files = GenerateShape(*frame);
+    ASSERT_EQ(files.size(), 2u);
+    std::string texts;
+    EXPECT_EQ(Compile(files, texts), "");
+    EXPECT_NE(texts.find("virtualShape&Clone()const;"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("return*newShape(*this);"), std::string::npos) << texts;
+}
+
+// Add-in modules that throw from each call of the list, or hand out a null
+// slot, in the new user's add-in folder (the configuration folder) beside the
+// standard wizards: the gallery names the refused modules in one message,
+// opens with the standard wizards, leaves the refused modules out, and the
+// composer runs on.
+class BadModulesByHand : public WizardByHand {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+            GTEST_SKIP() << XProgramSkipReason(missing);
+        const std::string folder = person.User().At("config/zorvane");
+        std::filesystem::create_directories(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        for (const char* call : kLoadCalls)
+            modules.push_back(Add(folder, call));
+        Add(folder, "Run");
+        ASSERT_TRUE(person.StartProgram()) << person.Why();
+    }
+    std::string Add(const std::string& folder, const std::string& call)
+    {
+        const std::string target = folder + "/bad_" + call + ".zwz";
+        std::filesystem::copy_file(std::string(ZRVN_TEST_MODULE_DIR) + "/bad_" + call + ".zwz", target);
+        std::filesystem::permissions(target, std::filesystem::perms::owner_all);
+        return target;
+    }
+    // The box over the frame (a message of the frame's title), if one shows.
+    std::optional<TProbeWindow> Box(const TProbeWindow& frame)
+    {
+        std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+        EXPECT_TRUE(windows) << person.Probe().Error();
+        if (windows)
+            for (const TProbeWindow& window : *windows)
+                if (window.xid != frame.xid && window.title == frame.title)
+                    return window;
+        return std::nullopt;
+    }
+    // All the texts the box shows.
+    std::string BoxText(const TProbeWindow& box)
+    {
+        std::string text;
+        for (const char* kind : {"view", "drawn", "menu", "combo"})
+            for (const std::string& line : person.Texts(box, kind))
+                text += line + "\n";
+        std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(box.xid);
+        if (controls)
+            for (const TProbeControl& control : *controls)
+                text += control.text + "\n";
+        return text;
+    }
+
+    static constexpr const char* kLoadCalls[] = {"ZrvnAddInGetInterface", "ZrvnAddInReleaseInterface",
+        "GetInactiveInterval", "GetNumWizards", "GetWizard", "GetName", "GetCategory", "GetImageIcon", "nullslot"};
+    std::vector<std::string> modules;
+};
+
+TEST_F(BadModulesByHand, TheGalleryNamesTheBadModulesOnceAndTheComposerRunsOn)
+{
+    std::optional<TProbeWindow> frame = person.Window(kComposer);
+    ASSERT_TRUE(frame) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(ChooseGallery(*frame));
+
+    std::optional<TProbeWindow> box = Box(*frame);
+    ASSERT_TRUE(box) << "the refused modules are named";
+    const std::string text = BoxText(*box);
+    for (const std::string& module : modules) {
+        const std::size_t at = text.find(module);
+        EXPECT_NE(at, std::string::npos) << module << " in\n" << text;
+        EXPECT_EQ(text.find(module, at + 1), std::string::npos) << module << " once in\n" << text;
+    }
+    EXPECT_EQ(text.find("bad_Run.zwz"), std::string::npos) << "a module that loads is not named";
+    EXPECT_TRUE(person.Shoot("wizard_by_hand_bad_modules_xcb")) << person.Why();
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+
+    std::optional<TProbeWindow> sheet = person.Window(kGallery);
+    ASSERT_TRUE(sheet) << person.Why();
+    EXPECT_EQ(person.Texts(*sheet, "tab"), (std::vector<std::string>{"Objects", "Members", "Patterns"}));
+    std::optional<TProbeEntry> members = person.Item(*sheet, "Members");
+    ASSERT_TRUE(members && person.Click(*members)) << person.Why();
+    // The module whose Run throws is refused when its wizard runs: named,
+    // its wizard gone, the gallery still open.
+    // Its wizard "Bad" is the last of the tab, below the standard ones: End
+    // in the list goes to it.
+    std::optional<TProbeEntry> first = person.Item(*sheet, "Comparison Operators");
+    ASSERT_TRUE(first && person.Click(*first) && person.Press("End")) << person.Why();
+    EXPECT_NE(TextOf(*sheet, kGalleryDescription).find("A wizard that fails."), std::string::npos);
+    ASSERT_TRUE(Click(*sheet, IDOK)) << person.Why();
+    box = Box(*frame);
+    ASSERT_TRUE(box) << "the module whose Run threw is named";
+    EXPECT_NE(BoxText(*box).find("bad_Run.zwz"), std::string::npos) << BoxText(*box);
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    std::vector<std::string> names = person.Texts(*sheet, "view");
+    EXPECT_EQ(std::find(names.begin(), names.end(), "Bad"), names.end()) << ::testing::PrintToString(names);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Comparison Operators"), names.end());
+    ASSERT_TRUE(Click(*sheet, IDCANCEL)) << person.Why();
+
+    // The composer runs on: its gallery opens again without a word.
+    ASSERT_NO_FATAL_FAILURE(ChooseGallery(*frame));
+    sheet = person.Window(kGallery);
+    ASSERT_TRUE(sheet) << person.Why();
+    EXPECT_FALSE(Box(*frame)) << "each module is named once";
+    ASSERT_TRUE(Click(*sheet, IDCANCEL)) << person.Why();
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -183,19 +184,79 @@ TEST_F(AddInListTest, WizardsWithoutIconsShareOneDefaultPair)
     EXPECT_EQ(Pixel(list.GetImageIcon(0, 0)), 61u);
 }
 
-TEST_F(AddInListTest, SecondModuleFailingStopsTheFolder)
+TEST_F(AddInListTest, AFailingModuleCostsOnlyItsOwnWizards)
 {
     std::string good = folder.Add("good.zwz", "a_good.zwz");
     std::string deny = folder.Add("deny.zwz", "b_deny.zwz");
-    folder.Add("never.zwz", "c_never.zwz");
+    std::string never = folder.Add("never.zwz", "c_never.zwz");
 
     EXPECT_EQ(list.LoadAddInDir(folder.Path().c_str(), 1), 0);
-    ASSERT_EQ(list.GetNumAddIns(), 1);
+    ASSERT_EQ(list.GetNumAddIns(), 2);
     EXPECT_EQ(std::string(list.GetAddIn(0)->GetName()), good);
+    EXPECT_EQ(std::string(list.GetAddIn(1)->GetName()), never) << "the module after the failing one is loaded";
     EXPECT_EQ(list.Status(), ESP_SUBSYSTEM_DENIED);
     EXPECT_STREQ(list.DiagMsg(), "ZrvnAddInGetInterface");
     EXPECT_EQ(std::string(list.LocMsg()), deny);
     EXPECT_FALSE(IsMapped(deny));  // the failed add-in was deleted and freed
+}
+
+// Modules that throw from a call of the load, or hand out a null slot, are
+// refused one by one: the list keeps the good module and the modules whose
+// trouble only a later call shows, names every refused module once, and no
+// refused module stays mapped.
+TEST_F(AddInListTest, ModulesThatThrowOrHaveANullSlotAreRefusedAndNamedOnce)
+{
+    const char* const refusedAtLoad[] = {"ZrvnAddInGetInterface", "ZrvnAddInReleaseInterface", "GetInactiveInterval",
+        "GetNumWizards", "GetWizard", "GetName", "GetCategory", "GetImageIcon", "nullslot"};
+    const char* const laterCalls[] = {"CanRun", "GetDescription", "Run"};
+    std::string good = folder.Add("good.zwz", "a_good.zwz");
+    std::vector<std::string> refused;
+    for (const char* call : refusedAtLoad)
+        refused.push_back(folder.Add(("bad_" + std::string(call) + ".zwz").c_str(), "b_" + std::string(call) + ".zwz"));
+    for (const char* call : laterCalls)
+        folder.Add(("bad_" + std::string(call) + ".zwz").c_str(), "c_" + std::string(call) + ".zwz");
+
+    EXPECT_EQ(list.LoadAddInDir(folder.Path().c_str(), 1), 0);
+    EXPECT_EQ(list.Status(), ESP_SUBSYSTEM_DENIED);
+    const std::string diagnostic = list.DiagMsg() != nullptr ? list.DiagMsg() : "";
+    for (const std::string& module : refused) {
+        SCOPED_TRACE(module);
+        const std::size_t at = diagnostic.find(module + ": ");
+        EXPECT_NE(at, std::string::npos) << diagnostic;
+        EXPECT_EQ(diagnostic.find(module + ": ", at + 1), std::string::npos) << "named once";
+        EXPECT_FALSE(IsMapped(module));
+    }
+    EXPECT_NE(diagnostic.find("threw from GetName: GetName"), std::string::npos) << diagnostic;
+    EXPECT_NE(diagnostic.find("The wizard interface has a null slot"), std::string::npos) << diagnostic;
+    EXPECT_EQ(std::string(list.LocMsg()), folder.Path());
+
+    ASSERT_EQ(list.GetNumAddIns(), 1 + static_cast<int>(std::size(laterCalls)));
+    EXPECT_EQ(std::string(list.GetAddIn(0)->GetName()), good);
+    for (int i = 0; i < list.GetNumWizards(); ++i)
+        EXPECT_FALSE(list.GetWizardInfo(i)->GetAddIn()->IsRefused());
+}
+
+// A module that throws once it is in the list is refused there: the wizard
+// gives no interface, again and again, and the module is freed.
+TEST_F(AddInListTest, AModuleThatThrowsLaterIsRefusedAndGivesNoInterfaceAgain)
+{
+    std::string module = folder.Add("bad_GetWizard.zwz", "bad.zwz");
+    // Listed through a module of the same name that behaves while loading.
+    std::string good = folder.Add("never.zwz", "bad.zwz");
+    ASSERT_EQ(list.LoadAddIn(good.c_str(), 1), 1) << list.Status();
+    folder.Add("bad_GetWizard.zwz", "bad.zwz");
+    TZrvnWizardInfo* info = list.GetWizardInfo(0);
+    ASSERT_NE(info, nullptr);
+
+    EXPECT_EQ(info->GetInterface(), nullptr);
+    EXPECT_EQ(info->Status(), ESP_SUBSYSTEM_DENIED);
+    EXPECT_STREQ(info->DiagMsg(), "The add-in module threw from GetWizard: GetWizard");
+    EXPECT_EQ(std::string(info->LocMsg()), module);
+    EXPECT_TRUE(info->GetAddIn()->IsRefused());
+    EXPECT_FALSE(IsMapped(module));
+    info->ClearError();
+    EXPECT_EQ(info->GetInterface(), nullptr) << "refused for good";
+    EXPECT_FALSE(IsMapped(module));
 }
 
 TEST_F(AddInListTest, ModuleWithoutTheEntryIsNotAdded)

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "addin_text.h"
 #include "kernel/addin_iface.h"
 #include "platform/export.h"
 
@@ -65,13 +66,7 @@ int lastCanUpdate = -1;
 
 int CopyText(const char* text, char* buffer, int size)
 {
-    int length = static_cast<int>(std::strlen(text));
-    if (buffer != nullptr && size > 0) {
-        int n = length < size - 1 ? length : size - 1;
-        std::memcpy(buffer, text, static_cast<std::size_t>(n));
-        buffer[n] = '\0';
-    }
-    return length + 1;
+    return CopyAddInText(text, buffer, size);
 }
 
 class TestWizard : public CZrvnWizard {

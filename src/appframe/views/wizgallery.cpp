@@ -63,14 +63,28 @@ int TZrvnAddInGallery::HasRunnableWizard(TZrvnAddInList& list, int category)
         TZrvnWizardInfo* info = list.GetWizardInfo(i);
         if (info == nullptr || info->GetCategoryIndex() != category)
             continue;
+        if (info->GetAddIn() != nullptr && info->GetAddIn()->IsRefused())
+            continue;
         CZrvnWizard* wizard = info->GetInterface();
         if (wizard == nullptr) {
+            // A module refused just now is named once; later galleries
+            // leave it out without a word.
+            if (info->GetAddIn() != nullptr && info->GetAddIn()->IsRefused())
+                GetSystem()->ErrorMsg(*info);
             info->ClearError();
             continue;
         }
-        int canRun = wizard->CanRun(context);
+        int canRun = 0;
+        const int called =
+            SceCallAddIn(*info, info->GetAddInName(), "CanRun", [&] { canRun = wizard->CanRun(context); });
         if (!info->ReleaseInterface(0))
             info->ClearError();
+        if (!called) {
+            info->GetAddIn()->Refuse();
+            GetSystem()->ErrorMsg(*info);
+            info->ClearError();
+            continue;
+        }
         if (canRun)
             return 1;
     }
@@ -226,7 +240,7 @@ void TZrvnGalleryPage::AddItems()
         return;
     for (int i = 0; i < addIns->GetNumWizards(); ++i) {
         TZrvnWizardInfo* info = addIns->GetWizardInfo(i);
-        if (info == nullptr || info->GetCategoryIndex() != category)
+        if (info == nullptr || info->GetCategoryIndex() != category || IsRefused(info))
             continue;
         LVITEM item;
         item.mask = LVIF_TEXT | LVIF_PARAM | (info->GetImageIndex() >= 0 ? LVIF_IMAGE : 0u);
@@ -243,8 +257,48 @@ BOOL TZrvnGalleryPage::OnSetActive()
 {
     if (!TPropertyPage::OnSetActive())
         return FALSE;
+    DropRefused();
     ApplyViewMode();
     return TRUE;
+}
+
+int TZrvnGalleryPage::IsRefused(TZrvnWizardInfo* info)
+{
+    return info != nullptr && info->GetAddIn() != nullptr && info->GetAddIn()->IsRefused();
+}
+
+void TZrvnGalleryPage::DropRefused()
+{
+    TZrvnAddInList* addIns = gallery->GetSystem()->GetAddInList(0);
+    if (addIns == nullptr || list.GetSafeHwnd() == nullptr)
+        return;
+    for (int item = list.GetItemCount() - 1; item >= 0; --item)
+        if (IsRefused(addIns->GetWizardInfo(static_cast<int>(list.GetItemData(item)))))
+            list.DeleteItem(item);
+}
+
+// The wizard's module threw while its interface was held: the interface is
+// given back (what that says is passed over), then the module is refused
+// with the failure of the call that threw.
+void TZrvnGalleryPage::ReleaseAndRefuse(TZrvnWizardInfo& info)
+{
+    ESP failure = info;
+    info.ClearError();
+    info.ReleaseInterface(0);
+    info.ClearError();
+    info.TheFailure(failure);
+    RefuseModule(info);
+}
+
+// A wizard's module threw: it is refused, its wizards leave the page, and
+// the failure that names it is shown.
+void TZrvnGalleryPage::RefuseModule(TZrvnWizardInfo& info)
+{
+    if (info.GetAddIn() != nullptr)
+        info.GetAddIn()->Refuse();
+    DropRefused();
+    ShowFailure(info);
+    UpdateDescription();
 }
 
 void TZrvnGalleryPage::OnViewMode(UINT command)
@@ -302,13 +356,23 @@ void TZrvnGalleryPage::UpdateDescription()
     }
     CZrvnWizard* wizard = info->GetInterface();
     if (wizard == nullptr) {
-        ShowFailure(*info);
+        if (IsRefused(info))
+            RefuseModule(*info);
+        else
+            ShowFailure(*info);
         return;
     }
-    int size = wizard->GetDescription(nullptr, 0);
-    std::vector<char> text(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
-    wizard->GetDescription(text.data(), static_cast<int>(text.size()));
+    std::vector<char> text(1, '\0');
+    const int called = SceCallAddIn(*info, info->GetAddInName(), "GetDescription", [&] {
+        int size = wizard->GetDescription(nullptr, 0);
+        text.assign(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+        wizard->GetDescription(text.data(), static_cast<int>(text.size()));
+    });
     text.back() = '\0';
+    if (!called) {
+        ReleaseAndRefuse(*info);
+        return;
+    }
     SetDlgItemText(IdDescription, text.data());
     if (!info->ReleaseInterface(0))
         ShowFailure(*info);
@@ -338,7 +402,10 @@ int TZrvnGalleryPage::RunWizard(int item)
     }
     CZrvnWizard* wizard = info->GetInterface();
     if (wizard == nullptr) {
-        ShowFailure(*info);
+        if (IsRefused(info))
+            RefuseModule(*info);
+        else
+            ShowFailure(*info);
         return 0;
     }
     CWnd* window = gallery->GetTopLevelParent();
@@ -347,7 +414,14 @@ int TZrvnGalleryPage::RunWizard(int item)
         window->GetWindowRect(&place);
         MoveTo(*window, kAway);
     }
-    int result = wizard->Run(gallery->GetAddInContext());
+    int result = 0;
+    if (!SceCallAddIn(*info, info->GetAddInName(), "Run", [&] { result = wizard->Run(gallery->GetAddInContext()); })) {
+        // The gallery comes back and stays open without the module.
+        if (window != nullptr)
+            MoveTo(*window, place.TopLeft());
+        ReleaseAndRefuse(*info);
+        return 0;
+    }
     int back = result == ID_WIZBACK;
     if (back && window != nullptr)
         MoveTo(*window, place.TopLeft());

@@ -15,6 +15,10 @@
 // ID_WIZBACK (its Back on its first page) brings the gallery back where it
 // was, still open; any other answer ends the gallery with it, after a failure
 // the wizard left in the context's status was shown (when it canceled).
+//
+// A module that throws from a call of the gallery (CanRun, GetDescription,
+// Run) is refused (kernel/addins.h): the failure naming it is shown once,
+// its wizards leave the gallery, and the gallery stays open.
 #pragma once
 
 #include <string>
@@ -27,6 +31,7 @@
 
 class TSystem;
 class TZrvnAddInList;
+class TZrvnWizardInfo;
 
 class TZrvnAddInGallery : public TPropertySheet {
 public:
@@ -94,6 +99,12 @@ private:
     void AddItems();
     void ApplyViewMode();
     void UpdateDescription();
+    // Whether the wizard's module was refused (it threw or handed out a null
+    // slot); such wizards are left out of the page.
+    static int IsRefused(TZrvnWizardInfo* info);
+    void DropRefused();
+    void RefuseModule(TZrvnWizardInfo& info);
+    void ReleaseAndRefuse(TZrvnWizardInfo& info);
     void EnableOK(int enable);
     void ShowFailure(ESP& failure);
     int RunWizard(int item);

@@ -233,6 +233,13 @@ CNewObjectWizard::CNewObjectWizard(CZrvnStdAddIn* addIn)
     SetTables(kObjectTypes, kNewObjectVars);
 }
 
+int CNewObjectWizard::Run(CZrvnAddInContext* context)
+{
+    if (context != nullptr)
+        StdWizAddMemberCode(context, "");
+    return CStdWizardBase::Run(context);
+}
+
 int CNewObjectWizard::DoWizardSheet(CZWizControlContext* controls)
 {
     return RunStdWizardSheet(controls, IDB_STDWIZ_NEWOBJECT, IDB_STDWIZ_OBJECTS, [](CStdWizardSheet& sheet) {

@@ -17,6 +17,9 @@ public:
 class CNewObjectWizard : public CStdWizardBase {
 public:
     explicit CNewObjectWizard(CZrvnStdAddIn* addIn);
+    // The new class holds no data yet: its concrete methods and comparison
+    // operators get the bodies of a class without data members.
+    int Run(CZrvnAddInContext* context) override;
 
 protected:
     int DoWizardSheet(CZWizControlContext* controls) override;

@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "kernel/addin_iface.h"
+#include "ui/msgbox.h"
 #include "wizards/gradientprogress.h"
 #include "wizards/stdwiz/stdwizres.h"
 
@@ -54,6 +56,93 @@ void CStdWizardBase::GetVarInfo(const VARINFO*& table, int& count)
 int CStdMemberWizardBase::CanRun(CZrvnAddInContext* context)
 {
     return context != nullptr ? context->CanUpdateClass() : 0;
+}
+
+int CStdMemberWizardBase::Run(CZrvnAddInContext* context)
+{
+    if (!CanRun(context))
+        return IDCANCEL;
+    std::string className;
+    std::string members;
+    const char* missing = nullptr;
+    if (!context->LookupValue("ClassName", className) || className.empty())
+        missing = "ClassName";
+    else if (!context->LookupValue("ClassDataMembers", members))
+        missing = "ClassDataMembers";
+    if (missing != nullptr) {
+        const std::string text = std::string("This wizard adds to the open class, but the program it runs in does not "
+                                             "describe that class (no ") +
+                                 missing + ").\n\nThe wizard ends without changing the class.";
+        AfxMessageBox(text.c_str(), MB_OK | MB_ICONWARNING);
+        return IDCANCEL;
+    }
+    StdWizAddMemberCode(context, members);
+    return CStdWizardBase::Run(context);
+}
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// The members in order, the first that differs decides: `before(a, b)`
+// writes the test that the object comes first.
+std::string OrderBody(const std::vector<std::string>& members, bool less)
+{
+    if (members.empty())
+        return " (void)other;\n return false;";
+    auto before = [less](const std::string& member, bool swap) {
+        const std::string mine = member;
+        const std::string theirs = "other." + member;
+        return less != swap ? mine + " < " + theirs : theirs + " < " + mine;
+    };
+    std::string body;
+    for (std::size_t i = 0; i + 1 < members.size(); ++i) {
+        body += " if (" + before(members[i], false) + ")\n     return true;\n";
+        body += " if (" + before(members[i], true) + ")\n     return false;\n";
+    }
+    body += " return " + before(members.back(), false) + ";";
+    return body;
+}
+
+}  // namespace
+
+void StdWizAddMemberCode(CZrvnAddInContext* context, const std::string& memberText)
+{
+    const std::vector<std::string> members = Lines(memberText);
+    std::string equals;
+    std::string copy;
+    std::string assign;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const std::string& member = members[i];
+        equals += (i == 0 ? " return " : "\n     && ") + member + " == other." + member;
+        copy += (i == 0 ? " " : "\n ") + member + " = other." + member + ";";
+        assign += " " + member + " = other." + member + ";\n";
+    }
+    if (members.empty()) {
+        equals = " (void)other;\n return true;";
+        copy = " (void)other;";
+        assign = " (void)other;\n";
+    } else {
+        equals += ";";
+    }
+    assign += " return *this;";
+    context->AddLiteral("EqualsBody", equals.c_str());
+    context->AddLiteral("LessBody", OrderBody(members, true).c_str());
+    context->AddLiteral("GreaterBody", OrderBody(members, false).c_str());
+    context->AddLiteral("CopyBody", copy.c_str());
+    context->AddLiteral("AssignBody", assign.c_str());
+    context->AddLiteral("MemberCount", std::to_string(members.size()).c_str());
 }
 
 // ---- Sheet and pages

@@ -52,12 +52,28 @@ private:
 };
 
 // A wizard that answers the host's `CanUpdateClass`: it adds members to the
-// open class.
+// open class. It runs only when the host describes that class in
+// `ClassName` and `ClassDataMembers`; otherwise it says so and ends (2)
+// without a sheet, so that no template writes a class it does not know.
+// Before the sheet it puts the bodies over the class's data members into the
+// host's dictionary (`StdWizAddMemberCode`).
 class CStdMemberWizardBase : public CStdWizardBase {
 public:
     using CStdWizardBase::CStdWizardBase;
     int CanRun(CZrvnAddInContext* context) override;
+    int Run(CZrvnAddInContext* context) override;
 };
+
+// The bodies that the comparison and concrete templates write, over the data
+// members named in `members` (one per line), added to the host's
+// dictionary: `EqualsBody` (operator==: every member equal), `LessBody` and
+// `GreaterBody` (operator< and operator>: the members in order, the first
+// that differs decides), `CopyBody` (the copy constructor: every member
+// copied), `AssignBody` (operator=: every member assigned, then *this), and
+// `MemberCount`. Each body is lines of DX code text, each line begun with a
+// blank. A class without data members compares equal to every other and
+// copies nothing.
+void StdWizAddMemberCode(CZrvnAddInContext* context, const std::string& members);
 
 class CStdWizardSheet : public CZWizPropertySheet {
 public:

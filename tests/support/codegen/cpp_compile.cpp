@@ -22,3 +22,12 @@ std::string CheckCppSyntax(const std::string& unit, const std::vector<std::strin
         return "";
     return "exit " + std::to_string(result.exitCode) + ":\n" + result.output + result.errors;
 }
+
+std::string WithoutBlanks(const std::string& text)
+{
+    std::string squeezed;
+    for (char c : text)
+        if (c != ' ' && c != '\n' && c != '\t')
+            squeezed += c;
+    return squeezed;
+}

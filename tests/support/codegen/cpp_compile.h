@@ -13,3 +13,7 @@ std::string CppStubDir();
 // Runs "g++ -fsyntax-only" with `options` (standard, warnings, -I, -D ...)
 // on `unit`. Answers "" when it passed, else "exit N:" and its messages.
 std::string CheckCppSyntax(const std::string& unit, const std::vector<std::string>& options);
+
+// The text without blanks, tabs and line feeds: what a generated file holds,
+// compared whatever way the generator broke and indented its lines.
+std::string WithoutBlanks(const std::string& text);

@@ -1,7 +1,7 @@
 // The fixture of the standard wizard module's tests: a scratch system with
 // a copy of ZrvnWiz.zwz in its modules folder, loaded through its entry,
-// the test host over the scratch system, and the user-interface assets the
-// sheets use.
+// the test host over the scratch system, describing the class Widget (one
+// data member, m_size), and the user-interface assets the sheets use.
 #pragma once
 
 #include <dlfcn.h>
@@ -37,6 +37,15 @@ protected:
         fs::copy_file(ZRVN_STDWIZ_MODULE, module);
         ::chmod(module.c_str(), 0700);
         Load();
+        DescribeClass();
+    }
+    // The host describes its open class as the class composer does: the
+    // member wizards refuse a host that does not.
+    void DescribeClass()
+    {
+        host.AddValue("ClassName", "Widget");
+        host.AddValue("ClassDataMembers", "m_size");
+        host.AddValue("ClassReference", "Widget");
     }
     void TearDown() override { Unload(); }
 

@@ -143,4 +143,33 @@ TEST_F(StdWizModuleTest, EmptyClassAnswers0WithoutASheetOrTemplate)
     EXPECT_TRUE(host.generatorRuns.empty());
 }
 
+// A host that may change its class but does not describe it: every wizard
+// that adds to the open class says which description is missing and ends
+// without a sheet; nothing is generated, so no '*' stands in for the class.
+TEST_F(StdWizModuleTest, AMemberWizardRefusesAHostThatDoesNotDescribeTheClass)
+{
+    std::vector<std::string> shown;
+    TMessageBoxScript previous = SetMessageBoxScript([&](const char* text, const char*, UINT) {
+        shown.emplace_back(text);
+        return IDOK;
+    });
+    for (const char* given : {"", "ClassName"}) {
+        SCOPED_TRACE(given);
+        host.ResetGenerator();
+        if (*given != '\0')
+            host.AddValue("ClassName", "Widget");
+        const std::string missing = *given == '\0' ? "ClassName" : "ClassDataMembers";
+        for (int i = 0; i < addIn->GetNumWizards(); ++i) {
+            if (!kWizards[i].needsClass)
+                continue;
+            shown.clear();
+            EXPECT_EQ(Wizard(i)->Run(&host), IDCANCEL) << kWizards[i].name;
+            ASSERT_EQ(shown.size(), 1u) << kWizards[i].name;
+            EXPECT_NE(shown[0].find("(no " + missing + ")"), std::string::npos) << shown[0];
+        }
+    }
+    SetMessageBoxScript(previous);
+    EXPECT_TRUE(host.generatorRuns.empty());
+}
+
 }  // namespace

@@ -90,6 +90,7 @@ TEST_F(StdWizPatternPagesTest, TheAdvancedPageChoosesTheFunctionPages)
         std::vector<UINT> pages;
         bool moreHidden = false;
         host.ResetGenerator();
+        DescribeClass();
         RunDriven(row.wizard, row.first, [&](CPropertySheet&) {
             Type(1012, "Area");
             Type(1011, "double");

@@ -68,8 +68,8 @@ struct TemplateRun {
 };
 
 // The class the member wizards add to, as the class composer's open class
-// (the host names it in ClassName); its header declares the type that the
-// owned-object runs own.
+// (the host describes it in ClassName, ClassDataMembers and ClassReference);
+// its header declares the type that the owned-object runs own.
 const char* const kWidget = R"(+DXLevel:2
 +Class:"Widget",Replace,Create
 +Name:"Widget"
@@ -128,7 +128,7 @@ protected:
     std::string RunToFinish(const TemplateRun& run)
     {
         host.ResetGenerator();
-        host.AddValue("ClassName", "Widget");
+        DescribeClass();
         host.lastGenerated.clear();
         const int result = RunDriven(run.wizard, run.firstPage, [&](CPropertySheet&) {
             for (const auto& [id, text] : run.typed)
@@ -225,14 +225,7 @@ protected:
 
     // The text without white space: the generator breaks parameter lists
     // over lines.
-    static std::string Squeezed(const std::string& text)
-    {
-        std::string squeezed;
-        for (char c : text)
-            if (c != ' ' && c != '\n' && c != '\t')
-                squeezed += c;
-        return squeezed;
-    }
+    static std::string Squeezed(const std::string& text) { return WithoutBlanks(text); }
 
     std::string work;
     fs::path home;
@@ -248,9 +241,11 @@ const TemplateRun kStartingRuns[] = {
         {"ZRVN_BEGIN_NAMESPACE(Geo)", "Point::Point()", "return *this;"}},
     {"cast", CastOp, 124, {{1011, "long"}}, {}, {"operator long() const;"}, {"return long();"}},
     {"comparison", ComparisonOps, 111, {}, {},
-        {"bool operator==(const Widget& other) const;", "bool operator<(const Widget& other) const;"}, {}},
+        {"bool operator==(const Widget& other) const;", "bool operator<(const Widget& other) const;"},
+        {"return m_size == other.m_size;", "return m_size < other.m_size;"}},
     {"concrete", ConcreteMethods, 110, {}, {},
-        {"Widget();", "Widget(const Widget& other);", "Widget& operator=(const Widget& other);", "~Widget();"}, {}},
+        {"Widget();", "Widget(const Widget& other);", "Widget& operator=(const Widget& other);", "~Widget();"},
+        {"m_size = other.m_size; }", "m_size = other.m_size; return *this;"}},
     {"property", GetSet, 100, {{1012, "Count"}, {1010, "long"}, {1016, "l"}}, {},
         {"long m_lCount;", "GetCount() const", "SetCount(long lCount_)"}, {"return m_lCount;", "m_lCount = lCount_;"}},
     {"global function", GlobalFn, 120, {{1012, "Area"}, {1011, "double"}, {1072, "double w, // width\ndouble h"}}, {},
