@@ -634,6 +634,26 @@ TEST_F(UiLibrary, PicturesOfDifferentThingsDiffer)
     }
 }
 
+// The splash and banner bitmaps are bands of colour with the suite's picture
+// (and name) on them: more colours than the bands, the ground and the
+// letters, none filling half of the bitmap.
+TEST_F(UiLibrary, SplashAndBannerBitmapsShowTheSuitesPicture)
+{
+    for (UINT id : {600, 700, 810, 811, 812, 813, 814, 815, 820}) {
+        SCOPED_TRACE("bitmap " + std::to_string(id));
+        TLoaded loaded{platform::LoadBitmap(Module(), id)};
+        ASSERT_NE(loaded.bitmap, nullptr);
+        std::map<std::uint8_t, int> counts;
+        for (std::uint8_t index : loaded.bitmap->indexes)
+            ++counts[index];
+        int most = 0;
+        for (const auto& [index, count] : counts)
+            most = std::max(most, count);
+        EXPECT_GT(counts.size(), 6u) << "four bands, the ground and the letters make six";
+        EXPECT_LT(2 * most, static_cast<int>(loaded.bitmap->indexes.size()));
+    }
+}
+
 // --- icons -------------------------------------------------------------------
 
 // Every icon group with the sizes of its images, in order; the first is the

@@ -16,7 +16,7 @@
 // separators taking none. A bitmap keeps the 16 colours that its resource
 // has (each with a colour table of its own, nearest to the picture) besides
 // its full-colour pictures. The splash and banner bitmaps are bands of
-// colour with the suite's name.
+// colour with the suite's picture and name.
 //
 // Every bitmap's first pixel (bottom-left) has the background colour, light
 // grey, which the programs replace by the window colour; in the full-colour
@@ -626,19 +626,66 @@ TImage ToolBarStrip(TTheme& theme, const TList& list, const TResToolBar& bar)
     return Indexed(bar.id, std::move(strip), std::move(strip2x));
 }
 
-// A banner: a band of colours with `title` on it.
-TCanvas Banner(int width, int height, const std::string& title, int colours)
+// The 256 colours of an 8-bit image: the 16 of a 4-bit one, then a run from
+// blue to teal for the banners.
+std::vector<std::uint32_t> Palette(int bitCount)
+{
+    std::vector<std::uint32_t> colours(kPalette16, kPalette16 + 16);
+    if (bitCount == 8)
+        for (int i = 16; i < 256; ++i)
+            colours.push_back(static_cast<std::uint32_t>((i - 16) / 2) << 8 | 0x40 << 16 | 0xA0);
+    return colours;
+}
+
+// A banner: a band of colours with the suite's picture (the list's icon 1)
+// and `title` on it; the picture in the colours of the banner's table
+// nearest to its own. A tall banner has the picture above the title, a wide
+// one before it.
+TCanvas Banner(TTheme& theme, const TList& list, int width, int height, const std::string& title, int colours)
 {
     TCanvas canvas(width, height);
     for (int y = 1; y < height - 1; ++y)
         for (int x = 0; x < width; ++x)
             canvas.Set(x, y, colours == 16 ? kBands[(x * 4 / width) % 4] : 16 + (x * 200 / width));
-    int scale = std::max(1, std::min(height / 10, width / (4 * static_cast<int>(title.size()) + 4)));
+    bool tall = height > width;
+    int size = tall ? width * 3 / 5 : (height <= 24 ? height - 4 : height * 3 / 5);
+    int px = tall ? (width - size) / 2 : std::max(2, (height - size) / 2), py = tall ? height / 6 : (height - size) / 2;
+    std::vector<std::uint32_t> palette = Palette(colours == 16 ? 4 : 8);
+    auto suite =
+        std::find_if(list.icons.begin(), list.icons.end(), [](const auto& icon) { return icon.first.first == 1; });
+    if (suite == list.icons.end()) {
+        std::cerr << "uiassets_draw: the pictures list has no icon 1\n";
+        std::exit(1);
+    }
+    const TPicture& picture = Render(theme, suite->second.picture, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            std::uint32_t pixel = picture.At(x, y);
+            if ((pixel >> 24) < 0x80)
+                continue;
+            int best = 0;
+            long bestDistance = -1;
+            for (std::size_t i = 0; i < palette.size(); ++i) {
+                long d = 0;
+                for (int shift : {16, 8, 0}) {
+                    long c =
+                        static_cast<long>((pixel >> shift) & 0xFF) - static_cast<long>((palette[i] >> shift) & 0xFF);
+                    d += c * c;
+                }
+                if (bestDistance < 0 || d < bestDistance) {
+                    bestDistance = d;
+                    best = static_cast<int>(i);
+                }
+            }
+            canvas.Set(px + x, py + y, best);
+        }
+    int left = tall ? 0 : px + size, top = tall ? py + size : 0;
+    int room = width - left, roomHeight = height - top;
+    int scale = std::max(1, std::min(roomHeight / 10, room / (4 * static_cast<int>(title.size()) + 4)));
     int textWidth = (4 * static_cast<int>(title.size()) - 1) * scale;
-    canvas.Text((width - textWidth) / 2, (height - 5 * scale) / 2, title, kWhite, scale);
+    canvas.Text(left + (room - textWidth) / 2, top + (roomHeight - 5 * scale) / 2, title, kWhite, scale);
     return canvas;
 }
-
 
 void AddBitmap(std::vector<TImage>& images, TTheme& theme, const TList& list, std::uint32_t id, int width, int height)
 {
@@ -666,27 +713,16 @@ std::vector<TImage> AllImages(TTheme& theme, const TList& list)
         AddBitmap(images, theme, list, id, 32, 15);
     for (std::uint32_t id = 500; id <= 503; ++id)
         AddBitmap(images, theme, list, id, 14, 14);
-    images.push_back({600, 4, Banner(60, 20, "", 16), {}, {}, {}});
+    images.push_back({600, 4, Banner(theme, list, 60, 20, "", 16), {}, {}, {}});
     AddBitmap(images, theme, list, 610, 9, 9);
     AddBitmap(images, theme, list, 611, 9, 9);
-    images.push_back({700, 4, Banner(120, 228, "ZRVN", 16), {}, {}, {}});
+    images.push_back({700, 4, Banner(theme, list, 120, 228, "ZRVN", 16), {}, {}, {}});
     for (std::uint32_t id : {810u, 812u, 814u}) {
-        images.push_back({id, 4, Banner(620, 220, "ZORVANE", 16), {}, {}, {}});
-        images.push_back({id + 1, 8, Banner(620, 460, "ZORVANE", 256), {}, {}, {}});
+        images.push_back({id, 4, Banner(theme, list, 620, 220, "ZORVANE", 16), {}, {}, {}});
+        images.push_back({id + 1, 8, Banner(theme, list, 620, 460, "ZORVANE", 256), {}, {}, {}});
     }
-    images.push_back({820, 8, Banner(200, 24, "WIZARD GALLERY", 256), {}, {}, {}});
+    images.push_back({820, 8, Banner(theme, list, 200, 24, "WIZARD GALLERY", 256), {}, {}, {}});
     return images;
-}
-
-// The 256 colours of an 8-bit image: the 16 of a 4-bit one, then a run from
-// blue to teal for the banners.
-std::vector<std::uint32_t> Palette(int bitCount)
-{
-    std::vector<std::uint32_t> colours(kPalette16, kPalette16 + 16);
-    if (bitCount == 8)
-        for (int i = 16; i < 256; ++i)
-            colours.push_back(static_cast<std::uint32_t>((i - 16) / 2) << 8 | 0x40 << 16 | 0xA0);
-    return colours;
 }
 
 // The pixels as a bottom-up device-independent bitmap.
