@@ -7,7 +7,9 @@
 # The program prints "ready" on its standard output once its window is
 # shown and updated (build/tests/ui_demo does), and quits when its standard
 # input ends; the picture is taken in between, so nothing waits on a clock.
-# Needs xvfb-run and scrot (scripts/setup.sh installs them).
+# Needs xvfb-run and scrot (scripts/setup.sh installs them). The virtual
+# screen is 1024x768 unless ZRVN_SCREEN says otherwise (e.g. 2048x1536 for a
+# program run with QT_SCALE_FACTOR=2).
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
@@ -18,7 +20,7 @@ program=$(realpath "$1")
 output=$(realpath -m "$2")
 shift 2
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -s "$program" "$output" "$@" <<'INNER'
+xvfb-run -a -s "-screen 0 ${ZRVN_SCREEN:-1024x768}x24" bash -s "$program" "$output" "$@" <<'INNER'
 set -euo pipefail
 program=$1
 output=$2

@@ -59,6 +59,11 @@ PACKAGES=(
   libfile-mimeinfo-perl
   # The IDE tool-definition tests check the Qt Creator files with xmllint.
   libxml2-utils
+  # The user-interface library's pictures: SVGs of the Breeze icon theme,
+  # rendered by rsvg-convert and read back with libpng by the build.
+  breeze-icon-theme
+  librsvg2-bin
+  libpng-dev
 )
 
 missing=()

@@ -87,6 +87,12 @@ HBITMAP LoadBitmap(HINSTANCE module, std::uint32_t id)
         for (int x = 0; x < resource->width; ++x)
             bitmap->indexes.push_back(IndexAt(*resource, row, x));
     }
+    if (const TResBitmapPicture* picture = FindBitmapPicture(module, resource)) {
+        std::size_t pixels = static_cast<std::size_t>(resource->width) * resource->height;
+        bitmap->argb.assign(picture->argb, picture->argb + pixels);
+        if (picture->argb2x != nullptr)
+            bitmap->argb2x.assign(picture->argb2x, picture->argb2x + 4 * pixels);
+    }
     return bitmap;
 }
 

@@ -22,6 +22,11 @@ struct TBitmap {
     int bitCount = 0;                    // 4 or 8
     std::vector<std::uint32_t> colours;  // 0x00RRGGBB
     std::vector<std::uint8_t> indexes;   // width * height, top row first
+    // The same picture in full colour (0xAARRGGBB, top row first) when the
+    // library has it: at the size above and at twice that size. Empty when
+    // not; drawn in place of the indexes, transparent where the background is.
+    std::vector<std::uint32_t> argb;
+    std::vector<std::uint32_t> argb2x;
 };
 using HBITMAP = TBitmap*;
 

@@ -57,6 +57,12 @@ const TResBitmap* FindBitmap(HINSTANCE module, std::uint32_t id)
     return FindEntry(module, kBitmapTableExport, id, &TResBitmap::bits);
 }
 
+const TResBitmapPicture* FindBitmapPicture(HINSTANCE module, const TResBitmap* bitmap)
+{
+    return FindEntry(module, kBitmapPictureTableExport, &TResBitmapPicture::argb,
+        [bitmap](const TResBitmapPicture& entry) { return entry.bitmap == bitmap; });
+}
+
 const TResDialog* FindDialog(HINSTANCE module, std::uint32_t id)
 {
     return FindEntry(module, kDialogTableExport, id, &TResDialog::items);

@@ -87,6 +87,18 @@ struct TResBitmap {
     const std::uint8_t* bits;  // null in the table's last entry
 };
 
+// The full-colour pictures of a module's bitmaps: for the bitmap entry
+// `bitmap` of the same module, its pixels as 0xAARRGGBB with their alpha, rows
+// top-down, at the bitmap's size and at twice its size (for a screen of twice
+// the density). A module may publish them besides its bitmap table
+// ("ZrvnBitmapPictureTable"); the table ends with an entry whose `argb` is
+// null.
+struct TResBitmapPicture {
+    const TResBitmap* bitmap;
+    const std::uint32_t* argb;
+    const std::uint32_t* argb2x;
+};
+
 // Dialog templates: a caption and the controls in template order, each with
 // its id (-1 for a label or group box without one), its window class, its
 // kind (what the class's style bits choose: a push button or a check box, a
@@ -185,6 +197,7 @@ inline constexpr const char* kDialogTableExport = "ZrvnDialogTable";
 inline constexpr const char* kAcceleratorTableExport = "ZrvnAcceleratorTable";
 inline constexpr const char* kToolBarTableExport = "ZrvnToolBarTable";
 inline constexpr const char* kBitmapTableExport = "ZrvnBitmapTable";
+inline constexpr const char* kBitmapPictureTableExport = "ZrvnBitmapPictureTable";
 
 #define ZRVN_RESOURCE_TABLE(exportName, type, table)                                                                   \
     ZRVN_EXPORT const type* exportName(void)                                                                           \
@@ -224,6 +237,8 @@ const TResMenu* FindMenu(HINSTANCE module, std::uint32_t id);
 const TResAccelTable* FindAccelerators(HINSTANCE module, std::uint32_t id);
 const TResToolBar* FindToolBar(HINSTANCE module, std::uint32_t id);
 const TResBitmap* FindBitmap(HINSTANCE module, std::uint32_t id);
+// The full-colour picture of `bitmap`, an entry that `FindBitmap` gave.
+const TResBitmapPicture* FindBitmapPicture(HINSTANCE module, const TResBitmap* bitmap);
 const TResDialog* FindDialog(HINSTANCE module, std::uint32_t id);
 const TResUserData* FindUserData(HINSTANCE module, std::uint32_t type, std::uint32_t id);
 const TResSound* FindSound(HINSTANCE module, const char* name);

@@ -184,7 +184,10 @@ void TTreePainter::Frame(int row, int y, int left, int right)
 
 const QImage& TTreePainter::Image(const void* handle, bool icon, bool transparent)
 {
-    auto key = std::make_pair(handle, (icon ? 2 : 0) | (transparent ? 1 : 0));
+    // A screen of twice the density draws the bitmap's picture of twice the
+    // size where it has one.
+    bool dense = p.device() != nullptr && p.device()->devicePixelRatio() > 1;
+    auto key = std::make_pair(handle, (dense ? 4 : 0) | (icon ? 2 : 0) | (transparent ? 1 : 0));
     auto found = c.images.find(key);
     if (found != c.images.end())
         return found->second;
@@ -193,7 +196,7 @@ const QImage& TTreePainter::Image(const void* handle, bool icon, bool transparen
         image = ImageFromIcon(*static_cast<const TIcon*>(handle));
     } else {
         const auto& bitmap = *static_cast<const TBitmap*>(handle);
-        image = ImageFromBitmap(bitmap, transparent ? platform::BackgroundIndex(bitmap) : -1);
+        image = ImageFromBitmap(bitmap, transparent ? platform::BackgroundIndex(bitmap) : -1, dense ? 2 : 1);
     }
     return c.images.emplace(key, std::move(image)).first->second;
 }
@@ -219,11 +222,13 @@ void TTreePainter::Picture(const BitmapDefTag& def, const TLook& look, const QRe
     if (handle == nullptr)
         return;
     const QImage& image = Image(handle, icon, (def.kind & BDK_TRANSPARENT) != 0);
-    int w = std::min(image.width(), box.width());
-    int h = std::min(image.height(), box.height());
+    QSize size = image.deviceIndependentSize().toSize();
+    int w = std::min(size.width(), box.width());
+    int h = std::min(size.height(), box.height());
     int x = centre ? box.left() + (box.width() - w + 1) / 2 : box.left();
     int y = box.top() + (box.height() - h) / 2;
-    p.drawImage(QPoint(x, y), image, QRect(0, 0, w, h));
+    qreal scale = image.devicePixelRatio();
+    p.drawImage(QRectF(x, y, w, h), image, QRectF(0, 0, w * scale, h * scale));
 }
 
 void TTreePainter::Contents(int row, int y, const QColor& textColour, bool selected)

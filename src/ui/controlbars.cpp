@@ -62,10 +62,22 @@ std::vector<QIcon> ButtonImages(const TResToolBar& bar, HINSTANCE module, int bu
     HBITMAP strip = platform::LoadBitmap(module, bar.id);
     if (strip == nullptr)
         return icons;
+    // Each button gets the strip's picture for a dense screen as well, when
+    // the library has one; the bar shows the one its screen asks for.
     QImage image = ImageFromBitmap(*strip, platform::BackgroundIndex(*strip));
+    QImage dense = ImageFromBitmap(*strip, platform::BackgroundIndex(*strip), 2);
     platform::DeleteObject(strip);
-    for (int i = 0; i < buttons && (i + 1) * bar.width <= image.width(); ++i)
-        icons.emplace_back(QPixmap::fromImage(image.copy(i * bar.width, 0, bar.width, bar.height)));
+    int scale = static_cast<int>(dense.devicePixelRatio());
+    for (int i = 0; i < buttons && (i + 1) * bar.width <= image.width(); ++i) {
+        QIcon icon(QPixmap::fromImage(image.copy(i * bar.width, 0, bar.width, bar.height)));
+        if (scale > 1) {
+            QPixmap button =
+                QPixmap::fromImage(dense.copy(i * bar.width * scale, 0, bar.width * scale, bar.height * scale));
+            button.setDevicePixelRatio(scale);
+            icon.addPixmap(button);
+        }
+        icons.push_back(icon);
+    }
     return icons;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QPainter>
 #include <cstring>
 
 #include "ui/qt/gdiqt.h"
@@ -26,6 +27,30 @@ std::shared_ptr<TBitmapData> NewBitmap(int width, int height)
 
 QImage ImageFromBitmap(const TBitmap& bitmap, int transparentIndex)
 {
+    return ImageFromBitmap(bitmap, transparentIndex, 1);
+}
+
+QImage ImageFromBitmap(const TBitmap& bitmap, int transparentIndex, qreal ratio)
+{
+    std::size_t pixels = static_cast<std::size_t>(bitmap.width) * bitmap.height;
+    bool dense = ratio > 1 && bitmap.argb2x.size() == 4 * pixels;
+    if (dense || bitmap.argb.size() == pixels) {
+        int scale = dense ? 2 : 1;
+        const std::uint32_t* argb = dense ? bitmap.argb2x.data() : bitmap.argb.data();
+        QImage picture(bitmap.width * scale, bitmap.height * scale, QImage::Format_ARGB32);
+        std::memcpy(picture.bits(), argb, pixels * scale * scale * sizeof(std::uint32_t));
+        int background = platform::BackgroundIndex(bitmap);
+        if (transparentIndex == -1 && background >= 0 && static_cast<std::size_t>(background) < bitmap.colours.size()) {
+            QImage ground(picture.size(), QImage::Format_ARGB32);
+            ground.fill(QColor::fromRgb(0xFF000000u | bitmap.colours[static_cast<std::size_t>(background)]));
+            QPainter paint(&ground);
+            paint.drawImage(0, 0, picture);
+            paint.end();
+            picture = ground;
+        }
+        picture.setDevicePixelRatio(scale);
+        return picture;
+    }
     QImage image(bitmap.width, bitmap.height, QImage::Format_ARGB32);
     for (int y = 0; y < bitmap.height; ++y)
         for (int x = 0; x < bitmap.width; ++x) {

@@ -20,6 +20,7 @@
 #include "kernel/subsystem.h"
 #include "kernel/uiimages.h"
 #include "kernel/uistrings.h"
+#include "platform/gdi.h"
 #include "platform/icon.h"
 #include "platform/restables.h"
 #include "platform/uiids.h"
@@ -458,6 +459,201 @@ TEST_F(UiLibrary, BitmapsHaveTheirSizesAndDepths)
     EXPECT_EQ(nodes.size(), 58u);
 }
 
+// --- pictures ------------------------------------------------------------------
+
+// One picture: its pixels as colours, and which of them are ground (the
+// background that the programs replace, or transparent).
+struct TShown {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> colours;
+    std::vector<bool> ground;
+};
+
+// The part `x0` .. `x0` + `width` of a bitmap as it holds it in 16 colours.
+TShown Indexed(const TBitmap& bitmap, int x0, int width)
+{
+    TShown shown{width, bitmap.height, {}, {}};
+    int background = platform::BackgroundIndex(bitmap);
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = x0; x < x0 + width; ++x) {
+            int index = bitmap.indexes[static_cast<std::size_t>(y) * bitmap.width + x];
+            shown.colours.push_back(bitmap.colours[static_cast<std::size_t>(index)]);
+            shown.ground.push_back(index == background);
+        }
+    return shown;
+}
+
+// The same part of full-colour pixels `argb` of a picture `scale` times the
+// bitmap's size; a pixel less than half opaque is ground.
+TShown FullColour(const std::vector<std::uint32_t>& argb, int bitmapWidth, int scale, int x0, int width)
+{
+    int rows = static_cast<int>(argb.size()) / (bitmapWidth * scale);
+    TShown shown{width * scale, rows, {}, {}};
+    for (int y = 0; y < rows; ++y)
+        for (int x = x0 * scale; x < (x0 + width) * scale; ++x) {
+            std::uint32_t pixel = argb[static_cast<std::size_t>(y) * bitmapWidth * scale + x];
+            shown.colours.push_back(pixel);
+            shown.ground.push_back((pixel >> 24) < 0x80);
+        }
+    return shown;
+}
+
+// Why `shown` is no picture, or empty when it is one. A picture is drawn on
+// its ground, not a plate filling its image with a few letters on it, nor a
+// dot: at least a tenth of the image is ground; no one colour fills half of
+// it; the drawing reaches across at least half of the largest square that
+// fits in the image, one way or the other, and covers more than a twentieth
+// of that square.
+std::string NoPicture(const TShown& shown)
+{
+    std::map<std::uint32_t, int> counts;
+    int ground = 0, drawn = 0, left = shown.width, right = -1, top = shown.height, bottom = -1;
+    for (std::size_t i = 0; i < shown.colours.size(); ++i) {
+        if (shown.ground[i]) {
+            ++ground;
+            continue;
+        }
+        int x = static_cast<int>(i) % shown.width, y = static_cast<int>(i) / shown.width;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        ++drawn;
+        ++counts[shown.colours[i]];
+    }
+    int pixels = shown.width * shown.height, square = std::min(shown.width, shown.height);
+    int most = 0;
+    for (const auto& [colour, count] : counts)
+        most = std::max(most, count);
+    if (10 * ground < pixels)
+        return "fills its image: ground " + std::to_string(ground) + " of " + std::to_string(pixels);
+    if (2 * most >= pixels)
+        return "is one colour in " + std::to_string(most) + " of " + std::to_string(pixels) + " pixels";
+    if (2 * (right - left + 1) < square && 2 * (bottom - top + 1) < square)
+        return "is drawn in " + std::to_string(right - left + 1) + " x " + std::to_string(bottom - top + 1) + " pixels";
+    if (20 * drawn <= square * square)
+        return "covers only " + std::to_string(drawn) + " pixels";
+    return "";
+}
+
+struct TPart {
+    std::string name;
+    UINT bitmap;
+    int x0;
+    int width;
+};
+
+// Every picture of the library: each tool-bar button (cut from its strip),
+// each node, state, member and menu image and the expanders.
+std::vector<TPart> Parts(HINSTANCE module)
+{
+    std::vector<TPart> parts;
+    for (UINT id = IDT_FIRST; id <= IDT_LAST; ++id)
+        if (const TResToolBar* bar = platform::FindToolBar(module, id)) {
+            int x = 0;
+            for (std::uint32_t i = 0; i < bar->count; ++i)
+                if (bar->items[i] != 0) {
+                    parts.push_back({"button " + std::to_string(bar->items[i]) + " of tool bar " + std::to_string(id),
+                        id, x, bar->width});
+                    x += bar->width;
+                }
+        }
+    std::vector<UINT> ids = {300, 301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313, 314, 315, 320, 322,
+        324, 325, 326, 347, 420, 421, 422, 423, 424, 425, 426, 427, 500, 501, 502, 503, 610, 611};
+    for (UINT id = 328; id <= 418; id += 2)
+        if (id != 364 && id != 378)
+            ids.push_back(id);
+    for (UINT id : ids)
+        if (const TResBitmap* bitmap = platform::FindBitmap(module, id))
+            parts.push_back({"bitmap " + std::to_string(id), id, 0, bitmap->width});
+    return parts;
+}
+
+struct TLoaded {
+    HBITMAP bitmap;
+    ~TLoaded() { platform::DeleteObject(bitmap); }
+};
+
+TEST_F(UiLibrary, EveryButtonAndImageIsAPictureAtBothDensities)
+{
+    std::vector<TPart> parts = Parts(Module());
+    ASSERT_EQ(parts.size(), 169u) << "89 buttons of 14 strips, 8 state, 58 node, 8 member, 4 menu images, 2 expanders";
+    for (const TPart& part : parts) {
+        SCOPED_TRACE(part.name);
+        TLoaded loaded{platform::LoadBitmap(Module(), part.bitmap)};
+        ASSERT_NE(loaded.bitmap, nullptr);
+        const TBitmap& bitmap = *loaded.bitmap;
+        EXPECT_EQ(NoPicture(Indexed(bitmap, part.x0, part.width)), "") << "in 16 colours";
+        ASSERT_EQ(bitmap.argb.size(), bitmap.indexes.size()) << "a full-colour picture at the bitmap's size";
+        ASSERT_EQ(bitmap.argb2x.size(), 4 * bitmap.indexes.size()) << "and one at twice its size";
+        EXPECT_EQ(NoPicture(FullColour(bitmap.argb, bitmap.width, 1, part.x0, part.width)), "") << "in full colour";
+        TShown dense = FullColour(bitmap.argb2x, bitmap.width, 2, part.x0, part.width);
+        EXPECT_EQ(NoPicture(dense), "") << "at twice the size";
+    }
+}
+
+// Images of different things differ, in 16 colours and in full colour: the
+// buttons of one strip, every button of one command looks the same wherever
+// it is, and every two node, state, member and menu images but the open and
+// closed pictures of one class type.
+TEST_F(UiLibrary, PicturesOfDifferentThingsDiffer)
+{
+    std::map<std::uint32_t, std::vector<std::uint32_t>> byCommand;
+    std::set<std::pair<UINT, UINT>> alike = {{308, 309}, {310, 311}, {312, 313}, {314, 315}};
+    std::map<std::vector<std::uint32_t>, std::string> images;
+    for (const TPart& part : Parts(Module())) {
+        TLoaded loaded{platform::LoadBitmap(Module(), part.bitmap)};
+        ASSERT_NE(loaded.bitmap, nullptr) << part.name;
+        TShown small = Indexed(*loaded.bitmap, part.x0, part.width);
+        TShown full = FullColour(loaded.bitmap->argb, loaded.bitmap->width, 1, part.x0, part.width);
+        bool button = part.name.rfind("button ", 0) == 0;
+        if (button) {
+            std::uint32_t command = static_cast<std::uint32_t>(std::stoul(part.name.substr(7)));
+            auto [first, added] = byCommand.emplace(command, full.colours);
+            EXPECT_EQ(first->second, full.colours) << part.name << " looks as the command's other buttons";
+            if (!added)
+                continue;
+        }
+        // Buttons of one picture on different strips may mean one thing
+        // (Save a class, Save a project); within a strip none.
+        auto unlike = [&](const std::vector<std::uint32_t>& colours) {
+            auto [other, added] = images.emplace(colours, part.name);
+            bool sameThing =
+                alike.count({static_cast<UINT>(std::stoul(other->second.substr(other->second.find(' ') + 1))),
+                    part.bitmap}) > 0;
+            bool otherStrip =
+                button && other->second.rfind("button ", 0) == 0 &&
+                other->second.substr(other->second.find(" of ")) != part.name.substr(part.name.find(" of "));
+            return std::make_pair(added || sameThing || otherStrip, other->second);
+        };
+        auto [added, other] = unlike(small.colours);
+        auto [addedFull, otherFull] = unlike(full.colours);
+        EXPECT_TRUE(added) << part.name << " looks like " << other << " in 16 colours";
+        EXPECT_TRUE(addedFull) << part.name << " looks like " << otherFull << " in full colour";
+    }
+}
+
+// The splash and banner bitmaps are bands of colour with the suite's picture
+// (and name) on them: more colours than the bands, the ground and the
+// letters, none filling half of the bitmap.
+TEST_F(UiLibrary, SplashAndBannerBitmapsShowTheSuitesPicture)
+{
+    for (UINT id : {600, 700, 810, 811, 812, 813, 814, 815, 820}) {
+        SCOPED_TRACE("bitmap " + std::to_string(id));
+        TLoaded loaded{platform::LoadBitmap(Module(), id)};
+        ASSERT_NE(loaded.bitmap, nullptr);
+        std::map<std::uint8_t, int> counts;
+        for (std::uint8_t index : loaded.bitmap->indexes)
+            ++counts[index];
+        int most = 0;
+        for (const auto& [index, count] : counts)
+            most = std::max(most, count);
+        EXPECT_GT(counts.size(), 6u) << "four bands, the ground and the letters make six";
+        EXPECT_LT(2 * most, static_cast<int>(loaded.bitmap->indexes.size()));
+    }
+}
+
 // --- icons -------------------------------------------------------------------
 
 // Every icon group with the sizes of its images, in order; the first is the
@@ -484,6 +680,10 @@ TEST_F(UiLibrary, IconGroupsHoldTheirImagesAtTheirSizes)
         std::vector<std::uint32_t> pixels(entry->argb, entry->argb + entry->width * entry->height);
         EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >> 24 != 0; }))
             << "icon " << entry->id << " shows something";
+        TShown shown{entry->width, entry->height, pixels, {}};
+        for (std::uint32_t pixel : pixels)
+            shown.ground.push_back((pixel >> 24) < 0x80);
+        EXPECT_EQ(NoPicture(shown), "") << "icon " << entry->id << " at " << entry->width;
         if (found[entry->id].size() == 1) {
             auto [other, added] = firstImages.emplace(pixels, entry->id);
             EXPECT_TRUE(added) << "icons " << entry->id << " and " << other->second << " look the same";

@@ -1,8 +1,11 @@
 // The demo frame rendered offscreen: it is written to
 // build/tests/ui_demo.png for a person to look at, and its tool-bar buttons
-// show the images of their strips.
+// show the pictures of their strips, with the pictures of twice the size for a
+// screen of twice the density.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QIcon>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -33,16 +36,26 @@ TEST(DemoFrame, RendersWithMenuToolBarsAndStatusBar)
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QString(ZRVN_TEST_BIN_DIR) + "/ui_demo.png"));
 
-    // The first button of tool bar IDT_COMPOSER_STANDARD (New Class) is drawn on a navy plate,
-    // the second (Open Class) on a green one.
+    // The buttons New Class and Open Class of tool bar IDT_COMPOSER_STANDARD
+    // show two different pictures on the bar's own background.
     QToolBar* bar = AfxToolBarOf(&frame->toolBars[0]);
-    QWidget* newClass = bar->widgetForAction(AfxToolBarButtonOf(&frame->toolBars[0], ID_FILE_NEW_CLASS));
-    QWidget* openClass = bar->widgetForAction(AfxToolBarButtonOf(&frame->toolBars[0], ID_FILE_OPEN_CLASS));
+    QAction* newAction = AfxToolBarButtonOf(&frame->toolBars[0], ID_FILE_NEW_CLASS);
+    QAction* openAction = AfxToolBarButtonOf(&frame->toolBars[0], ID_FILE_OPEN_CLASS);
+    QWidget* newClass = bar->widgetForAction(newAction);
+    QWidget* openClass = bar->widgetForAction(openAction);
     ASSERT_NE(newClass, nullptr);
-    EXPECT_GT(CountColour(newClass->grab().toImage(), qRgb(0x00, 0x00, 0x80)), 50);
-    EXPECT_GT(CountColour(openClass->grab().toImage(), qRgb(0x00, 0x80, 0x00)), 50);
-    EXPECT_EQ(CountColour(newClass->grab().toImage(), qRgb(0xC0, 0xC0, 0xC0)), 0)
-        << "the strip's background shows the bar's own";
+    ASSERT_NE(openClass, nullptr);
+    QImage newShot = newClass->grab().toImage(), openShot = openClass->grab().toImage();
+    EXPECT_NE(newShot, openShot);
+    EXPECT_EQ(CountColour(newShot, qRgb(0xC0, 0xC0, 0xC0)), 0) << "the strip's background shows the bar's own";
+    // For a dense screen the button has a picture of 36 x 30 pixels of its
+    // own, not the small one made larger.
+    QImage dense = newAction->icon().pixmap(QSize(18, 15), 2.0).toImage();
+    QImage small = newAction->icon().pixmap(QSize(18, 15), 1.0).toImage();
+    EXPECT_EQ(dense.size(), QSize(36, 30));
+    EXPECT_EQ(small.size(), QSize(18, 15));
+    EXPECT_NE(dense.convertToFormat(QImage::Format_ARGB32),
+        small.scaled(36, 30, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(bar->windowTitle(), "Standard");
     delete frame;
 }

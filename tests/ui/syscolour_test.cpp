@@ -43,7 +43,14 @@ TEST(SystemColours, RecolouredBitmapsShowTheNewWindowColour)
     QImage before = ImageFromBitmap(*strip);
     EXPECT_EQ(before.pixel(0, before.height() - 1), qRgb(255, 255, 255));
     EXPECT_EQ(before.pixel(0, 0), qRgb(255, 255, 255)) << "the strip's top-left corner is background too";
-    QRgb plate = before.pixel(3, 3);
+    // A pixel of the first button's picture, where it is opaque.
+    QPoint drawn(-1, -1);
+    for (int y = 0; y < before.height() && drawn.x() < 0; ++y)
+        for (int x = 0; x < 18 && drawn.x() < 0; ++x)
+            if (strip->argb[static_cast<std::size_t>(y) * strip->width + x] >> 24 == 0xFF)
+                drawn = QPoint(x, y);
+    ASSERT_GE(drawn.x(), 0);
+    QRgb plate = before.pixel(drawn);
     EXPECT_NE(plate, qRgb(255, 255, 255));
 
     TWindowColour teal(QColor(0x20, 0x80, 0x90));
@@ -51,7 +58,7 @@ TEST(SystemColours, RecolouredBitmapsShowTheNewWindowColour)
     QImage after = ImageFromBitmap(*strip);
     EXPECT_EQ(after.pixel(0, after.height() - 1), qRgb(0x20, 0x80, 0x90));
     EXPECT_EQ(after.pixel(0, 0), qRgb(0x20, 0x80, 0x90));
-    EXPECT_EQ(after.pixel(3, 3), plate) << "the picture itself keeps its colours";
+    EXPECT_EQ(after.pixel(drawn), plate) << "the picture itself keeps its colours";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "appframe/frame/mdichild.h"
 
+#include <map>
 #include <vector>
 
 #include "appframe/frame/mdiframe.h"
@@ -8,6 +9,7 @@
 #include "kernel/history.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
+#include "platform/icon.h"
 #include "platform/window.h"
 #include "ui/msgbox.h"
 
@@ -49,6 +51,15 @@ int TZorvaneMDIChild::AfterCreate()
 {
     if (acceleratorId != 0)
         LoadAccelTable(acceleratorId);
+    if (iconId != 0) {
+        // Each kind of window's icon is loaded once and kept for the process.
+        static std::map<int, HICON> loaded;
+        auto [at, added] = loaded.emplace(iconId, nullptr);
+        if (added)
+            at->second = platform::LoadIcon(nullptr, static_cast<std::uint32_t>(iconId));
+        if (at->second != nullptr)
+            SetIcon(at->second, TRUE);
+    }
     return TRUE;
 }
 

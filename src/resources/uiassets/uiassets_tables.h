@@ -1,8 +1,9 @@
 // The resource tables of the user-interface library (libuiassets.so), each
 // in a source of its own: the strings, the menus, the tool bars, the
-// accelerator tables, the dialog templates, the icons, cursors and sounds
-// (made at compile time) and the bitmaps (drawn by the build, see
-// uiassets_draw.cpp). uiassets.cpp publishes them.
+// accelerator tables, the dialog templates, the cursors and sounds (made at
+// compile time), and the bitmaps, their full-colour pictures and the icons
+// (drawn by the build, see uiassets_draw.cpp).
+// uiassets.cpp publishes them.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@ extern const TResMenu kMenus[];
 extern const TResToolBar kToolBars[];
 extern const TResAccelTable kAcceleratorTables[];
 extern const TResBitmap kBitmaps[];
+extern const TResBitmapPicture kBitmapPictures[];
 extern const TResDialog kDialogs[];
 extern const TResIconEntry kIcons[];
 extern const TResCursor kCursors[];

@@ -18,8 +18,15 @@
 
 // The picture of a bitmap; with `transparentIndex` not -1, pixels of that
 // colour index are transparent. A colour index past the colour table is
-// black.
+// black. A bitmap with a full-colour picture shows that, transparent where
+// its background is, or on the background's colour with `transparentIndex`
+// -1.
 QImage ImageFromBitmap(const TBitmap& bitmap, int transparentIndex = -1);
+// The same for a screen of `ratio` device pixels to a pixel: where the
+// bitmap has a picture of twice its size and the ratio is above 1, that
+// picture, its device pixel ratio 2 (so that it still measures the bitmap's
+// size where it is drawn).
+QImage ImageFromBitmap(const TBitmap& bitmap, int transparentIndex, qreal ratio);
 // The picture of an icon record (platform/icon.h), its alpha kept; a null
 // image for a record with fewer pixels than its size.
 QImage ImageFromIcon(const TIcon& icon);

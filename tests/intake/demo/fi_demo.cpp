@@ -92,8 +92,10 @@ int main(int argc, char** argv)
     frame->ShowWindow(SW_SHOW);
     TScratchDir work("zrvn-fidemo-work");
     TCwdOverride here(work.Path());
-    const std::string project = shown == "capture-options" ? work.At("p.zcp") : std::string();
-    if (!frame->Open(project.empty() ? nullptr : project.c_str(), nullptr) || !frame->ProcessPath(tree.c_str()))
+    // A named project: a new one would ask for its name at the analysis's
+    // first save.
+    const std::string project = work.At("p.zcp");
+    if (!frame->Open(project.c_str(), nullptr) || !frame->ProcessPath(tree.c_str()))
         return 1;
     TFIFilesWindow* files = frame->GetFilesWindow();
     // The analysis runs without its option sheet, which would wait for a user.
