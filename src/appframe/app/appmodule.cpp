@@ -211,7 +211,18 @@ int TZorvaneModule::RunReceived(char kind, const std::string& text)
         SwitchToWindow(m_pMainWnd);
         return 1;
     }
-    return ProcessCmdLine(text.c_str());
+    if (kind != platform::kChannelSend)
+        return ProcessCmdLine(text.c_str());
+    // A string that one sent inside a command's loop has its own answer.
+    const int outerAnswer = answerToSender, outerFailure = sentFailure;
+    answerToSender = 1;
+    sentFailure = 0;
+    int result = ProcessCmdLine(text.c_str());
+    if (sentFailure != 0)
+        result = -sentFailure;
+    answerToSender = outerAnswer;
+    sentFailure = outerFailure;
+    return result;
 }
 
 std::string TZorvaneModule::SocketOf(int id) const
@@ -464,7 +475,14 @@ int TZorvaneModule::OnDDECommand(char* text)
     if (commandHandler->ExecDdeCommand(text))
         return 1;
     // A handler that went while the string ran has taken itself off.
-    return system != nullptr && commandHandler != nullptr ? system->ErrorMsg(*commandHandler) : 0;
+    if (commandHandler == nullptr)
+        return 0;
+    if (answerToSender) {
+        sentFailure = commandHandler->Status() > 0 ? commandHandler->Status() : ESP_GENERAL_FAILURE;
+        commandHandler->ClearError();
+        return 0;
+    }
+    return system != nullptr ? system->ErrorMsg(*commandHandler) : 0;
 }
 
 BOOL TZorvaneApp::InitInstance()

@@ -31,7 +31,11 @@
 // `ProcessCmdLine`, as a command line of its own. A forwarded command line
 // is one text quoted by `TArgv`, so the receiver parses back exactly the
 // arguments of the second start, at any length. Requests are served from the
-// making of the main window on; those that come earlier wait.
+// making of the main window on; those that come earlier wait. A command
+// string that a sender waits for ('S') and that fails is not reported here:
+// its status goes back to the sender at once, as the negative answer, and
+// `SendAppDdeCommand` fails with it, so that no caller waits for a person to
+// close a message it did not see.
 #pragma once
 
 #include <memory>
@@ -110,7 +114,8 @@ public:
     // `Option` ("-x", or "/x" without a further '/': an absolute path is a
     // file) or `Open`. Returns 1, or `OnDDECommand`'s result.
     int ProcessCmdLine(const char* line);
-    // Runs a command string through the registered command handler.
+    // Runs a command string through the registered command handler; a
+    // failure is shown, or kept for the sender that waits for its answer.
     virtual int OnDDECommand(char* text);
 
     // The last-chance report of a failure, in a message box.
@@ -228,6 +233,10 @@ private:
     void RequestSwitch(int id);
     std::string OwnCmdLine() const;
     int RunReceived(char kind, const std::string& text);
+    // While a sender waits for the answer: the status of the string that
+    // failed, answered instead of shown (0 for none).
+    int answerToSender = 0;
+    int sentFailure = 0;
     std::string SocketOf(int id) const;
 
     TSystem* system = nullptr;
