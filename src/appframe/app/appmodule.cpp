@@ -12,6 +12,7 @@
 #include "appframe/dialogs/buildtagdialogs.h"
 #include "appframe/dialogs/captureresults.h"
 #include "appframe/filetypes/regutility.h"
+#include "appframe/filetypes/userregistration.h"
 #include "appframe/frame/recentfiles.h"
 #include "kernel/ascii.h"
 #include "kernel/help.h"
@@ -112,6 +113,9 @@ int TZorvaneModule::Register()
     // the same.
     TZorvaneRegUtility utility(system);
     utility.Register();
+    ESP registered;
+    if ((startFlags & StartRegisterUser) && system != nullptr && !RegisterSuiteForUser(*system, registered))
+        system->ErrorMsg(registered);
     return 1;
 }
 

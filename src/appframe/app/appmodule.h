@@ -74,9 +74,15 @@ public:
     enum {
         StartMessages = 1,   // load the message library and register the message dialog
         StartHelp = 2,       // set up help with the user-interface library's help file
-        StartRepository = 4  // a new user's first start defines the standard
-                             // repository (appframe/app/firstrepository.h)
+        StartRepository = 4,  // a new user's first start defines the standard
+                              // repository (appframe/app/firstrepository.h)
+        StartRegisterUser = 8  // the start registers the automation library and
+                               // the zorvane: links for the user, as an installer
+                               // would (appframe/filetypes/userregistration.h)
     };
+    // Asks this start for the user's registration; the installed programs'
+    // own mains do (a test's module does not write the user's desktop).
+    void RegisterUserAtStart() { startFlags |= StartRegisterUser; }
 
     ~TZorvaneModule() override;
     TZorvaneModule(const TZorvaneModule&) = delete;

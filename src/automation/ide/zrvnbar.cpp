@@ -46,7 +46,7 @@ public:
         } else if (!BarReadUrl(m_arguments[0], request, error)) {
             std::cerr << "zrvnbar: refused \"" << SceEchoText(m_arguments[0]) << "\": " << error << "\n";
             exitCode = kExitRefused;
-        } else if (AfxWindowsRefused() && request.verb != TBarVerb::EditClass) {
+        } else if (AfxWindowsRefused() && request.cid != 0 && request.verb != TBarVerb::EditClass) {
             std::cerr << "zrvnbar: " << BarVerbName(request.verb)
                       << " shows a window and needs a display; neither DISPLAY nor WAYLAND_DISPLAY names one\n";
             exitCode = kExitFailed;
