@@ -40,12 +40,13 @@ std::string ZaoCreateFailureText(const char* progId, TZaoStatus status)
     std::string text = std::string("Failed to create ZAO object: ") + progId;
     switch (status) {
     case TZaoStatus::NotRegistered:
-        return text + "\n\nThe Zorvane automation library is not registered for this user. Start a Zorvane program "
-                      "once, or run \"" +
+        return text +
+               "\n\nThe Zorvane automation library is not registered for this user. Start a Zorvane program "
+               "once, or run \"" +
                RegisterCommand() + "\".";
     case TZaoStatus::LoadFailed:
-        return text + "\n\nThe registered Zorvane automation library could not be loaded. Run \"" +
-               RegisterCommand() + "\" to register the installed one.";
+        return text + "\n\nThe registered Zorvane automation library could not be loaded. Run \"" + RegisterCommand() +
+               "\" to register the installed one.";
     case TZaoStatus::StartFailed:
         return text + "\n\nThe Zorvane system did not start; check the configuration with zrvncfg.";
     default:

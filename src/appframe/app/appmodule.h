@@ -72,10 +72,10 @@ class TZorvaneModule : public CWinApp, public virtual ESP {
 public:
     // Start flags.
     enum {
-        StartMessages = 1,   // load the message library and register the message dialog
-        StartHelp = 2,       // set up help with the user-interface library's help file
-        StartRepository = 4,  // a new user's first start defines the standard
-                              // repository (appframe/app/firstrepository.h)
+        StartMessages = 1,     // load the message library and register the message dialog
+        StartHelp = 2,         // set up help with the user-interface library's help file
+        StartRepository = 4,   // a new user's first start defines the standard
+                               // repository (appframe/app/firstrepository.h)
         StartRegisterUser = 8  // the start registers the automation library and
                                // the zorvane: links for the user, as an installer
                                // would (appframe/filetypes/userregistration.h)

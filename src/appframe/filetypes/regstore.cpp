@@ -410,8 +410,9 @@ int MakeDefault(const std::string& entryName, const std::string& mime, ESP& stat
     std::string tool;
     if (!platform::FindProgramOnPath("xdg-mime", tool)) {
         TIniFile defaults((ConfigHome() + "/mimeapps.list").c_str());
-        return defaults.WriteString("Default Applications", mime.c_str(), entryName.c_str()) ? 1
-                                                                                                : status.TheFailure(defaults);
+        return defaults.WriteString("Default Applications", mime.c_str(), entryName.c_str())
+                   ? 1
+                   : status.TheFailure(defaults);
     }
     const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     platform::TSpawnStdio stdio;
@@ -424,7 +425,8 @@ int MakeDefault(const std::string& entryName, const std::string& mime, ESP& stat
         ::close(quiet);
     const int exitCode = spawned == 0 ? platform::WaitProcess(pid) : -1;
     if (exitCode != 0) {
-        const std::string diagnostic = tool + " default " + entryName + " " + mime + ": exit " + std::to_string(exitCode);
+        const std::string diagnostic =
+            tool + " default " + entryName + " " + mime + ": exit " + std::to_string(exitCode);
         return status.Fail(ESP_CANT_EXECUTE_CHILD, diagnostic.c_str());
     }
     return 1;

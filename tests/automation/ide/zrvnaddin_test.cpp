@@ -211,7 +211,8 @@ TEST_F(ZrvnaddinTest, WithoutADisplayEveryCommandThatNeedsNoWindowRuns)
         EXPECT_EQ(r.exitCode, c.exitCode) << c.program << " " << (c.args.empty() ? "" : c.args[0]) << ": " << said;
         EXPECT_NE(said.find(c.told), std::string::npos) << said;
     }
-    EXPECT_EQ(Commands(), (std::vector<std::string>{"0 [OpenAndCapture(77)]", "0 [Open(\"+@77\")]", "0 [Open(\"+@78\")]"}));
+    EXPECT_EQ(
+        Commands(), (std::vector<std::string>{"0 [OpenAndCapture(77)]", "0 [Open(\"+@77\")]", "0 [Open(\"+@78\")]"}));
 }
 
 // A refused argument is repeated escaped, never as the control characters
