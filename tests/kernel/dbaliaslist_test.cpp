@@ -345,14 +345,17 @@ TEST_F(DbAliasListTest, NamesAreRefusedWithTheRuleTheyBreak)
         {"", false, -1, "An alias name is required."},
         {"x", false, -1, ""},
         {"New (1)@x.y-z_ Capital", true, -1, ""},
-        {"a/b", false, -1, "The alias name \"a/b\" holds \"/\": an alias name holds only letters, digits, blanks and the "
-                           "marks _ ( ) @ . -"},
+        {"a/b", false, -1,
+            "The alias name \"a/b\" holds \"/\": an alias name holds only letters, digits, blanks and the "
+            "marks _ ( ) @ . -"},
         {"a\tb", false, -1, "The alias name \"a\\tb\" holds a control character."},
         {"a\x1b[0m", true, -1, "The alias name \"a\\x1b[0m\" holds a control character."},
         {".", false, -1, "\".\" and \"..\" are no alias names."},
         {"..", true, -1, "\".\" and \"..\" are no alias names."},
-        {"TEAM", false, -1, "The alias name \"TEAM\" is that of the shared alias \"Team\"; a private alias may not take it."},
-        {"local", true, -1, "The alias name \"local\" is that of the private alias \"Local\"; a shared alias may not take it."},
+        {"TEAM", false, -1,
+            "The alias name \"TEAM\" is that of the shared alias \"Team\"; a private alias may not take it."},
+        {"local", true, -1,
+            "The alias name \"local\" is that of the private alias \"Local\"; a shared alias may not take it."},
         {"LOCAL", false, -1, "The alias name \"LOCAL\" is taken by the private alias \"Local\"."},
         {"LOCAL", false, 1, ""},
         {"Team", true, 2, ""},
@@ -360,7 +363,8 @@ TEST_F(DbAliasListTest, NamesAreRefusedWithTheRuleTheyBreak)
     for (const auto& c : cases) {
         EXPECT_EQ(DbAliasNameRefusal(&list, c.name, c.shared, c.replacing), c.rule) << c.name;
     }
-    EXPECT_EQ(DbAliasNameRefusal(&list, std::string(61, 'x').c_str(), false), "An alias name has at most 60 characters.");
+    EXPECT_EQ(
+        DbAliasNameRefusal(&list, std::string(61, 'x').c_str(), false), "An alias name has at most 60 characters.");
     EXPECT_EQ(DbAliasNameRefusal(&list, std::string(60, 'x').c_str(), false), "");
     // Without a list only the name's own rules hold.
     EXPECT_EQ(DbAliasNameRefusal(nullptr, "Team", false), "");

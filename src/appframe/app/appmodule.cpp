@@ -215,18 +215,7 @@ int TZorvaneModule::RunReceived(char kind, const std::string& text)
         SwitchToWindow(m_pMainWnd);
         return 1;
     }
-    if (kind != platform::kChannelSend)
-        return ProcessCmdLine(text.c_str());
-    // A string that one sent inside a command's loop has its own answer.
-    const int outerAnswer = answerToSender, outerFailure = sentFailure;
-    answerToSender = 1;
-    sentFailure = 0;
-    int result = ProcessCmdLine(text.c_str());
-    if (sentFailure != 0)
-        result = -sentFailure;
-    answerToSender = outerAnswer;
-    sentFailure = outerFailure;
-    return result;
+    return ProcessCmdLine(text.c_str());
 }
 
 std::string TZorvaneModule::SocketOf(int id) const
@@ -481,11 +470,10 @@ int TZorvaneModule::OnDDECommand(char* text)
     // A handler that went while the string ran has taken itself off.
     if (commandHandler == nullptr)
         return 0;
-    if (answerToSender) {
-        sentFailure = commandHandler->Status() > 0 ? commandHandler->Status() : ESP_GENERAL_FAILURE;
-        commandHandler->ClearError();
-        return 0;
-    }
+    // A sender that waits learns the status before the message waits for
+    // this program's user.
+    if (channel)
+        channel->AnswerNow(commandHandler->Status() > 0 ? -commandHandler->Status() : -ESP_GENERAL_FAILURE);
     return system != nullptr ? system->ErrorMsg(*commandHandler) : 0;
 }
 

@@ -32,10 +32,10 @@
 // is one text quoted by `TArgv`, so the receiver parses back exactly the
 // arguments of the second start, at any length. Requests are served from the
 // making of the main window on; those that come earlier wait. A command
-// string that a sender waits for ('S') and that fails is not reported here:
-// its status goes back to the sender at once, as the negative answer, and
-// `SendAppDdeCommand` fails with it, so that no caller waits for a person to
-// close a message it did not see.
+// string that a sender waits for ('S') and that fails answers the sender at
+// once, with its status as the negative answer (`SendAppDdeCommand` fails
+// with it), before the failure is shown here to this program's user: no
+// caller waits for a person to close a message it did not see.
 #pragma once
 
 #include <memory>
@@ -121,7 +121,7 @@ public:
     // file) or `Open`. Returns 1, or `OnDDECommand`'s result.
     int ProcessCmdLine(const char* line);
     // Runs a command string through the registered command handler; a
-    // failure is shown, or kept for the sender that waits for its answer.
+    // failure answers the sender that waits for it, then is shown.
     virtual int OnDDECommand(char* text);
 
     // The last-chance report of a failure, in a message box.
@@ -239,10 +239,6 @@ private:
     void RequestSwitch(int id);
     std::string OwnCmdLine() const;
     int RunReceived(char kind, const std::string& text);
-    // While a sender waits for the answer: the status of the string that
-    // failed, answered instead of shown (0 for none).
-    int answerToSender = 0;
-    int sentFailure = 0;
     std::string SocketOf(int id) const;
 
     TSystem* system = nullptr;

@@ -93,7 +93,9 @@ TEST(BarUrlTest, ARefusalRepeatsItsTextEscapedAndCut)
     }
     TBarRequest request;
     std::string error;
-    EXPECT_FALSE(BarReadUrl("zorvane:E\x1b]0;x\x07" "dit?cid=1", request, error));
+    EXPECT_FALSE(BarReadUrl("zorvane:E\x1b]0;x\x07"
+                            "dit?cid=1",
+        request, error));
     EXPECT_EQ(error, "unknown verb \"E\\x1b]0;x\\x07dit\"");
 }
 

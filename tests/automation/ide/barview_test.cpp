@@ -247,13 +247,29 @@ TEST(SuiteLinksByHand, AFirstStartRegistersTheLinksAndTheAutomationForTheUser)
     ASSERT_TRUE(titles) << person.Why();
     EXPECT_EQ(*titles, std::vector<std::string>{"Point Class"});
 
-    // "Exit" is no command of the composer's: its status comes back at once,
-    // and the composer still serves requests.
+    // "Exit" is no command of the composer's: its status comes back to the
+    // caller at once, and then the composer tells its own user, who closes
+    // the message by hand.
     TProgramResult bad = RunProgram(SystemProgram("zrvnzao"), {"StandardToolbox", "SendAppDdeCommand", "0", "[Exit]"});
     EXPECT_EQ(bad.exitCode, 1) << bad.errors;
     EXPECT_EQ(bad.output, "0\n");
+    EXPECT_NE(bad.errors.find("Bad DDE command"), std::string::npos) << bad.errors;
     EXPECT_NE(bad.errors.find("[Exit]"), std::string::npos) << bad.errors;
-    EXPECT_EQ(bad.errors.find("time"), std::string::npos) << bad.errors;
+    std::optional<TProbeWindow> box;
+    for (int look = 0; !box && look < 1000; ++look) {
+        std::optional<std::vector<TProbeWindow>> shown = person.Probe().Windows();
+        ASSERT_TRUE(shown) << person.Probe().Error();
+        for (const TProbeWindow& window : *shown)
+            if (person.Control(window, "Error #2401"))
+                box = window;
+        // Each look waits for the composer to have served a request (its
+        // message loop runs them); the count is a hang guard only.
+        if (!box)
+            ASSERT_TRUE(person.User().Send("")) << "the composer serves no more requests";
+    }
+    ASSERT_TRUE(box) << "no message Error #2401 in the composer";
+    std::optional<TProbeControl> ok = person.Control(*box, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
     EXPECT_TRUE(person.User().Send("[Show]"));
     // The person's probe watches one program at a time: the composer goes.
     person.User().Stop(person.Pid());
@@ -263,7 +279,7 @@ TEST(SuiteLinksByHand, AFirstStartRegistersTheLinksAndTheAutomationForTheUser)
     ASSERT_TRUE(person.Watch(info.Pid())) << person.Why();
     std::optional<TProbeWindow> sheet = person.Window("^Class Information$");
     ASSERT_TRUE(sheet) << person.Why();
-    std::optional<TProbeControl> ok = person.Control(*sheet, "OK");
+    ok = person.Control(*sheet, "OK");
     ASSERT_TRUE(ok) << person.Why();
     EXPECT_TRUE(person.Shoot("zrvnzao_classinfo_xcb")) << person.Why();
     // The click ends the program: nothing is left to wait for but its end.
