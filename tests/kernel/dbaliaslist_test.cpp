@@ -283,7 +283,13 @@ TEST(IsIniWritable, AnswersFromWriteBitsAndAProbeWithoutTouchingTheFile)
         EXPECT_EQ(::access(file.c_str(), F_OK) == 0, c.fileMode != 0);
         EXPECT_EQ(CountIn(folder), c.fileMode ? 1u : 0u);
     }
-    EXPECT_FALSE(IsIniWritable(scratch.At("missing/zrvnsys.ini").c_str()));
+    // A missing folder counts as the folder it would be made in (a new
+    // user's configuration folder, made with the first alias).
+    EXPECT_TRUE(IsIniWritable(scratch.At("missing/zrvnsys.ini").c_str()));
+    const std::string locked = scratch.At("locked");
+    ASSERT_EQ(::mkdir(locked.c_str(), 0555), 0);
+    EXPECT_FALSE(IsIniWritable((locked + "/missing/zrvnsys.ini").c_str()));
+    ::chmod(locked.c_str(), 0755);
     EXPECT_FALSE(IsIniWritable(""));
 }
 
