@@ -1,6 +1,8 @@
 // The zorvane: URLs that zrvnbar reads, as a web page could fire them.
 //
-// Promises checked: a refusal gives a reason; a URL read is exactly
+// Promises checked: a refusal gives a reason, which repeats no control
+// character of the URL and stays short whatever the URL's length (it is
+// written to a terminal); a URL read is exactly
 // "zorvane:<verb>?cid=<id>" with one of the three verbs, the id decimal
 // digits (with a leading "-" only for no class), so nothing but the verb and
 // the number can reach the suite; a class read has an id from 1 to
@@ -49,6 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (!BarReadUrl(url, request, error)) {
         FUZZ_CHECK(!error.empty(), "a refusal gives a reason");
+        bool control = false;
+        for (char c : error)
+            control = control || static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+        FUZZ_CHECK(!control, "a reason holds no control character");
+        FUZZ_CHECK(error.size() <= 400, "a reason stays short");
         refused.Reach();
         return 0;
     }

@@ -7,15 +7,20 @@
 // name and a shared one by its name; every alias is found again by its
 // display name (exactly) and by its name (ignoring case) at or before its
 // own index; an index outside the list gives nothing; reading writes
-// neither file. Points the seeds reach: a private alias read, a shared alias
-// read, a name found earlier in the other list, a value too long or
-// malformed for the reader.
+// neither file. The name rules (kernel/dbaliasname.h): every name read is
+// refused for a new alias of the other list, a name that passes in its own
+// place keeps the alias-name characters, is neither "." nor ".." and has at
+// most 60 characters, and a refusal's reason holds no control character.
+// Points the seeds reach: a private alias read, a shared alias read, a name
+// found earlier in the other list, a value too long or malformed for the
+// reader, a name that passes in its own place.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "kernel/ascii.h"
 #include "kernel/dbaliaslist.h"
+#include "kernel/dbaliasname.h"
 #include "platform/profileapi.h"
 #include "support/fuzzreach.h"
 #include "support/fuzzsupport.h"
@@ -26,6 +31,29 @@ TFuzzPoint privateRead("a private alias is read");
 TFuzzPoint sharedRead("a shared alias is read");
 TFuzzPoint foundEarlier("a name is found earlier, in the other list");
 TFuzzPoint oddValue("a value too long or malformed for the reader");
+TFuzzPoint namePasses("a name passes in its own place");
+
+bool HoldsControlByte(const std::string& text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f')
+            return true;
+    return false;
+}
+
+void CheckNameRules(const TDbAliasList& list, int i, const std::string& name, bool shared)
+{
+    const std::string other = DbAliasNameRefusal(&list, name.c_str(), !shared);
+    FUZZ_CHECK(!other.empty(), "a name of the other list is refused");
+    const std::string own = DbAliasNameRefusal(&list, name.c_str(), shared, i);
+    FUZZ_CHECK(!HoldsControlByte(other) && !HoldsControlByte(own), "a refusal holds no control character");
+    if (!own.empty())
+        return;
+    FUZZ_CHECK(IsDbAliasName(name.c_str()) && name != "." && name != ".." && !name.empty() &&
+                   name.size() <= static_cast<std::size_t>(kDbAliasNameMaxChars),
+        "a name that passes keeps the rules of a name");
+    namePasses.Reach();
+}
 
 void CheckAlias(const TDbAliasList& list, int i, int privateCount)
 {
@@ -47,6 +75,7 @@ void CheckAlias(const TDbAliasList& list, int i, int privateCount)
     if (list.IsShared(byName) != shared)
         foundEarlier.Reach();
     (shared ? sharedRead : privateRead).Reach();
+    CheckNameRules(list, i, name, shared);
     char value[256];
     TIniFile ini(shared ? list.SharedList().File().Path() : list.PrivateList().File().Path());
     ini.GetString(TDbAlias::GetAliasSection(), name.c_str(), value, sizeof value, "");

@@ -1,6 +1,7 @@
 // The command line of zrvnzao, words separated by line feeds.
 //
-// Promises checked: a failure gives a reason; a call read names an object
+// Promises checked: a failure gives a reason, which repeats no control
+// character of the words; a call read names an object
 // and a method of the tables, with as many arguments as the method takes,
 // each of the kind its table wants, a number written again giving its word
 // back (an optional '+' and leading zeros aside) and a text its word
@@ -56,6 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (!ZaoReadCommandLine(words, line, error)) {
         FUZZ_CHECK(!error.empty(), "a failure gives a reason");
+        bool control = false;
+        for (char c : error)
+            control = control || static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+        FUZZ_CHECK(!control, "a reason holds no control character");
         numberRefused.ReachIf(error.find("not a number") != std::string::npos);
         return 0;
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "automation/zaoobjects.h"
+#include "kernel/echotext.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool ZaoReadCommandLine(const std::vector<std::string>& args, TZaoCommandLine& l
     line.method = args[1];
     std::vector<TZaoMethodName> methods = ZaoMethodNames(line.object.c_str());
     if (methods.empty()) {
-        error = "unknown object: " + line.object;
+        error = "unknown object: " + SceEchoText(line.object);
         return false;
     }
     const TZaoMethodName* method = nullptr;
@@ -44,11 +45,12 @@ bool ZaoReadCommandLine(const std::vector<std::string>& args, TZaoCommandLine& l
         if (line.method == m.name)
             method = &m;
     if (method == nullptr) {
-        error = "unknown method: " + line.object + "." + line.method;
+        error = "unknown method: " + line.object + "." + SceEchoText(line.method);
         return false;
     }
     if (args.size() - 2 != method->parameters.size()) {
-        error = line.method + " takes " + std::to_string(method->parameters.size()) + " arguments";
+        const std::size_t count = method->parameters.size();
+        error = line.method + " takes " + std::to_string(count) + (count == 1 ? " argument" : " arguments");
         return false;
     }
     for (size_t i = 0; i < method->parameters.size(); ++i) {
@@ -59,7 +61,8 @@ bool ZaoReadCommandLine(const std::vector<std::string>& args, TZaoCommandLine& l
         }
         long number = 0;
         if (!ReadNumber(text, number)) {
-            error = "argument " + std::to_string(i + 1) + " of " + line.method + " is not a number: " + text;
+            error =
+                "argument " + std::to_string(i + 1) + " of " + line.method + " is not a number: " + SceEchoText(text);
             return false;
         }
         line.args.push_back(TZaoValue::Number(number));

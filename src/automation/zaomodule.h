@@ -22,6 +22,7 @@
 
 #include "appframe/app/appmodule.h"
 #include "kernel/zaodispatch.h"
+#include "ui/winapp.h"
 
 class TZaoModule : public TZorvaneModule {
 public:
@@ -40,13 +41,15 @@ int ZaoStartCount();
 // How many objects live.
 int ZaoLiveObjects();
 
-// One method: its dispatch id, name, the kinds of its arguments and whether
-// it answers a value.
+// One method: its dispatch id, name, the kinds of its arguments, what runs
+// it and whether it shows a window of its own (refused at once with
+// `TZaoStatus::NoDisplay` in a run without a display, ui/winapp.h).
 template <class Object> struct TZaoMethod {
     int dispId;
     const char* name;
     std::vector<TZaoValue::Kind> parameters;
     TZaoValue (Object::*run)(const TZaoArgs& args);
+    bool window = false;
 };
 
 // The part of every object that is not its methods.
@@ -120,6 +123,8 @@ private:
         for (size_t i = 0; i < args.size(); ++i)
             if (args[i].kind != method->parameters[i])
                 return TZaoStatus::BadArgumentKind;
+        if (method->window && AfxWindowsRefused())
+            return TZaoStatus::NoDisplay;
         outcome = TZaoStatus::Ok;
         result = (static_cast<Object*>(this)->*method->run)(args);
         return outcome;

@@ -166,9 +166,9 @@ const std::vector<TZaoMethod<CZaoStandardToolbox>>& CZaoStandardToolbox::Methods
         {EditId, "Edit", {T}, &CZaoStandardToolbox::Edit},
         {EditClassId, "EditClass", {N, N}, &CZaoStandardToolbox::EditClass},
         {ImportId, "Import", {T, N, N}, &CZaoStandardToolbox::Import},
-        {ShowClassInfoId, "ShowClassInfo", {N}, &CZaoStandardToolbox::ShowClassInfo},
-        {ShowQuickDocId, "ShowQuickDoc", {N}, &CZaoStandardToolbox::ShowQuickDoc},
-        {ShowSourceId, "ShowSource", {N, N, N}, &CZaoStandardToolbox::ShowSource},
+        {ShowClassInfoId, "ShowClassInfo", {N}, &CZaoStandardToolbox::ShowClassInfo, true},
+        {ShowQuickDocId, "ShowQuickDoc", {N}, &CZaoStandardToolbox::ShowQuickDoc, true},
+        {ShowSourceId, "ShowSource", {N, N, N}, &CZaoStandardToolbox::ShowSource, true},
         {SendAppDdeCommandId, "SendAppDdeCommand", {N, T}, &CZaoStandardToolbox::SendAppDdeCommand},
     };
     return methods;
@@ -212,10 +212,11 @@ TZaoValue CZaoStandardToolbox::ShowClassInfo(const TZaoArgs& args)
     return TZaoValue::Number(1);
 }
 
+// 0 when the document could not be made (a missing class): the suite has
+// shown why.
 TZaoValue CZaoStandardToolbox::ShowQuickDoc(const TZaoArgs& args)
 {
-    toolbox->ShowQuickDoc(static_cast<unsigned long>(args[0].number));
-    return TZaoValue::Number(1);
+    return TZaoValue::Number(toolbox->ShowQuickDoc(static_cast<unsigned long>(args[0].number)) ? 1 : 0);
 }
 
 TZaoValue CZaoStandardToolbox::ShowSource(const TZaoArgs& args)

@@ -7,8 +7,12 @@
 // every getter as "name=value" after it), or writes or removes the
 // library's keys in the per-user key store. Exit status 0 for a non-zero
 // result (or a method without one), 1 for a zero result, 2 for a usage
-// error, an unknown name, a bad argument or a call that failed. Nobody
-// answers dialogs here: the suite's messages are written to standard error.
+// error, an unknown name, a bad argument or a call that failed. The suite's
+// messages are written to standard error. With a display the windows of a
+// method show (ShowClassInfo's sheet, until it is closed); without one a
+// method that shows a window fails at once (exit status 2), and any other
+// dialog is refused and any message box answered on standard error
+// (ui/winapp.h `AfxRunWithoutDisplay`).
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -22,7 +26,6 @@
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
 #include "kernel/zaoregistry.h"
-#include "ui/msgbox.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -141,10 +144,6 @@ public:
 
     BOOL InitInstance() override
     {
-        SetMessageBoxScript([](const char* text, const char* caption, UINT) {
-            std::cerr << "zrvnzao: " << (caption ? caption : "") << ": " << (text ? text : "") << "\n";
-            return IDOK;
-        });
         TZaoCommandLine line;
         std::string error;
         if (!ZaoReadCommandLine(m_arguments, line, error))
@@ -167,7 +166,7 @@ TZaoClientApp theApp;
 
 int main(int argc, char** argv)
 {
-    // No window is ever shown: the run needs no display.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!AfxHasDisplay())
+        AfxRunWithoutDisplay("zrvnzao");
     return AfxWinMain(argc, argv);
 }

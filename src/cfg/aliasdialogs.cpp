@@ -26,11 +26,13 @@ void TDbAliasPropertiesDialog::DoDataExchange(CDataExchange* pDX)
     if (dx.IsSaving())
         name.Trim(TrimBoth);
     DDV_MaxChars(pDX, name, kMaxNameChars);
-    DDV_Required(dx, name);
-    if (dx.IsSaving() && !IsDbAliasName(name)) {
-        ESP status;
-        status.Fail(ESP_INVALID_INPUT, name);
-        dx.Fail(status);
+    if (dx.IsSaving()) {
+        const std::string refused = nameRule ? nameRule(name) : DbAliasNameRefusal(nullptr, name, false);
+        if (!refused.empty()) {
+            ESP status;
+            status.Fail(ESP_INVALID_INPUT, refused.c_str());
+            dx.Fail(status);
+        }
     }
 
     String databaseDir(alias.strDatabaseDir);
@@ -140,9 +142,11 @@ void TDbAliasListDialog::OnAdd()
         return;
     TDbAlias alias;
     TDbAliasPropertiesDialog edit(this, GetSystem(), alias);
+    const bool shared = where == TAliasProfile::Shared;
+    edit.SetNameRule([this, shared](const char* name) { return DbAliasNameRefusal(&model, name, shared); });
     if (edit.DoModal() != IDOK)
         return;
-    int added = model.Add(alias, where == TAliasProfile::Shared);
+    int added = model.Add(alias, shared);
     if (added < 0)
         return ShowFailure();
     Refill(model.DisplayName(added));
@@ -156,6 +160,10 @@ void TDbAliasListDialog::OnModify()
     TDbAlias alias;
     model.Get(selected, alias);
     TDbAliasPropertiesDialog edit(this, GetSystem(), alias);
+    const int editing = selected;
+    edit.SetNameRule([this, editing](const char* name) {
+        return DbAliasNameRefusal(&model, name, model.IsShared(editing), editing);
+    });
     if (edit.DoModal() != IDOK)
         return;
     int old = selected;

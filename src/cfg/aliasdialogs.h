@@ -10,9 +10,11 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "appframe/dialogs/dialogbase.h"
 #include "kernel/dbaliaslist.h"
+#include "kernel/dbaliasname.h"
 
 class CListBox;
 
@@ -21,19 +23,25 @@ public:
     enum { IdName = 100, IdDatabaseDir = 101, IdVcsDir = 102, IdComment = 103 };
     enum { IDD = 301 };
     // The longest alias name.
-    static constexpr int kMaxNameChars = 60;
+    static constexpr int kMaxNameChars = kDbAliasNameMaxChars;
+    // Why a name is refused (kernel/dbaliasname.h); empty when it is not.
+    using TNameRule = std::function<std::string(const char* name)>;
 
     // Edits `alias`, which the caller owns; it changes only on OK.
     TDbAliasPropertiesDialog(CWnd* parent, TSystem* system, TDbAlias& alias);
+    // The rule the name keeps besides its own (the names of the other
+    // aliases); without one only the name's own rules hold.
+    void SetNameRule(TNameRule rule) { nameRule = std::move(rule); }
 
 protected:
-    // Saving: the name trimmed, at most 60 characters, required, of the
-    // alias-name characters (status 1028 otherwise); the database folder
-    // required and made a full path; folder and comment as typed.
+    // Saving: the name trimmed and refused, with status 1028 and the rule
+    // it breaks, by the name rule; the database folder required and made a
+    // full path; folder and comment as typed.
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     TDbAlias& alias;
+    TNameRule nameRule;
 };
 
 class TDbAliasListDialog : public TZorvaneDialog {

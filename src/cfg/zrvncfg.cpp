@@ -32,5 +32,6 @@ TDbConfigApp theApp;
 
 int main(int argc, char** argv)
 {
+    theApp.RegisterUserAtStart();
     return AfxWinMain(argc, argv);
 }

@@ -90,5 +90,6 @@ ZRVN_RESOURCE_TABLE(ZrvnBitmapTable, TResBitmap, kBitmaps)
 
 int main(int argc, char** argv)
 {
+    theApp.RegisterUserAtStart();
     return AfxWinMain(argc, argv);
 }

@@ -59,5 +59,6 @@ ZRVN_STRING_TABLE(kStrings)
 
 int main(int argc, char** argv)
 {
+    theApp.RegisterUserAtStart();
     return AfxWinMain(argc, argv);
 }

@@ -62,5 +62,6 @@ ZRVN_STRING_TABLE(kStrings)
 
 int main(int argc, char** argv)
 {
+    theApp.RegisterUserAtStart();
     return AfxWinMain(argc, argv);
 }

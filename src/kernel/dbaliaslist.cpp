@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include "kernel/ascii.h"
+#include "kernel/pathname.h"
 #include "kernel/profile.h"
+#include "kernel/status.h"
 #include "kernel/system.h"
 #include "platform/atomicfile.h"
 
@@ -46,6 +48,16 @@ bool CanCreateFileIn(const std::string& folder)
     return true;
 }
 
+// The nearest folder of `folder` that exists: a missing folder is made
+// when the first alias is written, in that one.
+std::string ExistingFolder(std::string folder)
+{
+    struct stat st;
+    while (!folder.empty() && folder != "/" && ::stat(folder.c_str(), &st) != 0 && errno == ENOENT)
+        folder = SceFolderOf(folder);
+    return folder;
+}
+
 }  // namespace
 
 bool IsIniWritable(const char* path)
@@ -60,7 +72,7 @@ bool IsIniWritable(const char* path)
     } else if (errno != ENOENT) {
         return false;
     }
-    std::string folder = SceFolderOf(file);
+    std::string folder = ExistingFolder(SceFolderOf(file));
     return HasWriteBit(folder) && CanCreateFileIn(folder);
 }
 
@@ -124,6 +136,13 @@ int TDbAliasFileList::Get(int i, TDbAlias& alias) const
 
 int TDbAliasFileList::Insert(int i, const TDbAlias& alias)
 {
+    // A new user's configuration folder is made with the first alias.
+    const std::string folder = SceFolderOf(ini.ProfilePath().c_str());
+    struct stat st;
+    if (!folder.empty() && ::stat(folder.c_str(), &st) != 0 && !SceRecursiveMakeDir(folder.c_str())) {
+        Fail(ESP_CANT_CREATE_DIRECTORY, folder.c_str());
+        return -1;
+    }
     TDbAlias written(alias);
     if (!written.Save(&ini))
         return WriteFailed();

@@ -25,8 +25,10 @@ class TSystem;
 // the file exists without a write bit (also for root, who would pass an
 // access check), when its folder has no write bit, or when no file can be
 // created exclusively in the folder (the temporary file of the atomic
-// rewrite); a missing file in a writable folder is writable. The profile
-// itself is never opened for writing: its bytes and time stamp stay.
+// rewrite); a missing file in a writable folder is writable, and so is one
+// in a missing folder whose nearest existing folder is writable (the first
+// alias makes the folders). The profile itself is never opened for writing:
+// its bytes and time stamp stay.
 bool IsIniWritable(const char* path);
 
 // Whether `name` may name an alias: every character, with letters taken
@@ -49,8 +51,9 @@ public:
     int Count() const { return entries.Argc(); }
     // Alias i; 0 for an index outside the list.
     int Get(int i, TDbAlias& alias) const;
-    // Writes the alias into the file, then inserts it before index i (at the
-    // end when i is past it). The index, or -1 when the write failed.
+    // Writes the alias into the file (making its missing folders first),
+    // then inserts it before index i (at the end when i is past it). The
+    // index, or -1 when the folder could not be made or the write failed.
     int Insert(int i, const TDbAlias& alias);
     int Add(const TDbAlias& alias) { return Insert(Count(), alias); }
     // Removes the alias's key from the file, then entry i. 0 when i is

@@ -28,7 +28,8 @@ enum class TZaoStatus {
     BadArgumentCount,  // the method takes another number of arguments
     BadArgumentKind,   // an argument is a text where a number is wanted, or back
     WrongThread,       // the objects are used from the thread that made the first
-    Refused            // an argument the method cannot pass on (nothing was done)
+    Refused,           // an argument the method cannot pass on (nothing was done)
+    NoDisplay          // the method shows a window, and the run has no display
 };
 
 // The name of a status, as the command-line client prints it.
@@ -55,6 +56,8 @@ inline const char* ZaoStatusText(TZaoStatus status)
         return "called from another thread than the one that made the first object";
     case TZaoStatus::Refused:
         return "argument refused";
+    case TZaoStatus::NoDisplay:
+        return "needs a display, and neither DISPLAY nor WAYLAND_DISPLAY names one";
     }
     return "unknown status";
 }

@@ -364,11 +364,25 @@ bool TChannelServer::ServeOne(int connection)
     TChannelFrame frame;
     if (!ReadFrame(connection, frame, DeadlineIn(readLimitMs)) || frame.kind == kChannelReply)
         return false;
+    // A request served inside the handler's loop has its own answer.
+    const int outerReplyTo = replyTo;
+    const bool outerAnswered = answered;
+    replyTo = frame.kind == kChannelSend ? connection : -1;
+    answered = false;
     int result = handler ? handler(frame.kind, frame.text) : 0;
-    if (frame.kind == kChannelSend) {
-        std::string reply = ChannelEncodeFrame(kChannelReply, std::to_string(result));
-        ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
-    }
+    AnswerNow(result);
+    replyTo = outerReplyTo;
+    answered = outerAnswered;
+    return true;
+}
+
+bool TChannelServer::AnswerNow(int result)
+{
+    if (replyTo < 0 || answered)
+        return false;
+    answered = true;
+    std::string reply = ChannelEncodeFrame(kChannelReply, std::to_string(result));
+    ::send(replyTo, reply.data(), reply.size(), MSG_NOSIGNAL);
     return true;
 }
 

@@ -131,6 +131,12 @@ public:
     int Serve();
     // Callers refused because of their uid, since Open.
     int RefusedCount() const { return refused; }
+    // Answers the send being served now with `result` before its handler
+    // returns, so that its sender goes on while the handler still works (a
+    // failure told to the sender at once, before the receiver's own message
+    // waits for its user); the handler's own result then goes nowhere. False
+    // when no send is being served or it was answered already.
+    bool AnswerNow(int result);
 
 private:
     bool ServeOne(int connection);
@@ -140,6 +146,9 @@ private:
     TChannelHandler handler;
     int readLimitMs = 5000;
     int refused = 0;
+    // The send being served (-1: none) and whether it was answered.
+    int replyTo = -1;
+    bool answered = false;
 };
 
 // Sends `text` as one frame of `kind` (post or send) to the socket at

@@ -1,4 +1,5 @@
 #include "ui/commdlg.h"
+#include "ui/winapp.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -117,6 +118,8 @@ std::optional<std::vector<std::string>> CFileDialog::RunQtDialog()
 
 int CFileDialog::DoModal()
 {
+    if (AfxWindowsRefused())
+        return IDCANCEL;
     std::optional<std::vector<std::string>> chosen;
     OnInitDone();
     if (FileScript()) {
@@ -179,6 +182,8 @@ CColorDialog::CColorDialog(COLORREF initial, std::uint32_t, CWnd* parent) : colo
 
 int CColorDialog::DoModal()
 {
+    if (AfxWindowsRefused())
+        return IDCANCEL;
     std::optional<COLORREF> chosen;
     if (ColorScript()) {
         chosen = ColorScript()(colour);
@@ -207,6 +212,8 @@ CFontDialog::CFontDialog(const TFont* initial, std::uint32_t, CWnd* parent)
 
 int CFontDialog::DoModal()
 {
+    if (AfxWindowsRefused())
+        return IDCANCEL;
     std::optional<TFont> chosen;
     if (FontScript()) {
         chosen = FontScript()(font);

@@ -287,6 +287,11 @@ BOOL CDialog::CreateIndirect(const TResDialog* resource, CWnd* parent)
 
 int CDialog::DoModal()
 {
+    // Nobody could answer the dialog of a run without a display.
+    if (AfxWindowsRefused()) {
+        createError = "no display";
+        return -1;
+    }
     if (!CreateDialogWindow(nullptr))
         return -1;
     TModalOwner owner(m_pParentWnd, this);

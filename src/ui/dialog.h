@@ -10,7 +10,8 @@
 // controls through `UpdateData(FALSE)`), disables the owner (the parent
 // given, else the main window) and runs a nested event loop until
 // `EndDialog(n)`; it then enables the owner, destroys the window and returns
-// n. OK runs `OnOK` (`UpdateData(TRUE)`, and `EndDialog(IDOK)` when that
+// n. In a run without a display (`AfxRunWithoutDisplay`, ui/winapp.h) it
+// answers -1 at once, `GetCreateError` "no display". OK runs `OnOK` (`UpdateData(TRUE)`, and `EndDialog(IDOK)` when that
 // succeeded), Cancel and Esc run `OnCancel` (`EndDialog(IDCANCEL)`), Enter
 // clicks the default button (OK when there is none). Modeless: `Create`
 // makes and shows the window, which lives until `DestroyWindow`.

@@ -108,3 +108,17 @@ void AfxSetAppIcon(HICON icon);
 // Makes the QApplication and runs the application object: InitInstance,
 // then Run unless it failed, then ExitInstance. Returns the exit code.
 int AfxWinMain(int argc, char** argv);
+
+// Whether a window of the program can be seen: DISPLAY or WAYLAND_DISPLAY
+// names a display, or QT_QPA_PLATFORM chooses a platform other than
+// "offscreen" and "minimal".
+bool AfxHasDisplay();
+// For a command-line program that runs without a display (called before
+// `AfxWinMain`): it draws offscreen, every message box is written to
+// standard error as "<program>: <caption>: <text>" and answered at once
+// with its way out (No, Cancel, else OK), and every modal dialog is refused
+// at once (`DoModal` answers -1), so that nothing waits for a person who is
+// not there.
+void AfxRunWithoutDisplay(const char* program);
+// Whether `AfxRunWithoutDisplay` refuses the windows of this run.
+bool AfxWindowsRefused();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kernel/keystore.h"
+#include "kernel/pathname.h"
 #include "kernel/zaoregistry.h"
 #include "ui/msgbox.h"
 
@@ -22,7 +23,36 @@ TZaoValue T(const char* text)
     return TZaoValue::Text(text != nullptr ? text : "");
 }
 
+// The command that registers the automation library again.
+std::string RegisterCommand()
+{
+    TPathname dir;
+    std::string path = SceGetSystemDir(dir) ? std::string(dir.Path()) : std::string();
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    return (path.empty() ? std::string() : path + "/") + "zrvnzao --register";
+}
+
 }  // namespace
+
+std::string ZaoCreateFailureText(const char* progId, TZaoStatus status)
+{
+    std::string text = std::string("Failed to create ZAO object: ") + progId;
+    switch (status) {
+    case TZaoStatus::NotRegistered:
+        return text +
+               "\n\nThe Zorvane automation library is not registered for this user. Start a Zorvane program "
+               "once, or run \"" +
+               RegisterCommand() + "\".";
+    case TZaoStatus::LoadFailed:
+        return text + "\n\nThe registered Zorvane automation library could not be loaded. Run \"" + RegisterCommand() +
+               "\" to register the installed one.";
+    case TZaoStatus::StartFailed:
+        return text + "\n\nThe Zorvane system did not start; check the configuration with zrvncfg.";
+    default:
+        return text;
+    }
+}
 
 CZrvnZaoClient::~CZrvnZaoClient()
 {
@@ -34,10 +64,11 @@ int CZrvnZaoClient::CreateZaoInterface()
     if (object != nullptr)
         return 1;
     TUserKeyStore store;
-    if (ZaoCreateByProgId(store, progId, &object) == TZaoStatus::Ok && object != nullptr)
+    const TZaoStatus status = ZaoCreateByProgId(store, progId, &object);
+    if (status == TZaoStatus::Ok && object != nullptr)
         return 1;
     object = nullptr;
-    AfxMessageBox((std::string("Failed to create ZAO object: ") + progId).c_str());
+    AfxMessageBox(ZaoCreateFailureText(progId, status).c_str());
     return 0;
 }
 

@@ -6,12 +6,21 @@
 // dispatch id.
 //
 // A client that cannot create its object shows "Failed to create ZAO object:
-// <ProgID>" and answers 0; the caller gives up its command. The operations
+// <ProgID>", followed by what to do (`ZaoCreateFailureText`), and answers 0;
+// the caller gives up its command. The operations
 // other than the three common ones expect a created object.
 #pragma once
 
 #include "kernel/string.h"
 #include "kernel/zaodispatch.h"
+
+#include <string>
+
+// The message of an object that could not be made: the ProgID, and for a
+// library that is not registered or not loaded the command that registers
+// it ("<system directory>/zrvnzao --register"), for a suite that did not
+// start where to look.
+std::string ZaoCreateFailureText(const char* progId, TZaoStatus status);
 
 class CZrvnZaoClient {
 public:

@@ -13,9 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "appframe/filetypes/regutility.h"
+#include "appframe/filetypes/userregistration.h"
 #include "kernel/childproc.h"
+#include "kernel/keystore.h"
 #include "kernel/pathname.h"
 #include "kernel/system.h"
+#include "kernel/zaoregistry.h"
 #include "support/appframe/desktop_files.h"
 #include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
@@ -383,6 +386,37 @@ TEST(DesktopExec, CommandsBecomeDesktopCommands)
              TCase{"/bin/prog a$b", "/bin/prog \"a\\$b\""}}) {
         EXPECT_EQ(DesktopExec(c.command), c.exec) << c.command;
     }
+}
+
+// The user's registration of the suite (an installer's work), twice: the
+// first writes the link handler's entry, which the desktop finds valid, and
+// makes it the scheme's default; the second, with the entry unchanged,
+// leaves the user's own choice of default since as it is. The automation
+// library is registered once and kept while it exists.
+TEST_F(RegUtilityTest, TheUsersRegistrationIsWrittenOnceAndLeavesTheUsersChoice)
+{
+    TEnvOverride data("XDG_DATA_HOME", DataHome());
+    TEnvOverride dataDirs("XDG_DATA_DIRS", DataHome());
+    TEnvOverride desktopEnv("XDG_CURRENT_DESKTOP", nullptr);
+    ESP status;
+    ASSERT_TRUE(RegisterSuiteForUser(System(), status)) << status.Status();
+    const std::string entry = DataHome() + "/applications/" + kZorvaneLinkEntry;
+    TProgramResult r = RunProgram("/usr/bin/desktop-file-validate", {entry});
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
+    EXPECT_NE(ReadText(entry).find("Exec=" + systemDir + "/zrvnbar %u\n"), std::string::npos) << ReadText(entry);
+    r = RunProgram("/usr/bin/xdg-mime", {"query", "default", "x-scheme-handler/zorvane"});
+    EXPECT_EQ(r.output, std::string(kZorvaneLinkEntry) + "\n") << r.errors;
+    TUserKeyStore store;
+    EXPECT_EQ(ZaoRegisteredLibrary(store, "ZrvnZAO.AppManager"), systemDir + "/libZrvnZAO.so");
+
+    // Another handler the user chose since.
+    WriteText(DataHome() + "/applications/other.desktop",
+        "[Desktop Entry]\nType=Application\nName=Other\nExec=true %u\nMimeType=x-scheme-handler/zorvane;\n");
+    r = RunProgram("/usr/bin/xdg-mime", {"default", "other.desktop", "x-scheme-handler/zorvane"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_TRUE(RegisterSuiteForUser(System(), status)) << status.Status();
+    r = RunProgram("/usr/bin/xdg-mime", {"query", "default", "x-scheme-handler/zorvane"});
+    EXPECT_EQ(r.output, "other.desktop\n") << r.errors;
 }
 
 }  // namespace

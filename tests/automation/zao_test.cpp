@@ -190,17 +190,26 @@ TEST_F(ZaoTest, ADxPathWithAQuoteIsRefusedAndNothingIsSent)
     EXPECT_TRUE(Received().empty());
 }
 
-TEST_F(ZaoTest, ShowClassInfoOfAMissingClassAnswersOne)
+// A missing class: the class information answers 1 (its sheet tells the
+// failure), the quick documentation, which has no document to show, 0; the
+// suite tells the failure itself either way.
+TEST_F(ZaoTest, AMissingClassIsToldAndTheQuickDocAnswersZero)
 {
-    TObject box;
-    ASSERT_EQ(ZaoCreateObject("ZrvnZAO.StandardToolbox", &box.p), TZaoStatus::Ok);
-    TScriptedDialog dialog;
-    ZaoModule()->GetSystem()->SetESPDialog(&dialog);
-    EXPECT_EQ(box.Call("ShowClassInfo", {N(987654)}).number, 1);
-    EXPECT_EQ(box.status, TZaoStatus::Ok);
-    // The suite told the failure itself.
-    EXPECT_GT(dialog.Count(), 0);
-    ZaoModule()->GetSystem()->SetESPDialog(nullptr);
+    const struct {
+        const char* method;
+        long answer;
+    } cases[] = {{"ShowClassInfo", 1}, {"ShowQuickDoc", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        TObject box;
+        ASSERT_EQ(ZaoCreateObject("ZrvnZAO.StandardToolbox", &box.p), TZaoStatus::Ok);
+        TScriptedDialog dialog;
+        ZaoModule()->GetSystem()->SetESPDialog(&dialog);
+        EXPECT_EQ(box.Call(c.method, {N(987654)}).number, c.answer);
+        EXPECT_EQ(box.status, TZaoStatus::Ok);
+        EXPECT_GT(dialog.Count(), 0);
+        ZaoModule()->GetSystem()->SetESPDialog(nullptr);
+    }
 }
 
 // The dispatch ids, names and argument counts of the three interfaces.

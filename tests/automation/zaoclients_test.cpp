@@ -9,6 +9,7 @@
 #include "kernel/fileident.h"
 #include "kernel/keystore.h"
 #include "kernel/zaoregistry.h"
+#include "support/platform/program_run.h"
 #include "wizards/zaoclients.h"
 
 namespace {
@@ -64,14 +65,44 @@ TEST_F(ZaoClientsTest, SwitchToAStoppedProgramStartsItOnlyWhenAsked)
     EXPECT_EQ(received[1], "4 [Quit]");
 }
 
-TEST_F(ZaoClientsTest, UnregisteredProgIdsShowTheFailureAndAnswerZero)
+// An object that cannot be made says why and what to run; running the
+// command it names, as the user would, lets the next attempt make it.
+TEST_F(ZaoClientsTest, AnObjectThatCannotBeMadeSaysWhatToRunAndTheCommandMendsIt)
 {
-    TUserKeyStore store;
-    ASSERT_TRUE(ZaoUnregisterServer(store));
-    CZrvnStandardToolbox box;
-    EXPECT_EQ(box.CreateZaoInterface(), 0);
-    EXPECT_FALSE(box.HasZaoInterface());
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Failed to create ZAO object: ZrvnZAO.StandardToolbox"}));
+    struct TCase {
+        const char* title;
+        std::string library;  // registered instead; empty: nothing registered
+        const char* why;
+    } cases[] = {
+        {"not registered", "", "The Zorvane automation library is not registered for this user."},
+        {"library gone", scratch.At("moved/libZrvnZAO.so"), "could not be loaded"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        TUserKeyStore store;
+        ASSERT_TRUE(ZaoUnregisterServer(store));
+        if (!c.library.empty()) {
+            ASSERT_TRUE(ZaoRegisterServer(store, c.library.c_str()));
+        }
+        boxes.clear();
+        CZrvnStandardToolbox box;
+        EXPECT_EQ(box.CreateZaoInterface(), 0);
+        EXPECT_FALSE(box.HasZaoInterface());
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string& told = boxes[0];
+        EXPECT_EQ(told.rfind("Failed to create ZAO object: ZrvnZAO.StandardToolbox\n\n", 0), 0u) << told;
+        EXPECT_NE(told.find(c.why), std::string::npos) << told;
+        // The command is the last quoted text: the program and its option.
+        const std::size_t close = told.rfind('"');
+        const std::size_t open = told.rfind('"', close - 1);
+        ASSERT_TRUE(close != std::string::npos && open != std::string::npos) << told;
+        const std::string command = told.substr(open + 1, close - open - 1);
+        EXPECT_EQ(command, SystemProgram("zrvnzao") + " --register");
+        const std::size_t blank = command.rfind(' ');
+        TProgramResult ran = RunProgram(command.substr(0, blank), {command.substr(blank + 1)});
+        EXPECT_EQ(ran.exitCode, 0) << ran.errors;
+        EXPECT_EQ(box.CreateZaoInterface(), 1);
+    }
 }
 
 TEST_F(ZaoClientsTest, ClientsCallTheObjectsByDispatchId)

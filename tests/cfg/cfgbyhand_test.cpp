@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,89 @@ TEST_F(CfgByHand, EachButtonActsOnTheAliasClickedLast)
     const TScreenPoint at = Centre(cancel->hit);
     person.Hands().Click(at.x, at.y);
     EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+}
+
+// A new user, whose configuration folder does not exist yet, adds an alias
+// by hand: the folder is made and the alias stored. A name the rules refuse
+// keeps the properties open with the rule it breaks: "..", and a shared
+// alias's taking a private alias's name.
+TEST(CfgByHandNewUser, AddMakesTheFolderAndRefusedNamesSayTheirRule)
+{
+    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    TProgramPerson person{"zrvncfg", ZRVNAPP_CONFIG};
+    ASSERT_TRUE(person.User().Ready());
+    std::filesystem::remove_all(person.User().At("config/zorvane"));
+    const std::string folder = person.User().At("db");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_TRUE(person.StartProgram()) << person.Why();
+    std::optional<TProbeWindow> utility = person.Window(kUtility);
+    ASSERT_TRUE(utility) << person.Why();
+    auto click = [&](const TProbeWindow& window, int id) {
+        std::optional<TProbeControl> control = person.Control(window, id);
+        return control && person.Click(*control);
+    };
+    ASSERT_TRUE(click(*utility, TDbConfigDialog::IdDatabases)) << person.Why();
+    std::optional<TProbeWindow> list = person.Window(kAliases);
+    ASSERT_TRUE(list) << person.Why();
+
+    // Add...: the profile asked for, then the properties, typed by hand.
+    auto startAdd = [&](int profile, const std::string& name) -> std::optional<TProbeWindow> {
+        if (!click(*list, TDbAliasListDialog::IdAdd))
+            return std::nullopt;
+        std::optional<TProbeWindow> where = person.Window("^New Alias Setting$");
+        if (!where || !click(*where, profile) || !click(*where, IDOK))
+            return std::nullopt;
+        std::optional<TProbeWindow> alias = person.Window("^Alias Properties$");
+        if (!alias || !click(*alias, TDbAliasPropertiesDialog::IdName) || !person.Type(name) ||
+            !click(*alias, TDbAliasPropertiesDialog::IdDatabaseDir) || !person.Type(folder) || !click(*alias, IDOK))
+            return std::nullopt;
+        return alias;
+    };
+    ASSERT_TRUE(startAdd(TNewAliasSettingDialog::IdUserProfile, "Mine")) << person.Why();
+    list = person.Window(kAliases);
+    ASSERT_TRUE(list) << person.Why();
+    EXPECT_EQ(person.Texts(*list, "view"), std::vector<std::string>{"*Mine"});
+    char value[512];
+    TIniFile(person.User().ConfigFile().c_str()).GetString("Database Alias", "Mine", value, sizeof value, "<none>");
+    EXPECT_EQ(std::string(value), folder);
+
+    const struct {
+        int profile;
+        const char* name;
+        const char* rule;
+    } refused[] = {
+        {TNewAliasSettingDialog::IdUserProfile, "..", "\".\" and \"..\" are no alias names."},
+        {TNewAliasSettingDialog::IdSystemProfile, "MINE",
+            "The alias name \"MINE\" is that of the private alias \"Mine\"; a shared alias may not take it."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        std::optional<TProbeWindow> alias = startAdd(c.profile, c.name);
+        ASSERT_TRUE(alias) << person.Why();
+        // The message shows before its loop waits for the answer: the window
+        // that holds its header.
+        std::optional<TProbeWindow> box;
+        std::optional<std::vector<TProbeWindow>> shown = person.Probe().Windows();
+        ASSERT_TRUE(shown) << person.Probe().Error();
+        for (const TProbeWindow& window : *shown)
+            if (person.Control(window, "Info #1028"))
+                box = window;
+        ASSERT_TRUE(box) << "no message Info #1028";
+        std::optional<TProbeControl> body = person.Control(*box, 102);
+        ASSERT_TRUE(body) << person.Why();
+        EXPECT_NE(body->text.find(c.rule), std::string::npos) << body->text;
+        std::optional<TProbeControl> ok = person.Control(*box, "OK");
+        ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+        // The properties stay open; Cancel leaves the list as it was.
+        alias = person.Window("^Alias Properties$");
+        ASSERT_TRUE(alias) << person.Why();
+        ASSERT_TRUE(click(*alias, IDCANCEL)) << person.Why();
+        list = person.Window(kAliases);
+        ASSERT_TRUE(list) << person.Why();
+        EXPECT_EQ(person.Texts(*list, "view"), std::vector<std::string>{"*Mine"});
+    }
+    EXPECT_TRUE(person.Shoot("cfg_by_hand_new_user_xcb")) << person.Why();
 }
 
 }  // namespace

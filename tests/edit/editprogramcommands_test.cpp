@@ -244,6 +244,9 @@ TEST_F(EditProgramCommandsTest, OpenFromFileWithoutAQuotedParameterFailsWith2402
     const char* commands[] = {"[OpenFromFile]", "[OpenFromFile(12)]", "[SetActiveProject(7)]"};
     for (const char* command : commands)
         ASSERT_TRUE(user.Send(command)) << command;
+    // A failure answers its sender before the program reports it: the next
+    // request is served once the reports are written.
+    ASSERT_TRUE(user.Send(""));
     const std::vector<std::string> logged = Logged();
     ASSERT_EQ(logged.size(), 3u) << ReadText(Log());
     const char* named[] = {"OpenFromFile", "OpenFromFile", "SetActiveProject"};

@@ -41,7 +41,11 @@ public:
         return id == failingClass ? Fail(ESP_CLASS_NOT_FOUND, "failing") : 1;
     }
     void ShowClassInfo(unsigned long id) override { calls.push_back("info " + std::to_string(id)); }
-    void ShowQuickDoc(unsigned long id) override { calls.push_back("quickdoc " + std::to_string(id)); }
+    int ShowQuickDoc(unsigned long id) override
+    {
+        calls.push_back("quickdoc " + std::to_string(id));
+        return 1;
+    }
     void ShowSource(unsigned long id, int source, int header) override
     {
         calls.push_back("source " + std::to_string(id) + " " + std::to_string(source) + " " + std::to_string(header));

@@ -124,7 +124,7 @@ TEST_F(ProgramCommandsTest, ANumberForImportIsRefusedWithItsStatusAndTheCommands
 {
     TRan ran = Send("[Import(12)]");
     ASSERT_EQ(ran.why, "");
-    EXPECT_EQ(ran.answer, 0) << "the sender learns of the failure";
+    EXPECT_EQ(ran.answer, -ESP_BAD_COMMAND_PARAMETER) << "the sender learns of the failure and its status";
     ASSERT_EQ(ran.boxes.size(), 1u);
     EXPECT_NE(ran.boxes[0].find("Bad or missing parameter for DDE command"), std::string::npos) << ran.boxes[0];
     EXPECT_NE(ran.boxes[0].find("Import"), std::string::npos) << ran.boxes[0];
@@ -153,7 +153,7 @@ TEST_F(ProgramCommandsTest, AppWizardImportsIntoTheProjectBesideTheFileAlthoughA
 
     ran = Send("[AppWizard]");
     ASSERT_EQ(ran.why, "");
-    EXPECT_EQ(ran.answer, 0);
+    EXPECT_EQ(ran.answer, -ESP_BAD_COMMAND_PARAMETER);
     ASSERT_EQ(ran.boxes.size(), 1u);
     EXPECT_NE(ran.boxes[0].find("AppWizard"), std::string::npos) << ran.boxes[0];
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/dbaliasname.h"
 #include "kernel/status.h"
 #include "support/platform/file_size_limit.h"
 #include "support/platform/file_text.h"
@@ -282,7 +283,13 @@ TEST(IsIniWritable, AnswersFromWriteBitsAndAProbeWithoutTouchingTheFile)
         EXPECT_EQ(::access(file.c_str(), F_OK) == 0, c.fileMode != 0);
         EXPECT_EQ(CountIn(folder), c.fileMode ? 1u : 0u);
     }
-    EXPECT_FALSE(IsIniWritable(scratch.At("missing/zrvnsys.ini").c_str()));
+    // A missing folder counts as the folder it would be made in (a new
+    // user's configuration folder, made with the first alias).
+    EXPECT_TRUE(IsIniWritable(scratch.At("missing/zrvnsys.ini").c_str()));
+    const std::string locked = scratch.At("locked");
+    ASSERT_EQ(::mkdir(locked.c_str(), 0555), 0);
+    EXPECT_FALSE(IsIniWritable((locked + "/missing/zrvnsys.ini").c_str()));
+    ::chmod(locked.c_str(), 0755);
     EXPECT_FALSE(IsIniWritable(""));
 }
 
@@ -328,6 +335,57 @@ TEST(IsDbAliasName, AllowsLettersOfEitherCaseDigitsAndAFewMarks)
         SCOPED_TRACE(r.name);
         EXPECT_EQ(IsDbAliasName(r.name), r.want);
     }
+}
+
+// Each name the rules refuse, with the rule it breaks; the names that pass.
+TEST_F(DbAliasListTest, NamesAreRefusedWithTheRuleTheyBreak)
+{
+    TDbAliasList list(privateFile.c_str(), sharedFile.c_str());
+    ASSERT_EQ(DisplayNames(list), (std::vector<std::string>{"*Main", "*Local", "Team", "main"}));
+    const struct {
+        const char* name;
+        bool shared;
+        int replacing;
+        std::string rule;  // empty: the name passes
+    } cases[] = {
+        {"", false, -1, "An alias name is required."},
+        {"x", false, -1, ""},
+        {"New (1)@x.y-z_ Capital", true, -1, ""},
+        {"a/b", false, -1,
+            "The alias name \"a/b\" holds \"/\": an alias name holds only letters, digits, blanks and the "
+            "marks _ ( ) @ . -"},
+        {"a\tb", false, -1, "The alias name \"a\\tb\" holds a control character."},
+        {"a\x1b[0m", true, -1, "The alias name \"a\\x1b[0m\" holds a control character."},
+        {".", false, -1, "\".\" and \"..\" are no alias names."},
+        {"..", true, -1, "\".\" and \"..\" are no alias names."},
+        {"TEAM", false, -1,
+            "The alias name \"TEAM\" is that of the shared alias \"Team\"; a private alias may not take it."},
+        {"local", true, -1,
+            "The alias name \"local\" is that of the private alias \"Local\"; a shared alias may not take it."},
+        {"LOCAL", false, -1, "The alias name \"LOCAL\" is taken by the private alias \"Local\"."},
+        {"LOCAL", false, 1, ""},
+        {"Team", true, 2, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DbAliasNameRefusal(&list, c.name, c.shared, c.replacing), c.rule) << c.name;
+    }
+    EXPECT_EQ(
+        DbAliasNameRefusal(&list, std::string(61, 'x').c_str(), false), "An alias name has at most 60 characters.");
+    EXPECT_EQ(DbAliasNameRefusal(&list, std::string(60, 'x').c_str(), false), "");
+    // Without a list only the name's own rules hold.
+    EXPECT_EQ(DbAliasNameRefusal(nullptr, "Team", false), "");
+}
+
+// A new user has no configuration folder yet: the private profile counts as
+// writable, and the first alias makes the folder.
+TEST_F(DbAliasListTest, TheFirstAliasOfANewUserMakesTheFolder)
+{
+    const std::string missing = scratch.At("new/zorvane/Zorvane.ini");
+    TDbAliasList list(missing.c_str(), sharedFile.c_str());
+    EXPECT_TRUE(list.IsPrivateWritable());
+    EXPECT_EQ(list.Add(Alias("Mine", "/d/mine"), false), 0) << list.Status();
+    EXPECT_EQ(Stored(missing, "Mine"), "/d/mine");
+    EXPECT_EQ(DisplayNames(list), (std::vector<std::string>{"*Mine", "Team", "main"}));
 }
 
 }  // namespace

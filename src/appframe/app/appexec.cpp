@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "appframe/app/appmodule.h"
+#include "kernel/echotext.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
@@ -180,7 +181,10 @@ int TZorvaneModule::SendAppDdeCommand(ZRVNAPPID id, const char* commandString)
     String diagnostic(platform::ChannelResultText(r));
     switch (r) {
     case platform::TChannelResult::Ok:
-        return 1;
+        if (answer > 0)
+            return 1;
+        // The program refused the string and answered its status at once.
+        return Fail(answer < 0 ? -answer : ESP_GENERAL_FAILURE, SceEchoText(text).c_str());
     case platform::TChannelResult::TimedOut:
         return Fail(ESP_READ_ERROR, diagnostic.c_str());
     default:

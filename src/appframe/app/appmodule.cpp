@@ -12,6 +12,7 @@
 #include "appframe/dialogs/buildtagdialogs.h"
 #include "appframe/dialogs/captureresults.h"
 #include "appframe/filetypes/regutility.h"
+#include "appframe/filetypes/userregistration.h"
 #include "appframe/frame/recentfiles.h"
 #include "kernel/ascii.h"
 #include "kernel/help.h"
@@ -112,6 +113,9 @@ int TZorvaneModule::Register()
     // the same.
     TZorvaneRegUtility utility(system);
     utility.Register();
+    ESP registered;
+    if ((startFlags & StartRegisterUser) && system != nullptr && !RegisterSuiteForUser(*system, registered))
+        system->ErrorMsg(registered);
     return 1;
 }
 
@@ -464,7 +468,13 @@ int TZorvaneModule::OnDDECommand(char* text)
     if (commandHandler->ExecDdeCommand(text))
         return 1;
     // A handler that went while the string ran has taken itself off.
-    return system != nullptr && commandHandler != nullptr ? system->ErrorMsg(*commandHandler) : 0;
+    if (commandHandler == nullptr)
+        return 0;
+    // A sender that waits learns the status before the message waits for
+    // this program's user.
+    if (channel)
+        channel->AnswerNow(commandHandler->Status() > 0 ? -commandHandler->Status() : -ESP_GENERAL_FAILURE);
+    return system != nullptr ? system->ErrorMsg(*commandHandler) : 0;
 }
 
 BOOL TZorvaneApp::InitInstance()

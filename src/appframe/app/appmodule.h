@@ -31,7 +31,11 @@
 // `ProcessCmdLine`, as a command line of its own. A forwarded command line
 // is one text quoted by `TArgv`, so the receiver parses back exactly the
 // arguments of the second start, at any length. Requests are served from the
-// making of the main window on; those that come earlier wait.
+// making of the main window on; those that come earlier wait. A command
+// string that a sender waits for ('S') and that fails answers the sender at
+// once, with its status as the negative answer (`SendAppDdeCommand` fails
+// with it), before the failure is shown here to this program's user: no
+// caller waits for a person to close a message it did not see.
 #pragma once
 
 #include <memory>
@@ -68,11 +72,17 @@ class TZorvaneModule : public CWinApp, public virtual ESP {
 public:
     // Start flags.
     enum {
-        StartMessages = 1,   // load the message library and register the message dialog
-        StartHelp = 2,       // set up help with the user-interface library's help file
-        StartRepository = 4  // a new user's first start defines the standard
-                             // repository (appframe/app/firstrepository.h)
+        StartMessages = 1,     // load the message library and register the message dialog
+        StartHelp = 2,         // set up help with the user-interface library's help file
+        StartRepository = 4,   // a new user's first start defines the standard
+                               // repository (appframe/app/firstrepository.h)
+        StartRegisterUser = 8  // the start registers the automation library and
+                               // the zorvane: links for the user, as an installer
+                               // would (appframe/filetypes/userregistration.h)
     };
+    // Asks this start for the user's registration; the installed programs'
+    // own mains do (a test's module does not write the user's desktop).
+    void RegisterUserAtStart() { startFlags |= StartRegisterUser; }
 
     ~TZorvaneModule() override;
     TZorvaneModule(const TZorvaneModule&) = delete;
@@ -110,7 +120,8 @@ public:
     // `Option` ("-x", or "/x" without a further '/': an absolute path is a
     // file) or `Open`. Returns 1, or `OnDDECommand`'s result.
     int ProcessCmdLine(const char* line);
-    // Runs a command string through the registered command handler.
+    // Runs a command string through the registered command handler; a
+    // failure answers the sender that waits for it, then is shown.
     virtual int OnDDECommand(char* text);
 
     // The last-chance report of a failure, in a message box.

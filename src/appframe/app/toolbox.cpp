@@ -438,15 +438,18 @@ void TStandardToolbox::ShowClassInfo(unsigned long classId)
         FrameDialogs().classInfo(AfxGetMainWnd(), database, classId);
 }
 
-void TStandardToolbox::ShowQuickDoc(unsigned long classId)
+int TStandardToolbox::ShowQuickDoc(unsigned long classId)
 {
     TZorvaneDatabase* database = GetDatabase(1);
     if (database == nullptr)
-        return;
+        return 0;
     TQuickDoc quickDoc(database, static_cast<ULONG32>(classId));
     TZorvaneStatusDialog progress(AfxGetMainWnd(), GetSystem(), 0);
-    if (!quickDoc.GenerateDoc(&progress, 1) && GetSystem())
+    if (quickDoc.GenerateDoc(&progress, 1))
+        return 1;
+    if (GetSystem())
         GetSystem()->ErrorMsg(quickDoc);
+    return 0;
 }
 
 void TStandardToolbox::ShowSource(unsigned long classId, int openSource, int openHeader)

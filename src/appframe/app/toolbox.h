@@ -86,7 +86,8 @@ public:
     virtual int Import(const char* file, int appWizard, int marked);
     virtual int SendAppDdeCommand(ZRVNAPPID id, const char* commandString);
     virtual void ShowClassInfo(unsigned long classId);
-    virtual void ShowQuickDoc(unsigned long classId);
+    // 1 when the document was made and shown; 0 after its failure was shown.
+    virtual int ShowQuickDoc(unsigned long classId);
     virtual void ShowSource(unsigned long classId, int openSource, int openHeader);
 
     TZorvaneModule* GetApp() const { return module; }

@@ -393,7 +393,61 @@ int UpdateMimeDatabase(const std::string& mimeDir, ESP& status)
     return 1;
 }
 
+// The user's configuration folder: $XDG_CONFIG_HOME when absolute, else
+// ~/.config.
+std::string ConfigHome()
+{
+    const char* env = std::getenv("XDG_CONFIG_HOME");
+    if (env != nullptr && env[0] == '/')
+        return env;
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + "/.config";
+}
+
+// Makes `entryName` the default of `mime` for the user.
+int MakeDefault(const std::string& entryName, const std::string& mime, ESP& status)
+{
+    std::string tool;
+    if (!platform::FindProgramOnPath("xdg-mime", tool)) {
+        TIniFile defaults((ConfigHome() + "/mimeapps.list").c_str());
+        return defaults.WriteString("Default Applications", mime.c_str(), entryName.c_str())
+                   ? 1
+                   : status.TheFailure(defaults);
+    }
+    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    platform::TSpawnStdio stdio;
+    stdio.output = quiet;
+    stdio.error = quiet;
+    const char* argv[] = {tool.c_str(), "default", entryName.c_str(), mime.c_str(), nullptr};
+    pid_t pid = 0;
+    const int spawned = platform::SpawnProcess(tool.c_str(), argv, nullptr, stdio, pid);
+    if (quiet >= 0)
+        ::close(quiet);
+    const int exitCode = spawned == 0 ? platform::WaitProcess(pid) : -1;
+    if (exitCode != 0) {
+        const std::string diagnostic =
+            tool + " default " + entryName + " " + mime + ": exit " + std::to_string(exitCode);
+        return status.Fail(ESP_CANT_EXECUTE_CHILD, diagnostic.c_str());
+    }
+    return 1;
+}
+
 }  // namespace
+
+int RegisterSchemeHandler(const TSchemeHandler& handler, ESP& status, const char* dataHome)
+{
+    const std::string mime = SchemeMimeType(handler.scheme);
+    std::string name, comment, exec;
+    if (!DesktopValue(handler.name, name) || !DesktopValue(handler.comment, comment) ||
+        !IsHoldable(handler.program, "") || !DesktopValue(ExecArgument(handler.program) + " %u", exec))
+        return status.Fail(ESP_INVALID_INPUT, DisplayedValue(handler.program).c_str());
+    const std::string text = "[Desktop Entry]\nType=Application\nName=" + name + "\nComment=" + comment +
+                             "\nExec=" + exec + "\nNoDisplay=true\nTerminal=false\nMimeType=" + mime + ";\n";
+    bool written = false;
+    if (!WriteWhole(DataHome(dataHome) + "/applications/" + handler.entryName, text, status, &written))
+        return 0;
+    return written ? MakeDefault(handler.entryName, mime, status) : 1;
+}
 
 std::string DesktopMimeType(const char* typeId)
 {

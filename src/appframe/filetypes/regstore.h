@@ -48,3 +48,21 @@ std::string DesktopExec(const char* command);
 // else ~/.local/share). 0 with the failure in `status` when a file could not
 // be written.
 int ExportDesktopEntries(TZorvaneClassesStore& store, ESP& status, const char* dataHome = nullptr);
+
+// The handler of a URL scheme for the user, as an installer writes it: the
+// desktop entry `entryName` under `dataHome`/applications (null:
+// $XDG_DATA_HOME, else ~/.local/share) that runs `program` with the URL
+// (%u) and handles x-scheme-handler/<scheme>; when the entry is new or
+// changed it is made the scheme's default with `xdg-mime default` (without
+// xdg-mime, written into $XDG_CONFIG_HOME/mimeapps.list as xdg-mime would).
+// An entry that already says the same is left as it is, and so is the
+// user's choice of default since. 0 with the failure in `status` when a file
+// could not be written, a value cannot be held or xdg-mime failed.
+struct TSchemeHandler {
+    const char* scheme;     // "zorvane"
+    const char* entryName;  // "zorvane-zrvnbar.desktop"
+    const char* name;
+    const char* comment;
+    std::string program;  // the full path of the handler
+};
+int RegisterSchemeHandler(const TSchemeHandler& handler, ESP& status, const char* dataHome = nullptr);

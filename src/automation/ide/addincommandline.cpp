@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "kernel/ascii.h"
+#include "kernel/echotext.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ bool AddInReadCommandLine(const std::vector<std::string>& args, TAddInCommandLin
     if (args[0] == "--install")
         return ReadInstall(args, line, error);
     if (!AddInCommandOfName(args[0], line.command)) {
-        error = "unknown command \"" + args[0] + "\"; " + kUsage;
+        error = "unknown command \"" + SceEchoText(args[0]) + "\"; " + kUsage;
         return false;
     }
     if (args.size() >= 2) {
@@ -81,7 +82,7 @@ bool AddInReadCommandLine(const std::vector<std::string>& args, TAddInCommandLin
         }
     }
     if (args.size() == 3 && !ReadLineNumber(args[2], line.line)) {
-        error = "the line \"" + args[2] + "\" is not a number";
+        error = "the line \"" + SceEchoText(args[2]) + "\" is not a number";
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kernel/ascii.h"
+#include "kernel/echotext.h"
 
 namespace {
 
@@ -42,14 +43,14 @@ bool ReadClassId(std::string_view text, unsigned long& cid, std::string& error)
     const bool negative = !text.empty() && text[0] == '-';
     const std::string_view digits = negative ? text.substr(1) : text;
     if (!AllDigits(digits))
-        return Refuse(error, "the class id \"" + std::string(text) + "\" is not a decimal number");
+        return Refuse(error, "the class id \"" + SceEchoText(text) + "\" is not a decimal number");
     const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
     // At most ten digits after the leading zeros, read from a short copy.
     const std::string_view significant = digits.substr(first);
     const unsigned long long value =
         significant.size() > kMaxDigits || significant.empty() ? 0 : std::stoull(std::string(significant));
     if (significant.size() > kMaxDigits || value > kMaxClassId)
-        return Refuse(error, "the class id \"" + std::string(text) + "\" is out of range");
+        return Refuse(error, "the class id \"" + SceEchoText(text) + "\" is out of range");
     cid = negative ? 0 : static_cast<unsigned long>(value);
     return true;
 }
@@ -78,7 +79,7 @@ bool BarReadUrl(std::string_view url, TBarRequest& request, std::string& error)
         if (verb == entry.name)
             found = &entry;
     if (found == nullptr)
-        return Refuse(error, "unknown verb \"" + std::string(verb) + "\"");
+        return Refuse(error, "unknown verb \"" + SceEchoText(verb) + "\"");
     const std::string_view parameters = url.substr(query + 1);
     if (parameters.compare(0, sizeof kParameter - 1, kParameter) != 0)
         return Refuse(error, "the query is not one cid parameter");

@@ -4,9 +4,15 @@
 // add-in's command handler, asking and telling the user with message boxes
 // of its own. `--install` copies the shipped tool definitions into an IDE.
 //
+// Without a display the usage, `--install` and the commands that only ask
+// the running suite (EditClass, CaptureClass) run all the same, their
+// questions answered No on standard error; ClassInfo and QuickDoc, which
+// show a window, fail at once.
+//
 // Exit status: 0 when the command ran (or the definitions were installed,
-// existing files kept), 1 when the automation objects could not be made or
-// the installation failed, 2 for a usage error, which sends nothing.
+// existing files kept), 1 when the automation objects could not be made, the
+// installation failed or the command needs a display, 2 for a usage error,
+// which sends nothing.
 #include <cstdlib>
 #include <iostream>
 
@@ -64,6 +70,11 @@ int Install(TAddInIde ide)
 
 int RunCommand(const TAddInCommandLine& line)
 {
+    if (AfxWindowsRefused() && (line.command == TAddInCommand::ClassInfo || line.command == TAddInCommand::QuickDoc)) {
+        std::cerr << "zrvnaddin: the command shows a window and needs a display; neither DISPLAY nor WAYLAND_DISPLAY "
+                     "names one\n";
+        return kExitFailed;
+    }
     TCommandLineHost host(line);
     TAddInCommandHandler handler(host);
     if (!handler.Connect())
@@ -104,5 +115,7 @@ ZRVN_STRING_TABLE(kAddInStrings)
 
 int main(int argc, char** argv)
 {
+    if (!AfxHasDisplay())
+        AfxRunWithoutDisplay("zrvnaddin");
     return AfxWinMain(argc, argv);
 }

@@ -143,7 +143,9 @@ TEST_F(AddInHandlerTest, UnregisteredObjectsShowTheFirstFailureOnceAndRunNothing
     EXPECT_FALSE(handler.Connect());
     for (const TAddInCommandName& entry : AddInCommands())
         handler.Run(entry.command);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Failed to create ZAO object: ZrvnZAO.AppManager"}));
+    // The failure, and then what to run (the clients' own test reads on).
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Failed to create ZAO object: ZrvnZAO.AppManager\n\n", 0), 0u) << boxes[0];
     EXPECT_TRUE(host.modeless.empty());
     EXPECT_TRUE(host.questions.empty());
     EXPECT_TRUE(host.informations.empty());

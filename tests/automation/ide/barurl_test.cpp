@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/ide/barurl.h"
+#include "kernel/echotext.h"
 
 namespace {
 
@@ -66,6 +67,36 @@ TEST(BarUrlTest, VerbNamesAreTheURLsSpelling)
     EXPECT_STREQ(BarVerbName(TBarVerb::EditClass), "EditClass");
     EXPECT_STREQ(BarVerbName(TBarVerb::ClassInfo), "ClassInfo");
     EXPECT_STREQ(BarVerbName(TBarVerb::QuickDoc), "QuickDoc");
+}
+
+// What a refusal repeats of a URL (or any argument): printable text as it
+// is, everything else escaped, and no more than the limit.
+TEST(BarUrlTest, ARefusalRepeatsItsTextEscapedAndCut)
+{
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"plain \xc3\xbc", "plain \xc3\xbc"},
+        {"a\\b", "a\\\\b"},
+        {"\t\n\r", "\\t\\n\\r"},
+        {"\x1b[31m", "\\x1b[31m"},
+        {"\x7f", "\\x7f"},
+        {"\xc2\x9b", "\\xc2\\x9b"},
+        {"\xff", "\\xff"},
+        {std::string(100, 'x'), std::string(80, 'x') + "... (100 bytes)"},
+        {std::string(79, 'x') + "\x1b", std::string(79, 'x') + "... (80 bytes)"},
+        {std::string(80, 'x'), std::string(80, 'x')},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SceEchoText(c.text), c.shown) << c.shown;
+    }
+    TBarRequest request;
+    std::string error;
+    EXPECT_FALSE(BarReadUrl("zorvane:E\x1b]0;x\x07"
+                            "dit?cid=1",
+        request, error));
+    EXPECT_EQ(error, "unknown verb \"E\\x1b]0;x\\x07dit\"");
 }
 
 }  // namespace

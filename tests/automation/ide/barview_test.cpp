@@ -24,11 +24,13 @@
 #include "appframe/app/appmodule.h"
 #include "appframe/app/firstrepository.h"
 #include "appframe/app/toolbox.h"
+#include "appframe/filetypes/userregistration.h"
 #include "kernel/docviewer.h"
 #include "kernel/esp.h"
 #include "kernel/keystore.h"
 #include "kernel/zaoregistry.h"
 #include "platform/richtext.h"
+#include "support/appframe/person.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/program_run.h"
@@ -206,6 +208,87 @@ TEST_F(BarViewTest, ADocumentTheReaderRefusesIsToldAndNotShown)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], path + ": a group is not closed");
     EXPECT_EQ(boxes[1], "Can not read " + sys.At("missing.rtf"));
+}
+
+// A new user's first start of the class composer, on a desktop of its own,
+// registers what an installer would: the link handler, which the desktop's
+// own tools then find, and the automation library, through which zrvnbar
+// makes its object; a zorvane: link opened with xdg-open brings Point back
+// into the composer after the person closed it. A bad command string sent
+// to the composer answers its status at once. zrvnzao's class information
+// shows its sheet on the display and ends once the person clicks OK.
+TEST(SuiteLinksByHand, AFirstStartRegistersTheLinksAndTheAutomationForTheUser)
+{
+    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
+    ASSERT_TRUE(person.StartProgram()) << person.Why();
+    std::optional<TProbeWindow> frame = person.Window("^Zorvane Class Composer");
+    ASSERT_TRUE(frame) << person.Why();
+    const std::string cid =
+        Sqlite3Says(person.User().RepositoryFolder() + "/Zorvane.db", "SELECT cid FROM Class WHERE szName='Point';");
+    ASSERT_FALSE(cid.empty() || cid.find_first_not_of("0123456789") != std::string::npos) << cid;
+
+    TProgramResult query = RunProgram(ZRVN_XDG_MIME, {"query", "default", "x-scheme-handler/zorvane"});
+    EXPECT_EQ(query.output, std::string(kZorvaneLinkEntry) + "\n") << query.errors;
+    TUserKeyStore store;
+    EXPECT_EQ(ZaoRegisteredLibrary(store, "ZrvnZAO.StandardToolbox"), ZRVN_SYSTEM_DIR "/libZrvnZAO.so");
+
+    // Window > Close All, by hand: no class is open any more.
+    ASSERT_TRUE(person.Click(ExpectItem(person, *frame, "Window"))) << person.Why();
+    ASSERT_TRUE(person.Click(ExpectMenuItem(person, "Close All"))) << person.Why();
+    std::optional<std::vector<std::string>> titles = person.ChildTitles(*frame);
+    ASSERT_TRUE(titles) << person.Why();
+    EXPECT_TRUE(titles->empty()) << ::testing::PrintToString(*titles);
+
+    TProgramResult opened = RunProgram(ZRVN_XDG_OPEN, {"zorvane:EditClass?cid=" + cid});
+    EXPECT_EQ(opened.exitCode, 0) << opened.output << opened.errors;
+    titles = person.ChildTitles(*frame);
+    ASSERT_TRUE(titles) << person.Why();
+    EXPECT_EQ(*titles, std::vector<std::string>{"Point Class"});
+
+    // "Exit" is no command of the composer's: its status comes back to the
+    // caller at once, and then the composer tells its own user, who closes
+    // the message by hand.
+    TProgramResult bad = RunProgram(SystemProgram("zrvnzao"), {"StandardToolbox", "SendAppDdeCommand", "0", "[Exit]"});
+    EXPECT_EQ(bad.exitCode, 1) << bad.errors;
+    EXPECT_EQ(bad.output, "0\n");
+    EXPECT_NE(bad.errors.find("Bad DDE command"), std::string::npos) << bad.errors;
+    EXPECT_NE(bad.errors.find("[Exit]"), std::string::npos) << bad.errors;
+    std::optional<TProbeWindow> box;
+    for (int look = 0; !box && look < 1000; ++look) {
+        std::optional<std::vector<TProbeWindow>> shown = person.Probe().Windows();
+        ASSERT_TRUE(shown) << person.Probe().Error();
+        for (const TProbeWindow& window : *shown)
+            if (person.Control(window, "Error #2401"))
+                box = window;
+        // Each look waits for the composer to have served a request (its
+        // message loop runs them); the count is a hang guard only.
+        if (!box)
+            ASSERT_TRUE(person.User().Send("")) << "the composer serves no more requests";
+    }
+    ASSERT_TRUE(box) << "no message Error #2401 in the composer";
+    std::optional<TProbeControl> ok = person.Control(*box, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+    EXPECT_TRUE(person.User().Send("[Show]"));
+    // The person's probe watches one program at a time: the composer goes.
+    person.User().Stop(person.Pid());
+
+    TProgramRun info;
+    ASSERT_TRUE(info.Start(SystemProgram("zrvnzao"), {"StandardToolbox", "ShowClassInfo", cid}));
+    ASSERT_TRUE(person.Watch(info.Pid())) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Window("^Class Information$");
+    ASSERT_TRUE(sheet) << person.Why();
+    ok = person.Control(*sheet, "OK");
+    ASSERT_TRUE(ok) << person.Why();
+    EXPECT_TRUE(person.Shoot("zrvnzao_classinfo_xcb")) << person.Why();
+    // The click ends the program: nothing is left to wait for but its end.
+    const TScreenPoint at = Centre(ok->hit);
+    person.Hands().Click(at.x, at.y);
+    const TProgramResult shown = info.Wait(600);
+    EXPECT_FALSE(shown.timedOut);
+    EXPECT_EQ(shown.exitCode, 0) << shown.errors;
+    EXPECT_EQ(shown.output, "1\n");
 }
 
 }  // namespace

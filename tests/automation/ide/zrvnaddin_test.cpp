@@ -179,4 +179,63 @@ TEST_F(ZrvnaddinTest, InstallCopiesTheDefinitionsAndNeverOverwrites)
     }
 }
 
+// The three command-line programs without a display (neither DISPLAY nor
+// WAYLAND_DISPLAY, no platform chosen): their usage, the installation and
+// every command that only asks the running suite run; a command that shows
+// a window fails at once with its reason. None aborts.
+TEST_F(ZrvnaddinTest, WithoutADisplayEveryCommandThatNeedsNoWindowRuns)
+{
+    ASSERT_TRUE(StartComposer());
+    TEnvOverride display{"DISPLAY", nullptr};
+    TEnvOverride wayland{"WAYLAND_DISPLAY", nullptr};
+    TEnvOverride platform{"QT_QPA_PLATFORM", nullptr};
+    const struct {
+        const char* program;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* told;  // in the output or the errors
+    } cases[] = {
+        {"zrvnaddin", {}, 2, "usage: zrvnaddin"},
+        {"zrvnaddin", {"--install", "kate"}, 0, "installed "},
+        {"zrvnaddin", {"CaptureClass", scratch.At("gen.h")}, 0, ""},
+        {"zrvnaddin", {"ClassInfo", scratch.At("gen.h")}, 1, "needs a display"},
+        {"zrvnzao", {"StandardToolbox", "ShowClassInfo", "1"}, 2, "needs a display"},
+        {"zrvnzao", {"StandardToolbox", "ShowClassInfo"}, 2, "ShowClassInfo takes 1 argument\n"},
+        {"zrvnzao", {"StandardToolbox", "EditClass", "77", "0"}, 0, "1\n"},
+        {"zrvnbar", {"zorvane:QuickDoc?cid=77"}, 1, "needs a display"},
+        {"zrvnbar", {"zorvane:EditClass?cid=78"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        TProgramResult r = RunProgram(SystemProgram(c.program), c.args);
+        const std::string said = r.output + r.errors;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.program << " " << (c.args.empty() ? "" : c.args[0]) << ": " << said;
+        EXPECT_NE(said.find(c.told), std::string::npos) << said;
+    }
+    EXPECT_EQ(
+        Commands(), (std::vector<std::string>{"0 [OpenAndCapture(77)]", "0 [Open(\"+@77\")]", "0 [Open(\"+@78\")]"}));
+}
+
+// A refused argument is repeated escaped, never as the control characters
+// it holds, and cut to a readable length with its whole length told.
+TEST_F(ZrvnaddinTest, ARefusedArgumentIsEchoedEscapedAndCut)
+{
+    const std::string tail(70000, 'x');
+    const struct {
+        const char* program;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"zrvnaddin", {"\x1b[31mEdit" + tail}},
+        {"zrvnzao", {"StandardToolbox", "\x1b[31mEdit" + tail}},
+        {"zrvnbar", {"zorvane:\x1b[31mEdit?cid=1" + tail}},
+    };
+    for (const auto& c : cases) {
+        TProgramResult r = RunProgram(SystemProgram(c.program), c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.program;
+        EXPECT_EQ(r.errors.find('\x1b'), std::string::npos) << c.program;
+        EXPECT_NE(r.errors.find("\\x1b[31mEdit"), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find(std::to_string(c.args.back().size()) + " bytes)"), std::string::npos) << r.errors;
+        EXPECT_LT(r.errors.size(), 600u) << c.program;
+    }
+}
+
 }  // namespace

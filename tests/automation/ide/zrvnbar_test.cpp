@@ -89,7 +89,9 @@ TEST_F(ZrvnbarTest, UnregisteredObjectsShowTheFailureAndSendNothing)
     TBarRequest request;
     request.cid = 77;
     EXPECT_FALSE(BarRequest(request));
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Failed to create ZAO object: ZrvnZAO.StandardToolbox"}));
+    // The failure, and then what to run (the clients' own test reads on).
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Failed to create ZAO object: ZrvnZAO.StandardToolbox\n\n", 0), 0u) << boxes[0];
     request.cid = 0;
     boxes.clear();
     EXPECT_TRUE(BarRequest(request));
