@@ -215,8 +215,8 @@ TZorvanePgTable::TZorvanePgTable(TZorvanePgDatabase* database, Layout layoutOf)
     sqlPrevious = select + " WHERE " + keyTuple + "<" + keyArgs + " ORDER BY " + keyDesc + " LIMIT 1";
     sqlKey = select + " WHERE " + keyWhere;
     sqlClassFirst = select + " WHERE \"cid\"=$1::int8 ORDER BY \"iid\" LIMIT 1";
-    sqlClass = "SELECT " + columns + (memo ? ",\"Text\"" : "") + " FROM " + table + " WHERE \"cid\"=$1::int8 ORDER BY "
-        + keyList;
+    sqlClass = "SELECT " + columns + (memo ? ",\"Text\"" : "") + " FROM " + table +
+               " WHERE \"cid\"=$1::int8 ORDER BY " + keyList;
 
     std::string names, values, sets;
     for (int i = 0; i < layout.bound; ++i) {
@@ -234,29 +234,30 @@ TZorvanePgTable::TZorvanePgTable(TZorvanePgDatabase* database, Layout layoutOf)
         return layout.keys == 1 ? cid : cid + " AND \"iid\"=$" + std::to_string(first + 1) + "::int8";
     };
     const std::string lockedWhere = keyAfter(layout.bound + 1);
-    sqlInsert = "INSERT INTO " + table + "(" + names + (memo ? ",\"Text\"" : "") + ") SELECT " + values
-        + (memo ? "," + text : "") + " FROM " + TZorvanePgDatabase::WriterLockSubquery()
-        + " w WHERE true ON CONFLICT DO NOTHING";
+    sqlInsert = "INSERT INTO " + table + "(" + names + (memo ? ",\"Text\"" : "") + ") SELECT " + values +
+                (memo ? "," + text : "") + " FROM " + TZorvanePgDatabase::WriterLockSubquery() +
+                " w WHERE true ON CONFLICT DO NOTHING";
     // The text, when one was appended, is the last parameter.
-    sqlUpdate = "UPDATE " + table + " SET " + sets + " FROM " + TZorvanePgDatabase::WriterLockSubquery() + " w WHERE "
-        + lockedWhere;
-    sqlUpdateText = "UPDATE " + table + " SET " + sets + ",\"Text\"=" + text + " FROM "
-        + TZorvanePgDatabase::WriterLockSubquery() + " w WHERE " + keyAfter(layout.bound + 2);
-    sqlTextHead = "SELECT length(\"Text\")::int8, substring(\"Text\" from 1 for $3::int4) FROM " + table + " WHERE "
-        + keyWhere;
+    sqlUpdate = "UPDATE " + table + " SET " + sets + " FROM " + TZorvanePgDatabase::WriterLockSubquery() + " w WHERE " +
+                lockedWhere;
+    sqlUpdateText = "UPDATE " + table + " SET " + sets + ",\"Text\"=" + text + " FROM " +
+                    TZorvanePgDatabase::WriterLockSubquery() + " w WHERE " + keyAfter(layout.bound + 2);
+    sqlTextHead =
+        "SELECT length(\"Text\")::int8, substring(\"Text\" from 1 for $3::int4) FROM " + table + " WHERE " + keyWhere;
     sqlTextChunk = "SELECT substring(\"Text\" from $3::int4 for $4::int4) FROM " + table + " WHERE " + keyWhere;
     sqlDelete = "DELETE FROM " + table + " USING " + TZorvanePgDatabase::WriterLockSubquery() + " w WHERE " + keyWhere;
 
     layout.clear();
-    cleared.assign(static_cast<const char*>(layout.record), static_cast<const char*>(layout.record) + layout.recordSize);
+    cleared.assign(
+        static_cast<const char*>(layout.record), static_cast<const char*>(layout.record) + layout.recordSize);
 }
 
 TZorvanePgDatabase::TLockKey TZorvanePgTable::LockKey(ULONG32 cid, ULONG32 iid) const
 {
     if (layout.tableNumber == 0)
         return {2, kClassRowTag, static_cast<std::int32_t>(cid)};
-    const std::uint64_t bits = (static_cast<std::uint64_t>(layout.tableNumber) << 62)
-        | (static_cast<std::uint64_t>(cid & 0x3FFFFFFFu) << 32) | iid;
+    const std::uint64_t bits = (static_cast<std::uint64_t>(layout.tableNumber) << 62) |
+                               (static_cast<std::uint64_t>(cid & 0x3FFFFFFFu) << 32) | iid;
     return {1, static_cast<std::int64_t>(bits), 0};
 }
 
@@ -668,8 +669,9 @@ int TZorvanePgTable::TxtAddStream(std::istream& in)
 
 namespace {
 
-template <class Table> TZorvanePgTable::Layout LayoutOf(const char* name, int number, void* record, int size,
-    std::function<void()> clear, int keys)
+template <class Table>
+TZorvanePgTable::Layout LayoutOf(
+    const char* name, int number, void* record, int size, std::function<void()> clear, int keys)
 {
     return {name, number, Table::CreateFieldDefs, static_cast<int>(std::size(Table::CreateFieldDefs)), keys,
         Table::aBindings, static_cast<int>(std::size(Table::aBindings)), record, size, std::move(clear)};
@@ -679,8 +681,8 @@ std::string CreateTableSql(const char* name, const TZorvaneDaoTable::CreateField
 {
     std::string sql = "CREATE TABLE " + Quoted(name) + "(";
     for (int i = 0; i < count; ++i)
-        sql += Quoted(defs[i].name) + (defs[i].type == dbLong ? " bigint" : " bytea") + (i < keys ? " NOT NULL" : "")
-            + ",";
+        sql += Quoted(defs[i].name) + (defs[i].type == dbLong ? " bigint" : " bytea") + (i < keys ? " NOT NULL" : "") +
+               ",";
     sql += keys == 1 ? "PRIMARY KEY(\"cid\"))" : "PRIMARY KEY(\"cid\",\"iid\"))";
     return sql;
 }
@@ -700,18 +702,18 @@ TZorvanePgDatabase::TZorvanePgDatabase(TSystem* system, const char*) : TZorvaneD
 {
     records = std::make_unique<TZorvanePgRecords>();
     TZorvanePgRecords& r = *records;
-    classTable = std::make_unique<TZorvanePgTable>(this,
-        LayoutOf<TZorvaneDaoClassTable>("Class", 0, &r.classRecord, sizeof(TClassRecord),
-            [&r] { r.classRecord.Clear(); }, 1));
-    dataTable = std::make_unique<TZorvanePgTable>(this,
-        LayoutOf<TZorvaneDaoDataTable>("Data", 1, &r.dataRecord, sizeof(TDataRecord),
-            [&r] { r.dataRecord._Clear(); }, 2));
-    memberTable = std::make_unique<TZorvanePgTable>(this,
-        LayoutOf<TZorvaneDaoMemberTable>("Member", 2, &r.memberRecord, sizeof(TMemberRecord),
-            [&r] { r.memberRecord.Clear(); }, 2));
-    textTable = std::make_unique<TZorvanePgTable>(this,
-        LayoutOf<TZorvaneDaoTextTable>("Text", 3, &r.textRecord, sizeof(TTextRecord),
-            [&r] { r.textRecord.Clear(); }, 2));
+    classTable = std::make_unique<TZorvanePgTable>(
+        this, LayoutOf<TZorvaneDaoClassTable>(
+                  "Class", 0, &r.classRecord, sizeof(TClassRecord), [&r] { r.classRecord.Clear(); }, 1));
+    dataTable = std::make_unique<TZorvanePgTable>(
+        this, LayoutOf<TZorvaneDaoDataTable>(
+                  "Data", 1, &r.dataRecord, sizeof(TDataRecord), [&r] { r.dataRecord._Clear(); }, 2));
+    memberTable = std::make_unique<TZorvanePgTable>(
+        this, LayoutOf<TZorvaneDaoMemberTable>(
+                  "Member", 2, &r.memberRecord, sizeof(TMemberRecord), [&r] { r.memberRecord.Clear(); }, 2));
+    textTable = std::make_unique<TZorvanePgTable>(
+        this, LayoutOf<TZorvaneDaoTextTable>(
+                  "Text", 3, &r.textRecord, sizeof(TTextRecord), [&r] { r.textRecord.Clear(); }, 2));
 }
 
 TZorvanePgDatabase::~TZorvanePgDatabase()
@@ -762,7 +764,7 @@ int TZorvanePgDatabase::AttachToAlias(TDbAlias& alias)
 {
     if (IsOpen())
         return Fail(ESP_PRECONDITION_FAILURE);
-    if (!ZrvnIsServerAlias(alias))
+    if (!alias.NamesServer())
         return Fail(ESP_DATABASE_ERROR, "[DBERR=08001] the alias names no server", alias.strName);
     name = alias.strDatabaseDir;
     return 1;
@@ -782,8 +784,8 @@ int TZorvanePgDatabase::Connect(ESP& failer, int readOnly)
     PQsetNoticeProcessor(conn, IgnoreNotice, nullptr);
     // A writer waits for another one as long as SQLite's writers wait.
     const std::string timeout = "SET lock_timeout=" + std::to_string(dao::kBusyTimeoutMs);
-    if (!ExecPlain(failer, timeout.c_str())
-        || (readOnly && !ExecPlain(failer, "SET default_transaction_read_only=on"))) {
+    if (!ExecPlain(failer, timeout.c_str()) ||
+        (readOnly && !ExecPlain(failer, "SET default_transaction_read_only=on"))) {
         Disconnect();
         return 0;
     }
@@ -866,8 +868,8 @@ std::shared_ptr<TZorvanePgDatabase::TResult> TZorvanePgDatabase::Run(
         lengths[i] = static_cast<int>(params[i].bytes.size());
         formats[i] = params[i].binary ? 1 : 0;
     }
-    PGresult* result = PQexecPrepared(conn, found->second.c_str(), static_cast<int>(params.size()), values.data(),
-        lengths.data(), formats.data(), 1);
+    PGresult* result = PQexecPrepared(
+        conn, found->second.c_str(), static_cast<int>(params.size()), values.data(), lengths.data(), formats.data(), 1);
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         ServerFailure(failer, conn, result);
@@ -895,8 +897,8 @@ int TZorvanePgDatabase::LockRow(ESP& failer, const TLockKey& key)
     std::vector<TParam> params{{std::to_string(std::get<1>(key))}};
     if (pair)
         params.push_back({std::to_string(std::get<2>(key))});
-    auto result = Run(failer, pair ? "SELECT pg_try_advisory_lock($1::int4,$2::int4)" : "SELECT pg_try_advisory_lock($1::int8)",
-        params);
+    auto result = Run(failer,
+        pair ? "SELECT pg_try_advisory_lock($1::int4,$2::int4)" : "SELECT pg_try_advisory_lock($1::int8)", params);
     if (!result)
         return 0;
     if (result->Rows() != 1 || result->Bytes(0, 0).empty() || result->Bytes(0, 0)[0] == 0)
@@ -923,8 +925,8 @@ int TZorvanePgDatabase::UnlockRow(ESP& failer, const TLockKey& key, bool holdInT
         params.push_back({std::to_string(std::get<2>(key))});
     return Run(failer, pair ? "SELECT pg_advisory_unlock($1::int4,$2::int4)" : "SELECT pg_advisory_unlock($1::int8)",
                params)
-        ? 1
-        : 0;
+               ? 1
+               : 0;
 }
 
 int TZorvanePgDatabase::TablesThere(ESP& failer)
@@ -1067,13 +1069,7 @@ int TZorvanePgDatabase::Exists()
 
 int TZorvanePgDatabase::Copy(TDbAlias& alias)
 {
-    const bool opened = openCount == 0;
-    if (opened && !Open(0, 1, nullptr))
-        return 0;
-    const int ok = ZrvnCopyRepository(*this, alias);
-    if (opened)
-        Close();
-    return ok;
+    return ZrvnCopyRepository(*this, alias);
 }
 
 int TZorvanePgDatabase::FindClassIdsByName(const char* className, std::vector<ULONG32>& ids)
@@ -1201,8 +1197,8 @@ int TZorvanePgDatabase::Rollback()
     if (txDepth > 1) {
         --txDepth;
         const std::string savepoint = "z" + std::to_string(txDepth);
-        return ExecPlain(*this, ("ROLLBACK TO SAVEPOINT " + savepoint).c_str())
-            && ExecPlain(*this, ("RELEASE SAVEPOINT " + savepoint).c_str());
+        return ExecPlain(*this, ("ROLLBACK TO SAVEPOINT " + savepoint).c_str()) &&
+               ExecPlain(*this, ("RELEASE SAVEPOINT " + savepoint).c_str());
     }
     const int ok = ExecPlain(*this, "ROLLBACK");
     EndTransactions();

@@ -1,41 +1,21 @@
 #include "daorepo/repokind.h"
 
-#include <cctype>
+#include <libpq-fe.h>
+
 #include <cstring>
 #include <sstream>
 
 #include "daorepo/daodatabase.h"
 #include "daorepo/pgdatabase.h"
 #include "kernel/dbalias.h"
+#include "kernel/esp.h"
+#include "kernel/status.h"
 #include "model/classrecord.h"
 #include "model/itemrecords.h"
 
-bool ZrvnIsServerConnect(const char* dir)
-{
-    if (dir == nullptr)
-        return false;
-    while (*dir == ' ' || *dir == '\t')
-        ++dir;
-    if (std::strncmp(dir, "postgresql://", 13) == 0 || std::strncmp(dir, "postgres://", 11) == 0)
-        return true;
-    const char* p = dir;
-    while (std::isalpha(static_cast<unsigned char>(*p)) || *p == '_')
-        ++p;
-    if (p == dir)
-        return false;
-    while (*p == ' ')
-        ++p;
-    return *p == '=';
-}
-
-bool ZrvnIsServerAlias(const TDbAlias& alias)
-{
-    return ZrvnIsServerConnect(alias.strDatabaseDir);
-}
-
 std::unique_ptr<TZorvaneDatabase> ZrvnNewRepository(TSystem* system, const TDbAlias& alias)
 {
-    if (ZrvnIsServerAlias(alias))
+    if (alias.NamesServer())
         return std::make_unique<TZorvanePgDatabase>(system);
     return std::make_unique<TZorvaneDaoDatabase>(system);
 }
@@ -81,9 +61,10 @@ int CopyAll(TZorvaneDatabase& from, TZorvaneDatabase& to)
             return 1;
         return source.Error() ? from.TheFailure(source) : 0;
     };
-    if (!copyTable(*from.GetClassTable(), *to.GetClassTable(), [&] { *to.GetClassRecord() = *from.GetClassRecord(); })
-        || !copyTable(*from.GetDataTable(), *to.GetDataTable(), [&] { *to.GetDataRecord() = *from.GetDataRecord(); })
-        || !copyTable(
+    if (!copyTable(
+            *from.GetClassTable(), *to.GetClassTable(), [&] { *to.GetClassRecord() = *from.GetClassRecord(); }) ||
+        !copyTable(*from.GetDataTable(), *to.GetDataTable(), [&] { *to.GetDataRecord() = *from.GetDataRecord(); }) ||
+        !copyTable(
             *from.GetMemberTable(), *to.GetMemberTable(), [&] { *to.GetMemberRecord() = *from.GetMemberRecord(); }))
         return 0;
     TZorvaneDatabaseTable& texts = *from.GetTextTable();
@@ -102,23 +83,82 @@ int CopyAll(TZorvaneDatabase& from, TZorvaneDatabase& to)
 
 }  // namespace
 
-int ZrvnCopyRepository(TZorvaneDatabase& from, TDbAlias& alias)
+namespace {
+
+// Deletes every row of the four tables of `db` (inside its transaction).
+int ClearTables(TZorvaneDatabase& db)
+{
+    for (TZorvaneDatabaseTable* table :
+        {db.GetTextTable(), db.GetMemberTable(), db.GetDataTable(), db.GetClassTable()}) {
+        while (table->MoveFirst()) {
+            if (!table->DeleteRecord())
+                return db.TheFailure(*table);
+        }
+        if (table->Status() != ESP_END_OF_TABLE)
+            return db.TheFailure(*table);
+        table->ClearError();
+    }
+    return 1;
+}
+
+int CopyInto(TZorvaneDatabase& from, TDbAlias& alias)
 {
     std::unique_ptr<TZorvaneDatabase> to = ZrvnNewRepository(from.GetSystem(), alias);
-    if (!to->AttachToAlias(alias) || !to->Create())
+    if (!to->AttachToAlias(alias))
         return from.TheFailure(*to);
-    int ok = to->Open(0, 0, nullptr) && to->BeginTrans();
+    // Existing tables are replaced, in the copy's one transaction: a copy
+    // that fails leaves them as they were.
+    const bool existed = to->Exists() != 0;
+    if (!existed && !to->Create())
+        return from.TheFailure(*to);
+    int ok = to->Open(0, 0, nullptr) && to->BeginTrans() && (!existed || ClearTables(*to));
     if (!ok)
         from.TheFailure(*to);
     else if (!CopyAll(from, *to))
         ok = 0;
     else if (!to->CommitTrans())
         ok = from.TheFailure(*to);
+    if (!ok && to->IsOpen())
+        to->Rollback();
     to->ForceClose();
-    if (!ok) {
-        TZorvaneDatabase& failed = *to;
-        failed.ClearError();
-        failed.Delete();
+    if (!ok && !existed) {
+        to->ClearError();
+        to->Delete();
     }
     return ok;
+}
+
+}  // namespace
+
+int ZrvnCopyRepository(TZorvaneDatabase& from, TDbAlias& alias)
+{
+    const bool opened = !from.IsOpen();
+    if (opened && !from.Open(0, 1, nullptr))
+        return 0;
+    const int ok = CopyInto(from, alias);
+    if (opened)
+        from.Close();
+    return ok;
+}
+
+int ZrvnCheckServerConnect(const char* connect, ESP& status)
+{
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(connect ? connect : "", &error);
+    if (options == nullptr) {
+        std::string why = error ? error : "unreadable connection string";
+        PQfreemem(error);
+        while (!why.empty() && why.back() == '\n')
+            why.pop_back();
+        return status.Fail(ESP_INVALID_INPUT, why.c_str());
+    }
+    bool password = false;
+    for (PQconninfoOption* option = options; option->keyword != nullptr; ++option)
+        if (std::strcmp(option->keyword, "password") == 0 && option->val != nullptr && *option->val != '\0')
+            password = true;
+    PQconninfoFree(options);
+    if (password)
+        return status.Fail(
+            ESP_INVALID_INPUT, "a password in an alias: libpq's password file (~/.pgpass) or service file carries it");
+    return 1;
 }

@@ -9,34 +9,18 @@
 // and a server's row locks are per database).
 #pragma once
 
-#include <libpq-fe.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <map>
 #include <string>
 
 #include "daorepo/pgdatabase.h"
+#include "support/daorepo/testserver.h"
 #include "support/model/repository_contract.h"
 
 class TPgRepositoryFactory : public TRepositoryFactoryOf<TZorvanePgDatabase> {
 public:
     TPgRepositoryFactory() : TRepositoryFactoryOf<TZorvanePgDatabase>("Server") {}
 
-    // The server's connection string, empty when there is none.
-    static std::string Server()
-    {
-        const char* server = std::getenv("ZRVN_TEST_PG");
-        return server ? server : "";
-    }
-
-    std::string Unavailable() override
-    {
-        if (Server().empty())
-            return "no PostgreSQL server for the tests: ZRVN_TEST_PG is not set (scripts/test.sh starts one "
-                   "where the server package is installed)";
-        return {};
-    }
+    std::string Unavailable() override { return ZrvnTestServerMissing(); }
 
     TDbAlias AliasFor(const std::string& folder) override
     {
@@ -58,19 +42,11 @@ public:
         auto found = databases.find(folder);
         if (found != databases.end())
             return found->second;
-        const std::string name = "zt_" + std::to_string(::getpid()) + "_" + std::to_string(databases.size());
-        PGconn* admin = PQconnectdb(Server().c_str());
-        if (PQstatus(admin) != CONNECTION_OK) {
-            ADD_FAILURE() << "no server: " << PQerrorMessage(admin);
-        } else {
-            PGresult* made = PQexec(admin, ("CREATE DATABASE " + name).c_str());
-            if (PQresultStatus(made) != PGRES_COMMAND_OK)
-                ADD_FAILURE() << "cannot make database " << name << ": " << PQerrorMessage(admin);
-            PQclear(made);
-        }
-        PQfinish(admin);
-        // A later setting of a connection string wins over an earlier one.
-        return databases[folder] = Server() + " dbname=" + name;
+        std::string why;
+        std::string connect = ZrvnMakeTestDatabase(why);
+        if (connect.empty())
+            ADD_FAILURE() << "no database on the test server: " << why;
+        return databases[folder] = connect;
     }
 
 private:

@@ -74,10 +74,10 @@ void RefuseNetworkFolder(const std::string& path)
 {
     if (const char* fs = NetworkFileSystemOf(path))
         throw CdbException(DAOERR_NOT_SUPPORTED,
-            "'" + path + "' lies on a network file system (" + fs
-                + "), where a repository file is not shared safely; a team shares its repository on a "
-                  "PostgreSQL server: an alias whose database folder is a connection string such as "
-                  "service=zorvane-team");
+            "'" + path + "' lies on a network file system (" + fs +
+                "), where a repository file is not shared safely; a team shares its repository on a "
+                "PostgreSQL server: an alias whose database folder is a connection string such as "
+                "service=zorvane-team");
 }
 
 TFileSystemTypeProbe SetFileSystemTypeProbe(TFileSystemTypeProbe probe)
