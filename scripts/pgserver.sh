@@ -28,6 +28,8 @@ start)
   fi
   mkdir -p "$dir"
   [ "$(id -u)" = 0 ] && chown postgres: "$dir"
+  # Other users reach the socket (the tests of two logins on one server).
+  chmod 755 "$dir"
   as_owner "$bin/initdb" -D "$dir/data" -U zrvn --auth=trust -E UTF8 --no-sync >"$dir/initdb.log" 2>&1
   # Durability is of no use to a scratch cluster: no fsync, and many
   # connections for the tests that run side by side.
