@@ -97,17 +97,9 @@ protected:
                 GTEST_SKIP() << why;
         }
         ASSERT_TRUE(sys.Ready()) << sys.Why();
-        alias.strName = "Test";
-        if (GetParam() == Kind::Server) {
-            std::string why;
-            alias.strDatabaseDir = ZrvnMakeTestDatabase(why).c_str();
-            ASSERT_NE(alias.strDatabaseDir.Len(), 0u) << why;
-        } else {
-            alias.strDatabaseDir = sys.Path().c_str();
-        }
-        db = ZrvnNewRepository(&sys.System(), alias);
-        ASSERT_TRUE(db->AttachToAlias(alias) && db->Create()) << EspFailure(*db);
-        ASSERT_TRUE(db->Open(0, 0, nullptr)) << EspFailure(*db);
+        std::string why;
+        db = ZrvnTestRepository(sys.System(), GetParam() == Kind::Server, sys.Path(), alias, why);
+        ASSERT_NE(db, nullptr) << why;
         std::string user(sys.System().GetCurrentUser());
         ASSERT_TRUE(AddClassRow(*db, kCid, "CShape", user.c_str()));
     }

@@ -123,16 +123,9 @@ protected:
                 GTEST_SKIP() << why;
         }
         ASSERT_TRUE(sys.Ready()) << sys.Why();
-        alias.strName = "Test";
-        if (OnServer()) {
-            std::string why;
-            alias.strDatabaseDir = ZrvnMakeTestDatabase(why).c_str();
-            ASSERT_NE(alias.strDatabaseDir.Len(), 0u) << why;
-        } else {
-            alias.strDatabaseDir = sys.Path().c_str();
-        }
-        db = ZrvnNewRepository(&sys.System(), alias);
-        ASSERT_TRUE(db->AttachToAlias(alias) && db->Create() && db->Open(0, 0, nullptr)) << EspFailure(*db);
+        std::string why;
+        db = ZrvnTestRepository(sys.System(), OnServer(), sys.Path(), alias, why);
+        ASSERT_NE(db, nullptr) << why;
         ASSERT_TRUE(helper.StartInteractive(kRepoHelper, {}));
         ASSERT_TRUE(helper.Ask("repo " + std::string(alias.strDatabaseDir), "ok")) << helper.LastAnswer();
     }

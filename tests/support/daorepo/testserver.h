@@ -8,7 +8,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+
+#include "daorepo/repokind.h"
+#include "kernel/dbalias.h"
+#include "model/database.h"
+#include "support/kernel/esp_failure.h"
 
 // The server's connection string, empty when there is none.
 inline std::string ZrvnTestServer()
@@ -63,4 +69,22 @@ inline std::string ZrvnServerSays(const std::string& connect, const std::string&
     PQclear(result);
     PQfinish(conn);
     return answer;
+}
+
+// A fresh repository named "Test", created and opened, of the kind asked: a
+// file in `folder`, or a new database on the test server; its alias in
+// `alias`. Null, with `why`, when it cannot be made.
+inline std::unique_ptr<TZorvaneDatabase> ZrvnTestRepository(
+    TSystem& system, bool onServer, const std::string& folder, TDbAlias& alias, std::string& why)
+{
+    alias.strName = "Test";
+    alias.strDatabaseDir = onServer ? ZrvnMakeTestDatabase(why).c_str() : folder.c_str();
+    if (alias.strDatabaseDir.Len() == 0)
+        return nullptr;
+    std::unique_ptr<TZorvaneDatabase> db = ZrvnNewRepository(&system, alias);
+    if (!db->AttachToAlias(alias) || !db->Create() || !db->Open(0, 0, nullptr)) {
+        why = EspFailure(*db);
+        return nullptr;
+    }
+    return db;
 }
