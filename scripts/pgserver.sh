@@ -26,6 +26,11 @@ start)
     echo "unset ZRVN_TEST_PG"
     exit 0
   fi
+  if [ "$(id -u)" = 0 ] && ! id postgres >/dev/null 2>&1; then
+    echo "pgserver: no user postgres to run the server as; the server repository's tests skip" >&2
+    echo "unset ZRVN_TEST_PG"
+    exit 0
+  fi
   mkdir -p "$dir"
   [ "$(id -u)" = 0 ] && chown postgres: "$dir"
   # Other users reach the socket (the tests of two logins on one server).
