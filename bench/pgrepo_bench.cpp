@@ -139,8 +139,7 @@ bool InsertAll(PGconn* conn, const char* table, const std::vector<Record>& rows,
             value[i] = held[i].empty() && format[i] == 1 ? nullptr : held[i].c_str();
             length[i] = static_cast<int>(held[i].size());
         }
-        PGresult* result =
-            PQexecPrepared(conn, table, columns, value.data(), length.data(), format.data(), 0);
+        PGresult* result = PQexecPrepared(conn, table, columns, value.data(), length.data(), format.data(), 0);
         const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
         PQclear(result);
         if (!ok)

@@ -7,9 +7,11 @@
 // name and a shared one by its name; every alias is found again by its
 // display name (exactly) and by its name (ignoring case) at or before its
 // own index; an index outside the list gives nothing; reading writes
-// neither file. Points the seeds reach: a private alias read, a shared alias
-// read, a name found earlier in the other list, a value too long or
-// malformed for the reader.
+// neither file; an alias whose database folder is a connection string names
+// a server, and the shared folder of a server is a full path or none. Points
+// the seeds reach: a private alias read, a shared alias read, a name found
+// earlier in the other list, a value too long or malformed for the reader,
+// an alias that names a server.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ TFuzzPoint privateRead("a private alias is read");
 TFuzzPoint sharedRead("a shared alias is read");
 TFuzzPoint foundEarlier("a name is found earlier, in the other list");
 TFuzzPoint oddValue("a value too long or malformed for the reader");
+TFuzzPoint serverAlias("an alias that names a server");
 
 void CheckAlias(const TDbAliasList& list, int i, int privateCount)
 {
@@ -47,6 +50,11 @@ void CheckAlias(const TDbAliasList& list, int i, int privateCount)
     if (list.IsShared(byName) != shared)
         foundEarlier.Reach();
     (shared ? sharedRead : privateRead).Reach();
+    if (alias.NamesServer()) {
+        serverAlias.Reach();
+        const std::string vcs = alias.GetVcsDir().c_str();
+        FUZZ_CHECK(vcs.empty() || vcs[0] == '/', "the shared folder of a server is a full path or none");
+    }
     char value[256];
     TIniFile ini(shared ? list.SharedList().File().Path() : list.PrivateList().File().Path());
     ini.GetString(TDbAlias::GetAliasSection(), name.c_str(), value, sizeof value, "");
