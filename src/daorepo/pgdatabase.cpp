@@ -724,7 +724,8 @@ TZorvanePgDatabase::~TZorvanePgDatabase()
 
 const char* TZorvanePgDatabase::WriterLockSubquery()
 {
-    return "(SELECT pg_advisory_xact_lock(1515345495,0)) ";
+    static const std::string sql = "(SELECT pg_advisory_xact_lock(" + std::to_string(kWriterTag) + ",0)) ";
+    return sql.c_str();
 }
 
 TClassRecord* TZorvanePgDatabase::GetClassRecord()
@@ -1153,7 +1154,7 @@ int TZorvanePgDatabase::BeginTrans()
             return 0;
         // Writers one at a time, as on SQLite: what a transaction reads
         // after this no other writer changes until it ends.
-        if (!ExecPlain(*this, "SELECT pg_advisory_xact_lock(1515345495,0)")) {
+        if (!ExecPlain(*this, (std::string("SELECT * FROM ") + WriterLockSubquery() + "w").c_str())) {
             ExecPlain(*this, "ROLLBACK");
             return 0;
         }
