@@ -1,5 +1,6 @@
 #include "benchrepo.h"
 
+#include <stdlib.h>
 #include <time.h>
 
 #include <chrono>
@@ -103,4 +104,22 @@ void Ratio(const char* what, const Timing& time, const Timing& baseline, const c
 {
     std::printf("ratio  %9.1f    (cpu %7.1f)    %s / %s\n", baseline.wall > 0 ? time.wall / baseline.wall : 0.0,
         baseline.cpu > 0 ? time.cpu / baseline.cpu : 0.0, what, baselineName);
+}
+
+TBenchScratch::TBenchScratch(const char* prefix)
+{
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        return;
+    path = pattern;
+    setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
+}
+
+TBenchScratch::~TBenchScratch()
+{
+    if (path.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
 }

@@ -34,3 +34,19 @@ bool Export(TZorvaneDatabase& db, const TRepositoryRows& rows, const char* file,
 void Line(const char* label, const Timing& t, const std::string& what);
 // "ratio <time/baseline> (cpu ...) <what> / <baselineName>".
 void Ratio(const char* what, const Timing& time, const Timing& baseline, const char* baselineName);
+
+// The scratch folder of a run, under $TMPDIR (or /tmp), named
+// "<prefix>-XXXXXX" and removed with the object, holding the run's own
+// per-user folder (XDG_CONFIG_HOME), so that nothing reaches the user's
+// profile. `Path()` is empty when it cannot be made.
+class TBenchScratch {
+public:
+    explicit TBenchScratch(const char* prefix);
+    ~TBenchScratch();
+    TBenchScratch(const TBenchScratch&) = delete;
+    TBenchScratch& operator=(const TBenchScratch&) = delete;
+    const std::string& Path() const { return path; }
+
+private:
+    std::string path;
+};

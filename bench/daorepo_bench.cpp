@@ -127,21 +127,11 @@ int main(int argc, char** argv)
     const char* input = argv[1];
     const char* output = argv[2];
 
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zrvn-daorepo-bench-XXXXXX";
-    if (!mkdtemp(pattern.data()))
+    // The run's scratch folder, with its own per-user folder.
+    const TBenchScratch run("zrvn-daorepo-bench");
+    if (run.Path().empty())
         return Fail("no scratch folder");
-    std::string scratch = pattern;
-    struct Cleanup {
-        std::string path;
-        ~Cleanup()
-        {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    } cleanup{scratch};
-    // The run's own per-user folder: nothing reaches the user's profile.
-    setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
+    const std::string& scratch = run.Path();
 
     TSystem system(GetSystemInstance());
     if (system.Error())
