@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string_view>
 
 #include "daorepo/daotable.h"
@@ -116,6 +117,8 @@ public:
     int ForClassRows(ULONG32 cid, const std::function<void(const TZorvanePgDatabase::TResult&, int)>& take);
     // A rollback: what was read may be gone.
     void Forget() { cached = false; }
+    // The outermost transaction ended (committed or rolled back).
+    void TransactionEnded();
 
     // Text items (the Text table only).
     int TxtOpen(LONG32 size);
@@ -180,6 +183,10 @@ private:
     std::vector<char> image;
     int locked = 0;
     ULONG32 lockedKey[2] = {0, 0};
+    // The lock is of a row added in the open transaction (no server lock).
+    bool lockedUnseen = false;
+    // The keys of the rows this handle added in the open transaction.
+    std::set<std::pair<ULONG32, ULONG32>> addedHere;
     // Text items.
     bool textOpen = false;
     int readMark = 0;
@@ -419,9 +426,15 @@ int TZorvanePgTable::LockRecord()
         return 1;
     if (!onRow)
         return Fail(ESP_END_OF_TABLE);
-    if (!db->LockRow(*this, LockKey(key[0], key[1])))
+    // A row this handle added in the open transaction is seen by no other
+    // until the commit: its edit needs no lock of the server. The rows of
+    // the tables other than Class are written only under their class row's
+    // lock, so none is taken for them until the transaction ends.
+    const bool unseen = layout.tableNumber != 0 && db->InTransaction() && addedHere.count({key[0], key[1]}) != 0;
+    if (!unseen && !db->LockRow(*this, LockKey(key[0], key[1])))
         return 0;
     locked = 1;
+    lockedUnseen = unseen;
     lockedKey[0] = key[0];
     lockedKey[1] = key[1];
     // The row is read again under the lock.
@@ -436,7 +449,25 @@ int TZorvanePgTable::EndEdit()
     if (!locked)
         return 1;
     locked = 0;
+    if (lockedUnseen) {
+        lockedUnseen = false;
+        return 1;
+    }
     return db->UnlockRow(*this, LockKey(lockedKey[0], lockedKey[1]), layout.tableNumber == 0);
+}
+
+void TZorvanePgTable::TransactionEnded()
+{
+    addedHere.clear();
+    // An edit of a row added in the transaction goes on under a lock of
+    // the server from now on; a row another took meanwhile is left.
+    if (locked && lockedUnseen) {
+        lockedUnseen = false;
+        if (!db->LockRow(*this, LockKey(lockedKey[0], lockedKey[1]))) {
+            ClearError();
+            locked = 0;
+        }
+    }
 }
 
 int TZorvanePgTable::UnlockRecord()
@@ -463,6 +494,8 @@ int TZorvanePgTable::AddWith(const std::string* text)
         return Fail(ESP_KEY_VIOLATION);
     key[0] = GetClassId();
     key[1] = GetItemId();
+    if (db->InTransaction())
+        addedHere.insert({key[0], key[1]});
     bof = eof = false;
     onRow = true;
     cached = deletedHere = false;
@@ -1168,6 +1201,8 @@ int TZorvanePgDatabase::BeginTrans()
 void TZorvanePgDatabase::EndTransactions()
 {
     txDepth = 0;
+    for (TZorvanePgTable* table : {classTable.get(), dataTable.get(), memberTable.get(), textTable.get()})
+        table->TransactionEnded();
     std::vector<TLockKey> release;
     release.swap(heldToEnd);
     for (const TLockKey& key : release) {
