@@ -168,7 +168,8 @@ private:
     std::string columns;
     std::string keyWhere;
     std::string sqlFirst, sqlLast, sqlNext, sqlPrevious, sqlKey, sqlClassFirst, sqlClass;
-    std::string sqlInsert, sqlUpdate, sqlUpdateText, sqlDelete;
+    // [0] outside a transaction, [1] inside one.
+    std::string sqlInsert[2], sqlUpdate[2], sqlUpdateText[2], sqlDelete[2];
     std::string sqlTextHead, sqlTextChunk;
     std::vector<char> cleared;
     int openCount = 0;
@@ -241,18 +242,24 @@ TZorvanePgTable::TZorvanePgTable(TZorvanePgDatabase* database, Layout layoutOf)
         return layout.keys == 1 ? cid : cid + " AND \"iid\"=$" + std::to_string(first + 1) + "::int8";
     };
     const std::string lockedWhere = keyAfter(layout.bound + 1);
-    sqlInsert = "INSERT INTO " + table + "(" + names + (memo ? ",\"Text\"" : "") + ") SELECT " + values +
-                (memo ? "," + text : "") + " FROM " + TZorvanePgDatabase::WriterLockSubquery() +
-                " w WHERE true ON CONFLICT DO NOTHING";
-    // The text, when one was appended, is the last parameter.
-    sqlUpdate = "UPDATE " + table + " SET " + sets + " FROM " + TZorvanePgDatabase::WriterLockSubquery() + " w WHERE " +
-                lockedWhere;
-    sqlUpdateText = "UPDATE " + table + " SET " + sets + ",\"Text\"=" + text + " FROM " +
-                    TZorvanePgDatabase::WriterLockSubquery() + " w WHERE " + keyAfter(layout.bound + 2);
+    // Each write twice: outside a transaction it takes the writers' lock
+    // for its moment; inside one the transaction holds it already.
+    for (int inTransaction = 0; inTransaction < 2; ++inTransaction) {
+        const std::string lock = inTransaction ? "" : std::string(TZorvanePgDatabase::WriterLockSubquery()) + " w";
+        sqlInsert[inTransaction] = "INSERT INTO " + table + "(" + names + (memo ? ",\"Text\"" : "") + ") SELECT " +
+                                   values + (memo ? "," + text : "") + (inTransaction ? "" : " FROM " + lock) +
+                                   " WHERE true ON CONFLICT DO NOTHING";
+        // The text, when one was appended, is the last value.
+        const std::string update = "UPDATE " + table + " SET " + sets;
+        const std::string from = inTransaction ? "" : " FROM " + lock;
+        sqlUpdate[inTransaction] = update + from + " WHERE " + lockedWhere;
+        sqlUpdateText[inTransaction] = update + ",\"Text\"=" + text + from + " WHERE " + keyAfter(layout.bound + 2);
+        sqlDelete[inTransaction] =
+            "DELETE FROM " + table + (inTransaction ? "" : " USING " + lock) + " WHERE " + keyWhere;
+    }
     sqlTextHead =
         "SELECT length(\"Text\")::int8, substring(\"Text\" from 1 for $3::int4) FROM " + table + " WHERE " + keyWhere;
     sqlTextChunk = "SELECT substring(\"Text\" from $3::int4 for $4::int4) FROM " + table + " WHERE " + keyWhere;
-    sqlDelete = "DELETE FROM " + table + " USING " + TZorvanePgDatabase::WriterLockSubquery() + " w WHERE " + keyWhere;
 
     layout.clear();
     cleared.assign(
@@ -487,7 +494,7 @@ int TZorvanePgTable::AddWith(const std::string* text)
     std::vector<TZorvanePgDatabase::TParam> params = RecordParams();
     if (layout.tableNumber == 3)
         params.push_back(BytesParam(text ? *text : std::string()));
-    auto result = Run(sqlInsert, params);
+    auto result = Run(sqlInsert[db->InTransaction()], params);
     if (!result)
         return 0;
     if (result->Changed() == 0)
@@ -513,7 +520,7 @@ int TZorvanePgTable::UpdateRecord()
     params.push_back(LongParam(lockedKey[0]));
     if (layout.keys == 2)
         params.push_back(LongParam(lockedKey[1]));
-    auto result = Run(withText ? sqlUpdateText : sqlUpdate, params);
+    auto result = Run((withText ? sqlUpdateText : sqlUpdate)[db->InTransaction()], params);
     if (!result)
         return 0;
     if (result->Changed() == 0) {
@@ -534,7 +541,7 @@ int TZorvanePgTable::DeleteRecord()
     // is never deleted under it.
     if (!LockRecord())
         return 0;
-    auto result = Run(sqlDelete, KeyParams(key[0], key[1]));
+    auto result = Run(sqlDelete[db->InTransaction()], KeyParams(key[0], key[1]));
     if (!EndEdit() || !result)
         return 0;
     onRow = cached = false;
