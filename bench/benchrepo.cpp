@@ -1,9 +1,20 @@
 #include "benchrepo.h"
 
+#include <stdlib.h>
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
 #include "kernel/esp.h"
 #include "kernel/linereader.h"
+#include "kernel/string.h"
+#include "model/classref.h"
 #include "model/dxreader.h"
+#include "model/dxwriter.h"
 #include "model/updateengine.h"
+#include "rawbaseline.h"
 
 std::string Why(const ESP& esp)
 {
@@ -29,4 +40,86 @@ bool Import(TSystem& system, TZorvaneDatabase& db, const char* file, std::string
         return false;
     }
     return true;
+}
+
+namespace {
+
+double ProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+Timing Seconds(const std::function<bool()>& work, bool& ok)
+{
+    const double cpu = ProcessorSeconds();
+    auto start = std::chrono::steady_clock::now();
+    ok = work();
+    Timing t;
+    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    t.cpu = ProcessorSeconds() - cpu;
+    return t;
+}
+
+void KeepBest(Timing& kept, const Timing& t)
+{
+    if (kept.wall < 0 || t.wall < kept.wall)
+        kept.wall = t.wall;
+    if (kept.cpu < 0 || t.cpu < kept.cpu)
+        kept.cpu = t.cpu;
+}
+
+bool Export(TZorvaneDatabase& db, const TRepositoryRows& rows, const char* file, std::string& error)
+{
+    TClassRefList list;
+    for (const TClassRecord& row : rows.classes) {
+        String entry("+");
+        entry += row.QualifiedName();
+        entry += "@";
+        entry << static_cast<unsigned long>(row.cid);
+        list.Add(entry.C_Str(), 1);
+    }
+    std::error_code ec;
+    TExportOptions options;
+    options.OutputFile = std::filesystem::absolute(file, ec).c_str();
+    options.Overwrite = Yes;
+    options.CreateDirectory = Yes;
+    TExportEngine engine(&db, &options, nullptr, 0);
+    if (!engine.Run(&list)) {
+        error = "export failed, " + Why(engine);
+        return false;
+    }
+    return true;
+}
+
+void Line(const char* label, const Timing& t, const std::string& what)
+{
+    std::printf("%-6s %9.3f s  (cpu %7.3f s)  %s\n", label, t.wall, t.cpu, what.c_str());
+}
+
+void Ratio(const char* what, const Timing& time, const Timing& baseline, const char* baselineName)
+{
+    std::printf("ratio  %9.1f    (cpu %7.1f)    %s / %s\n", baseline.wall > 0 ? time.wall / baseline.wall : 0.0,
+        baseline.cpu > 0 ? time.cpu / baseline.cpu : 0.0, what, baselineName);
+}
+
+TBenchScratch::TBenchScratch(const char* prefix)
+{
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        return;
+    path = pattern;
+    setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
+}
+
+TBenchScratch::~TBenchScratch()
+{
+    if (path.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
 }

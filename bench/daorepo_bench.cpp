@@ -45,58 +45,10 @@
 
 namespace {
 
-// A time on the clock and in the processor, in seconds.
-struct Timing {
-    double wall = -1;
-    double cpu = -1;
-};
-
-double ProcessorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-Timing Seconds(const std::function<bool()>& work, bool& ok)
-{
-    const double cpu = ProcessorSeconds();
-    auto start = std::chrono::steady_clock::now();
-    ok = work();
-    Timing t;
-    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    t.cpu = ProcessorSeconds() - cpu;
-    return t;
-}
-
 int Fail(const std::string& what)
 {
     std::fprintf(stderr, "daorepo_bench: %s\n", what.c_str());
     return 1;
-}
-
-// Every class, in class id order, into one DX file.
-bool Export(TZorvaneDatabase& db, const TRepositoryRows& rows, const char* file, std::string& error)
-{
-    TClassRefList list;
-    for (const TClassRecord& row : rows.classes) {
-        String entry("+");
-        entry += row.QualifiedName();
-        entry += "@";
-        entry << static_cast<unsigned long>(row.cid);
-        list.Add(entry.C_Str(), 1);
-    }
-    std::error_code ec;
-    TExportOptions options;
-    options.OutputFile = std::filesystem::absolute(file, ec).c_str();
-    options.Overwrite = Yes;
-    options.CreateDirectory = Yes;
-    TExportEngine engine(&db, &options, nullptr, 0);
-    if (!engine.Run(&list)) {
-        error = "export failed, " + Why(engine);
-        return false;
-    }
-    return true;
 }
 
 // A copy of the DX file `input` holding it `times` times, the classes of the
@@ -166,17 +118,6 @@ Timing TimedImport(TSystem& system, const std::string& folder, const char* file,
     return ok ? t : Timing();
 }
 
-void Line(const char* label, const Timing& t, const std::string& what)
-{
-    std::printf("%-6s %9.3f s  (cpu %7.3f s)  %s\n", label, t.wall, t.cpu, what.c_str());
-}
-
-void Ratio(const char* what, const Timing& time, const Timing& baseline, const char* baselineName)
-{
-    std::printf("ratio  %9.1f    (cpu %7.1f)    %s / %s\n", baseline.wall > 0 ? time.wall / baseline.wall : 0.0,
-        baseline.cpu > 0 ? time.cpu / baseline.cpu : 0.0, what, baselineName);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -186,21 +127,11 @@ int main(int argc, char** argv)
     const char* input = argv[1];
     const char* output = argv[2];
 
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zrvn-daorepo-bench-XXXXXX";
-    if (!mkdtemp(pattern.data()))
+    // The run's scratch folder, with its own per-user folder.
+    const TBenchScratch run("zrvn-daorepo-bench");
+    if (run.Path().empty())
         return Fail("no scratch folder");
-    std::string scratch = pattern;
-    struct Cleanup {
-        std::string path;
-        ~Cleanup()
-        {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    } cleanup{scratch};
-    // The run's own per-user folder: nothing reaches the user's profile.
-    setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
+    const std::string& scratch = run.Path();
 
     TSystem system(GetSystemInstance());
     if (system.Error())

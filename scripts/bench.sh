@@ -41,6 +41,27 @@ for name in "${names[@]}"; do
     rm -rf "$work"
     [ $status -eq 0 ] || exit $status
     ;;
+  pgrepo_bench)
+    # The repository on a server imports the wx headers (made into a DX file
+    # with Universal Ctags; else the C++ standard library's), on
+    # $ZRVN_BENCH_PG or on a server of its own started here.
+    work=$(mktemp -d)
+    headers=/usr/include/wx-3.2/wx
+    [ -d "$headers" ] || headers=$(ls -d /usr/include/c++/*/ | tail -1)
+    python3 bench/ctags2dx.py -o "$work/corpus.dx" "$headers"
+    status=0
+    if [ -z "${ZRVN_BENCH_PG:-}" ]; then
+      eval "$(bash scripts/pgserver.sh start "$work/pg" | sed 's/ZRVN_TEST_PG/ZRVN_BENCH_PG/')"
+    fi
+    if [ -n "${ZRVN_BENCH_PG:-}" ]; then
+      "build/bench/$name" "$work/corpus.dx" "$work/export.dx" || status=$?
+    else
+      echo "pgrepo_bench: no PostgreSQL server; skipped"
+    fi
+    bash scripts/pgserver.sh stop "$work/pg"
+    rm -rf "$work"
+    [ $status -eq 0 ] || exit $status
+    ;;
   composer_bench)
     # The composer opens wxStyledTextCtrl of the wx 3.2 headers, made into a
     # DX file with Universal Ctags, beside its own class of 2,000 functions.

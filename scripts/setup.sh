@@ -20,6 +20,10 @@ PACKAGES=(
   libgif-dev
   libsqlite3-dev
   sqlite3
+  # The repository on a server is a libpq client; the tests start a
+  # PostgreSQL server of their own (scripts/pgserver.sh).
+  libpq-dev
+  postgresql
   python3
   zlib1g
   tzdata

@@ -7,13 +7,15 @@
 // name and a shared one by its name; every alias is found again by its
 // display name (exactly) and by its name (ignoring case) at or before its
 // own index; an index outside the list gives nothing; reading writes
-// neither file. The name rules (kernel/dbaliasname.h): every name read is
-// refused for a new alias of the other list, a name that passes in its own
-// place keeps the alias-name characters, is neither "." nor ".." and has at
-// most 60 characters, and a refusal's reason holds no control character.
-// Points the seeds reach: a private alias read, a shared alias read, a name
-// found earlier in the other list, a value too long or malformed for the
-// reader, a name that passes in its own place.
+// neither file; an alias whose database folder is a connection string names
+// a server, and the shared folder of a server is a full path or none. The
+// name rules (kernel/dbaliasname.h): every name read is refused for a new
+// alias of the other list, a name that passes in its own place keeps the
+// alias-name characters, is neither "." nor ".." and has at most 60
+// characters, and a refusal's reason holds no control character. Points the
+// seeds reach: a private alias read, a shared alias read, a name found
+// earlier in the other list, a value too long or malformed for the reader, a
+// name that passes in its own place, an alias that names a server.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@ TFuzzPoint sharedRead("a shared alias is read");
 TFuzzPoint foundEarlier("a name is found earlier, in the other list");
 TFuzzPoint oddValue("a value too long or malformed for the reader");
 TFuzzPoint namePasses("a name passes in its own place");
+TFuzzPoint serverAlias("an alias that names a server");
 
 bool HoldsControlByte(const std::string& text)
 {
@@ -76,6 +79,11 @@ void CheckAlias(const TDbAliasList& list, int i, int privateCount)
         foundEarlier.Reach();
     (shared ? sharedRead : privateRead).Reach();
     CheckNameRules(list, i, name, shared);
+    if (alias.NamesServer()) {
+        serverAlias.Reach();
+        const std::string vcs = alias.GetVcsDir().c_str();
+        FUZZ_CHECK(vcs.empty() || vcs[0] == '/', "the shared folder of a server is a full path or none");
+    }
     char value[256];
     TIniFile ini(shared ? list.SharedList().File().Path() : list.PrivateList().File().Path());
     ini.GetString(TDbAlias::GetAliasSection(), name.c_str(), value, sizeof value, "");

@@ -5,6 +5,7 @@
 #include "appframe/dialogs/ddx.h"
 #include "cfg/dbconfigdlg.h"
 #include "cfg/tabledialogs.h"
+#include "daorepo/repokind.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
@@ -38,13 +39,8 @@ void TDbAliasPropertiesDialog::DoDataExchange(CDataExchange* pDX)
     String databaseDir(alias.strDatabaseDir);
     DDX_Text(pDX, IdDatabaseDir, databaseDir);
     DDV_Required(dx, databaseDir);
-    if (dx.IsSaving()) {
-        TPathname full(databaseDir);
-        if (!full.Fullpath())
-            dx.Fail(full);
-        databaseDir = full.Path();
-        SetDlgItemText(IdDatabaseDir, databaseDir);
-    }
+    if (dx.IsSaving())
+        SaveDatabaseDir(dx, databaseDir);
 
     String vcsDir(alias.strVcsDir);
     String comment(alias.strComment);
@@ -56,6 +52,24 @@ void TDbAliasPropertiesDialog::DoDataExchange(CDataExchange* pDX)
         alias.strVcsDir = vcsDir;
         alias.strComment = comment;
     }
+}
+
+void TDbAliasPropertiesDialog::SaveDatabaseDir(TDataExchange& dx, String& databaseDir)
+{
+    // A server stays as libpq reads it, with no password in it; a folder is
+    // made full.
+    if (TDbAlias::IsServerConnect(databaseDir)) {
+        databaseDir.Trim(TrimBoth);
+        ESP status;
+        if (!ZrvnCheckServerConnect(databaseDir, status))
+            dx.Fail(status);
+        return;
+    }
+    TPathname full(databaseDir);
+    if (!full.Fullpath())
+        dx.Fail(full);
+    databaseDir = full.Path();
+    SetDlgItemText(IdDatabaseDir, databaseDir);
 }
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,8 @@
 
 class CListBox;
 
+class TDataExchange;
+
 class TDbAliasPropertiesDialog : public TZorvaneDialog {
 public:
     enum { IdName = 100, IdDatabaseDir = 101, IdVcsDir = 102, IdComment = 103 };
@@ -40,6 +42,10 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    // The database folder as saved: a folder made full, or a server's
+    // connection string checked (daorepo/repokind.h).
+    void SaveDatabaseDir(TDataExchange& dx, String& databaseDir);
+
     TDbAlias& alias;
     TNameRule nameRule;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "daorepo/repokind.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
@@ -79,7 +80,7 @@ TDbTableOperationsDialog::TDbTableOperationsDialog(CWnd* parent, TSystem* system
 BOOL TDbTableOperationsDialog::OnInitDialog()
 {
     TZorvaneDialog::OnInitDialog();
-    database = owner.CreateDatabaseInstance(GetSystem());
+    database = owner.CreateDatabaseInstance(GetSystem(), alias);
     if (database->Error() && database->Status() != ESP_NO_ACTIVE_DATABASE) {
         GetSystem()->ErrorMsg(*database);
         EndDialog(IDCANCEL);
@@ -189,9 +190,20 @@ int TDbTableOperationsDialog::EnsureDirectory(const char* path)
     return 1;
 }
 
+int TDbTableOperationsDialog::EnsureDatabaseFolder(TDbAlias& of)
+{
+    // A server's database is there or not; it has no folder to make.
+    if (of.NamesServer())
+        return 1;
+    TPathname dir(of.strDatabaseDir);
+    dir.Fullpath();
+    of.strDatabaseDir = dir.Path();
+    return EnsureDirectory(of.strDatabaseDir);
+}
+
 int TDbTableOperationsDialog::CreateTables()
 {
-    if (!EnsureDirectory(alias.strDatabaseDir))
+    if (!EnsureDatabaseFolder(alias))
         return 0;
     {
         CWaitCursor wait;
@@ -200,7 +212,8 @@ int TDbTableOperationsDialog::CreateTables()
     }
     // The shared work folder is made when the user agrees; the tables stand
     // either way.
-    EnsureDirectory(alias.GetVcsDir());
+    if (alias.GetVcsDir().Len())
+        EnsureDirectory(alias.GetVcsDir());
     return 1;
 }
 
@@ -217,13 +230,10 @@ int TDbTableOperationsDialog::CopyOrMoveTables(bool move)
     if (move && !RefuseWhileLocked())
         return 0;
     CWaitCursor wait;
-    TPathname dir(destination.strDatabaseDir);
-    dir.Fullpath();
-    destination.strDatabaseDir = dir.Path();
-    if (!EnsureDirectory(destination.strDatabaseDir))
+    if (!EnsureDatabaseFolder(destination))
         return 0;
     TDatabaseOwner targetOwner;
-    TZorvaneDatabase* target = targetOwner.CreateDatabaseInstance(GetSystem());
+    TZorvaneDatabase* target = targetOwner.CreateDatabaseInstance(GetSystem(), destination);
     if (!target->Error()) {
         // A destination whose file cannot be named is shown, and the dialog
         // stays open.

@@ -74,6 +74,9 @@ private:
     int DeleteTables();
     // Makes sure the folder exists, asking before it is made.
     int EnsureDirectory(const char* path);
+    // The database folder of `of` made full and there (asking, as
+    // `EnsureDirectory`); nothing to do for a server.
+    int EnsureDatabaseFolder(TDbAlias& of);
     // Fails while other users hold classes of the tables for editing.
     int RefuseWhileLocked();
     int Declined() { return failure.Fail(ESP_CANCELED); }

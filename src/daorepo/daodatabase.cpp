@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "daorepo/repokind.h"
 #include "kernel/dbalias.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
@@ -290,6 +291,9 @@ int TZorvaneDaoDatabase::Delete()
 
 int TZorvaneDaoDatabase::Copy(TDbAlias& other)
 {
+    // To a server: row by row (daorepo/repokind.h).
+    if (other.NamesServer())
+        return ZrvnCopyRepository(*this, other);
     String target;
     if (!GetNameFromAlias(other, target))
         return 0;

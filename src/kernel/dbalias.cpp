@@ -1,5 +1,7 @@
 #include "kernel/dbalias.h"
 
+#include <cstring>
+
 #include "kernel/ascii.h"
 #include "kernel/inifile.h"
 #include "kernel/literals.h"
@@ -83,8 +85,31 @@ int TDbAlias::ParseProperties(const char* text)
     return 1;
 }
 
+bool TDbAlias::IsServerConnect(const char* dir)
+{
+    if (dir == nullptr)
+        return false;
+    while (*dir == ' ' || *dir == '\t')
+        ++dir;
+    if (std::strncmp(dir, "postgresql://", 13) == 0 || std::strncmp(dir, "postgres://", 11) == 0)
+        return true;
+    const char* p = dir;
+    while ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || *p == '_')
+        ++p;
+    if (p == dir)
+        return false;
+    while (*p == ' ')
+        ++p;
+    return *p == '=';
+}
+
 String TDbAlias::GetVcsDir() const
 {
+    // A server is no folder that a relative shared folder could lie in.
+    if (NamesServer()) {
+        TPathname vcs(strVcsDir);
+        return String(strVcsDir.Len() && !vcs.IsRelative(0) ? vcs.Path() : "");
+    }
     TPathname dir(strDatabaseDir);
     if (strVcsDir.Len()) {
         TPathname vcs(strVcsDir);

@@ -6,7 +6,8 @@
 // "Database Alias", one key per alias, the value being
 //     database folder[,shared work folder[,"comment"]]
 // with the comment quoted and C-escaped, so that commas, quotes and
-// backslashes in it survive.
+// backslashes in it survive. The database folder may instead name a
+// server (`IsServerConnect`), whose connection string then holds no comma.
 #pragma once
 
 #include "kernel/string.h"
@@ -40,8 +41,17 @@ public:
     // stays empty; the folders keep what was read), else 1.
     int ParseProperties(const char* text);
 
-    // The shared work folder as an absolute path (empty when both folders are).
+    // The shared work folder as an absolute path (empty when both folders
+    // are, and for a server unless the shared folder is absolute).
     String GetVcsDir() const;
+
+    // Whether a database folder names a server rather than a folder: a
+    // libpq connection string, as a URI ("postgresql://host/db",
+    // "postgres://...") or as key=value settings ("service=zorvane-team",
+    // "host=db.example dbname=zorvane"; a first word of letters and '_'
+    // before '='). Its credentials stay in libpq's own files.
+    static bool IsServerConnect(const char* databaseDir);
+    bool NamesServer() const { return IsServerConnect(strDatabaseDir); }
 
     String strName;
     String strDatabaseDir;

@@ -14,6 +14,7 @@
 #include "daorepo/daodatabase.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
+#include "support/daorepo/testserver.h"
 #include "support/kernel/esp_failure.h"
 #include "support/platform/dao/daotools.h"
 #include "support/qt/dialog_texts.h"
@@ -292,3 +293,62 @@ TEST_F(TableDialogsTest, DeleteAndMoveAreRefusedWhileAClassIsLocked)
 }
 
 }  // namespace
+
+// An alias that names a server takes the same table operations as one that
+// names a folder: Create on an empty server database is the same command
+// (with no folder to ask about), and Copy goes both ways between the file
+// and the server, and Delete drops the server's tables behind the typed
+// "YES".
+TEST_F(TableDialogsTest, AServerAliasTakesTheSameTableOperations)
+{
+    if (std::string why = ZrvnTestServerMissing(); !why.empty())
+        GTEST_SKIP() << why;
+    std::string why;
+    const std::string server = ZrvnMakeTestDatabase(why);
+    ASSERT_FALSE(server.empty()) << why;
+    {
+        TIniFile aliases(privateFile.c_str());
+        ASSERT_TRUE(aliases.WriteString("Database Alias", "Team", server.c_str()));
+    }
+    const std::string classes = "SELECT count(*) FROM \"Class\"";
+
+    EXPECT_EQ(Run("*Team", [](TDbTableOperationsDialog& d) { Click(d, IDOK); }), IDOK);
+    EXPECT_EQ(Shown(), std::vector<int>{});
+    EXPECT_EQ(ZrvnServerSays(server, classes), "0");
+
+    // The file's classes onto the server's tables (asked first), and back
+    // into a new folder.
+    MakeTables("main", 3);
+    sys.Dialog().Answer(1);
+    EXPECT_EQ(Run("*Main",
+                  [](TDbTableOperationsDialog& d) {
+                      Choose(d, TDbTableOperationsDialog::IdDestination, "*Team");
+                      Click(d, IDOK);
+                  }),
+        IDOK);
+    EXPECT_EQ(Shown(), std::vector<int>{ESP_WILL_OVERWRITE_FILE});
+    EXPECT_EQ(ZrvnServerSays(server, classes), "3");
+    EXPECT_EQ(ZrvnServerSays(server, "SELECT convert_from(\"szName\",'UTF8') FROM \"Class\" WHERE cid=2"), "C2");
+    sys.Dialog().Clear();
+    sys.Dialog().Answer(1);
+    EXPECT_EQ(Run("*Team",
+                  [](TDbTableOperationsDialog& d) {
+                      Choose(d, TDbTableOperationsDialog::IdDestination, "*Other");
+                      Click(d, IDOK);
+                  }),
+        IDOK);
+    EXPECT_EQ(Shown(), std::vector<int>{ESP_WILL_CREATE_DIRECTORY});
+    EXPECT_EQ(ClassCount("other"), "3");
+
+    OnNextDialog(TDbConfirmDeleteDialog::IDD, [&](CDialog& confirm) {
+        QTest::keyClicks(ControlWidget(confirm, TDbConfirmDeleteDialog::IdAnswer), "yes");
+        Click(confirm, IDOK);
+    });
+    EXPECT_EQ(Run("*Team",
+                  [](TDbTableOperationsDialog& d) {
+                      Click(d, TDbTableOperationsDialog::IdDelete);
+                      Click(d, IDOK);
+                  }),
+        IDOK);
+    EXPECT_EQ(ZrvnServerSays(server, "SELECT count(*) FROM pg_tables WHERE tablename='Class'"), "0");
+}

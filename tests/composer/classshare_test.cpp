@@ -6,7 +6,10 @@
 // class; after a kill -9 the class is as before, the file intact and the
 // row's lock free. A second user (another uid) holding the class's edit
 // lock makes this process open it read-only or not at all, until that user
-// closes it. The processes hand over through pipes.
+// closes it. The processes hand over through pipes. All of it on the
+// repository on SQLite and on the repository on a PostgreSQL server (which
+// skips without a server for the tests); on the server the child is killed
+// at each of a table of moments of its save.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -24,10 +27,11 @@
 #include "composer/fixedcategories.h"
 #include "composer/textnodes.h"
 #include "daorepo/daodatabase.h"
+#include "daorepo/repokind.h"
 #include "kernel/dbalias.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
-#include "support/daorepo/repo_fixture.h"
+#include "support/daorepo/testserver.h"
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/system_fixture.h"
 #include "support/model/faulty_repository.h"
@@ -42,11 +46,22 @@ constexpr ULONG32 kCid = 7;
 struct TPipe {
     int fd[2] = {-1, -1};
     TPipe() { EXPECT_EQ(pipe(fd), 0); }
-    ~TPipe()
+    TPipe(const TPipe&) = delete;
+    TPipe& operator=(const TPipe&) = delete;
+    ~TPipe() { Close(); }
+    void Close()
     {
-        for (int f : fd)
-            if (f >= 0)
+        for (int& f : fd)
+            if (f >= 0) {
                 close(f);
+                f = -1;
+            }
+    }
+    // A new pipe, for the next child.
+    void Renew()
+    {
+        Close();
+        EXPECT_EQ(pipe(fd), 0);
     }
     void Put(char c) { EXPECT_EQ(write(fd[1], &c, 1), 1); }
     // Each process keeps only its own ends, so that a process that dies
@@ -63,13 +78,28 @@ struct TPipe {
     }
 };
 
-class ClassShare : public TRepoFixture {
+enum class Kind { File, Server };
+
+std::string KindName(const ::testing::TestParamInfo<Kind>& info)
+{
+    return info.param == Kind::File ? "Sqlite" : "Server";
+}
+
+// A repository of the kind of the test's parameter, with the class `kCid`
+// of the current user: a file in the system fixture's folder, or a new
+// database on the test server.
+class ClassShare : public ::testing::TestWithParam<Kind> {
 protected:
     void SetUp() override
     {
-        TRepoFixture::SetUp();
-        if (HasFatalFailure())
-            return;
+        if (GetParam() == Kind::Server) {
+            if (std::string why = ZrvnTestServerMissing(); !why.empty())
+                GTEST_SKIP() << why;
+        }
+        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        std::string why;
+        db = ZrvnTestRepository(sys.System(), GetParam() == Kind::Server, sys.Path(), alias, why);
+        ASSERT_NE(db, nullptr) << why;
         std::string user(sys.System().GetCurrentUser());
         ASSERT_TRUE(AddClassRow(*db, kCid, "CShape", user.c_str()));
     }
@@ -79,7 +109,24 @@ protected:
             kill(child, SIGKILL);
             waitpid(child, nullptr, 0);
         }
-        TRepoFixture::TearDown();
+        if (db)
+            db->ForceClose();
+    }
+
+    // After a child was killed: on SQLite the file is intact; on the server
+    // the child's connection is gone (the server sees its end when the
+    // process dies, a moment after), so that what it held is free now.
+    void ExpectTheChildGone()
+    {
+        if (GetParam() == Kind::File) {
+            EXPECT_EQ(Sqlite3Says(sys.At("Zorvane.db"), "PRAGMA integrity_check;"), "ok");
+            return;
+        }
+        const std::string others = "SELECT count(*) FROM pg_stat_activity WHERE datname=current_database() AND "
+                                   "pid<>pg_backend_pid()";
+        // This process's own connection stays.
+        while (ZrvnServerSays(alias.strDatabaseDir.c_str(), others) != "1")
+            sched_yield();
     }
 
     // The child: opens the class, says 'L' and waits; saves three texts and
@@ -100,13 +147,14 @@ protected:
     }
     int RunComposer()
     {
-        TZorvaneDaoDatabase mine(&sys.System());
+        std::unique_ptr<TZorvaneDatabase> repo = ZrvnNewRepository(&sys.System(), alias);
+        TZorvaneDatabase& mine = *repo;
         if (!mine.AttachToAlias(alias) || !mine.Open(0, 0, nullptr))
             return 2;
         TFaultyDatabase faulty(mine);
-        int adds = 0;
+        int calls = 0;
         faulty.SetHook([&](const std::string& table, const std::string& op) {
-            if (table == "Text" && op == "AddRecord" && ++adds == 2) {
+            if (table == pauseTable && op == pauseOperation && ++calls == pauseCount) {
                 toParent.Put('P');
                 toChild.Get();
             }
@@ -150,12 +198,22 @@ protected:
         return db->GetClassRecord()->Lock();
     }
 
+    TSystemFixture sys{"zrvn-share"};
+    TDbAlias alias;
+    std::unique_ptr<TZorvaneDatabase> db;
     TPipe toParent;
     TPipe toChild;
     pid_t child = -1;
+    // Where the child's save stops: before the `pauseCount`th call of
+    // `pauseOperation` on `pauseTable` (the second Text row by default).
+    std::string pauseTable = "Text";
+    std::string pauseOperation = "AddRecord";
+    int pauseCount = 2;
 };
 
-TEST_F(ClassShare, ASavePausedInsideItsTransactionIsInvisibleUntilItCommits)
+INSTANTIATE_TEST_SUITE_P(Kinds, ClassShare, ::testing::Values(Kind::File, Kind::Server), KindName);
+
+TEST_P(ClassShare, ASavePausedInsideItsTransactionIsInvisibleUntilItCommits)
 {
     StartComposer();
     const std::string before = DumpRows(*db);
@@ -176,31 +234,73 @@ TEST_F(ClassShare, ASavePausedInsideItsTransactionIsInvisibleUntilItCommits)
     EXPECT_TRUE(CanLockClassRow());
 }
 
-TEST_F(ClassShare, AComposerKilledInTheMiddleOfASaveLeavesTheClassAsBefore)
+// The child is killed at each moment of its save in turn, before the call
+// named: until the commit the class is as before, after it the new class is
+// there whole; the file is intact (or the child's connection gone), and the
+// row's edit lock died with the process: this process takes it at once. The
+// lock column stays as the killed composer had taken it.
+TEST_P(ClassShare, AComposerKilledInTheMiddleOfASaveLeavesTheOldClassOrTheNewOne)
 {
-    StartComposer();
-    const std::string before = DumpRows(*db);
-    toChild.Put('g');
-    ASSERT_EQ(toParent.Get(), 'P');
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    child = -1;
-    EXPECT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(DumpRows(*db), before);
-    EXPECT_EQ(Sqlite3Says(sys.At("Zorvane.db"), "PRAGMA integrity_check;"), "ok");
-    // The row's edit lock died with the process; the lock column stays as
-    // the killed composer had taken it.
-    EXPECT_TRUE(CanLockClassRow());
-    EXPECT_EQ(StoredLock(), LOCK_LOCKED);
+    const struct {
+        const char* table;
+        const char* operation;
+        int count;  // of the calls since the child opened the repository
+        bool saved;
+    } moments[] = {
+        {"Database", "BeginTrans", 2, false},      // the save's transaction
+        {"Text", "AddRecord", 1, false},           // its first row
+        {"Database", "TxtAppendChunk", 2, false},  // the second text
+        {"Text", "UpdateRecord", 3, false},        // the last text
+        {"Class", "UpdateRecord", 2, false},       // the class row
+        {"Database", "CommitTrans", 2, false},     // the commit
+        {"Class", "UnlockRecord", 3, true},        // just after it
+    };
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(std::string(moment.table) + " " + moment.operation + " " + std::to_string(moment.count));
+        pauseTable = moment.table;
+        pauseOperation = moment.operation;
+        pauseCount = moment.count;
+        // Each child opens the class as nobody holds it, as the first did.
+        TZorvaneDatabaseTable* table = db->GetClassTable();
+        ASSERT_TRUE(table->Seek(kCid, 0) && table->GetRecord()) << EspFailure(*table);
+        db->GetClassRecord()->NotLocked();
+        db->GetClassRecord()->LockOwner("");
+        ASSERT_TRUE(table->UpdateRecord()) << EspFailure(*table);
+        toParent.Renew();
+        toChild.Renew();
+        StartComposer();
+        const std::string before = DumpRows(*db);
+        toChild.Put('g');
+        ASSERT_EQ(toParent.Get(), 'P');
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        child = -1;
+        EXPECT_TRUE(WIFSIGNALED(status));
+        ExpectTheChildGone();
+        const std::string after = DumpRows(*db);
+        if (moment.saved) {
+            EXPECT_NE(after, before);
+            std::size_t texts = 0;
+            for (std::size_t at = after.find("new text"); at != std::string::npos; at = after.find("new text", at + 1))
+                ++texts;
+            EXPECT_EQ(texts, 3u) << after;
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        EXPECT_TRUE(CanLockClassRow());
+        EXPECT_EQ(StoredLock(), LOCK_LOCKED);
+    }
 }
 
 // A second user is a second process under another uid (the tests run as
 // root): it opens the class and holds its edit lock under its own login.
 // This process then sees the lock as another user's: with a read-only
 // fallback it opens the class read-only after warning 2005 and writes
-// nothing; without one it fails with 1035. Once the other user closes the
-// class the lock is free and this process takes it.
+// nothing; without one it fails with 1035. The other user saves, and this
+// process, opening the class read-only again, reads the other's text. Once
+// the other user closes the class the lock is free and this process takes
+// it.
 class SecondUser : public ClassShare {
 protected:
     void SetUp() override
@@ -214,7 +314,7 @@ protected:
         otherUid = other->pw_uid;
         otherGid = other->pw_gid;
         ClassShare::SetUp();
-        if (HasFatalFailure())
+        if (HasFatalFailure() || IsSkipped())
             return;
         // A class in development, which any user may edit (a new one only
         // its creator and owners).
@@ -229,7 +329,8 @@ protected:
     }
 
     // The child: becomes the other user, opens the class, says 'L' (or 'F',
-    // or 'U' when it is not the other user), waits, closes it and says 'R'.
+    // or 'U' when it is not the other user), waits; saves a description and
+    // says 'S' (or 'N'), waits; closes the class and says 'R'.
     void StartSecondUser()
     {
         child = fork();
@@ -249,7 +350,8 @@ protected:
             toParent.Put('U');
             return 2;
         }
-        TZorvaneDaoDatabase mine(&sys.System());
+        std::unique_ptr<TZorvaneDatabase> repo = ZrvnNewRepository(&sys.System(), alias);
+        TZorvaneDatabase& mine = *repo;
         if (!mine.AttachToAlias(alias) || !mine.Open(0, 0, nullptr)) {
             std::fprintf(stderr, "second user: %s\n", EspFailure(mine).c_str());
             toParent.Put('D');
@@ -262,6 +364,14 @@ protected:
             if (!loaded)
                 std::fprintf(stderr, "second user: %s\n", EspFailure(root).c_str());
             toParent.Put(loaded && !readOnly ? 'L' : 'F');
+            toChild.Get();
+            // The save, seen by the first user.
+            root.FillChildren(0);
+            auto* general = dynamic_cast<TGeneralCategoryPropNode*>(root.GetFirstChild());
+            auto* description = new TDescriptionPropNode(ITEM_CLASS_DESCRIPTION);
+            const bool saved = general != nullptr && general->AddChildNode(description) &&
+                               description->SetText("the second user's text\n") && root.SaveBranch();
+            toParent.Put(saved ? 'S' : 'N');
             toChild.Get();
         }
         toParent.Put('R');
@@ -279,7 +389,7 @@ protected:
     gid_t otherGid = 0;
 };
 
-TEST_F(SecondUser, AnotherLoginsLockOpensTheClassReadOnlyOrNotAtAll)
+TEST_P(SecondUser, AnotherLoginsLockOpensTheClassReadOnlyOrNotAtAll)
 {
     StartSecondUser();
     ASSERT_EQ(toParent.Get(), 'L');
@@ -306,6 +416,22 @@ TEST_F(SecondUser, AnotherLoginsLockOpensTheClassReadOnlyOrNotAtAll)
     }
     EXPECT_EQ(DumpRows(*db), before) << "neither open wrote the row";
 
+    // The other user saves; this one opens the class again, read-only, and
+    // reads the other's text.
+    toChild.Put('g');
+    ASSERT_EQ(toParent.Get(), 'S');
+    {
+        int readOnly = 0;
+        sys.Dialog().Answer(1);
+        TClassRootPropNode root(nullptr, db.get(), kCid, "CShape", &readOnly, nullptr);
+        EXPECT_TRUE(root.Load()) << EspFailure(root);
+        EXPECT_EQ(readOnly, 1);
+        EXPECT_EQ(sys.Dialog().Last().status, ESP_READ_ONLY_LOCKED);
+        String text;
+        EXPECT_TRUE(root.FormatTextItem(Stored().iidDescription, text, kCid)) << EspFailure(root);
+        EXPECT_NE(std::string(text).find("the second user's text"), std::string::npos) << text;
+    }
+
     toChild.Put('g');
     ASSERT_EQ(toParent.Get(), 'R');
     EXPECT_EQ(Stored().Lock(), LOCK_NONE);
@@ -316,5 +442,7 @@ TEST_F(SecondUser, AnotherLoginsLockOpensTheClassReadOnlyOrNotAtAll)
     EXPECT_EQ(Stored().Lock(), LOCK_LOCKED);
     EXPECT_EQ(std::string(Stored().szLockOwner), std::string(sys.System().GetCurrentUser()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SecondUser, ::testing::Values(Kind::File, Kind::Server), KindName);
 
 }  // namespace

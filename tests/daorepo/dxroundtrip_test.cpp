@@ -1,19 +1,23 @@
 // DX files through the repository on SQLite: a file of several hundred
 // classes imported (DX reader, update engine) and exported again (DX writer);
-// the export imported into a fresh repository exports byte for byte the same.
+// the export imported into a fresh repository exports byte for byte the same,
+// and so does a repository copied to a server and back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "daorepo/pgdatabase.h"
 #include "dxsample.h"
 #include "kernel/linereader.h"
 #include "model/dxreader.h"
 #include "model/updateengine.h"
 #include "support/daorepo/repo_fixture.h"
+#include "support/daorepo/testserver.h"
 #include "support/kernel/esp_failure.h"
 #include "support/model/dx_export.h"
+#include "support/model/repository_rows.h"
 #include "support/platform/file_text.h"
 
 namespace {
@@ -100,3 +104,66 @@ TEST_F(DxRoundTripTest, SeveralHundredClassesExportAsTheyImport)
 }
 
 }  // namespace
+
+// A team moving its repository to a server and back: the configuration
+// utility's copy (Copy to an alias of the other kind) takes every row and
+// text, lock columns included, SQLite -> server -> SQLite. The server's
+// export and the final file's are byte for byte the first file's, and so
+// are the rows.
+TEST_F(DxRoundTripTest, ARepositoryMovedToTheServerAndBackExportsTheSame)
+{
+    if (std::string why = ZrvnTestServerMissing(); !why.empty())
+        GTEST_SKIP() << why;
+    const int count = 120;
+    std::string source = sys.At("source.dx");
+    std::ofstream(source, std::ios::binary) << SampleDx(count);
+    auto first = Repository("first");
+    Import(*first, source);
+    // One class locked for editing by another user, one on hold: the lock
+    // columns travel with the rows (each export warns of them, and goes on).
+    TZorvaneDatabaseTable& classes = *first->GetClassTable();
+    for (ULONG32 cid : {2u, 5u}) {
+        ASSERT_TRUE(classes.Seek(cid, 0) && classes.GetRecord());
+        first->GetClassRecord()->Lock(cid == 2 ? LOCK_LOCKED : LOCK_HOLD);
+        first->GetClassRecord()->LockOwner("ann");
+        ASSERT_TRUE(classes.UpdateRecord()) << EspFailure(classes);
+    }
+    for (int i = 0; i < 6; ++i)
+        sys.Dialog().Answer(1);
+    int exported = 0;
+    const std::string a = sys.At("a.dx");
+    Export(*first, a, exported);
+    ASSERT_EQ(exported, count);
+    const std::string rows = DumpRows(*first);
+
+    std::string why;
+    TDbAlias server;
+    server.strName = "Team";
+    server.strDatabaseDir = ZrvnMakeTestDatabase(why).c_str();
+    ASSERT_NE(server.strDatabaseDir.Len(), 0u) << why;
+    ASSERT_EQ(first->Copy(server), 1) << EspFailure(*first);
+    TZorvanePgDatabase team(&sys.System());
+    ASSERT_TRUE(team.AttachToAlias(server) && team.Open(0, 0, nullptr)) << EspFailure(team);
+    const std::string b = sys.At("b.dx");
+    Export(team, b, exported);
+    EXPECT_EQ(DumpRows(team), rows);
+
+    TDbAlias back;
+    back.strName = "Back";
+    back.strDatabaseDir = sys.At("back").c_str();
+    std::filesystem::create_directories(sys.At("back"));
+    ASSERT_EQ(team.Copy(back), 1) << EspFailure(team);
+    TZorvaneDaoDatabase last(&sys.System());
+    ASSERT_TRUE(last.AttachToAlias(back) && last.Open(0, 0, nullptr)) << EspFailure(last);
+    const std::string c = sys.At("c.dx");
+    Export(last, c, exported);
+    EXPECT_EQ(exported, count);
+    EXPECT_EQ(DumpRows(last), rows);
+
+    const std::string textA = ReadText(a);
+    ASSERT_FALSE(textA.empty());
+    EXPECT_TRUE(ReadText(b) == textA) << "the server's export differs";
+    EXPECT_TRUE(ReadText(c) == textA) << "the export after the way back differs";
+    team.ForceClose();
+    team.Delete();
+}

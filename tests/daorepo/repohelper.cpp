@@ -1,10 +1,12 @@
-// The second process of the tests that share a repository on SQLite with
-// another process: the repository's own sharing tests, and the C++
+// The second process of the tests that share a repository (on SQLite, or
+// on a server) with another process: the repository's own sharing tests, and the C++
 // generator's tests against a repository that another process rewrites.
 //
 // Commands on standard input, one answer line each ("ok" or
 // "error <status>"):
-//   repo <folder>               attach to the alias of the folder and open
+//   repo <folder>               attach to the alias of the folder (or of
+//                               the server: the rest of the line is its
+//                               connection string) and open
 //   repo-create-stop <folder> <step>
 //                               create the repository of the folder's alias,
 //                               stopping after step <step> of the creation
@@ -55,6 +57,7 @@
 #include <vector>
 
 #include "daorepo/daodatabase.h"
+#include "daorepo/repokind.h"
 #include "kernel/dbalias.h"
 #include "kernel/linereader.h"
 #include "kernel/pathname.h"
@@ -70,7 +73,7 @@
 namespace {
 
 // One class stored as the update engine stores it: in one transaction.
-int StoreClass(TZorvaneDaoDatabase& repo, ULONG32 cid, int members)
+int StoreClass(TZorvaneDatabase& repo, ULONG32 cid, int members)
 {
     if (!repo.BeginTrans())
         return 0;
@@ -95,7 +98,7 @@ int StoreClass(TZorvaneDaoDatabase& repo, ULONG32 cid, int members)
     return repo.CommitTrans();
 }
 
-void Store(TZorvaneDaoDatabase& repo, int members)
+void Store(TZorvaneDatabase& repo, int members)
 {
     ULONG32 cid = 1;
     TZorvaneDatabaseTable* classes = repo.GetClassTable();
@@ -174,7 +177,7 @@ private:
     // the user); over the build's system directory and the caller's
     // environment.
     std::unique_ptr<TSystem> system;
-    std::unique_ptr<TZorvaneDaoDatabase> repo;
+    std::unique_ptr<TZorvaneDatabase> repo;
 };
 
 std::string TRepoHelper::Open(const std::string& folder)
@@ -182,7 +185,7 @@ std::string TRepoHelper::Open(const std::string& folder)
     TDbAlias alias;
     alias.strDatabaseDir = folder.c_str();
     system = std::make_unique<TSystem>(GetSystemInstance());
-    repo = std::make_unique<TZorvaneDaoDatabase>(system->Error() ? nullptr : system.get());
+    repo = ZrvnNewRepository(system->Error() ? nullptr : system.get(), alias);
     const bool ok = repo->AttachToAlias(alias) && repo->Open(0, 0, nullptr);
     return OkOrError(ok, repo->Status());
 }
@@ -236,6 +239,9 @@ std::string TRepoHelper::ImportHeldBeforeCreating(const std::string& file)
 void TRepoHelper::WaitForClassRows(const std::string& name)
 {
     std::vector<ULONG32> ids;
+    // (On a server the lock wait is the server's: no file to wait on.)
+    if (TDbAlias::IsServerConnect(repo->GetName()))
+        return;
     if (!repo->FindClassIdsByName(name.c_str(), ids)) {
         repo->ClearError();
         return;
@@ -291,7 +297,12 @@ TCommandTable TRepoHelper::Commands()
         return [this, handler](std::istringstream& words) { return repo ? handler(words) : "error closed"; };
     };
     return {
-        {"repo", [this, word](auto& words) { return Open(word(words)); }},
+        {"repo",
+            [this](auto& words) {
+                std::string rest;
+                std::getline(words >> std::ws, rest);
+                return Open(rest);
+            }},
         {"repo-create-stop",
             [this, word, number](auto& words) {
                 const std::string folder = word(words);

@@ -8,13 +8,17 @@
 
 #include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include <sqlite3.h>
 
 #include <fstream>
 
+#include "daorepo/repokind.h"
 #include "dxsample.h"
 #include "support/daorepo/repo_fixture.h"
+#include "support/daorepo/testserver.h"
 #include "support/model/dx_import.h"
 #include "support/platform/dao/daotools.h"
 
@@ -105,10 +109,33 @@ TEST_F(SharingTest, AStoreKilledMidwayLeavesWholeClassesInAnIntactFile)
 // held there, while this process imports the class and commits it; then the
 // other goes on. It must find the class this process made and replace it
 // with its own content, not make a second class of that name (by name) or
-// fail on the taken id (by id).
-class TwoImportsOfOneClassTest : public SharingTest, public ::testing::WithParamInterface<bool> {
+// fail on the taken id (by id). On the repository on SQLite and on the
+// repository on a server (which skips without a server for the tests).
+class TwoImportsOfOneClassTest : public ::testing::TestWithParam<std::tuple<bool, bool>> {
 protected:
     static constexpr int kTrials = 20;
+
+    bool OnServer() const { return std::get<0>(GetParam()); }
+    bool ById() const { return std::get<1>(GetParam()); }
+
+    void SetUp() override
+    {
+        if (OnServer()) {
+            if (std::string why = ZrvnTestServerMissing(); !why.empty())
+                GTEST_SKIP() << why;
+        }
+        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        std::string why;
+        db = ZrvnTestRepository(sys.System(), OnServer(), sys.Path(), alias, why);
+        ASSERT_NE(db, nullptr) << why;
+        ASSERT_TRUE(helper.StartInteractive(kRepoHelper, {}));
+        ASSERT_TRUE(helper.Ask("repo " + std::string(alias.strDatabaseDir), "ok")) << helper.LastAnswer();
+    }
+    void TearDown() override
+    {
+        if (db)
+            db->ForceClose();
+    }
 
     // The DX text of the class, named by name or by id, with the functions
     // "<who>0" to "<who>2".
@@ -122,23 +149,39 @@ protected:
         return text + "+EndClass\n";
     }
 
-    // "<count of classes of that name>|<their functions in item order>".
+    // "<count of classes of that name>|<their functions in item order>", as
+    // this process's handle reads them.
     std::string Stored(int trial)
     {
-        const std::string name = "'Shared" + std::to_string(trial) + "'";
-        return Sqlite3Says(File(), "SELECT count(*) FROM Class WHERE szName = " + name + ";") + "|" +
-               Sqlite3Says(File(), "SELECT group_concat(szName, ',') FROM (SELECT m.szName FROM Member m JOIN Class c "
-                                   "ON m.cid = c.cid WHERE c.szName = " +
-                                       name + " ORDER BY m.cid, m.iid);");
+        std::vector<ULONG32> ids;
+        if (!db->FindClassIdsByName(("Shared" + std::to_string(trial)).c_str(), ids))
+            return EspFailure(*db);
+        std::string functions;
+        for (ULONG32 cid : ids) {
+            std::vector<TMemberRecord> rows;
+            if (!db->LoadClassMemberRows(cid, rows))
+                return EspFailure(*db);
+            for (const TMemberRecord& row : rows)
+                functions += (functions.empty() ? "" : ",") + std::string(row.szName);
+        }
+        return std::to_string(ids.size()) + "|" + functions;
     }
+
+    TSystemFixture sys{"zrvn-imports"};
+    TDbAlias alias;
+    std::unique_ptr<TZorvaneDatabase> db;
+    TProgramRun helper;
 };
 
-INSTANTIATE_TEST_SUITE_P(Import, TwoImportsOfOneClassTest, ::testing::Values(false, true),
-    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "ById" : "ByName"; });
+INSTANTIATE_TEST_SUITE_P(Import, TwoImportsOfOneClassTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+        return std::string(std::get<0>(info.param) ? "Server" : "Sqlite") +
+               (std::get<1>(info.param) ? "ById" : "ByName");
+    });
 
 TEST_P(TwoImportsOfOneClassTest, TheSecondReplacesTheClassTheFirstMade)
 {
-    const bool byId = GetParam();
+    const bool byId = ById();
     for (int trial = 0; trial < kTrials; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         const std::string theirs = sys.At("theirs.dx");

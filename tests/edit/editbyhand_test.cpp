@@ -8,7 +8,8 @@
 // right button, given up with Esc or from the drop menu. What the person
 // sees is read through the probe, what is stored with sqlite3; pictures go
 // to build/tests/ for a person to look at, and a failing test leaves one of
-// its own.
+// its own. One test does the same on the team's repository on a server
+// (skipped without a server for the tests).
 //
 // The tests skip, with the reason, when Xvfb, xdotool, scrot or openbox is
 // missing.
@@ -20,7 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "daorepo/daodatabase.h"
+#include "kernel/dbalias.h"
+#include "kernel/inifile.h"
 #include "support/appframe/person.h"
+#include "support/daorepo/testserver.h"
+#include "support/kernel/esp_failure.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/uiprobe_client.h"
 #include "support/platform/xwindows.h"
@@ -770,3 +776,61 @@ TEST_F(EditByHand, CategoriesAreDrawnBold)
 }
 
 }  // namespace
+
+// The team's repository on a server: after a new user's first start, the
+// standard repository's classes are copied to the team's server database
+// (the configuration utility's copy), and the user's profile makes the
+// server alias the active one. The composer started again shows the classes
+// of the server; a member data item added by mouse and saved is stored
+// there, and the file is left as it was.
+TEST_F(EditByHand, OnTheTeamsServerAliasAMemberDataItemIsSavedOnTheServer)
+{
+    if (std::string why = ZrvnTestServerMissing(); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    std::string why;
+    TDbAlias team;
+    team.strName = "Team";
+    team.strDatabaseDir = ZrvnMakeTestDatabase(why).c_str();
+    ASSERT_NE(team.strDatabaseDir.Len(), 0u) << why;
+    {
+        TDbAlias standard;
+        standard.strDatabaseDir = person.User().RepositoryFolder().c_str();
+        TZorvaneDaoDatabase file(nullptr);
+        ASSERT_TRUE(file.AttachToAlias(standard) && file.Copy(team)) << EspFailure(file);
+        TIniFile profile(person.User().ConfigFile().c_str());
+        ASSERT_TRUE(profile.WriteString("Database Alias", "Team", team.strDatabaseDir));
+        ASSERT_TRUE(profile.WriteString("Options", "ActiveAlias", "Team"));
+    }
+    const std::string fileBefore = StoredMemberData();
+    const std::string server(team.strDatabaseDir);
+    auto onServer = [&] {
+        return ZrvnServerSays(server,
+            "SELECT string_agg(replace(convert_from(d.\"szName\", 'UTF8'), '$', '') || ':' || (d.\"dwFlags\" & 7), "
+            "' ' ORDER BY d.\"szName\") FROM \"Data\" d JOIN \"Class\" c ON c.cid = d.cid WHERE c.\"szName\" = "
+            "'Point'::bytea AND (d.\"dwFlags\" >> 12) & 15 = 1");
+    };
+    ASSERT_EQ(onServer(), "int m_x:4 int m_y:4");
+
+    ASSERT_TRUE(person.StartAgain()) << person.Why();
+    std::optional<TProbeWindow> found = person.Window("^Zorvane Class Composer$");
+    ASSERT_TRUE(found) << person.Why();
+    frame = *found;
+    ASSERT_TRUE(person.DoubleClick(Row("Point Class"))) << person.Why();
+    ASSERT_EQ(Under("Point Class"), kCategories);
+    ASSERT_TRUE(person.RightClick(Row("Member Data Items"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("New Member Data..."))) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Window("^New Member Data$");
+    ASSERT_TRUE(sheet) << person.Why();
+    ASSERT_TRUE(person.Click(Control(*sheet, kDeclarationField))) << person.Why();
+    ASSERT_TRUE(person.Type("int m_team")) << person.Why();
+    ASSERT_TRUE(person.Click(Control(*sheet, kPublicButton))) << person.Why();
+    ASSERT_TRUE(person.Click(Control(*sheet, kOkButton))) << person.Why();
+    EXPECT_EQ(Under("Member Data Items"), (std::vector<std::string>{"int m_x", "int m_y", "int m_team"}));
+    ASSERT_TRUE(person.Click(Row("File"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Save"))) << person.Why();
+    EXPECT_EQ(onServer(), "int m_team:1 int m_x:4 int m_y:4");
+    EXPECT_EQ(StoredMemberData(), fileBefore);
+    Shoot("edit_by_hand_saved_on_the_server_xcb");
+    ASSERT_NO_FATAL_FAILURE(Quit());
+}

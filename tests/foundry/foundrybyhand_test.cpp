@@ -1,7 +1,8 @@
 // The program zrvnfoundry on a desktop of its own (Xvfb with openbox), used
 // by hand where a question of the program decides what it does: the person
 // answers the box with the mouse, and the test looks at what the repository
-// (sqlite3) and the folders hold afterwards.
+// (sqlite3) and the folders hold afterwards. One test imports into the
+// team's repository on a server (skipped without a server for the tests).
 //
 // The test skips, with the reason, when Xvfb, xdotool, scrot or openbox is
 // missing.
@@ -18,8 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include "daorepo/pgdatabase.h"
+#include "kernel/dbalias.h"
+#include "kernel/inifile.h"
 #include "platform/channel.h"
 #include "support/appframe/person.h"
+#include "support/daorepo/testserver.h"
+#include "support/kernel/esp_failure.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/dialogwalk.h"
 #include "support/platform/file_text.h"
@@ -339,3 +345,42 @@ TEST_F(FoundryByHand, IconsMovedByHandAreStoredAndComeBackWithTheProject)
 }
 
 }  // namespace
+
+// The team's repository on a server: the user's profile makes the server
+// alias the active one, and a project of that alias is open. A DX file that
+// another program sends for that project is imported into the server's
+// tables and listed in the project's window.
+TEST_F(FoundryByHand, OnTheTeamsServerAliasASentDxFileIsImportedIntoTheServer)
+{
+    if (std::string why = ZrvnTestServerMissing(); !why.empty())
+        GTEST_SKIP() << why;
+    std::string why;
+    TDbAlias team;
+    team.strName = "Team";
+    team.strDatabaseDir = ZrvnMakeTestDatabase(why).c_str();
+    ASSERT_NE(team.strDatabaseDir.Len(), 0u) << why;
+    const std::string server(team.strDatabaseDir);
+    {
+        TZorvanePgDatabase tables(nullptr);
+        ASSERT_TRUE(tables.AttachToAlias(team) && tables.Create()) << EspFailure(tables);
+        TIniFile profile(User().ConfigFile().c_str());
+        ASSERT_TRUE(profile.WriteString("Database Alias", "Team", server.c_str()));
+        ASSERT_TRUE(profile.WriteString("Options", "ActiveAlias", "Team"));
+    }
+    const std::string project = User().At("Gen/Widgets.zpj");
+    fs::create_directories(fs::path(project).parent_path());
+    WriteText(project, "[Project View]\nCompatibleDatabase=Team(" + server + ")\n[Class List]\nCount=0\n");
+    const std::string dx = User().At("Gen/Widgets.dx");
+    WriteText(dx, kWidget);
+    std::optional<TProbeWindow> frame = StartWith(project, why);
+    ASSERT_TRUE(frame) << why;
+
+    // No question comes: the command is run before the request returns.
+    ASSERT_TRUE(User().Send("[AppWizard(\"\x04" + dx + "\")]"));
+    ASSERT_TRUE(User().Send(""));
+    EXPECT_EQ(ZrvnServerSays(server, "SELECT count(*) FROM \"Class\" WHERE \"szName\" = 'Widget'::bytea"), "1");
+    EXPECT_TRUE(person.Item(*frame, "Widget")) << person.Why();
+    EXPECT_FALSE(fs::exists(dx));
+    EXPECT_FALSE(fs::exists(User().RepositoryFolder() + "/Zorvane.db")) << "no file was made";
+    EXPECT_TRUE(person.Shoot("foundry_by_hand_server_import_xcb")) << person.Why();
+}

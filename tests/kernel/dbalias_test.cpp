@@ -188,3 +188,38 @@ TEST(DbAlias, GetVcsDir)
         EXPECT_EQ(std::string(Alias("A", c.db, c.vcs, "").GetVcsDir()), c.want);
     }
 }
+
+// A database folder names a server when it is a libpq connection string: a
+// URI of its schemes or key=value settings; any path is a folder.
+TEST(DbAliasServer, AServerIsNamedByAConnectionString)
+{
+    const struct {
+        const char* dir;
+        bool server;
+    } rows[] = {
+        {"service=zorvane-team", true},
+        {"  host=db.example dbname=zorvane", true},
+        {"host = db.example", true},
+        {"postgresql://db.example/zorvane", true},
+        {"postgres://db.example", true},
+        {"/home/team/db", false},
+        {"db", false},
+        {"./service=x", false},
+        {"my folder=x", false},
+        {"", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dir);
+        TDbAlias alias;
+        alias.strDatabaseDir = row.dir;
+        EXPECT_EQ(alias.NamesServer(), row.server);
+    }
+    // A server's shared folder is the one given by its full path; a relative
+    // one has no folder to lie in.
+    TDbAlias team;
+    team.strDatabaseDir = "service=zorvane-team";
+    team.strVcsDir = "/srv/zorvane/shared";
+    EXPECT_STREQ(team.GetVcsDir(), "/srv/zorvane/shared");
+    team.strVcsDir = "shared";
+    EXPECT_STREQ(team.GetVcsDir(), "");
+}

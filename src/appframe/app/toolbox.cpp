@@ -13,6 +13,8 @@
 #include "codegen/editorengine.h"
 #include "codegen/tooloptions.h"
 #include "daorepo/daodatabase.h"
+#include "daorepo/pgdatabase.h"
+#include "daorepo/repokind.h"
 #include "docgen/htmlengine.h"
 #include "docgen/htmloptions.h"
 #include "docgen/rtfengine.h"
@@ -84,8 +86,28 @@ TDatabaseOwner::~TDatabaseOwner()
 
 TZorvaneDatabase* TDatabaseOwner::CreateDatabaseInstance(TSystem* system)
 {
-    if (database == nullptr)
-        database = new TZorvaneDaoDatabase(system, nullptr);
+    if (database != nullptr)
+        return database;
+    // Without an active alias (yet), the embedded default; the question
+    // leaves the system's status as it was.
+    TDbAlias alias;
+    const bool clean = system != nullptr && !system->Error();
+    if (system != nullptr && system->GetActiveDatabase(alias))
+        return CreateDatabaseInstance(system, alias);
+    if (clean)
+        system->ClearError();
+    database = new TZorvaneDaoDatabase(system, nullptr);
+    return database;
+}
+
+TZorvaneDatabase* TDatabaseOwner::CreateDatabaseInstance(TSystem* system, const TDbAlias& alias)
+{
+    const bool server = alias.NamesServer();
+    if (database != nullptr &&
+        (database->IsOpen() || server == (dynamic_cast<TZorvanePgDatabase*>(database) != nullptr)))
+        return database;
+    DestroyDatabaseInstance();
+    database = ZrvnNewRepository(system, alias).release();
     return database;
 }
 
@@ -153,6 +175,7 @@ TZorvaneDatabase* TStandardToolbox::GetDatabase(int open)
     TDbAlias alias;
     if (!system->GetActiveDatabase(alias))
         return DatabaseFailed(*system, 1);
+    database = GetDbOwner()->CreateDatabaseInstance(system, alias);
     if (!database->AttachToAlias(alias))
         return DatabaseFailed(*database, 1);
     if (!database->Exists() && !CreateRepository(database, alias))
@@ -178,7 +201,10 @@ int TStandardToolbox::CreateRepository(TZorvaneDatabase* database, TDbAlias& ali
         }
     }
     ESP none;
-    if (!CheckDirectory(alias.strDatabaseDir.c_str(), ask) || !CheckDirectory(alias.GetVcsDir().c_str(), ask))
+    // A server has no folder to make.
+    const bool folder = !alias.NamesServer();
+    const String vcs = alias.GetVcsDir();
+    if ((folder && !CheckDirectory(alias.strDatabaseDir.c_str(), ask)) || (vcs.Len() && !CheckDirectory(vcs, ask)))
         return DatabaseFailed(none, 0), 0;
     if (!database->Create())
         return DatabaseFailed(*database, 1), 0;

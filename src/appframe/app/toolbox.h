@@ -50,8 +50,13 @@ public:
     TDatabaseOwner(const TDatabaseOwner&) = delete;
     TDatabaseOwner& operator=(const TDatabaseOwner&) = delete;
 
-    // Creates the repository once; later calls answer the same object.
+    // Creates the repository once, of the kind of the active alias (a
+    // folder, or a server: daorepo/repokind.h); later calls answer the same
+    // object.
     TZorvaneDatabase* CreateDatabaseInstance(TSystem* system);
+    // The repository object for `alias`: the one there is when it is of the
+    // alias's kind (or open), else a new one of that kind in its place.
+    TZorvaneDatabase* CreateDatabaseInstance(TSystem* system, const TDbAlias& alias);
     TZorvaneDatabase* GetDatabase() const { return database; }
     void DestroyDatabaseInstance();
 

@@ -17,6 +17,7 @@
 #include "platform/atomicfile.h"
 #include "platform/dao/connection.h"
 #include "platform/dao/daoerror.h"
+#include "platform/dao/netfolder.h"
 #include "platform/fileio.h"
 
 namespace {
@@ -129,6 +130,8 @@ void CheckDamage(dao::Connection& connection, CdbLockFile* locks, const std::str
 // Opens an existing database file.
 std::shared_ptr<dao::Connection> OpenConnection(const std::string& name, bool exclusive, bool readOnly, bool created)
 {
+    // Before anything is made beside the file (platform/dao/netfolder.h).
+    dao::RefuseNetworkFolder(name);
     struct stat st;
     if (stat(name.c_str(), &st) != 0) {
         if (errno == ENOENT)
@@ -354,6 +357,7 @@ void CdbDBEngine::Register(const std::shared_ptr<dao::Connection>& connection)
 CdbDatabase CdbWorkspace::CreateDatabase(const char* name, const char* /*locale*/, int)
 {
     RequireName(name);
+    dao::RefuseNetworkFolder(name);
     int fd = open(name, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
         if (errno == EEXIST)
@@ -367,6 +371,7 @@ CdbDatabase CdbWorkspace::CreateDatabase(const char* name, const char* /*locale*
 CdbDatabase CdbWorkspace::CreateDatabaseAside(const char* name, const char* /*locale*/, std::string& temp)
 {
     RequireName(name);
+    dao::RefuseNetworkFolder(name);
     int fd = SceCreateTempFile(SceFolderOf(name), kTempExtension, temp);
     if (fd < 0)
         ThrowErrno(name, errno);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dao/netfolder.h"
 #include "platform/dao/recordset.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/scratch.h"
@@ -1094,3 +1095,64 @@ TEST_F(DaoLayerTest, CopyReplacesTheTargetWithTheCommittedStateOnly)
 }
 
 }  // namespace
+
+// A database file in a folder on a network file system is neither made nor
+// opened (so never in write-ahead-log mode there), with a message that names
+// the server form; the file-system types are those that `statfs` reports
+// for each kind of folder.
+TEST_F(DaoLayerTest, AFolderOnANetworkFileSystemIsRefusedNamingTheServerForm)
+{
+    const struct {
+        long type;
+        const char* network;
+    } kTypes[] = {
+        {0x6969, "nfs"}, {0xFF534D42, "cifs"}, {0xFE534D42, "smb2"}, {0x517B, "smb"},
+        {0x65735546, "fuse"},  // sshfs, and every FUSE file system
+        {0x01021997, "9p"}, {0x00C36400, "ceph"}, {static_cast<long>(0xEF53), nullptr},  // ext4
+        {0x58465342, nullptr},                                                           // xfs
+        {0x01021994, nullptr},                                                           // tmpfs
+        {0x794C7630, nullptr},                                                           // overlayfs
+        {static_cast<long>(0x9123683E), nullptr},                                        // btrfs
+    };
+    for (const auto& fs : kTypes) {
+        SCOPED_TRACE(fs.type);
+        const char* name = dao::NetworkFileSystemName(fs.type);
+        EXPECT_STREQ(name, fs.network);
+    }
+
+    db.Close();
+    long type = 0x6969;
+    std::vector<std::string> asked;
+    dao::SetFileSystemTypeProbe([&](const std::string& folder, long& answer) {
+        asked.push_back(folder);
+        answer = type;
+        return true;
+    });
+    TScratchDir share("zrvn-dao-nfs");
+    const std::string made = share.At("new.db");
+    std::string message;
+    try {
+        engine.GetWorkspace(0).CreateDatabase(made.c_str(), "");
+    } catch (const CdbException& e) {
+        EXPECT_EQ(e.Code(), DAOERR_NOT_SUPPORTED);
+        message = e.Description();
+    }
+    EXPECT_NE(message.find("network file system (nfs)"), std::string::npos) << message;
+    EXPECT_NE(message.find("PostgreSQL server"), std::string::npos) << message;
+    EXPECT_NE(message.find("service=zorvane-team"), std::string::npos) << message;
+    std::string temp;
+    EXPECT_EQ(
+        ErrorOf([&] { engine.GetWorkspace(0).CreateDatabaseAside(made.c_str(), "", temp); }), DAOERR_NOT_SUPPORTED);
+    EXPECT_TRUE(share.IsEmpty());  // nothing made there, no log, no lock file
+
+    // An existing file (made while the folder was local) is not opened
+    // either, read-write or read-only.
+    EXPECT_EQ(ErrorOf([&] { engine.GetWorkspace(0).OpenDatabase(file.c_str()); }), DAOERR_NOT_SUPPORTED);
+    EXPECT_EQ(ErrorOf([&] { engine.GetWorkspace(0).OpenDatabase(file.c_str(), false, true); }), DAOERR_NOT_SUPPORTED);
+    EXPECT_EQ(asked.back(), scratch.Path());
+
+    // Once the folder is local again the file opens as before.
+    type = 0xEF53;
+    EXPECT_EQ(ErrorOf([&] { engine.GetWorkspace(0).OpenDatabase(file.c_str()).Close(); }), 0);
+    dao::SetFileSystemTypeProbe(nullptr);
+}

@@ -27,7 +27,7 @@ TDbAlias TRepositoryFactory::AliasOf(const std::string& folder)
 std::unique_ptr<TZorvaneDatabase> TRepositoryFactory::CreateRepository(TSystem* system, const std::string& folder)
 {
     std::unique_ptr<TZorvaneDatabase> database = NewDatabase(system);
-    TDbAlias alias = AliasOf(folder);
+    TDbAlias alias = AliasFor(folder);
     if (database == nullptr || !database->AttachToAlias(alias) || !database->Create()) {
         ADD_FAILURE() << Name() << ": cannot create a repository in " << folder
                       << (database ? " (status " + std::to_string(database->Status()) + ")" : std::string());
@@ -39,7 +39,7 @@ std::unique_ptr<TZorvaneDatabase> TRepositoryFactory::CreateRepository(TSystem* 
 std::unique_ptr<TZorvaneDatabase> TRepositoryFactory::OpenSecondUser(TSystem* system, const std::string& folder)
 {
     std::unique_ptr<TZorvaneDatabase> database = NewDatabase(system);
-    TDbAlias alias = AliasOf(folder);
+    TDbAlias alias = AliasFor(folder);
     if (database == nullptr || !database->AttachToAlias(alias))
         return nullptr;
     return database;
@@ -74,6 +74,8 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RepositoryContract);
 
 void RepositoryContract::SetUp()
 {
+    if (std::string why = Factory().Unavailable(); !why.empty())
+        GTEST_SKIP() << why;
     ASSERT_TRUE(sys.Ready()) << sys.Why();
     ASSERT_EQ(::mkdir(Folder().c_str(), 0700), 0);
     db = Factory().CreateRepository(&sys.System(), Folder());
@@ -155,14 +157,14 @@ TEST_P(RepositoryContract, NestedOpenAndClose)
     EXPECT_EQ(db->IsOpen(), 0);
 
     // Attaching is refused while open, allowed when closed.
-    TDbAlias alias = TRepositoryFactory::AliasOf(Folder());
+    TDbAlias alias = Factory().AliasFor(Folder());
     ASSERT_EQ(db->Open(0, 0, nullptr), 1);
     EXPECT_EQ(db->AttachToAlias(alias), 0);
     EXPECT_EQ(db->Status(), ESP_PRECONDITION_FAILURE);
     db->ClearError();
     ASSERT_EQ(db->Close(), 1);
     EXPECT_EQ(db->AttachToAlias(alias), 1);
-    EXPECT_EQ(std::string(db->GetName()).rfind(Folder() + "/", 0), 0u) << db->GetName();
+    EXPECT_TRUE(Factory().NamesRepositoryOf(db->GetName(), Folder())) << db->GetName();
 }
 
 TEST_P(RepositoryContract, CreateRefusesAnExistingRepository)
@@ -183,7 +185,7 @@ TEST_P(RepositoryContract, CopyAndDelete)
     ASSERT_EQ(AddClassRow(*db, 4, "Copied"), 1);
     std::string other = sys.At("other");
     ASSERT_EQ(::mkdir(other.c_str(), 0700), 0);
-    TDbAlias alias = TRepositoryFactory::AliasOf(other);
+    TDbAlias alias = Factory().AliasFor(other);
     ASSERT_EQ(db->Copy(alias), 1) << db->Status();
 
     std::unique_ptr<TZorvaneDatabase> copy = Factory().NewDatabase(&sys.System());

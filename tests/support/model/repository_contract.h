@@ -56,6 +56,19 @@ public:
     // The alias of the repository in `folder`.
     static TDbAlias AliasOf(const std::string& folder);
 
+    // Why this kind cannot be tested on this machine (a server that is not
+    // there), empty when it can: the tests then skip, saying why.
+    virtual std::string Unavailable() { return {}; }
+    // The alias under which the tests reach the repository of `folder`:
+    // `AliasOf` for a repository in a file there, another for one on a
+    // server (which `folder` only stands for).
+    virtual TDbAlias AliasFor(const std::string& folder) { return AliasOf(folder); }
+    // Whether `name` (`GetName`) names the repository of `folder`.
+    virtual bool NamesRepositoryOf(const std::string& name, const std::string& folder)
+    {
+        return name.rfind(folder + "/", 0) == 0;
+    }
+
 private:
     std::string name;
 };

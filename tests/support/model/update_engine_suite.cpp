@@ -37,6 +37,8 @@ int ZrvnUpdateEngineTestsLinked()
 
 void UpdateEngine::SetUp()
 {
+    if (std::string why = Factory().Unavailable(); !why.empty())
+        GTEST_SKIP() << why;
     ASSERT_TRUE(sys.Ready()) << sys.Why();
     ASSERT_EQ(::mkdir(Folder().c_str(), 0700), 0);
     db = Factory().CreateRepository(&sys.System(), Folder());
@@ -845,8 +847,10 @@ TEST_P(UpdateEngine, ItemSettingsGoWhereTheyBelong)
 
 TEST_P(UpdateEngine, EnteringAClassDropsItsQuickDoc)
 {
-    TDbAlias alias = TRepositoryFactory::AliasOf(Folder());
-    alias.strVcsDir = "shared";
+    // The shared folder by its full path: a repository on a server has no
+    // folder that a relative one would lie in.
+    TDbAlias alias = Factory().AliasFor(Folder());
+    alias.strVcsDir = (Folder() + "/shared").c_str();
     TProfile* user = sys.System().GetUserProfile(0);
     ASSERT_TRUE(alias.Save(user));
     ASSERT_TRUE(user->WriteString(TSystem::ItemActiveAlias, alias.strName));

@@ -1,0 +1,260 @@
+// The benchmark of the repository on a PostgreSQL server.
+//
+//     ZRVN_BENCH_PG='<connection string>' pgrepo_bench <input.dx> <output.dx>
+//
+// The server is one on which the user may make databases (scripts/bench.sh
+// starts one of its own in a scratch folder). Imports the DX file into a
+// fresh server repository by class name (the DX reader and the update
+// engine, as every import stores it), against a plain libpq insert of the
+// same rows into a fresh database with the same tables (prepared INSERTs in
+// one transaction); exports every class into the output DX file, against
+// plain SELECTs of the same rows in key order written to a file. Each runs
+// three times in turn and is given as its best; the ratios are what to
+// compare (the machine is shared). The databases are dropped at the end.
+#include <libpq-fe.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "benchrepo.h"
+#include "daorepo/daotable.h"
+#include "daorepo/pgdatabase.h"
+#include "daorepo/textitems.h"
+#include "kernel/dbalias.h"
+#include "kernel/pathname.h"
+#include "kernel/system.h"
+#include "rawbaseline.h"
+
+namespace {
+
+int Fail(const std::string& what)
+{
+    std::fprintf(stderr, "pgrepo_bench: %s\n", what.c_str());
+    return 1;
+}
+
+// The databases of the run, dropped when it ends.
+class TDatabases {
+public:
+    explicit TDatabases(std::string server) : server(std::move(server)) {}
+    ~TDatabases()
+    {
+        for (const std::string& name : made)
+            Admin("DROP DATABASE IF EXISTS " + name);
+    }
+    // A new empty database: its connection string, or empty.
+    std::string Make()
+    {
+        const std::string name = "zb_" + std::to_string(::getpid()) + "_" + std::to_string(made.size());
+        if (!Admin("CREATE DATABASE " + name))
+            return {};
+        made.push_back(name);
+        return server + " dbname=" + name;
+    }
+
+private:
+    bool Admin(const std::string& sql)
+    {
+        PGconn* conn = PQconnectdb(server.c_str());
+        PGresult* result = PQexec(conn, sql.c_str());
+        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+        PQclear(result);
+        PQfinish(conn);
+        return ok;
+    }
+
+    std::string server;
+    std::vector<std::string> made;
+};
+
+// A fresh server repository on `connect`, open.
+std::unique_ptr<TZorvanePgDatabase> NewRepository(TSystem& system, const std::string& connect, std::string& error)
+{
+    TDbAlias alias;
+    alias.strName = "bench";
+    alias.strDatabaseDir = connect.c_str();
+    auto db = std::make_unique<TZorvanePgDatabase>(&system);
+    if (connect.empty() || !db->AttachToAlias(alias) || !db->Create() || !db->Open(0, 0, nullptr)) {
+        error = "no repository: " + Why(*db);
+        return nullptr;
+    }
+    return db;
+}
+
+bool Exec(PGconn* conn, const char* sql)
+{
+    PGresult* result = PQexec(conn, sql);
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    return ok;
+}
+
+// Inserts the records by the table's bindings, numbers as text and texts as
+// bytes (empty as NULL), as the repository stores them.
+template <class Table, class Record>
+bool InsertAll(PGconn* conn, const char* table, const std::vector<Record>& rows, const std::string* texts = nullptr)
+{
+    const int bound = static_cast<int>(std::size(Table::aBindings));
+    const int columns = bound + (texts ? 1 : 0);
+    std::string sql = std::string("INSERT INTO \"") + table + "\" (";
+    std::string values;
+    for (int i = 0; i < columns; ++i) {
+        const bool text = i == bound;
+        const DAORSETBINDING* b = text ? nullptr : &Table::aBindings[i];
+        sql += std::string(i ? "," : "") + "\"" + (text ? "Text" : Table::CreateFieldDefs[b->index].name) + "\"";
+        values += std::string(i ? "," : "") + "$" + std::to_string(i + 1) +
+                  (!text && b->type == dbBindI4 ? "::int8" : "::bytea");
+    }
+    sql += ") VALUES (" + values + ")";
+    PGresult* made = PQprepare(conn, table, sql.c_str(), columns, nullptr);
+    const bool prepared = PQresultStatus(made) == PGRES_COMMAND_OK;
+    PQclear(made);
+    if (!prepared)
+        return false;
+    std::vector<std::string> held(columns);
+    std::vector<const char*> value(columns);
+    std::vector<int> length(columns), format(columns);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const char* bytes = reinterpret_cast<const char*>(&rows[row]);
+        for (int i = 0; i < columns; ++i) {
+            if (i == bound) {
+                held[i] = texts[row];
+                format[i] = 1;
+            } else if (Table::aBindings[i].type == dbBindI4) {
+                std::uint32_t number;
+                std::memcpy(&number, bytes + Table::aBindings[i].offset, 4);
+                held[i] = std::to_string(number);
+                format[i] = 0;
+            } else {
+                held[i].assign(bytes + Table::aBindings[i].offset,
+                    strnlen(bytes + Table::aBindings[i].offset, Table::aBindings[i].size));
+                format[i] = 1;
+            }
+            value[i] = held[i].empty() && format[i] == 1 ? nullptr : held[i].c_str();
+            length[i] = static_cast<int>(held[i].size());
+        }
+        PGresult* result = PQexecPrepared(conn, table, columns, value.data(), length.data(), format.data(), 0);
+        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+        PQclear(result);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The rows into the empty tables of `connect` in one transaction.
+bool ServerInsert(const std::string& connect, const TRepositoryRows& rows, std::string& error)
+{
+    PGconn* conn = PQconnectdb(connect.c_str());
+    std::vector<TTextRecord> textRows;
+    std::vector<std::string> texts;
+    for (const auto& text : rows.texts) {
+        textRows.push_back(text.first);
+        texts.push_back(text.second);
+    }
+    const bool ok = PQstatus(conn) == CONNECTION_OK && Exec(conn, "BEGIN") &&
+                    InsertAll<TZorvaneDaoClassTable>(conn, "Class", rows.classes) &&
+                    InsertAll<TZorvaneDaoDataTable>(conn, "Data", rows.data) &&
+                    InsertAll<TZorvaneDaoMemberTable>(conn, "Member", rows.members) &&
+                    InsertAll<TZorvaneDaoTextTable>(conn, "Text", textRows, texts.data()) && Exec(conn, "COMMIT");
+    if (!ok)
+        error = PQerrorMessage(conn);
+    PQfinish(conn);
+    return ok;
+}
+
+// Every row of the four tables in key order, a line of its values each,
+// into `output`.
+bool ServerSelect(const std::string& connect, const std::string& output, std::string& error)
+{
+    PGconn* conn = PQconnectdb(connect.c_str());
+    std::ofstream out(output, std::ios::binary | std::ios::trunc);
+    bool ok = PQstatus(conn) == CONNECTION_OK;
+    for (const char* sql : {"SELECT * FROM \"Class\" ORDER BY cid", "SELECT * FROM \"Data\" ORDER BY cid, iid",
+             "SELECT * FROM \"Member\" ORDER BY cid, iid", "SELECT * FROM \"Text\" ORDER BY cid, iid"}) {
+        if (!ok)
+            break;
+        PGresult* result = PQexecParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 1);
+        ok = PQresultStatus(result) == PGRES_TUPLES_OK;
+        for (int row = 0; ok && row < PQntuples(result); ++row) {
+            for (int column = 0; column < PQnfields(result); ++column) {
+                out.write(PQgetvalue(result, row, column), PQgetlength(result, row, column));
+                out.put('\t');
+            }
+            out.put('\n');
+        }
+        PQclear(result);
+    }
+    if (!ok)
+        error = PQerrorMessage(conn);
+    PQfinish(conn);
+    return ok && static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return Fail("usage: ZRVN_BENCH_PG=<connection string> pgrepo_bench <input.dx> <output.dx>");
+    const char* server = getenv("ZRVN_BENCH_PG");
+    if (server == nullptr || *server == '\0')
+        return Fail("ZRVN_BENCH_PG names no server");
+    const char* input = argv[1];
+    const char* output = argv[2];
+    // The run's scratch folder, with its own per-user folder.
+    const TBenchScratch run("zrvn-pgrepo-bench");
+    if (run.Path().empty())
+        return Fail("no scratch folder");
+    const std::string& scratch = run.Path();
+
+    TSystem system(GetSystemInstance());
+    if (system.Error())
+        return Fail("no system object: " + Why(system));
+
+    TDatabases databases(server);
+    std::string error;
+    bool ok = false;
+    TRepositoryRows rows;
+    Timing importTime, rawTime, exportTime, selectTime;
+    for (int round = 0; round < 3; ++round) {
+        auto db = NewRepository(system, databases.Make(), error);
+        if (!db)
+            return Fail(error);
+        KeepBest(importTime, Seconds([&] { return Import(system, *db, input, error); }, ok));
+        if (!ok)
+            return Fail(error);
+        if (round == 0 && !ReadAllRows(*db, rows))
+            return Fail("cannot read the rows back: " + Why(*db));
+        // The raw side's tables are the repository's own, made empty.
+        auto raw = NewRepository(system, databases.Make(), error);
+        if (!raw)
+            return Fail(error);
+        const std::string rawConnect = raw->GetName();
+        raw.reset();
+        KeepBest(rawTime, Seconds([&] { return ServerInsert(rawConnect, rows, error); }, ok));
+        if (!ok)
+            return Fail("raw insert failed: " + error);
+        KeepBest(exportTime, Seconds([&] { return Export(*db, rows, output, error); }, ok));
+        if (!ok)
+            return Fail(error);
+        KeepBest(selectTime, Seconds([&] { return ServerSelect(rawConnect, scratch + "/select.txt", error); }, ok));
+        if (!ok)
+            return Fail("raw select failed: " + error);
+    }
+    std::printf("%zu classes, %zu member functions, %zu data rows, %zu text items: %zu rows (best of 3 rounds)\n",
+        rows.classes.size(), rows.members.size(), rows.data.size(), rows.texts.size(), rows.Count());
+    Line("import", importTime, "by class name into the server: DX reader and update engine");
+    Line("raw", rawTime, "the same rows by prepared libpq INSERTs in one transaction");
+    Ratio("import", importTime, rawTime, "raw");
+    Line("export", exportTime, std::string("every class into ") + output);
+    Line("select", selectTime, "the same rows by plain SELECTs into a file");
+    Ratio("export", exportTime, selectTime, "select");
+    return 0;
+}

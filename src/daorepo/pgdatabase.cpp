@@ -1,0 +1,1288 @@
+#include "daorepo/pgdatabase.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string_view>
+
+#include "daorepo/daotable.h"
+#include "daorepo/repokind.h"
+#include "daorepo/textitems.h"
+#include "kernel/dbalias.h"
+#include "kernel/status.h"
+#include "model/classrecord.h"
+#include "model/itemrecords.h"
+#include "platform/dao/connection.h"
+
+namespace {
+
+// Advisory lock tags: the Class rows (tag, cid) and the writers' lock.
+constexpr std::int64_t kClassRowTag = 0x5A525643;  // "ZRVC"
+constexpr std::int64_t kWriterTag = 0x5A525657;    // "ZRVW"
+
+std::string Quoted(const char* identifier)
+{
+    return std::string("\"") + identifier + "\"";
+}
+
+std::uint32_t ReadInt8(const char* bytes)
+{
+    std::uint64_t value = 0;
+    for (int i = 0; i < 8; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+    return static_cast<std::uint32_t>(value);
+}
+
+TZorvanePgDatabase::TParam LongParam(std::uint32_t value)
+{
+    return {std::to_string(value), false, false};
+}
+
+TZorvanePgDatabase::TParam BytesParam(std::string bytes)
+{
+    TZorvanePgDatabase::TParam param{std::move(bytes), false, true};
+    param.null = param.bytes.empty();
+    return param;
+}
+
+}  // namespace
+
+struct TZorvanePgDatabase::TResult {
+    explicit TResult(PGresult* result) : result(result) {}
+    ~TResult() { PQclear(result); }
+    TResult(const TResult&) = delete;
+    TResult& operator=(const TResult&) = delete;
+    int Rows() const { return PQntuples(result); }
+    bool Null(int row, int column) const { return PQgetisnull(result, row, column) != 0; }
+    std::string_view Bytes(int row, int column) const
+    {
+        return {PQgetvalue(result, row, column), static_cast<std::size_t>(PQgetlength(result, row, column))};
+    }
+    std::uint32_t Long(int row, int column) const { return ReadInt8(PQgetvalue(result, row, column)); }
+    // Rows changed by an insert, update or delete.
+    int Changed() const { return std::atoi(PQcmdTuples(result)); }
+
+    PGresult* result;
+};
+
+// ---------------------------------------------------------------------------
+// One table: a cursor on a key in primary key order, with the row record.
+
+class TZorvanePgTable : public TZorvaneDatabaseTable {
+public:
+    struct Layout {
+        const char* name;
+        int tableNumber;  // 0 Class, 1 Data, 2 Member, 3 Text
+        const TZorvaneDaoTable::CreateFieldDef* defs;
+        int columns;
+        int keys;
+        const DAORSETBINDING* bindings;
+        int bound;
+        void* record;
+        int recordSize;
+        std::function<void()> clear;
+    };
+
+    TZorvanePgTable(TZorvanePgDatabase* database, Layout layout);
+
+    ULONG32 GetClassId() const override { return Field(0); }
+    ULONG32 GetItemId() const override { return layout.keys == 2 ? Field(1) : 0; }
+    const char* GetTableName() const override { return layout.name; }
+    int AddRecord() override;
+    int DeleteRecord() override;
+    int GetRecord() override;
+    int IsBof() override { return bof; }
+    int IsEof() override { return eof; }
+    int IsLocked() const override { return locked || readMark; }
+    int LockRecord() override;
+    int MoveFirst() override { return Move(sqlFirst, {}, true); }
+    int MoveLast() override { return Move(sqlLast, {}, false); }
+    int MoveNext() override;
+    int MovePrevious() override;
+    int Seek(ULONG32 cid, ULONG32 iid) override;
+    int UnlockRecord() override;
+    int UpdateRecord() override;
+
+    // Opens (every open moves to the first row); the last close forgets the
+    // position and the lock (the connection's end releases it).
+    int Open();
+    void Close();
+    bool IsOpenHere() const { return openCount > 0; }
+    // The rows of class `cid` in item-id order, each decoded into the row
+    // record for `take`; the cursor stays, the record ends cleared.
+    int ForClassRows(ULONG32 cid, const std::function<void(const TZorvanePgDatabase::TResult&, int)>& take);
+    // A rollback: what was read may be gone.
+    void Forget() { cached = false; }
+    // The outermost transaction ended (committed or rolled back).
+    void TransactionEnded();
+
+    // Text items (the Text table only).
+    int TxtOpen(LONG32 size);
+    int TxtClose();
+    int TxtLoadChunk(LONG32 index);
+    int TxtGetLine(char* buffer, unsigned size);
+    int TxtAppendChunk(const char* text);
+    int TxtAddStream(std::istream& in);
+    const char* TxtGetChunkPtr() const { return textOpen && chunkLoaded ? chunk.c_str() : nullptr; }
+    LONG32 TxtGetChunkSize() const { return chunkSize; }
+    LONG32 TxtGetChunkCount() const { return textOpen ? chunkCount : 0; }
+
+private:
+    ULONG32 Field(int binding) const
+    {
+        ULONG32 value;
+        std::memcpy(&value, static_cast<const char*>(layout.record) + layout.bindings[binding].offset, 4);
+        return value;
+    }
+    std::vector<TZorvanePgDatabase::TParam> KeyParams(ULONG32 cid, ULONG32 iid) const
+    {
+        if (layout.keys == 1)
+            return {LongParam(cid)};
+        return {LongParam(cid), LongParam(iid)};
+    }
+    std::shared_ptr<TZorvanePgDatabase::TResult> Run(
+        const std::string& sql, const std::vector<TZorvanePgDatabase::TParam>& params)
+    {
+        return db->Run(*this, sql, params);
+    }
+    // Decodes row `row` of `result` into `image` (a cleared record first).
+    void Decode(const TZorvanePgDatabase::TResult& result, int row, std::vector<char>& image) const;
+    // Runs a positioning statement: on a row, its key and image kept;
+    // without one, `atStart` says which end the cursor passed.
+    int Move(const std::string& sql, const std::vector<TZorvanePgDatabase::TParam>& params, bool atStart);
+    int Step(bool forward);
+    // The record's values as the parameters of an insert or update.
+    std::vector<TZorvanePgDatabase::TParam> RecordParams() const;
+    TZorvanePgDatabase::TLockKey LockKey(ULONG32 cid, ULONG32 iid) const;
+    // Ends an edit: the lock released, an appended text dropped.
+    int EndEdit();
+    // `AddRecord`, on the Text table with the text given.
+    int AddWith(const std::string* text);
+
+    TZorvanePgDatabase* db;
+    Layout layout;
+    std::string columns;
+    std::string keyWhere;
+    std::string sqlFirst, sqlLast, sqlNext, sqlPrevious, sqlKey, sqlClassFirst, sqlClass;
+    // [0] outside a transaction, [1] inside one.
+    std::string sqlInsert[2], sqlUpdate[2], sqlUpdateText[2], sqlDelete[2];
+    std::string sqlTextHead, sqlTextChunk;
+    std::vector<char> cleared;
+    int openCount = 0;
+    // The position: before the first row, past the last, or on `key`.
+    bool bof = true, eof = true, onRow = false;
+    // The current row was deleted here: moves go on from its key.
+    bool deletedHere = false;
+    ULONG32 key[2] = {0, 0};
+    // The row read by the last move or seek, served to the `GetRecord` that
+    // follows at once.
+    bool cached = false;
+    std::vector<char> image;
+    int locked = 0;
+    ULONG32 lockedKey[2] = {0, 0};
+    // The lock is of a row added in the open transaction (no server lock).
+    bool lockedUnseen = false;
+    // The keys of the rows this handle added in the open transaction.
+    std::set<std::pair<ULONG32, ULONG32>> addedHere;
+    // Text items.
+    bool textOpen = false;
+    int readMark = 0;
+    LONG32 chunkSize = 0;
+    LONG32 chunkCount = 0;
+    LONG32 currentChunk = -1;
+    bool chunkLoaded = false;
+    std::string chunk;
+    std::size_t readPos = 0;
+    // The first chunk, read with the size when the text was opened.
+    std::string firstChunk;
+    bool haveFirst = false;
+    bool appending = false;
+    std::string appended;
+};
+
+TZorvanePgTable::TZorvanePgTable(TZorvanePgDatabase* database, Layout layoutOf)
+    : TZorvaneDatabaseTable(database), db(database), layout(std::move(layoutOf))
+{
+    const bool memo = layout.tableNumber == 3;
+    for (int i = 0; i < layout.bound; ++i)
+        columns += (i ? "," : "") + Quoted(layout.defs[layout.bindings[i].index].name);
+    const std::string table = Quoted(layout.name);
+    const std::string keyList = layout.keys == 1 ? "\"cid\"" : "\"cid\",\"iid\"";
+    const std::string keyDesc = layout.keys == 1 ? "\"cid\" DESC" : "\"cid\" DESC,\"iid\" DESC";
+    const std::string keyArgs = layout.keys == 1 ? "$1::int8" : "($1::int8,$2::int8)";
+    const std::string keyTuple = layout.keys == 1 ? "\"cid\"" : "(\"cid\",\"iid\")";
+    keyWhere = layout.keys == 1 ? "\"cid\"=$1::int8" : "\"cid\"=$1::int8 AND \"iid\"=$2::int8";
+    const std::string select = "SELECT " + columns + " FROM " + table;
+    sqlFirst = select + " ORDER BY " + keyList + " LIMIT 1";
+    sqlLast = select + " ORDER BY " + keyDesc + " LIMIT 1";
+    sqlNext = select + " WHERE " + keyTuple + ">" + keyArgs + " ORDER BY " + keyList + " LIMIT 1";
+    sqlPrevious = select + " WHERE " + keyTuple + "<" + keyArgs + " ORDER BY " + keyDesc + " LIMIT 1";
+    sqlKey = select + " WHERE " + keyWhere;
+    sqlClassFirst = select + " WHERE \"cid\"=$1::int8 ORDER BY \"iid\" LIMIT 1";
+    sqlClass = "SELECT " + columns + (memo ? ",\"Text\"" : "") + " FROM " + table +
+               " WHERE \"cid\"=$1::int8 ORDER BY " + keyList;
+
+    std::string names, values, sets;
+    for (int i = 0; i < layout.bound; ++i) {
+        const DAORSETBINDING& b = layout.bindings[i];
+        const std::string column = Quoted(layout.defs[b.index].name);
+        const std::string value = "$" + std::to_string(i + 1) + (b.type == dbBindI4 ? "::int8" : "::bytea");
+        names += (i ? "," : "") + column;
+        values += (i ? "," : "") + value;
+        sets += (i ? "," : "") + column + "=" + value;
+    }
+    const std::string text = "$" + std::to_string(layout.bound + 1) + "::bytea";
+    // The key of the locked row follows the values (and the text).
+    auto keyAfter = [&](int first) {
+        const std::string cid = "\"cid\"=$" + std::to_string(first) + "::int8";
+        return layout.keys == 1 ? cid : cid + " AND \"iid\"=$" + std::to_string(first + 1) + "::int8";
+    };
+    const std::string lockedWhere = keyAfter(layout.bound + 1);
+    // Each write twice: outside a transaction it takes the writers' lock
+    // for its moment; inside one the transaction holds it already.
+    for (int inTransaction = 0; inTransaction < 2; ++inTransaction) {
+        const std::string lock = inTransaction ? "" : std::string(TZorvanePgDatabase::WriterLockSubquery()) + " w";
+        sqlInsert[inTransaction] = "INSERT INTO " + table + "(" + names + (memo ? ",\"Text\"" : "") + ") SELECT " +
+                                   values + (memo ? "," + text : "") + (inTransaction ? "" : " FROM " + lock) +
+                                   " WHERE true ON CONFLICT DO NOTHING";
+        // The text, when one was appended, is the last value.
+        const std::string update = "UPDATE " + table + " SET " + sets;
+        const std::string from = inTransaction ? "" : " FROM " + lock;
+        sqlUpdate[inTransaction] = update + from + " WHERE " + lockedWhere;
+        sqlUpdateText[inTransaction] = update + ",\"Text\"=" + text + from + " WHERE " + keyAfter(layout.bound + 2);
+        sqlDelete[inTransaction] =
+            "DELETE FROM " + table + (inTransaction ? "" : " USING " + lock) + " WHERE " + keyWhere;
+    }
+    sqlTextHead =
+        "SELECT length(\"Text\")::int8, substring(\"Text\" from 1 for $3::int4) FROM " + table + " WHERE " + keyWhere;
+    sqlTextChunk = "SELECT substring(\"Text\" from $3::int4 for $4::int4) FROM " + table + " WHERE " + keyWhere;
+
+    layout.clear();
+    cleared.assign(
+        static_cast<const char*>(layout.record), static_cast<const char*>(layout.record) + layout.recordSize);
+}
+
+TZorvanePgDatabase::TLockKey TZorvanePgTable::LockKey(ULONG32 cid, ULONG32 iid) const
+{
+    if (layout.tableNumber == 0)
+        return {2, kClassRowTag, static_cast<std::int32_t>(cid)};
+    const std::uint64_t bits = (static_cast<std::uint64_t>(layout.tableNumber) << 62) |
+                               (static_cast<std::uint64_t>(cid & 0x3FFFFFFFu) << 32) | iid;
+    return {1, static_cast<std::int64_t>(bits), 0};
+}
+
+void TZorvanePgTable::Decode(const TZorvanePgDatabase::TResult& result, int row, std::vector<char>& out) const
+{
+    out = cleared;
+    for (int i = 0; i < layout.bound; ++i) {
+        if (result.Null(row, i))
+            continue;
+        const DAORSETBINDING& b = layout.bindings[i];
+        char* field = out.data() + b.offset;
+        if (b.type == dbBindI4) {
+            const std::uint32_t value = result.Long(row, i);
+            std::memcpy(field, &value, 4);
+        } else {
+            std::string_view bytes = result.Bytes(row, i);
+            const std::size_t n = std::min<std::size_t>(bytes.size(), b.size - 1);
+            std::memcpy(field, bytes.data(), n);
+            field[n] = '\0';
+        }
+    }
+}
+
+std::vector<TZorvanePgDatabase::TParam> TZorvanePgTable::RecordParams() const
+{
+    std::vector<TZorvanePgDatabase::TParam> params;
+    params.reserve(layout.bound + 3);
+    const char* record = static_cast<const char*>(layout.record);
+    for (int i = 0; i < layout.bound; ++i) {
+        const DAORSETBINDING& b = layout.bindings[i];
+        if (b.type == dbBindI4) {
+            std::uint32_t value;
+            std::memcpy(&value, record + b.offset, 4);
+            params.push_back(LongParam(value));
+        } else {
+            params.push_back(BytesParam(std::string(record + b.offset, ::strnlen(record + b.offset, b.size))));
+        }
+    }
+    return params;
+}
+
+int TZorvanePgTable::Open()
+{
+    ++openCount;
+    if (!MoveFirst()) {
+        if (Status() != ESP_END_OF_TABLE)
+            return 0;
+        ClearError();
+    }
+    return 1;
+}
+
+void TZorvanePgTable::Close()
+{
+    if (openCount == 0 || --openCount > 0)
+        return;
+    TxtClose();
+    ClearError();
+    bof = eof = true;
+    onRow = cached = false;
+    locked = 0;
+    appending = false;
+    appended.clear();
+}
+
+int TZorvanePgTable::Move(const std::string& sql, const std::vector<TZorvanePgDatabase::TParam>& params, bool atStart)
+{
+    if (locked && !EndEdit())
+        return 0;
+    cached = false;
+    auto result = Run(sql, params);
+    if (!result)
+        return 0;
+    if (result->Rows() == 0) {
+        onRow = false;
+        if (sql == sqlFirst || sql == sqlLast) {
+            bof = eof = true;
+        } else {
+            bof = atStart;
+            eof = !atStart;
+        }
+        return Fail(ESP_END_OF_TABLE);
+    }
+    Decode(*result, 0, image);
+    std::memcpy(&key[0], image.data() + layout.bindings[0].offset, 4);
+    if (layout.keys == 2)
+        std::memcpy(&key[1], image.data() + layout.bindings[1].offset, 4);
+    bof = eof = false;
+    onRow = cached = true;
+    return 1;
+}
+
+int TZorvanePgTable::Step(bool forward)
+{
+    if ((bof && eof) || (forward ? eof : bof))
+        return Fail(ESP_END_OF_TABLE);
+    if (forward && bof)
+        return MoveFirst();
+    if (!forward && eof)
+        return MoveLast();
+    // After a failed seek there is no row to go on from.
+    if (!onRow && !deletedHere)
+        return Fail(ESP_END_OF_TABLE);
+    deletedHere = false;
+    return Move(forward ? sqlNext : sqlPrevious, KeyParams(key[0], key[1]), !forward);
+}
+
+int TZorvanePgTable::MoveNext()
+{
+    return Step(true);
+}
+
+int TZorvanePgTable::MovePrevious()
+{
+    return Step(false);
+}
+
+int TZorvanePgTable::Seek(ULONG32 cid, ULONG32 iid)
+{
+    const bool byClass = layout.keys == 2 && iid == 0;
+    std::vector<TZorvanePgDatabase::TParam> params = KeyParams(cid, iid);
+    if (byClass)
+        params.resize(1);
+    deletedHere = false;
+    if (Move(byClass ? sqlClassFirst : sqlKey, params, false))
+        return 1;
+    if (Status() == ESP_END_OF_TABLE) {
+        ClearError();
+        bof = eof = false;
+        onRow = false;
+        return Fail(ESP_RECORD_NOT_FOUND);
+    }
+    return 0;
+}
+
+int TZorvanePgTable::GetRecord()
+{
+    layout.clear();
+    if (cached) {
+        std::memcpy(layout.record, image.data(), layout.recordSize);
+        return 1;
+    }
+    if (!onRow)
+        return Fail(ESP_END_OF_TABLE);
+    auto result = Run(sqlKey, KeyParams(key[0], key[1]));
+    if (!result)
+        return 0;
+    // A row that another user deleted under the cursor reads as none.
+    if (result->Rows() == 0)
+        return Fail(ESP_END_OF_TABLE);
+    Decode(*result, 0, image);
+    std::memcpy(layout.record, image.data(), layout.recordSize);
+    return 1;
+}
+
+int TZorvanePgTable::LockRecord()
+{
+    if (locked)
+        return 1;
+    if (!onRow)
+        return Fail(ESP_END_OF_TABLE);
+    // A row this handle added in the open transaction is seen by no other
+    // until the commit: its edit needs no lock of the server. The rows of
+    // the tables other than Class are written only under their class row's
+    // lock, so none is taken for them until the transaction ends.
+    const bool unseen = layout.tableNumber != 0 && db->InTransaction() && addedHere.count({key[0], key[1]}) != 0;
+    if (!unseen && !db->LockRow(*this, LockKey(key[0], key[1])))
+        return 0;
+    locked = 1;
+    lockedUnseen = unseen;
+    lockedKey[0] = key[0];
+    lockedKey[1] = key[1];
+    // The row is read again under the lock.
+    cached = false;
+    return 1;
+}
+
+int TZorvanePgTable::EndEdit()
+{
+    appending = false;
+    appended.clear();
+    if (!locked)
+        return 1;
+    locked = 0;
+    if (lockedUnseen) {
+        lockedUnseen = false;
+        return 1;
+    }
+    return db->UnlockRow(*this, LockKey(lockedKey[0], lockedKey[1]), layout.tableNumber == 0);
+}
+
+void TZorvanePgTable::TransactionEnded()
+{
+    addedHere.clear();
+    // An edit of a row added in the transaction goes on under a lock of
+    // the server from now on; a row another took meanwhile is left.
+    if (locked && lockedUnseen) {
+        lockedUnseen = false;
+        if (!db->LockRow(*this, LockKey(lockedKey[0], lockedKey[1]))) {
+            ClearError();
+            locked = 0;
+        }
+    }
+}
+
+int TZorvanePgTable::UnlockRecord()
+{
+    return EndEdit();
+}
+
+int TZorvanePgTable::AddRecord()
+{
+    return AddWith(nullptr);
+}
+
+int TZorvanePgTable::AddWith(const std::string* text)
+{
+    if (!EndEdit())
+        return 0;
+    std::vector<TZorvanePgDatabase::TParam> params = RecordParams();
+    if (layout.tableNumber == 3)
+        params.push_back(BytesParam(text ? *text : std::string()));
+    auto result = Run(sqlInsert[db->InTransaction()], params);
+    if (!result)
+        return 0;
+    if (result->Changed() == 0)
+        return Fail(ESP_KEY_VIOLATION);
+    key[0] = GetClassId();
+    key[1] = GetItemId();
+    if (db->InTransaction())
+        addedHere.insert({key[0], key[1]});
+    bof = eof = false;
+    onRow = true;
+    cached = deletedHere = false;
+    return 1;
+}
+
+int TZorvanePgTable::UpdateRecord()
+{
+    if (!locked && (!Seek(GetClassId(), GetItemId()) || !LockRecord()))
+        return 0;
+    std::vector<TZorvanePgDatabase::TParam> params = RecordParams();
+    const bool withText = layout.tableNumber == 3 && appending;
+    if (withText)
+        params.push_back(BytesParam(appended));
+    params.push_back(LongParam(lockedKey[0]));
+    if (layout.keys == 2)
+        params.push_back(LongParam(lockedKey[1]));
+    auto result = Run((withText ? sqlUpdateText : sqlUpdate)[db->InTransaction()], params);
+    if (!result)
+        return 0;
+    if (result->Changed() == 0) {
+        EndEdit();
+        return Fail(ESP_RECORD_NOT_FOUND);
+    }
+    key[0] = GetClassId();
+    key[1] = GetItemId();
+    cached = false;
+    return EndEdit();
+}
+
+int TZorvanePgTable::DeleteRecord()
+{
+    if (!onRow)
+        return Fail(ESP_END_OF_TABLE);
+    // The row's lock for the moment of the deletion: a row held by another
+    // is never deleted under it.
+    if (!LockRecord())
+        return 0;
+    auto result = Run(sqlDelete[db->InTransaction()], KeyParams(key[0], key[1]));
+    if (!EndEdit() || !result)
+        return 0;
+    onRow = cached = false;
+    deletedHere = true;
+    if (!Move(sqlNext, KeyParams(key[0], key[1]), false)) {
+        if (Status() != ESP_END_OF_TABLE)
+            return 0;
+        ClearError();
+    }
+    return 1;
+}
+
+int TZorvanePgTable::ForClassRows(ULONG32 cid, const std::function<void(const TZorvanePgDatabase::TResult&, int)>& take)
+{
+    auto result = Run(sqlClass, {LongParam(cid)});
+    if (!result)
+        return 0;
+    for (int row = 0; row < result->Rows(); ++row) {
+        std::vector<char> decoded;
+        Decode(*result, row, decoded);
+        std::memcpy(layout.record, decoded.data(), layout.recordSize);
+        take(*result, row);
+    }
+    layout.clear();
+    return 1;
+}
+
+// ---- Text items
+
+int TZorvanePgTable::TxtOpen(LONG32 size)
+{
+    if (textOpen && !TxtClose())
+        return 0;
+    size = TZorvaneDatabase::ClampChunkSize(size);
+    if (!onRow)
+        return Fail(ESP_END_OF_TABLE);
+    std::vector<TZorvanePgDatabase::TParam> params = KeyParams(key[0], key[1]);
+    params.push_back(LongParam(static_cast<std::uint32_t>(size)));
+    auto result = Run(sqlTextHead, params);
+    if (!result)
+        return 0;
+    if (result->Rows() == 0)
+        return Fail(ESP_END_OF_TABLE);
+    const std::int64_t bytes = result->Null(0, 0) ? 0 : result->Long(0, 0);
+    const std::int64_t count = (bytes + size - 1) / size;
+    textOpen = true;
+    chunkSize = size;
+    chunkCount = static_cast<LONG32>(count);
+    currentChunk = -1;
+    chunkLoaded = false;
+    readPos = 0;
+    firstChunk = std::string(result->Bytes(0, 1));
+    haveFirst = true;
+    return 1;
+}
+
+int TZorvanePgTable::TxtClose()
+{
+    if (textOpen) {
+        readMark = 0;
+        if (locked && !EndEdit())
+            ClearError();
+        chunk.clear();
+        chunk.shrink_to_fit();
+        firstChunk.clear();
+        chunkLoaded = haveFirst = false;
+        textOpen = false;
+    }
+    return Error() ? 0 : 1;
+}
+
+int TZorvanePgTable::TxtLoadChunk(LONG32 index)
+{
+    if (!textOpen)
+        return Fail(ESP_TEXT_NOT_OPEN);
+    if (index < 0 || index >= chunkCount)
+        return Fail(ESP_INVALID_CHUNK);
+    if (index == 0 && haveFirst) {
+        chunk = std::move(firstChunk);
+    } else {
+        std::vector<TZorvanePgDatabase::TParam> params = KeyParams(key[0], key[1]);
+        params.push_back(LongParam(static_cast<std::uint32_t>(index) * static_cast<std::uint32_t>(chunkSize) + 1));
+        params.push_back(LongParam(static_cast<std::uint32_t>(chunkSize)));
+        auto result = Run(sqlTextChunk, params);
+        if (!result)
+            return 0;
+        if (result->Rows() == 0)
+            return Fail(ESP_END_OF_TABLE);
+        chunk.assign(result->Bytes(0, 0));
+    }
+    haveFirst = false;
+    chunkLoaded = true;
+    currentChunk = index;
+    readPos = 0;
+    readMark = 1;
+    return 1;
+}
+
+int TZorvanePgTable::TxtGetLine(char* buffer, unsigned size)
+{
+    if (!textOpen)
+        return Fail(ESP_TEXT_NOT_OPEN);
+    if (!buffer || size == 0)
+        return Fail(ESP_PRECONDITION_FAILURE);
+    unsigned stored = 0;
+    bool more = true;
+    while (stored + 1 < size) {
+        if (!chunkLoaded || readPos >= chunk.size()) {
+            if (currentChunk + 1 >= chunkCount) {
+                more = false;
+                break;
+            }
+            if (!TxtLoadChunk(currentChunk + 1)) {
+                buffer[stored] = '\0';
+                return 0;
+            }
+            continue;
+        }
+        // Up to the line's end or the buffer's, in one copy.
+        const char* from = chunk.data() + readPos;
+        const std::size_t left = chunk.size() - readPos;
+        const std::size_t room = size - 1 - stored;
+        const void* end = std::memchr(from, '\n', std::min(left, room));
+        const std::size_t n = end ? static_cast<const char*>(end) - from : std::min(left, room);
+        std::memcpy(buffer + stored, from, n);
+        stored += static_cast<unsigned>(n);
+        readPos += n;
+        if (end) {
+            ++readPos;
+            break;
+        }
+    }
+    buffer[stored] = '\0';
+    return more ? 1 : Fail(ESP_END_OF_TEXT);
+}
+
+int TZorvanePgTable::TxtAppendChunk(const char* text)
+{
+    if (textOpen)
+        return Fail(ESP_TEXT_STILL_OPEN);
+    if (!locked && !LockRecord())
+        return 0;
+    if (!appending) {
+        appending = true;
+        appended.clear();
+    }
+    appended += text ? text : "";
+    return 1;
+}
+
+int TZorvanePgTable::TxtAddStream(std::istream& in)
+{
+    if (textOpen)
+        return Fail(ESP_TEXT_STILL_OPEN);
+    std::string text;
+    TZorvaneDatabase::ForEachTextPiece(in, [&](const char* piece) {
+        text += piece;
+        return 1;
+    });
+    return AddWith(&text);
+}
+
+// ---------------------------------------------------------------------------
+// The database
+
+namespace {
+
+template <class Table>
+TZorvanePgTable::Layout LayoutOf(
+    const char* name, int number, void* record, int size, std::function<void()> clear, int keys)
+{
+    return {name, number, Table::CreateFieldDefs, static_cast<int>(std::size(Table::CreateFieldDefs)), keys,
+        Table::aBindings, static_cast<int>(std::size(Table::aBindings)), record, size, std::move(clear)};
+}
+
+std::string CreateTableSql(const char* name, const TZorvaneDaoTable::CreateFieldDef* defs, int count, int keys)
+{
+    std::string sql = "CREATE TABLE " + Quoted(name) + "(";
+    for (int i = 0; i < count; ++i)
+        sql += Quoted(defs[i].name) + (defs[i].type == dbLong ? " bigint" : " bytea") + (i < keys ? " NOT NULL" : "") +
+               ",";
+    sql += keys == 1 ? "PRIMARY KEY(\"cid\"))" : "PRIMARY KEY(\"cid\",\"iid\"))";
+    return sql;
+}
+
+void IgnoreNotice(void*, const char*) {}
+
+}  // namespace
+
+struct TZorvanePgRecords {
+    TClassRecord classRecord;
+    TDataRecord dataRecord;
+    TMemberRecord memberRecord;
+    TTextRecord textRecord;
+};
+
+TZorvanePgDatabase::TZorvanePgDatabase(TSystem* system, const char*) : TZorvaneDatabase(system)
+{
+    records = std::make_unique<TZorvanePgRecords>();
+    TZorvanePgRecords& r = *records;
+    classTable = std::make_unique<TZorvanePgTable>(
+        this, LayoutOf<TZorvaneDaoClassTable>(
+                  "Class", 0, &r.classRecord, sizeof(TClassRecord), [&r] { r.classRecord.Clear(); }, 1));
+    dataTable = std::make_unique<TZorvanePgTable>(
+        this, LayoutOf<TZorvaneDaoDataTable>(
+                  "Data", 1, &r.dataRecord, sizeof(TDataRecord), [&r] { r.dataRecord._Clear(); }, 2));
+    memberTable = std::make_unique<TZorvanePgTable>(
+        this, LayoutOf<TZorvaneDaoMemberTable>(
+                  "Member", 2, &r.memberRecord, sizeof(TMemberRecord), [&r] { r.memberRecord.Clear(); }, 2));
+    textTable = std::make_unique<TZorvanePgTable>(
+        this, LayoutOf<TZorvaneDaoTextTable>(
+                  "Text", 3, &r.textRecord, sizeof(TTextRecord), [&r] { r.textRecord.Clear(); }, 2));
+}
+
+TZorvanePgDatabase::~TZorvanePgDatabase()
+{
+    ForceClose();
+    Disconnect();
+}
+
+const char* TZorvanePgDatabase::WriterLockSubquery()
+{
+    static const std::string sql = "(SELECT pg_advisory_xact_lock(" + std::to_string(kWriterTag) + ",0)) ";
+    return sql.c_str();
+}
+
+TClassRecord* TZorvanePgDatabase::GetClassRecord()
+{
+    return &records->classRecord;
+}
+TDataRecord* TZorvanePgDatabase::GetDataRecord()
+{
+    return &records->dataRecord;
+}
+TMemberRecord* TZorvanePgDatabase::GetMemberRecord()
+{
+    return &records->memberRecord;
+}
+TTextRecord* TZorvanePgDatabase::GetTextRecord()
+{
+    return &records->textRecord;
+}
+TZorvaneDatabaseTable* TZorvanePgDatabase::GetClassTable()
+{
+    return classTable.get();
+}
+TZorvaneDatabaseTable* TZorvanePgDatabase::GetDataTable()
+{
+    return dataTable.get();
+}
+TZorvaneDatabaseTable* TZorvanePgDatabase::GetMemberTable()
+{
+    return memberTable.get();
+}
+TZorvaneDatabaseTable* TZorvanePgDatabase::GetTextTable()
+{
+    return textTable.get();
+}
+
+int TZorvanePgDatabase::AttachToAlias(TDbAlias& alias)
+{
+    if (IsOpen())
+        return Fail(ESP_PRECONDITION_FAILURE);
+    if (!alias.NamesServer())
+        return Fail(ESP_DATABASE_ERROR, "[DBERR=08001] the alias names no server", alias.strName);
+    name = alias.strDatabaseDir;
+    return 1;
+}
+
+int TZorvanePgDatabase::Connect(ESP& failer, int readOnly)
+{
+    if (conn != nullptr)
+        return 1;
+    conn = PQconnectdb(name);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        String why("[DBERR=08001] ");
+        why += PQerrorMessage(conn);
+        Disconnect();
+        return failer.Fail(ESP_DATABASE_ERROR, why);
+    }
+    PQsetNoticeProcessor(conn, IgnoreNotice, nullptr);
+    // A writer waits for another one as long as SQLite's writers wait.
+    const std::string timeout = "SET lock_timeout=" + std::to_string(dao::kBusyTimeoutMs);
+    if (!ExecPlain(failer, timeout.c_str()) ||
+        (readOnly && !ExecPlain(failer, "SET default_transaction_read_only=on"))) {
+        Disconnect();
+        return 0;
+    }
+    return 1;
+}
+
+void TZorvanePgDatabase::Disconnect()
+{
+    if (conn != nullptr) {
+        // The server lets go of the locks when the connection's process
+        // ends, which is after the connection is gone here: let go of them
+        // first, so that another user may take them at once.
+        if (PQstatus(conn) == CONNECTION_OK) {
+            ESP quiet;
+            if (txDepth > 0)
+                ExecPlain(quiet, "ROLLBACK");
+            if (!lockRefs.empty() || !heldToEnd.empty())
+                ExecPlain(quiet, "SELECT pg_advisory_unlock_all()");
+        }
+        PQfinish(conn);
+    }
+    conn = nullptr;
+    prepared.clear();
+    lockRefs.clear();
+    heldToEnd.clear();
+    txDepth = 0;
+}
+
+namespace {
+
+int ServerFailure(ESP& failer, PGconn* conn, const PGresult* result)
+{
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* message = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    String why("[DBERR=");
+    why += state ? state : "08006";
+    why += "] ";
+    why += message ? message : PQerrorMessage(conn);
+    return failer.Fail(ESP_DATABASE_ERROR, why);
+}
+
+}  // namespace
+
+int TZorvanePgDatabase::ExecPlain(ESP& failer, const char* sql)
+{
+    if (conn == nullptr)
+        return failer.Fail(ESP_DATABASE_ERROR, "[DBERR=08003] not open");
+    PGresult* result = PQexec(conn, sql);
+    const ExecStatusType status = PQresultStatus(result);
+    const int ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (!ok)
+        ServerFailure(failer, conn, result);
+    PQclear(result);
+    return ok;
+}
+
+std::shared_ptr<TZorvanePgDatabase::TResult> TZorvanePgDatabase::Run(
+    ESP& failer, const std::string& sql, const std::vector<TParam>& params)
+{
+    if (conn == nullptr) {
+        failer.Fail(ESP_DATABASE_ERROR, "[DBERR=08003] not open");
+        return nullptr;
+    }
+    auto found = prepared.find(sql);
+    if (found == prepared.end()) {
+        const std::string statement = "z" + std::to_string(prepared.size());
+        PGresult* made = PQprepare(conn, statement.c_str(), sql.c_str(), static_cast<int>(params.size()), nullptr);
+        if (PQresultStatus(made) != PGRES_COMMAND_OK) {
+            ServerFailure(failer, conn, made);
+            PQclear(made);
+            return nullptr;
+        }
+        PQclear(made);
+        found = prepared.emplace(sql, statement).first;
+    }
+    std::vector<const char*> values(params.size());
+    std::vector<int> lengths(params.size()), formats(params.size());
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        values[i] = params[i].null ? nullptr : params[i].bytes.c_str();
+        lengths[i] = static_cast<int>(params[i].bytes.size());
+        formats[i] = params[i].binary ? 1 : 0;
+    }
+    PGresult* result = PQexecPrepared(
+        conn, found->second.c_str(), static_cast<int>(params.size()), values.data(), lengths.data(), formats.data(), 1);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        ServerFailure(failer, conn, result);
+        PQclear(result);
+        return nullptr;
+    }
+    return std::make_shared<TResult>(result);
+}
+
+int TZorvanePgDatabase::LockRow(ESP& failer, const TLockKey& key)
+{
+    int& refs = lockRefs[key];
+    if (refs > 0) {
+        ++refs;
+        return 1;
+    }
+    // Held to the end of the transaction: still this connection's.
+    auto held = std::find(heldToEnd.begin(), heldToEnd.end(), key);
+    if (held != heldToEnd.end()) {
+        heldToEnd.erase(held);
+        refs = 1;
+        return 1;
+    }
+    const bool pair = std::get<0>(key) == 2;
+    std::vector<TParam> params{{std::to_string(std::get<1>(key))}};
+    if (pair)
+        params.push_back({std::to_string(std::get<2>(key))});
+    auto result = Run(failer,
+        pair ? "SELECT pg_try_advisory_lock($1::int4,$2::int4)" : "SELECT pg_try_advisory_lock($1::int8)", params);
+    if (!result)
+        return 0;
+    if (result->Rows() != 1 || result->Bytes(0, 0).empty() || result->Bytes(0, 0)[0] == 0)
+        return failer.Fail(ESP_LOCKING_VIOLATION);
+    refs = 1;
+    return 1;
+}
+
+int TZorvanePgDatabase::UnlockRow(ESP& failer, const TLockKey& key, bool holdInTransaction)
+{
+    auto found = lockRefs.find(key);
+    if (found == lockRefs.end() || found->second == 0)
+        return 1;
+    if (--found->second > 0)
+        return 1;
+    lockRefs.erase(found);
+    if (holdInTransaction && txDepth > 0) {
+        heldToEnd.push_back(key);
+        return 1;
+    }
+    const bool pair = std::get<0>(key) == 2;
+    std::vector<TParam> params{{std::to_string(std::get<1>(key))}};
+    if (pair)
+        params.push_back({std::to_string(std::get<2>(key))});
+    return Run(failer, pair ? "SELECT pg_advisory_unlock($1::int4,$2::int4)" : "SELECT pg_advisory_unlock($1::int8)",
+               params)
+               ? 1
+               : 0;
+}
+
+int TZorvanePgDatabase::TablesThere(ESP& failer)
+{
+    auto result = Run(failer,
+        "SELECT count(*) FROM unnest(ARRAY['\"Class\"','\"Data\"','\"Member\"','\"Text\"']) t WHERE "
+        "to_regclass(t) IS NOT NULL",
+        {});
+    if (!result)
+        return -1;
+    const std::uint32_t count = result->Long(0, 0);
+    if (count == 4)
+        return 1;
+    if (count == 0)
+        return 0;
+    failer.Fail(ESP_DATABASE_ERROR, "[DBERR=3078] not a repository", name);
+    return -1;
+}
+
+int TZorvanePgDatabase::Open(int, int readOnly, const char*)
+{
+    if (openCount > 0) {
+        ++openCount;
+        return 1;
+    }
+    if (!Connect(*this, readOnly))
+        return 0;
+    const int there = TablesThere(*this);
+    if (there != 1) {
+        if (there == 0)
+            Fail(ESP_DATABASE_ERROR, "[DBERR=3078] not a repository", name);
+        Disconnect();
+        return 0;
+    }
+    openCount = 1;
+    for (TZorvanePgTable* table : {classTable.get(), dataTable.get(), memberTable.get(), textTable.get()}) {
+        if (!table->Open()) {
+            TheFailure(*table);
+            ForceClose();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int TZorvanePgDatabase::CloseTables()
+{
+    for (TZorvanePgTable* table : {classTable.get(), dataTable.get(), memberTable.get(), textTable.get()}) {
+        while (table->IsOpenHere())
+            table->Close();
+    }
+    return 1;
+}
+
+int TZorvanePgDatabase::Close()
+{
+    if (openCount == 0)
+        return 1;
+    if (--openCount > 0)
+        return 1;
+    CloseTables();
+    // The connection's end rolls back a transaction left open and releases
+    // every lock of the handle.
+    Disconnect();
+    return 1;
+}
+
+int TZorvanePgDatabase::ForceClose()
+{
+    if (openCount > 0) {
+        openCount = 1;
+        Close();
+    }
+    return 1;
+}
+
+int TZorvanePgDatabase::Create()
+{
+    const bool own = conn == nullptr;
+    if (own && !Connect(*this, 0))
+        return 0;
+    const int there = TablesThere(*this);
+    int ok = 0;
+    if (there != 0) {
+        if (there == 1)
+            Fail(ESP_OUTPUT_EXISTS, name);
+        else {
+            ClearError();
+            Fail(ESP_OUTPUT_EXISTS, name);
+        }
+    } else {
+        std::vector<std::string> statements{"BEGIN",
+            CreateTableSql("Class", TZorvaneDaoClassTable::CreateFieldDefs,
+                static_cast<int>(std::size(TZorvaneDaoClassTable::CreateFieldDefs)), 1),
+            CreateTableSql("Data", TZorvaneDaoDataTable::CreateFieldDefs,
+                static_cast<int>(std::size(TZorvaneDaoDataTable::CreateFieldDefs)), 2),
+            CreateTableSql("Member", TZorvaneDaoMemberTable::CreateFieldDefs,
+                static_cast<int>(std::size(TZorvaneDaoMemberTable::CreateFieldDefs)), 2),
+            CreateTableSql("Text", TZorvaneDaoTextTable::CreateFieldDefs,
+                static_cast<int>(std::size(TZorvaneDaoTextTable::CreateFieldDefs)), 2),
+            "CREATE INDEX \"ClassName\" ON \"Class\"(\"szName\")", "COMMIT"};
+        ok = 1;
+        for (const std::string& sql : statements) {
+            if (!ExecPlain(*this, sql.c_str())) {
+                ok = 0;
+                break;
+            }
+        }
+        if (!ok)
+            ExecPlain(*this, "ROLLBACK");
+    }
+    if (own)
+        Disconnect();
+    return ok;
+}
+
+int TZorvanePgDatabase::Delete()
+{
+    if (openCount > 1)
+        return Fail(ESP_DATABASE_ERROR, "[DBERR=3051] the repository is open", name);
+    ForceClose();
+    if (!Connect(*this, 0))
+        return 0;
+    const int ok = ExecPlain(*this, "DROP TABLE IF EXISTS \"Text\",\"Member\",\"Data\",\"Class\"");
+    Disconnect();
+    return ok;
+}
+
+int TZorvanePgDatabase::Exists()
+{
+    if (openCount > 0)
+        return 1;
+    ESP quiet;
+    if (!Connect(quiet, 0))
+        return 0;
+    const int there = TablesThere(quiet);
+    Disconnect();
+    return there == 1 ? 1 : 0;
+}
+
+int TZorvanePgDatabase::Copy(TDbAlias& alias)
+{
+    return ZrvnCopyRepository(*this, alias);
+}
+
+int TZorvanePgDatabase::FindClassIdsByName(const char* className, std::vector<ULONG32>& ids)
+{
+    ids.clear();
+    auto result = Run(*this, "SELECT \"cid\" FROM \"Class\" WHERE \"szName\"=$1::bytea ORDER BY \"cid\"",
+        {BytesParam(className ? className : "")});
+    if (!result)
+        return 0;
+    for (int row = 0; row < result->Rows(); ++row)
+        ids.push_back(result->Long(row, 0));
+    return 1;
+}
+
+int TZorvanePgDatabase::LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows)
+{
+    rows.clear();
+    if (cid == 0)
+        cid = GetClassRecord()->cid;
+    TDataRecord& record = *GetDataRecord();
+    const TDataRecord kept = record;
+    const int ok = dataTable->ForClassRows(cid, [&](const TResult&, int) { rows.push_back(record); });
+    record = kept;
+    return ok ? 1 : TheFailure(*dataTable);
+}
+
+int TZorvanePgDatabase::LoadClassMemberRows(ULONG32 cid, std::vector<TMemberRecord>& rows)
+{
+    rows.clear();
+    if (cid == 0)
+        cid = GetClassRecord()->cid;
+    TMemberRecord& record = *GetMemberRecord();
+    const TMemberRecord kept = record;
+    const int ok = memberTable->ForClassRows(cid, [&](const TResult&, int) { rows.push_back(record); });
+    record = kept;
+    return ok ? 1 : TheFailure(*memberTable);
+}
+
+int TZorvanePgDatabase::LoadClassTexts(ULONG32 cid, std::vector<TClassText>& texts)
+{
+    texts.clear();
+    if (cid == 0)
+        cid = GetClassRecord()->cid;
+    TTextRecord& record = *GetTextRecord();
+    const TTextRecord kept = record;
+    const int ok = textTable->ForClassRows(cid, [&](const TResult& result, int row) {
+        texts.push_back(TClassText{record.iid, std::string(result.Bytes(row, 3))});
+    });
+    record = kept;
+    return ok ? 1 : TheFailure(*textTable);
+}
+
+int TZorvanePgDatabase::CountLockedClasses(LONG32& count)
+{
+    count = 0;
+    const bool opened = openCount == 0;
+    if (opened && !Exists())
+        return 1;
+    if (opened && !Open(0, 1, nullptr))
+        return 0;
+    auto result = Run(*this,
+        "SELECT count(*) FROM pg_locks WHERE locktype='advisory' AND granted AND pid<>pg_backend_pid() AND "
+        "database=(SELECT oid FROM pg_database WHERE datname=current_database()) AND objsubid=2 AND "
+        "classid::int8=$1::int8",
+        {LongParam(static_cast<std::uint32_t>(kClassRowTag))});
+    if (result)
+        count = static_cast<LONG32>(result->Long(0, 0));
+    if (opened)
+        Close();
+    return result ? 1 : 0;
+}
+
+// ---- Transactions
+
+int TZorvanePgDatabase::BeginTrans()
+{
+    if (!IsOpen())
+        return Fail(ESP_DATABASE_ERROR, "[DBERR=3034] not open");
+    if (txDepth == 0) {
+        if (!ExecPlain(*this, "BEGIN"))
+            return 0;
+        // Writers one at a time, as on SQLite: what a transaction reads
+        // after this no other writer changes until it ends.
+        if (!ExecPlain(*this, (std::string("SELECT * FROM ") + WriterLockSubquery() + "w").c_str())) {
+            ExecPlain(*this, "ROLLBACK");
+            return 0;
+        }
+    } else if (!ExecPlain(*this, ("SAVEPOINT z" + std::to_string(txDepth)).c_str())) {
+        return 0;
+    }
+    ++txDepth;
+    return 1;
+}
+
+void TZorvanePgDatabase::EndTransactions()
+{
+    txDepth = 0;
+    for (TZorvanePgTable* table : {classTable.get(), dataTable.get(), memberTable.get(), textTable.get()})
+        table->TransactionEnded();
+    std::vector<TLockKey> release;
+    release.swap(heldToEnd);
+    for (const TLockKey& key : release) {
+        lockRefs[key] = 1;
+        UnlockRow(*this, key, false);
+    }
+}
+
+int TZorvanePgDatabase::CommitTrans()
+{
+    if (txDepth == 0)
+        return Fail(ESP_DATABASE_ERROR, "[DBERR=3034] no transaction");
+    if (txDepth > 1) {
+        --txDepth;
+        return ExecPlain(*this, ("RELEASE SAVEPOINT z" + std::to_string(txDepth)).c_str());
+    }
+    const int ok = ExecPlain(*this, "COMMIT");
+    EndTransactions();
+    return ok;
+}
+
+int TZorvanePgDatabase::Rollback()
+{
+    if (txDepth == 0)
+        return Fail(ESP_DATABASE_ERROR, "[DBERR=3034] no transaction");
+    for (TZorvanePgTable* table : {classTable.get(), dataTable.get(), memberTable.get(), textTable.get()})
+        table->Forget();
+    if (txDepth > 1) {
+        --txDepth;
+        const std::string savepoint = "z" + std::to_string(txDepth);
+        return ExecPlain(*this, ("ROLLBACK TO SAVEPOINT " + savepoint).c_str()) &&
+               ExecPlain(*this, ("RELEASE SAVEPOINT " + savepoint).c_str());
+    }
+    const int ok = ExecPlain(*this, "ROLLBACK");
+    EndTransactions();
+    return ok;
+}
+
+// ---- Text items of the Text table
+
+int TZorvanePgDatabase::TxtOpen(LONG32 chunkSize)
+{
+    return textTable->TxtOpen(chunkSize) ? 1 : TheFailure(*textTable);
+}
+int TZorvanePgDatabase::TxtClose()
+{
+    return textTable->TxtClose() ? 1 : TheFailure(*textTable);
+}
+int TZorvanePgDatabase::TxtLoadChunk(LONG32 index)
+{
+    return textTable->TxtLoadChunk(index) ? 1 : TheFailure(*textTable);
+}
+int TZorvanePgDatabase::TxtGetLine(char* buffer, unsigned size)
+{
+    return textTable->TxtGetLine(buffer, size) ? 1 : TheFailure(*textTable);
+}
+int TZorvanePgDatabase::TxtAppendChunk(const char* text)
+{
+    return textTable->TxtAppendChunk(text) ? 1 : TheFailure(*textTable);
+}
+int TZorvanePgDatabase::TxtAddStream(std::istream& in)
+{
+    return textTable->TxtAddStream(in) ? 1 : TheFailure(*textTable);
+}
+LONG32 TZorvanePgDatabase::TxtGetChunkCount()
+{
+    return textTable->TxtGetChunkCount();
+}
+const char* TZorvanePgDatabase::TxtGetChunkPtr()
+{
+    return textTable->TxtGetChunkPtr();
+}
+LONG32 TZorvanePgDatabase::TxtGetChunkSize()
+{
+    return textTable->TxtGetChunkSize();
+}

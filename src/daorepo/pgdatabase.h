@@ -1,0 +1,152 @@
+// The repository on a PostgreSQL server: `TZorvanePgDatabase`, the team's
+// shared repository, a second implementation of the model's abstract
+// repository beside the SQLite one, in the same library (libZrvnDao.so).
+//
+// Why beside the SQLite repository and not under the DAO-like layer: that
+// layer is a table-type recordset over one database file, with its row
+// locks in a side file beside it and a file's life (made under a temporary
+// name, copied as a snapshot, deleted with its side files); a server has
+// none of these. The abstract repository is what the suite sees, so the
+// server form implements it directly over libpq, with the same four tables
+// and columns (daorepo/schema.cpp is the one column list of both) and the
+// same statuses.
+//
+// - An alias names the server by a libpq connection string or service name
+//   in place of a database folder (daorepo/repokind.h); `GetName` is that
+//   text. One repository per server database: the four tables of the
+//   connection's schema. Credentials stay in libpq's own files (password
+//   file, service file) or the login (peer, Kerberos); TLS as libpq's
+//   settings say.
+// - Long columns are `bigint` (holding 0 .. 2^32-1, so keys sort as the
+//   unsigned ids do), Text and Memo columns `bytea`: texts are bytes and go
+//   through untouched, whatever the server's encoding.
+// - Every value is bound as a parameter; the statements are made from the
+//   column list alone and prepared once per connection.
+// - Row edit locks are session advisory locks of the handle's connection
+//   (`pg_try_advisory_lock`): held from `LockRecord` until the row is
+//   written, released or left, and released by the server when the
+//   connection ends or its process dies. No transaction is held for them.
+//   Class rows are locked as (tag, cid); the rows of the other tables as one
+//   64-bit key of table, class and item.
+// - Storing a class is one transaction (`BeginTrans` .. `CommitTrans`,
+//   nesting as savepoints). The outermost transaction takes the writers'
+//   lock of the database (a transaction advisory lock, waited for as SQLite
+//   waits for its write lock), and so does every write outside a
+//   transaction, so that no other user's write lands inside a transaction.
+//   A Class row's lock released inside a transaction stays held until the
+//   outermost one ends.
+// - Failures: 2300, 2301, 2302 (a key that exists), 2303 (another handle's
+//   lock), the text statuses 2304-2307, and 1033 "[DBERR=<SQLSTATE>] <the
+//   server's message>" for anything else; 1022 `Create` over existing tables.
+//
+// Only the user-interface thread of the owning program calls in.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "kernel/string.h"
+#include "model/database.h"
+
+struct pg_conn;
+class TZorvanePgTable;
+struct TZorvanePgRecords;
+
+class TZorvanePgDatabase : public TZorvaneDatabase {
+public:
+    explicit TZorvanePgDatabase(TSystem* system, const char* defaultUser = nullptr);
+    TZorvanePgDatabase(const TZorvanePgDatabase&) = delete;
+    TZorvanePgDatabase& operator=(const TZorvanePgDatabase&) = delete;
+    ~TZorvanePgDatabase() override;
+
+    // Binds the handle to the server that the alias names (100 while open;
+    // 1033 for an alias that names a folder).
+    int AttachToAlias(TDbAlias& alias) override;
+    int Close() override;
+    // Copies every row and text into the repository of `alias` (a folder or
+    // a server), made there first (1022 when it exists).
+    int Copy(TDbAlias& alias) override;
+    int Create() override;
+    // Drops the four tables; refused (1033) while this handle has the
+    // repository open more than once.
+    int Delete() override;
+    int Exists() override;
+    int ForceClose() override;
+    TClassRecord* GetClassRecord() override;
+    TZorvaneDatabaseTable* GetClassTable() override;
+    TDataRecord* GetDataRecord() override;
+    TZorvaneDatabaseTable* GetDataTable() override;
+    TMemberRecord* GetMemberRecord() override;
+    TZorvaneDatabaseTable* GetMemberTable() override;
+    const char* GetName() const override { return name; }
+    TTextRecord* GetTextRecord() override;
+    TZorvaneDatabaseTable* GetTextTable() override;
+    int IsOpen() const override { return openCount > 0; }
+    int Open(int exclusive, int readOnly, const char* connect) override;
+    // By the name column, in one statement.
+    int FindClassIdsByName(const char* name, std::vector<ULONG32>& ids) override;
+    // Each in one statement.
+    int LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows) override;
+    int LoadClassMemberRows(ULONG32 cid, std::vector<TMemberRecord>& rows) override;
+    int LoadClassTexts(ULONG32 cid, std::vector<TClassText>& texts) override;
+    // The Class rows other connections hold now, from the server's lock table.
+    int CountLockedClasses(LONG32& count) override;
+    int TxtAppendChunk(const char* text) override;
+    // In one insert of the new row.
+    int TxtAddStream(std::istream& in) override;
+    int TxtClose() override;
+    LONG32 TxtGetChunkCount() override;
+    const char* TxtGetChunkPtr() override;
+    LONG32 TxtGetChunkSize() override;
+    int TxtGetLine(char* buffer, unsigned size) override;
+    int TxtLoadChunk(LONG32 index) override;
+    int TxtOpen(LONG32 chunkSize) override;
+    int BeginTrans() override;
+    int CommitTrans() override;
+    int Rollback() override;
+
+    // The connection's side, for the tables.
+    struct TParam {
+        std::string bytes;
+        bool null = false;
+        bool binary = false;
+    };
+    struct TResult;
+    // Runs a statement (prepared once per connection) with its parameters;
+    // null with 1033 recorded in `failer` when the server refuses it.
+    std::shared_ptr<TResult> Run(ESP& failer, const std::string& sql, const std::vector<TParam>& params);
+    // Row edit locks of this connection (see the head of the file).
+    using TLockKey = std::tuple<int, std::int64_t, std::int64_t>;
+    int LockRow(ESP& failer, const TLockKey& key);
+    int UnlockRow(ESP& failer, const TLockKey& key, bool holdInTransaction);
+    int InTransaction() const { return txDepth > 0; }
+    // The writers' lock of the database, as the subquery a write joins.
+    static const char* WriterLockSubquery();
+
+private:
+    int Connect(ESP& failer, int readOnly);
+    void Disconnect();
+    // Whether the four tables are there: 1 all, 0 none, -1 some (with a
+    // failure: a damaged repository).
+    int TablesThere(ESP& failer);
+    int ExecPlain(ESP& failer, const char* sql);
+    void EndTransactions();
+    int CloseTables();
+
+    String name;
+    int openCount = 0;
+    int txDepth = 0;
+    pg_conn* conn = nullptr;
+    std::map<std::string, std::string> prepared;
+    std::map<TLockKey, int> lockRefs;
+    std::vector<TLockKey> heldToEnd;
+    std::unique_ptr<TZorvanePgRecords> records;
+    std::unique_ptr<TZorvanePgTable> classTable;
+    std::unique_ptr<TZorvanePgTable> dataTable;
+    std::unique_ptr<TZorvanePgTable> memberTable;
+    std::unique_ptr<TZorvanePgTable> textTable;
+};
