@@ -76,22 +76,19 @@ int FailCommit(ESP& esp, TAtomicFile::Failure failure, const char* target, const
 
 // ---- TFdOutBuf
 
-TFdOutBuf::TFdOutBuf() : buffer(new char[kBufferSize])
+TFdOutBuf::TFdOutBuf() : buffer(kFirstSize)
 {
-    setp(buffer, buffer + kBufferSize);
+    setp(buffer.data(), buffer.data() + buffer.size());
 }
 
-TFdOutBuf::~TFdOutBuf()
-{
-    delete[] buffer;
-}
+TFdOutBuf::~TFdOutBuf() = default;
 
 void TFdOutBuf::Attach(TAtomicFile* newFile)
 {
     file = newFile;
     written = 0;
     ok = 1;
-    setp(buffer, buffer + kBufferSize);
+    setp(buffer.data(), buffer.data() + buffer.size());
 }
 
 int TFdOutBuf::FlushBuffer()
@@ -103,13 +100,34 @@ int TFdOutBuf::FlushBuffer()
         ok = 0;
     // A failed block is dropped: the output is spoilt and will be discarded.
     written += static_cast<long long>(count);
-    setp(buffer, buffer + kBufferSize);
+    setp(buffer.data(), buffer.data() + buffer.size());
     return ok ? 0 : -1;
+}
+
+int TFdOutBuf::MakeRoom(std::size_t more)
+{
+    const std::size_t used = static_cast<std::size_t>(pptr() - pbase());
+    if (used + more <= buffer.size())
+        return 1;
+    if (used + more > kBlockSize)
+        return FlushBuffer() == 0;
+    std::size_t size = buffer.size();
+    while (size < used + more)
+        size *= 2;
+    buffer.resize(size);
+    setp(buffer.data(), buffer.data() + buffer.size());
+    pbump(static_cast<int>(used));
+    return 1;
+}
+
+int TFdOutBuf::Finish()
+{
+    return FlushBuffer() == 0;
 }
 
 TFdOutBuf::int_type TFdOutBuf::overflow(int_type c)
 {
-    if (FlushBuffer() != 0)
+    if (!MakeRoom(1))
         return traits_type::eof();
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
         *pptr() = traits_type::to_char_type(c);
@@ -118,9 +136,29 @@ TFdOutBuf::int_type TFdOutBuf::overflow(int_type c)
     return traits_type::not_eof(c);
 }
 
+std::streamsize TFdOutBuf::xsputn(const char_type* s, std::streamsize n)
+{
+    if (n <= 0)
+        return 0;
+    const std::size_t count = static_cast<std::size_t>(n);
+    if (!MakeRoom(count))
+        return 0;
+    if (count > static_cast<std::size_t>(epptr() - pptr())) {
+        // Larger than a block: straight to the file.
+        if (file == nullptr || !file->Write(s, count))
+            ok = 0;
+        written += static_cast<long long>(count);
+        return ok ? n : 0;
+    }
+    std::memcpy(pptr(), s, count);
+    pbump(static_cast<int>(count));
+    return n;
+}
+
+// A flush of the stream leaves the text in memory (see the header).
 int TFdOutBuf::sync()
 {
-    return FlushBuffer();
+    return ok ? 0 : -1;
 }
 
 TFdOutBuf::pos_type TFdOutBuf::seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which)
@@ -251,8 +289,7 @@ int TOutputFile::Close(int discard)
 int TOutputFile::FlushStream()
 {
     int spoilt = !out.good();
-    out.flush();
-    if (!out.good() || !buf.Ok())
+    if (!buf.Finish())
         spoilt = 1;
     buf.Attach(nullptr);
     out.clear();

@@ -30,6 +30,7 @@
 #include <ios>
 #include <ostream>
 #include <streambuf>
+#include <vector>
 
 #include "kernel/esp.h"
 #include "kernel/nyp.h"
@@ -39,8 +40,11 @@
 
 class TSystem;
 
-// The stream buffer of an output file: writes through an atomic file that it
-// does not own, counting the bytes so that the stream can tell its position.
+// The stream buffer of an output file: holds the text in memory and writes
+// it through an atomic file that it does not own, counting the bytes so that
+// the stream can tell its position. A flush of the stream (a line end, say)
+// writes nothing: the text reaches the file in one write when the output
+// ends (`Finish`), or in blocks of `kBlockSize` bytes for a larger text.
 class TFdOutBuf : public std::streambuf {
 public:
     TFdOutBuf();
@@ -48,21 +52,30 @@ public:
     TFdOutBuf& operator=(const TFdOutBuf&) = delete;
     ~TFdOutBuf() override;
 
-    // Starts writing to `file` from position 0 (null detaches).
+    // Starts writing to `file` from position 0 (null detaches, dropping
+    // what was not written).
     void Attach(TAtomicFile* file);
-    // 1 when every byte so far reached the file.
+    // Writes what the buffer holds; 1 when every byte so far reached the
+    // file.
+    int Finish();
+    // 1 when every byte written so far reached the file.
     int Ok() const { return ok; }
 
 protected:
     int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char_type* s, std::streamsize n) override;
     int sync() override;
     pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
 
 private:
     int FlushBuffer();
+    // Makes room for at least `more` bytes: a larger buffer up to the block
+    // size, else the buffer written out. 0 when the text is spoilt.
+    int MakeRoom(std::size_t more);
 
-    static constexpr int kBufferSize = 8192;
-    char* buffer;
+    static constexpr std::size_t kFirstSize = 16 * 1024;
+    static constexpr std::size_t kBlockSize = 4 * 1024 * 1024;
+    std::vector<char> buffer;
     TAtomicFile* file = nullptr;
     long long written = 0;
     int ok = 1;
