@@ -222,7 +222,8 @@ int TOutputFile::Confirm(const TAsk& ask, int warning, const char* diagnostic)
 
 int TOutputFile::CheckTarget(const TAsk& ask, NYP overwrite)
 {
-    if (overwrite == Yes || !Exists())
+    const bool lookedHere = !lookedPath.empty() && lookedPath == Path();
+    if (overwrite == Yes || !(lookedHere ? TargetFound() : Exists()))
         return 1;
     if (overwrite == No)
         return Fail(ESP_OUTPUT_EXISTS, Path());
@@ -256,7 +257,10 @@ int TOutputFile::OpenTmpFile()
 {
     out.clear();
     writeBits = TAtomicFile::kKeepWrite;
-    if (!file.Open(Path(), &SceTmpNameBeside))
+    // A look at the target is taken over only for the path it was of.
+    const bool known = !lookedPath.empty() && lookedPath == Path();
+    lookedPath.clear();
+    if (!file.Open(Path(), &SceTmpNameBeside, known ? &target : nullptr))
         return 0;
     tmpPath.Path(file.TmpPath().c_str());
     buf.Attach(&file);
@@ -301,6 +305,21 @@ int TOutputFile::Commit()
     file.SetWriteBits(writeBits);
     writeBits = TAtomicFile::kKeepWrite;
     return FailCommit(*this, file.Commit(timeStamp, TAtomicBatch::Current()), Path(), tmpPath.Path());
+}
+
+void TOutputFile::LookAtTarget()
+{
+    target = Len() == 0 ? TTargetState{} : SceLookAtTarget(Path());
+    pendingTarget = Len() != 0 && TAtomicBatch::IsPending(Path());
+    lookedPath = Len() != 0 ? Path() : "";
+}
+
+LONG32 TOutputFile::TargetModTime()
+{
+    const auto time = target.st.st_mtime;
+    if (!target.found || time < std::numeric_limits<LONG32>::min() || time > std::numeric_limits<LONG32>::max())
+        return Fail(ESP_CANT_GET_TIMESTAMP, Path());
+    return static_cast<LONG32>(time);
 }
 
 // ---- TOutputBatch

@@ -30,7 +30,10 @@
 #include <ios>
 #include <ostream>
 #include <streambuf>
+#include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "kernel/esp.h"
 #include "kernel/nyp.h"
@@ -131,6 +134,17 @@ public:
     // The file written while the output is open.
     const char* GetTmpPath() const { return tmpPath.Path(); }
 
+    // Looks at the target once (its links followed) for a writer that asks
+    // about it before the open: `TargetFound`, `TargetModTime` and
+    // `TargetReadOnly` answer from that look, and the next `Open` takes it
+    // over instead of looking again. A target that the thread's batch holds
+    // a file for counts as found, as to `TPathname::Exists`.
+    void LookAtTarget();
+    int TargetFound() const { return target.found || pendingTarget; }
+    // Of a target found on disk; 0 with a status like `TPathname::ModTime`.
+    LONG32 TargetModTime();
+    int TargetReadOnly() const { return (target.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
 private:
     TFdOutBuf buf;  // declared before `out`, which writes into it
 
@@ -156,6 +170,9 @@ private:
     TAtomicFile::WriteBits writeBits = TAtomicFile::kKeepWrite;
     std::ios_base::openmode openMode = std::ios_base::out | std::ios_base::trunc;
     TPathname tmpPath;
+    TTargetState target;     // what `LookAtTarget` saw
+    std::string lookedPath;  // of this path; empty once taken over
+    int pendingTarget = 0;
 };
 
 class TOutputBatch : public virtual ESP {
