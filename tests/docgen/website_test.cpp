@@ -2,12 +2,14 @@
 // clearing of an earlier web in replace mode, the site pages from the
 // suite's own templates, and the copies of the site folders.
 #include <dlfcn.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,48 @@ TEST_F(ExistingWebTest, AcceptingEmptiesObjectsButNothingElse)
     EXPECT_TRUE(fs::is_regular_file(Web("Objects/Home.htm")));
     EXPECT_TRUE(IsGifImage(Web("Images/_home0.gif")));
     ::chmod(Web("Objects/A/Deep").c_str(), 0755);
+}
+
+// The names in `dir` that are folders aside of a clearing of "Objects".
+std::vector<std::string> FoldersAside(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".Objects-removed-", 0) == 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
+// What a replace run clears is moved aside beside "Objects" at once, and
+// removed by a process that the run does not wait for: in the end nothing of
+// it is left, nor of what a run that ended early left aside, and no link was
+// followed. The test waits for the removal through the folder's own events
+// (each entry removed from the web directory wakes it), not on a clock.
+TEST_F(ExistingWebTest, WhatIsClearedIsMovedAsideAndRemoved)
+{
+    WriteText(Web(".Objects-removed-left01/A/Main.htm"), "left by an earlier run");
+    fs::create_symlink(sys.At("outside"), Web(".Objects-removed-left01/linkdir"));
+    WriteText(Web(".Objects-kept/mine.txt"), "not a folder aside");
+    const int events = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(events, 0);
+    ASSERT_GE(inotify_add_watch(events, Web().c_str(), IN_DELETE), 0);
+    {
+        TWebGeneration web(sys.System(), Web(), 0);
+        sys.Dialog().Answer(1);
+        ASSERT_EQ(web.writer.SetUpWeb(), 1) << web.writer.Status();
+        EXPECT_FALSE(fs::exists(Web("Objects/A")));
+        EXPECT_TRUE(fs::is_regular_file(Web("Objects/Home.htm")));
+    }
+    char buffer[4096];
+    while (!FoldersAside(Web()).empty())
+        ASSERT_GT(read(events, buffer, sizeof buffer), 0);
+    close(events);
+    EXPECT_EQ(ReadText(Web(".Objects-kept/mine.txt")), "not a folder aside");
+    EXPECT_EQ(ReadText(sys.At("outside/target.txt")), "link target");
+    EXPECT_EQ(ReadText(Web("Objects/.keep/kept.txt")), "hidden folder");
+    EXPECT_TRUE(fs::is_regular_file(Web("Objects/Home.htm")));
 }
 
 // A web of many classes is cleared by several threads, one class folder at a

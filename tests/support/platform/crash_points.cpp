@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <set>
+#include <string_view>
 
 #include "support/platform/file_text.h"
 
@@ -56,11 +58,26 @@ bool ReadAll(int fd, void* data, size_t size)
 
 // The interposed calls: the suite's libraries call these instead of the C
 // library's, which they then call.
-extern "C" int fchmod(int fd, mode_t mode) noexcept
+// A temporary file of the atomic writer is complete when it is closed (its
+// name ends in "._$$" or ".~$$"; one removed already is "... (deleted)").
+bool IsTemporaryFile(int fd)
 {
-    CountEvent();
-    static auto next = Next<int (*)(int, mode_t)>("fchmod");
-    return next(fd, mode);
+    char link[64];
+    char name[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, name, sizeof name);
+    if (n < 4)
+        return false;
+    const std::string_view path(name, static_cast<size_t>(n));
+    return path.substr(path.size() - 4) == "._$$" || path.substr(path.size() - 4) == ".~$$";
+}
+
+extern "C" int close(int fd)
+{
+    if (counting && IsTemporaryFile(fd))
+        CountEvent();
+    static auto next = Next<int (*)(int)>("close");
+    return next(fd);
 }
 
 extern "C" int syncfs(int fd) noexcept
