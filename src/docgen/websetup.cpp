@@ -67,9 +67,9 @@ struct TDirEntry {
     struct stat st;  // the entry itself, a link not followed
 };
 
-// The entries of the directory open as `fd`, but "." and "..". False when it
-// cannot be listed. An entry that goes away meanwhile is left out.
-bool ListEntries(int fd, std::vector<TDirEntry>& entries)
+// Calls `f` with every entry of the directory open as `fd` but "." and "..".
+// False when it cannot be listed.
+template <class F> bool ForEachEntry(int fd, F f)
 {
     const int listing = dup(fd);  // closedir closes its own descriptor
     DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
@@ -79,15 +79,22 @@ bool ListEntries(int fd, std::vector<TDirEntry>& entries)
         return false;
     }
     rewinddir(dir);
-    while (const dirent* e = readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
-            continue;
-        TDirEntry entry{e->d_name, {}};
-        if (fstatat(fd, e->d_name, &entry.st, AT_SYMLINK_NOFOLLOW) == 0)
-            entries.push_back(entry);
-    }
+    while (const dirent* e = readdir(dir))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            f(*e);
     closedir(dir);
     return true;
+}
+
+// The entries of the directory open as `fd`, but "." and "..". False when it
+// cannot be listed. An entry that goes away meanwhile is left out.
+bool ListEntries(int fd, std::vector<TDirEntry>& entries)
+{
+    return ForEachEntry(fd, [&](const dirent& e) {
+        TDirEntry entry{e.d_name, {}};
+        if (fstatat(fd, e.d_name, &entry.st, AT_SYMLINK_NOFOLLOW) == 0)
+            entries.push_back(entry);
+    });
 }
 
 // A folder to be emptied: a real directory (no link), not hidden, on the
@@ -242,26 +249,18 @@ void MoveAside(int fd, const std::vector<TPlanned>& entries, TAside& aside, dev_
 // folders apart, as the directory tells their kinds: no entry is looked at.
 bool ListKinds(int fd, std::vector<std::string>& folders, std::vector<std::string>& others)
 {
-    const int listing = dup(fd);
-    DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
-    if (dir == nullptr) {
-        if (listing >= 0)
-            close(listing);
-        return false;
-    }
-    rewinddir(dir);
-    while (const dirent* e = readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
-            continue;
-        bool folder = e->d_type == DT_DIR;
+    return ForEachEntry(fd, [&](const dirent& e) {
+        bool folder = e.d_type == DT_DIR;
         struct stat st;
-        if (e->d_type == DT_UNKNOWN && fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        if (e.d_type == DT_UNKNOWN && fstatat(fd, e.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
             folder = S_ISDIR(st.st_mode);
-        (folder ? folders : others).emplace_back(e->d_name);
-    }
-    closedir(dir);
-    return true;
+        (folder ? folders : others).emplace_back(e.d_name);
+    });
 }
+
+// Removes the folder `name` in the folder open as `fd` (AT_FDCWD: a path)
+// with all it holds, as `RemoveAll` does.
+void RemoveFolder(int fd, const char* name, dev_t device, bool shareOut);
 
 // Removes everything in the folder open as `fd` (a folder aside): no link is
 // followed (a folder is opened without following one), no other file system
@@ -274,17 +273,20 @@ void RemoveAll(int fd, dev_t device, bool shareOut)
     for (const std::string& name : others)
         unlinkat(fd, name.c_str(), 0);
     const unsigned helpers = shareOut && folders.size() >= kShareOutFolders ? kMaxHelpers : 0;
-    SceShareWork(folders.size(), helpers, [&](unsigned, std::size_t index) {
-        const char* name = folders[index].c_str();
-        const int sub = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0)
-            return;
-        struct stat st;
-        if (fstat(sub, &st) == 0 && st.st_dev == device)
-            RemoveAll(sub, device, false);
-        close(sub);
-        unlinkat(fd, name, AT_REMOVEDIR);
-    });
+    SceShareWork(folders.size(), helpers,
+        [&](unsigned, std::size_t index) { RemoveFolder(fd, folders[index].c_str(), device, false); });
+}
+
+void RemoveFolder(int fd, const char* name, dev_t device, bool shareOut)
+{
+    const int sub = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub < 0)
+        return;
+    struct stat st;
+    if (fstat(sub, &st) == 0 && st.st_dev == device)
+        RemoveAll(sub, device, shareOut);
+    close(sub);
+    unlinkat(fd, name, AT_REMOVEDIR);
 }
 
 // True for a folder aside of a clearing of the folder `name`.
@@ -357,16 +359,8 @@ private:
 
     void RemoveHere(const std::vector<std::string>& folders) const
     {
-        for (const std::string& folder : folders) {
-            const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0)
-                continue;
-            struct stat st;
-            if (fstat(fd, &st) == 0 && st.st_dev == device)
-                RemoveAll(fd, device, true);
-            close(fd);
-            rmdir(folder.c_str());
-        }
+        for (const std::string& folder : folders)
+            RemoveFolder(AT_FDCWD, folder.c_str(), device, true);
     }
 
     dev_t device;
