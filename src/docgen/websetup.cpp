@@ -23,13 +23,11 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "codegen/cppoptions.h"
 #include "docgen/htmloptions.h"
 #include "docgen/webwriter.h"
-#include "kernel/childproc.h"
 #include "kernel/outputfile.h"
 #include "kernel/system.h"
 #include "platform/workshare.h"
@@ -299,18 +297,15 @@ bool IsAside(const std::string& entry, const std::string& name)
 }  // namespace
 
 // The removal of the folders aside of a replace run: the folder of this
-// clearing and any that an earlier run left. It is handed to `rm` (which
-// follows no link, and enters no other file system with
-// "--one-file-system") in a process of its own that nobody waits for: the
-// run goes on, and may end, while the old pages are removed. Where `rm`
-// cannot be started a thread of the writer removes them, and the writer's
-// end waits for it.
+// clearing and any that an earlier run left. A thread of the writer removes
+// them while the run writes the new web; the writer's end waits for it, so
+// that a run leaves nothing aside behind it.
 class TWebPageWriter::TRemoval {
 public:
     TRemoval(const std::string& parent, const std::string& aside, dev_t device) : device(device)
     {
         const std::vector<std::string> folders = FoldersAside(parent, aside);
-        if (!folders.empty() && !HandToRm(folders))
+        if (!folders.empty())
             thread = SceStartThread([this, folders] { RemoveHere(folders); });
     }
     ~TRemoval() { thread.Join(); }
@@ -332,29 +327,6 @@ private:
             if (S_ISDIR(entry.st.st_mode) && entry.st.st_dev == device && IsAside(entry.name, name))
                 folders.push_back(parent + "/" + entry.name);
         return folders;
-    }
-
-    static bool HandToRm(const std::vector<std::string>& folders)
-    {
-        String rm("rm");
-        if (!TChildProc::ZrvnFindFile(rm))
-            return false;
-        std::vector<const char*> argv = {"rm", "-rf", "--one-file-system", "--"};
-        for (const std::string& folder : folders)
-            argv.push_back(folder.c_str());
-        argv.push_back(nullptr);
-        const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
-        TSpawnStdio stdio;
-        stdio.input = stdio.output = stdio.error = devNull;
-        pid_t pid = 0;
-        const int failed = SceSpawnProcess(rm, argv.data(), nullptr, stdio, pid, "/");
-        if (devNull >= 0)
-            close(devNull);
-        if (failed != 0)
-            return false;
-        // Only its end is waited for, so that it leaves no zombie behind.
-        std::thread([pid] { SceWaitProcess(pid); }).detach();
-        return true;
     }
 
     void RemoveHere(const std::vector<std::string>& folders) const

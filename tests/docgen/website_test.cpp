@@ -2,7 +2,6 @@
 // clearing of an earlier web in replace mode, the site pages from the
 // suite's own templates, and the copies of the site folders.
 #include <dlfcn.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +18,6 @@
 #include "support/docgen/web_generation.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
-#include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -208,43 +206,25 @@ std::vector<std::string> FoldersAside(const std::string& dir)
 }
 
 // What a replace run clears is moved aside beside "Objects" at once, and
-// removed by `rm` in a process that the run does not wait for (or, without
-// `rm` on the path, by a thread that the writer's end waits for): in the end
-// nothing of it is left, nor of what a run that ended early left aside, and
-// no link was followed. The test waits for the removal through the folder's
-// own events (each entry removed from the web directory wakes it), not on a
-// clock.
+// removed while the run goes on: when the writer ends nothing of it is left,
+// nor of what a run that ended early left aside, and no link was followed.
 TEST_F(ExistingWebTest, WhatIsClearedIsMovedAsideAndRemoved)
 {
-    for (const bool withRm : {true, false}) {
-        SCOPED_TRACE(withRm ? "rm on the path" : "no rm on the path");
-        WriteText(Web(".Objects-removed-left01/A/Main.htm"), "left by an earlier run");
-        fs::create_symlink(sys.At("outside"), Web(".Objects-removed-left01/linkdir"));
-        WriteText(Web(".Objects-kept/mine.txt"), "not a folder aside");
-        WriteText(Web("Objects/A/Main.htm"), "page of A");
-        WriteText(Web("Objects/List.htm"), "list");  // marks a web again after the first round
-        const int events = inotify_init1(IN_CLOEXEC);
-        ASSERT_GE(events, 0);
-        ASSERT_GE(inotify_add_watch(events, Web().c_str(), IN_DELETE), 0);
-        {
-            TEnvOverride path("PATH", withRm ? getenv("PATH") : sys.At("no-programs").c_str());
-            TWebGeneration web(sys.System(), Web(), 0);
-            sys.Dialog().Answer(1);
-            ASSERT_EQ(web.writer.SetUpWeb(), 1) << web.writer.Status();
-            EXPECT_FALSE(fs::exists(Web("Objects/A")));
-            EXPECT_TRUE(fs::is_regular_file(Web("Objects/Home.htm")));
-        }
-        if (!withRm)
-            EXPECT_EQ(FoldersAside(Web()), std::vector<std::string>());
-        char buffer[4096];
-        while (!FoldersAside(Web()).empty())
-            ASSERT_GT(read(events, buffer, sizeof buffer), 0);
-        close(events);
-        EXPECT_EQ(ReadText(Web(".Objects-kept/mine.txt")), "not a folder aside");
-        EXPECT_EQ(ReadText(sys.At("outside/target.txt")), "link target");
-        EXPECT_EQ(ReadText(Web("Objects/.keep/kept.txt")), "hidden folder");
+    WriteText(Web(".Objects-removed-left01/A/Main.htm"), "left by an earlier run");
+    fs::create_symlink(sys.At("outside"), Web(".Objects-removed-left01/linkdir"));
+    WriteText(Web(".Objects-kept/mine.txt"), "not a folder aside");
+    {
+        TWebGeneration web(sys.System(), Web(), 0);
+        sys.Dialog().Answer(1);
+        ASSERT_EQ(web.writer.SetUpWeb(), 1) << web.writer.Status();
+        EXPECT_FALSE(fs::exists(Web("Objects/A")));
         EXPECT_TRUE(fs::is_regular_file(Web("Objects/Home.htm")));
     }
+    EXPECT_EQ(FoldersAside(Web()), std::vector<std::string>());
+    EXPECT_EQ(ReadText(Web(".Objects-kept/mine.txt")), "not a folder aside");
+    EXPECT_EQ(ReadText(sys.At("outside/target.txt")), "link target");
+    EXPECT_EQ(ReadText(Web("Objects/.keep/kept.txt")), "hidden folder");
+    EXPECT_TRUE(fs::is_regular_file(Web("Objects/Home.htm")));
 }
 
 // A web of many classes is cleared by several threads, one class folder at a
