@@ -195,7 +195,10 @@ int TCppEngine::CheckOutputFile()
     // What is there is this run's own file of the other class, not yet in
     // place: it replaces that one as the user agreed, with nothing more to
     // ask (the file that was there before was looked at for that class).
-    if (askedOther || !OutputFile.Exists()) {
+    // The target is looked at once: its state answers here, and the open
+    // takes it over.
+    OutputFile.LookAtTarget();
+    if (askedOther || !OutputFile.TargetFound()) {
         OverwriteOk = 1;
         return 1;
     }
@@ -208,15 +211,13 @@ int TCppEngine::CheckOutputFile()
     if (ident.IsInfoValid() && !ownFile && !Warn(ESP_WILL_OVERWRITE_OTHER_CLASS, ident.GetClassNameA(), name))
         return 0;
 
-    const LONG32 fileTime = OutputFile.ModTime();
+    const LONG32 fileTime = OutputFile.TargetModTime();
     if (OutputFile.Error())
         return TheFailure(OutputFile);
     if (Options->ModifiedOnly && fileTime > cls.tsModifyTime)
         return 0;  // newer than the class: left as it is, and no failure
 
-    const int readOnly = OutputFile.IsReadOnly();
-    if (OutputFile.Error())
-        return TheFailure(OutputFile);
+    const int readOnly = OutputFile.TargetReadOnly();
     if (readOnly) {
         // The generator's own read-only file is replaced silently; any other
         // read-only file only when the user agrees. Either way the old file

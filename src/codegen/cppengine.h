@@ -98,6 +98,9 @@ protected:
     void InitStatusDialog() override;
     int ProcessClass() override;
     int Ready() override;
+    // A class's lists are read in one snapshot: one read of the repository
+    // per class, not a lock taken per statement.
+    int ReadsClassInOneState() override { return 1; }
 
 public:
     // ---- The file cycle

@@ -167,6 +167,8 @@ int TClassHierarchy::OpenPage(TOutputFile& page)
 {
     if (!page.Open(*system, Yes, Yes))
         return TheFailure(page);
+    // The page takes the time at which it is written, as the web's pages do.
+    page.TimeStamp(0);
     return 1;
 }
 

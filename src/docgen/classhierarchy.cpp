@@ -263,6 +263,7 @@ int TClassHierarchy::StoreChartData(const TPathname& dir)
     TOutputFile file(path.Path());
     if (!file.Open(*system, Yes, Yes))
         return TheFailure(file);
+    file.TimeStamp(0);  // the time at which it is written, as the pages
     for (const auto& [name, node] : classMap) {
         if (!node->defined)
             continue;

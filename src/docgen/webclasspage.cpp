@@ -42,7 +42,10 @@ int TWebPageWriter::OpenClassFolderPage(TOutputFile& file, int makeFolder)
         return OpenPage(file);
     if (file.Error())
         return TheFailure(file);
-    return file.Open(*system, No, Yes) ? 1 : TheFailure(file);
+    if (!file.Open(*system, No, Yes))
+        return TheFailure(file);
+    file.TimeStamp(0);  // as `OpenPage` says
+    return 1;
 }
 
 String TWebPageWriter::ClassFolderPageStart(

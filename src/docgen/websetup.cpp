@@ -2,12 +2,19 @@
 // start page checked, the "Objects" folder of an earlier generation cleared
 // in replace mode, then the site pages written.
 //
-// Clearing works on descriptors (openat, fstatat, unlinkat), so that a
-// symbolic link met on the way is removed as a link and never followed, even
-// when it is put in place while the folder is being cleared, and a folder on
-// another file system (a mount point inside the web) is left alone. The
-// class folders of a large web are emptied by a few threads at once; the
-// clearing is over before the set-up goes on.
+// Clearing works on descriptors (openat, fstatat, renameat, unlinkat), so
+// that a symbolic link met on the way is removed as a link and never
+// followed, even when it is put in place while the folder is being cleared,
+// and a folder on another file system (a mount point inside the web) is left
+// alone. What goes is first moved aside, at once, into a hidden folder beside
+// the cleared one (a class folder that goes as a whole by one rename), so
+// that the set-up goes on over an empty folder at once; a thread removes the
+// folder aside while the run writes the new web, and the writer waits for it
+// when it ends. A folder aside that a run which ended early left behind goes
+// with the next one. Where nothing can be moved aside (no folder can be made
+// beside the cleared one, or it is on another file system) the entries are
+// removed where they are. The class folders of a large web are looked at,
+// and removed, by a few threads at once.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/cppoptions.h"
 #include "docgen/htmloptions.h"
 #include "docgen/webwriter.h"
 #include "kernel/outputfile.h"
@@ -29,6 +37,8 @@ namespace {
 // The files through which an earlier generation marks its "Objects" folder.
 const char kClassListPage[] = "List.htm";
 const char kClassListFile[] = "ObjectsList.dat";
+// The name of a folder aside, after a dot and the cleared folder's name.
+const char kAsideMark[] = "-removed-";
 
 bool Hidden(const char* name)
 {
@@ -55,9 +65,9 @@ struct TDirEntry {
     struct stat st;  // the entry itself, a link not followed
 };
 
-// The entries of the directory open as `fd`, but "." and "..". False when it
-// cannot be listed. An entry that goes away meanwhile is left out.
-bool ListEntries(int fd, std::vector<TDirEntry>& entries)
+// Calls `f` with every entry of the directory open as `fd` but "." and "..".
+// False when it cannot be listed.
+template <class F> bool ForEachEntry(int fd, F f)
 {
     const int listing = dup(fd);  // closedir closes its own descriptor
     DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
@@ -67,15 +77,22 @@ bool ListEntries(int fd, std::vector<TDirEntry>& entries)
         return false;
     }
     rewinddir(dir);
-    while (const dirent* e = readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
-            continue;
-        TDirEntry entry{e->d_name, {}};
-        if (fstatat(fd, e->d_name, &entry.st, AT_SYMLINK_NOFOLLOW) == 0)
-            entries.push_back(entry);
-    }
+    while (const dirent* e = readdir(dir))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            f(*e);
     closedir(dir);
     return true;
+}
+
+// The entries of the directory open as `fd`, but "." and "..". False when it
+// cannot be listed. An entry that goes away meanwhile is left out.
+bool ListEntries(int fd, std::vector<TDirEntry>& entries)
+{
+    return ForEachEntry(fd, [&](const dirent& e) {
+        TDirEntry entry{e.d_name, {}};
+        if (fstatat(fd, e.d_name, &entry.st, AT_SYMLINK_NOFOLLOW) == 0)
+            entries.push_back(entry);
+    });
 }
 
 // A folder to be emptied: a real directory (no link), not hidden, on the
@@ -140,7 +157,187 @@ bool EmptyDirectory(int fd, dev_t device, bool shareOut)
     return true;
 }
 
+// ---- moving aside
+
+// An entry of a folder being cleared, and whether it goes (a folder as a
+// whole); a folder that is descended into but stays has its entries.
+struct TPlanned {
+    TDirEntry entry;
+    bool goes = false;
+    std::vector<TPlanned> entries;
+};
+
+void Plan(int fd, TPlanned& planned, dev_t device);
+
+// Plans the entries of the folder open as `fd`: true when every one goes.
+bool PlanEntries(int fd, std::vector<TPlanned>& entries, dev_t device, bool shareOut)
+{
+    std::vector<std::size_t> folders;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        TPlanned& planned = entries[i];
+        const TDirEntry& entry = planned.entry;
+        if (Descends(entry, device))
+            folders.push_back(i);
+        else
+            planned.goes = !S_ISDIR(entry.st.st_mode) && !(S_ISREG(entry.st.st_mode) && ReadOnly(entry.st));
+    }
+    const unsigned helpers = shareOut && folders.size() >= kShareOutFolders ? kMaxHelpers : 0;
+    SceShareWork(folders.size(), helpers, [&](unsigned, std::size_t index) {
+        TPlanned& planned = entries[folders[index]];
+        const int sub = openat(fd, planned.entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0)
+            return;  // stays, as a folder that cannot be emptied
+        Plan(sub, planned, device);
+        close(sub);
+    });
+    bool all = true;
+    for (const TPlanned& planned : entries)
+        all = all && planned.goes;
+    return all;
+}
+
+// Plans the folder of `planned`, open as `fd`: it goes as a whole when all
+// it holds goes and it may go itself (not read-only).
+void Plan(int fd, TPlanned& planned, dev_t device)
+{
+    std::vector<TDirEntry> listed;
+    if (!ListEntries(fd, listed))
+        return;
+    for (TDirEntry& entry : listed)
+        planned.entries.push_back(TPlanned{std::move(entry), false, {}});
+    planned.goes = PlanEntries(fd, planned.entries, device, false) && !ReadOnly(planned.entry.st);
+    if (planned.goes)
+        planned.entries.clear();
+}
+
+// The folder aside of one clearing, open as `fd`; its entries are numbered.
+struct TAside {
+    int fd = -1;
+    std::size_t count = 0;
+};
+
+// Moves what goes of the planned entries of the folder open as `fd` into
+// the folder aside; an entry that cannot be moved is removed where it is.
+void MoveAside(int fd, const std::vector<TPlanned>& entries, TAside& aside, dev_t device)
+{
+    for (const TPlanned& planned : entries) {
+        const TDirEntry& entry = planned.entry;
+        const char* name = entry.name.c_str();
+        if (planned.goes) {
+            const std::string to = std::to_string(aside.count++);
+            if (renameat(fd, name, aside.fd, to.c_str()) == 0)
+                continue;
+            if (S_ISDIR(entry.st.st_mode)) {
+                EmptySubfolder(fd, entry, device);
+                unlinkat(fd, name, AT_REMOVEDIR);
+            } else {
+                unlinkat(fd, name, 0);
+            }
+        } else if (!planned.entries.empty()) {
+            const int sub = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub < 0)
+                continue;
+            MoveAside(sub, planned.entries, aside, device);
+            close(sub);
+        }
+    }
+}
+
+// The names of the entries of the folder open as `fd` (but "." and ".."),
+// folders apart, as the directory tells their kinds: no entry is looked at.
+bool ListKinds(int fd, std::vector<std::string>& folders, std::vector<std::string>& others)
+{
+    return ForEachEntry(fd, [&](const dirent& e) {
+        bool folder = e.d_type == DT_DIR;
+        struct stat st;
+        if (e.d_type == DT_UNKNOWN && fstatat(fd, e.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            folder = S_ISDIR(st.st_mode);
+        (folder ? folders : others).emplace_back(e.d_name);
+    });
+}
+
+// Removes the folder `name` in the folder open as `fd` (AT_FDCWD: a path)
+// with all it holds, as `RemoveAll` does.
+void RemoveFolder(int fd, const char* name, dev_t device, bool shareOut);
+
+// Removes everything in the folder open as `fd` (a folder aside): no link is
+// followed (a folder is opened without following one), no other file system
+// entered.
+void RemoveAll(int fd, dev_t device, bool shareOut)
+{
+    std::vector<std::string> folders, others;
+    if (!ListKinds(fd, folders, others))
+        return;
+    for (const std::string& name : others)
+        unlinkat(fd, name.c_str(), 0);
+    const unsigned helpers = shareOut && folders.size() >= kShareOutFolders ? kMaxHelpers : 0;
+    SceShareWork(folders.size(), helpers,
+        [&](unsigned, std::size_t index) { RemoveFolder(fd, folders[index].c_str(), device, false); });
+}
+
+void RemoveFolder(int fd, const char* name, dev_t device, bool shareOut)
+{
+    const int sub = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub < 0)
+        return;
+    struct stat st;
+    if (fstat(sub, &st) == 0 && st.st_dev == device)
+        RemoveAll(sub, device, shareOut);
+    close(sub);
+    unlinkat(fd, name, AT_REMOVEDIR);
+}
+
+// True for a folder aside of a clearing of the folder `name`.
+bool IsAside(const std::string& entry, const std::string& name)
+{
+    const std::string prefix = "." + name + kAsideMark;
+    return entry.size() > prefix.size() && entry.compare(0, prefix.size(), prefix) == 0;
+}
+
 }  // namespace
+
+// The removal of the folders aside of a replace run: the folder of this
+// clearing and any that an earlier run left. A thread of the writer removes
+// them while the run writes the new web; the writer's end waits for it, so
+// that a run leaves nothing aside behind it.
+class TWebPageWriter::TRemoval {
+public:
+    TRemoval(const std::string& parent, const std::string& aside, dev_t device) : device(device)
+    {
+        const std::vector<std::string> folders = FoldersAside(parent, aside);
+        if (!folders.empty())
+            thread = SceStartThread([this, folders] { RemoveHere(folders); });
+    }
+    ~TRemoval() { thread.Join(); }
+
+private:
+    // The folders aside in `parent` of the clearing of the folder that
+    // `aside` was made for.
+    std::vector<std::string> FoldersAside(const std::string& parent, const std::string& aside) const
+    {
+        std::vector<std::string> folders;
+        const int fd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return folders;
+        std::vector<TDirEntry> entries;
+        ListEntries(fd, entries);
+        close(fd);
+        const std::string name = aside.substr(1, aside.rfind(kAsideMark) - 1);
+        for (const TDirEntry& entry : entries)
+            if (S_ISDIR(entry.st.st_mode) && entry.st.st_dev == device && IsAside(entry.name, name))
+                folders.push_back(parent + "/" + entry.name);
+        return folders;
+    }
+
+    void RemoveHere(const std::vector<std::string>& folders) const
+    {
+        for (const std::string& folder : folders)
+            RemoveFolder(AT_FDCWD, folder.c_str(), device, true);
+    }
+
+    dev_t device;
+    TJobThread thread;
+};
 
 TPathname TWebPageWriter::SitePath(const char* name) const
 {
@@ -219,7 +416,46 @@ int TWebPageWriter::DeleteDirectoryContents(const TPathname& directory)
     const int fd = open(directory.Path(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return Fail(ESP_CANT_DELETE_FILE, directory.Path());
-    const bool listed = fstat(fd, &st) == 0 && EmptyDirectory(fd, st.st_dev, true);
+    bool listed = fstat(fd, &st) == 0;
+    if (listed && !MoveContentsAside(fd, directory.Path(), st.st_dev))
+        listed = EmptyDirectory(fd, st.st_dev, true);
     close(fd);
     return listed ? 1 : Fail(ESP_CANT_DELETE_FILE, directory.Path());
+}
+
+int TWebPageWriter::MoveContentsAside(int fd, const std::string& path, dev_t device)
+{
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 >= path.size())
+        return 0;
+    const std::string parent = slash == 0 ? std::string("/") : path.substr(0, slash);
+    std::string aside = parent + "/." + path.substr(slash + 1) + kAsideMark + "XXXXXX";
+    if (mkdtemp(aside.data()) == nullptr)
+        return 0;
+    TAside target;
+    struct stat st;
+    target.fd = open(aside.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (target.fd < 0 || fstat(target.fd, &st) != 0 || st.st_dev != device) {
+        if (target.fd >= 0)
+            close(target.fd);
+        rmdir(aside.c_str());
+        return 0;
+    }
+    std::vector<TDirEntry> listed;
+    if (!ListEntries(fd, listed)) {
+        close(target.fd);
+        rmdir(aside.c_str());
+        return 0;
+    }
+    std::vector<TPlanned> entries;
+    for (TDirEntry& entry : listed)
+        entries.push_back(TPlanned{std::move(entry), false, {}});
+    PlanEntries(fd, entries, device, true);
+    MoveAside(fd, entries, target, device);
+    close(target.fd);
+    // A removal under way (of an earlier clearing by this writer) ends
+    // first: one removal at a time.
+    removal.reset();
+    removal = std::make_shared<TRemoval>(parent, aside.substr(parent.size() + 1), device);
+    return 1;
 }

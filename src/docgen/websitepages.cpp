@@ -65,7 +65,12 @@ int TWebPageWriter::OpenPage(TOutputFile& file)
 {
     if (file.Error())
         return TheFailure(file);
-    return file.Open(*system, Yes, Yes) ? 1 : TheFailure(file);
+    if (!file.Open(*system, Yes, Yes))
+        return TheFailure(file);
+    // A page takes the time at which it is written: nothing reads a time
+    // back from the web's pages, and giving one would cost a call per page.
+    file.TimeStamp(0);
+    return 1;
 }
 
 int TWebPageWriter::ClosePage(TOutputFile& file)

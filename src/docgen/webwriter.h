@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "docgen/htmlgenerator.h"
 #include "docgen/webrecords.h"
 #include "kernel/pathname.h"
@@ -122,6 +124,11 @@ public:
     // hidden folders (a leading dot) are left alone, read-only entries stay.
     // A directory that cannot be listed fails with ESP_CANT_DELETE_FILE.
     int DeleteDirectoryContents(const TPathname& directory);
+    // The first way of `DeleteDirectoryContents`: what goes is moved into a
+    // new folder beside `path` (open as `fd`, on `device`), removed by a
+    // thread of its own that the writer's end waits for. 0 when nothing
+    // could be moved aside; the contents are then as they were.
+    int MoveContentsAside(int fd, const std::string& path, dev_t device);
     int WriteStartPage();
     int WriteStyleSheet();
     int WriteHomePage();
@@ -373,6 +380,10 @@ private:
     std::vector<String> laterPlaceholders;
     // The options `LoadCppOptions` answers, the run and the profile they
     // were loaded in.
+    class TRemoval;
+    // The removal of what the last clearing moved aside, while it runs
+    // (shared only so that its type can stay in its source).
+    std::shared_ptr<TRemoval> removal;
     std::unique_ptr<TCppOptions> cppOptionsMemo;
     unsigned long cppOptionsRun = 0;
     const void* cppOptionsProfile = nullptr;

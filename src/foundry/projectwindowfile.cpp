@@ -66,7 +66,9 @@ void TProjectWindow::LoadProject()
     TESPOptions* options = system->GetESPOptions(0);
     if (options != nullptr)
         options->BeginBatch();
-    for (int entry = 0; entry < classes.Argc(); ++entry)
+    // Counted once: counting walks the list.
+    const int count = classes.Argc();
+    for (int entry = 0; entry < count; ++entry)
         failed += AddItem(classes[entry]) < 0;
     if (options != nullptr)
         options->EndBatch();

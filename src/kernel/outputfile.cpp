@@ -76,22 +76,19 @@ int FailCommit(ESP& esp, TAtomicFile::Failure failure, const char* target, const
 
 // ---- TFdOutBuf
 
-TFdOutBuf::TFdOutBuf() : buffer(new char[kBufferSize])
+TFdOutBuf::TFdOutBuf() : buffer(kFirstSize)
 {
-    setp(buffer, buffer + kBufferSize);
+    setp(buffer.data(), buffer.data() + buffer.size());
 }
 
-TFdOutBuf::~TFdOutBuf()
-{
-    delete[] buffer;
-}
+TFdOutBuf::~TFdOutBuf() = default;
 
 void TFdOutBuf::Attach(TAtomicFile* newFile)
 {
     file = newFile;
     written = 0;
     ok = 1;
-    setp(buffer, buffer + kBufferSize);
+    setp(buffer.data(), buffer.data() + buffer.size());
 }
 
 int TFdOutBuf::FlushBuffer()
@@ -103,13 +100,34 @@ int TFdOutBuf::FlushBuffer()
         ok = 0;
     // A failed block is dropped: the output is spoilt and will be discarded.
     written += static_cast<long long>(count);
-    setp(buffer, buffer + kBufferSize);
+    setp(buffer.data(), buffer.data() + buffer.size());
     return ok ? 0 : -1;
+}
+
+int TFdOutBuf::MakeRoom(std::size_t more)
+{
+    const std::size_t used = static_cast<std::size_t>(pptr() - pbase());
+    if (used + more <= buffer.size())
+        return 1;
+    if (used + more > kBlockSize)
+        return FlushBuffer() == 0;
+    std::size_t size = buffer.size();
+    while (size < used + more)
+        size *= 2;
+    buffer.resize(size);
+    setp(buffer.data(), buffer.data() + buffer.size());
+    pbump(static_cast<int>(used));
+    return 1;
+}
+
+int TFdOutBuf::Finish()
+{
+    return FlushBuffer() == 0;
 }
 
 TFdOutBuf::int_type TFdOutBuf::overflow(int_type c)
 {
-    if (FlushBuffer() != 0)
+    if (!MakeRoom(1))
         return traits_type::eof();
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
         *pptr() = traits_type::to_char_type(c);
@@ -118,9 +136,29 @@ TFdOutBuf::int_type TFdOutBuf::overflow(int_type c)
     return traits_type::not_eof(c);
 }
 
+std::streamsize TFdOutBuf::xsputn(const char_type* s, std::streamsize n)
+{
+    if (n <= 0)
+        return 0;
+    const std::size_t count = static_cast<std::size_t>(n);
+    if (!MakeRoom(count))
+        return 0;
+    if (count > static_cast<std::size_t>(epptr() - pptr())) {
+        // Larger than a block: straight to the file.
+        if (file == nullptr || !file->Write(s, count))
+            ok = 0;
+        written += static_cast<long long>(count);
+        return ok ? n : 0;
+    }
+    std::memcpy(pptr(), s, count);
+    pbump(static_cast<int>(count));
+    return n;
+}
+
+// A flush of the stream leaves the text in memory (see the header).
 int TFdOutBuf::sync()
 {
-    return FlushBuffer();
+    return ok ? 0 : -1;
 }
 
 TFdOutBuf::pos_type TFdOutBuf::seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which)
@@ -184,7 +222,8 @@ int TOutputFile::Confirm(const TAsk& ask, int warning, const char* diagnostic)
 
 int TOutputFile::CheckTarget(const TAsk& ask, NYP overwrite)
 {
-    if (overwrite == Yes || !Exists())
+    const bool lookedHere = !lookedPath.empty() && lookedPath == Path();
+    if (overwrite == Yes || !(lookedHere ? TargetFound() : Exists()))
         return 1;
     if (overwrite == No)
         return Fail(ESP_OUTPUT_EXISTS, Path());
@@ -218,7 +257,10 @@ int TOutputFile::OpenTmpFile()
 {
     out.clear();
     writeBits = TAtomicFile::kKeepWrite;
-    if (!file.Open(Path(), &SceTmpNameBeside))
+    // A look at the target is taken over only for the path it was of.
+    const bool known = !lookedPath.empty() && lookedPath == Path();
+    lookedPath.clear();
+    if (!file.Open(Path(), &SceTmpNameBeside, known ? &target : nullptr))
         return 0;
     tmpPath.Path(file.TmpPath().c_str());
     buf.Attach(&file);
@@ -251,8 +293,7 @@ int TOutputFile::Close(int discard)
 int TOutputFile::FlushStream()
 {
     int spoilt = !out.good();
-    out.flush();
-    if (!out.good() || !buf.Ok())
+    if (!buf.Finish())
         spoilt = 1;
     buf.Attach(nullptr);
     out.clear();
@@ -264,6 +305,21 @@ int TOutputFile::Commit()
     file.SetWriteBits(writeBits);
     writeBits = TAtomicFile::kKeepWrite;
     return FailCommit(*this, file.Commit(timeStamp, TAtomicBatch::Current()), Path(), tmpPath.Path());
+}
+
+void TOutputFile::LookAtTarget()
+{
+    target = Len() == 0 ? TTargetState{} : SceLookAtTarget(Path());
+    pendingTarget = Len() != 0 && TAtomicBatch::IsPending(Path());
+    lookedPath = Len() != 0 ? Path() : "";
+}
+
+LONG32 TOutputFile::TargetModTime()
+{
+    const auto time = target.st.st_mtime;
+    if (!target.found || time < std::numeric_limits<LONG32>::min() || time > std::numeric_limits<LONG32>::max())
+        return Fail(ESP_CANT_GET_TIMESTAMP, Path());
+    return static_cast<LONG32>(time);
 }
 
 // ---- TOutputBatch

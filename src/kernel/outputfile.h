@@ -30,6 +30,10 @@
 #include <ios>
 #include <ostream>
 #include <streambuf>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "kernel/esp.h"
 #include "kernel/nyp.h"
@@ -39,8 +43,11 @@
 
 class TSystem;
 
-// The stream buffer of an output file: writes through an atomic file that it
-// does not own, counting the bytes so that the stream can tell its position.
+// The stream buffer of an output file: holds the text in memory and writes
+// it through an atomic file that it does not own, counting the bytes so that
+// the stream can tell its position. A flush of the stream (a line end, say)
+// writes nothing: the text reaches the file in one write when the output
+// ends (`Finish`), or in blocks of `kBlockSize` bytes for a larger text.
 class TFdOutBuf : public std::streambuf {
 public:
     TFdOutBuf();
@@ -48,21 +55,30 @@ public:
     TFdOutBuf& operator=(const TFdOutBuf&) = delete;
     ~TFdOutBuf() override;
 
-    // Starts writing to `file` from position 0 (null detaches).
+    // Starts writing to `file` from position 0 (null detaches, dropping
+    // what was not written).
     void Attach(TAtomicFile* file);
-    // 1 when every byte so far reached the file.
+    // Writes what the buffer holds; 1 when every byte so far reached the
+    // file.
+    int Finish();
+    // 1 when every byte written so far reached the file.
     int Ok() const { return ok; }
 
 protected:
     int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char_type* s, std::streamsize n) override;
     int sync() override;
     pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
 
 private:
     int FlushBuffer();
+    // Makes room for at least `more` bytes: a larger buffer up to the block
+    // size, else the buffer written out. 0 when the text is spoilt.
+    int MakeRoom(std::size_t more);
 
-    static constexpr int kBufferSize = 8192;
-    char* buffer;
+    static constexpr std::size_t kFirstSize = 16 * 1024;
+    static constexpr std::size_t kBlockSize = 4 * 1024 * 1024;
+    std::vector<char> buffer;
     TAtomicFile* file = nullptr;
     long long written = 0;
     int ok = 1;
@@ -118,6 +134,17 @@ public:
     // The file written while the output is open.
     const char* GetTmpPath() const { return tmpPath.Path(); }
 
+    // Looks at the target once (its links followed) for a writer that asks
+    // about it before the open: `TargetFound`, `TargetModTime` and
+    // `TargetReadOnly` answer from that look, and the next `Open` takes it
+    // over instead of looking again. A target that the thread's batch holds
+    // a file for counts as found, as to `TPathname::Exists`.
+    void LookAtTarget();
+    int TargetFound() const { return target.found || pendingTarget; }
+    // Of a target found on disk; 0 with a status like `TPathname::ModTime`.
+    LONG32 TargetModTime();
+    int TargetReadOnly() const { return (target.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
 private:
     TFdOutBuf buf;  // declared before `out`, which writes into it
 
@@ -143,6 +170,9 @@ private:
     TAtomicFile::WriteBits writeBits = TAtomicFile::kKeepWrite;
     std::ios_base::openmode openMode = std::ios_base::out | std::ios_base::trunc;
     TPathname tmpPath;
+    TTargetState target;     // what `LookAtTarget` saw
+    std::string lookedPath;  // of this path; empty once taken over
+    int pendingTarget = 0;
 };
 
 class TOutputBatch : public virtual ESP {

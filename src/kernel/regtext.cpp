@@ -87,7 +87,8 @@ int TRegisteredTextTable::SeekEnd()
         }
         fileEnd = static_cast<LONG32>(got);
     }
-    lastPos = fileEnd;
+    // The bytes waiting in memory come before the next text.
+    lastPos = fileEnd + static_cast<LONG32>(pending.size());
     return 1;
 }
 
@@ -142,6 +143,8 @@ int TRegisteredTextTable::WritePending()
     if (pending.empty())
         return 1;
     const bool written = SceWriteAll(fd, pending.data(), pending.size());
+    if (!written && lostFrom < 0)
+        lostFrom = fileEnd;
     fileEnd = written ? fileEnd + static_cast<LONG32>(pending.size()) : -1;
     pending.clear();
     if (!written) {
@@ -169,6 +172,8 @@ int TRegisteredTextTable::RegBegin()
 {
     if (InRegistration())
         return Fail(ESP_PRECONDITION_FAILURE);
+    if (lostFrom >= 0)
+        return Fail(ESP_WRITE_ERROR, path.Path());
     if (!OpenTextFile())
         return 0;
     if (!SeekEnd())
@@ -212,10 +217,10 @@ TRegisteredText TRegisteredTextTable::RegEnd()
     TRegisteredText text(regStart, regSize, regCRC);
     // The zero byte keeps the texts apart in the file; reading stops at the
     // handle's size, so a text that does not end with a line feed never runs
-    // into the next one. It goes out in one write with the text.
+    // into the next one. It waits with the text for the next write.
     if (!text.IsNull() && !regFailed && text.size > 0)
         pending.push_back('\0');
-    const int written = WritePending();
+    const int written = pending.size() < kPendingLimit || WritePending();
     const int failed = regFailed || !written;
     DropRegistration();
     // A registration with a failed write would hand out a text with bytes
@@ -247,6 +252,11 @@ int TRegisteredTextTable::TxtOpen(TRegisteredText text)
 {
     if (reading || text.IsNull() || fd < 0)
         return Fail(ESP_PRECONDITION_FAILURE);
+    // A text is read from the file: what waits goes there first.
+    if (!WritePending())
+        return 0;
+    if (lostFrom >= 0 && text.offset + text.size > lostFrom)
+        return Fail(ESP_WRITE_ERROR, path.Path());
     ClearError();
     AllocChunkBuffer();
     chunkOffset = text.offset;
@@ -350,6 +360,7 @@ int TRegisteredTextTable::Flush()
     TxtClose();
     FreeChunkBuffer();
     pending.clear();
+    lostFrom = -1;
     readCache = std::vector<char>();
     cacheLen = 0;
     DropRegistration();
@@ -425,28 +436,29 @@ TStringAtom TStringAtomTable::FindAtomA(const char* text) const
 {
     if (text == nullptr)
         return kInvalidAtom;
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].count != 0 && std::strcmp(entries[i].text, text) == 0)
-            return static_cast<TStringAtom>(i);
-    return kInvalidAtom;
+    const auto found = byText.find(std::string_view(text));
+    return found != byText.end() ? found->second : kInvalidAtom;
 }
 
 TStringAtom TStringAtomTable::CreateAtom(const char* text)
 {
-    size_t i = 0;
-    while (i < entries.size() && entries[i].count != 0)
-        ++i;
+    const bool reuse = !freeEntries.empty();
+    const size_t i = reuse ? *freeEntries.begin() : entries.size();
     // 0xFFFF itself names no entry.
     if (i >= kInvalidAtom)
         return kInvalidAtom;
     char* copy = ::strdup(text);
     if (copy == nullptr)
         return kInvalidAtom;
-    if (i == entries.size())
-        entries.push_back(Entry{copy, 1});
-    else
+    if (reuse) {
+        freeEntries.erase(freeEntries.begin());
         entries[i] = Entry{copy, 1};
-    return static_cast<TStringAtom>(i);
+    } else {
+        entries.push_back(Entry{copy, 1});
+    }
+    const TStringAtom atom = static_cast<TStringAtom>(i);
+    byText.emplace(std::string_view(copy), atom);
+    return atom;
 }
 
 TStringAtom TStringAtomTable::AddAtomA(const char* text)
@@ -472,6 +484,8 @@ int TStringAtomTable::DeleteAtom(TStringAtom atom)
         return Fail(ESP_PRECONDITION_FAILURE);
     Entry& e = entries[atom];
     if (--e.count == 0) {
+        byText.erase(std::string_view(e.text));
+        freeEntries.insert(atom);
         std::free(e.text);
         e.text = nullptr;
     }

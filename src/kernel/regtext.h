@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "kernel/esp.h"
@@ -68,9 +70,11 @@ public:
     ~TRegisteredTextTable() override { Flush(); }
 
     // Registration: RegBegin, any number of RegAddLine / RegAddChunk, then
-    // RegEnd (the handle) or RegCancel. The bytes of a registration reach
-    // the file in one write when it ends (or each time 64 KiB of them wait),
-    // so a failed write shows by then: RegEnd gives the null text.
+    // RegEnd (the handle) or RegCancel. The bytes of the registrations wait
+    // in memory and reach the file in one write each time 64 KiB of them
+    // wait, and before a text is read. A failed write spoils the table: the
+    // registration under way gives the null text, later ones fail with
+    // ESP_WRITE_ERROR, and so does opening a text whose bytes were lost.
     int RegBegin();
     // Stores a blank, the line without trailing white space, and a line feed.
     int RegAddLine(const char* line);
@@ -147,8 +151,9 @@ private:
     int regSize = 0;
     int regCRC = 0;
     int regFailed = 0;
-    std::string pending;          // bytes of the registration not written yet
-    LONG32 fileEnd = -1;          // the file's size once known, -1 before
+    std::string pending;          // bytes registered, not written yet
+    LONG32 fileEnd = -1;          // the bytes written to the file once known, -1 before
+    LONG32 lostFrom = -1;         // after a failed write: where the lost bytes began
     std::vector<char> readCache;  // bytes of the file from cacheStart on
     LONG32 cacheStart = 0;
     int cacheLen = 0;
@@ -224,4 +229,10 @@ private:
     TStringAtom CreateAtom(const char* text);
 
     std::vector<Entry> entries;
+    // The texts in use, each held by one entry, to their atoms (a view of
+    // the entry's own copy), and the entries free for reuse, lowest first:
+    // a project of thousands of rows finds and makes its atoms without a
+    // walk over the table.
+    std::unordered_map<std::string_view, TStringAtom> byText;
+    std::set<TStringAtom> freeEntries;
 };

@@ -161,7 +161,8 @@ int TClassRefList::Save(TProfile* profile)
             profile->Fail(ESP_WRITE_ERROR, profile->Path());
         return 0;
     }
-    for (int i = 0; i < Argc(); ++i) {
+    const int count = Argc();  // counted once: counting walks the list
+    for (int i = 0; i < count; ++i) {
         String entry(argv[i]);
         entry.Replace("\t", "@", 1);
         String key(i);
@@ -182,7 +183,8 @@ std::vector<LONG32> StoredIndexes(TProfile& profile, const char* section, LONG32
     TArgv keys;
     profile.GetSectionKeywords(section, keys);
     std::vector<LONG32> indexes;
-    for (int k = 0; k < keys.Argc(); ++k) {
+    const int keyCount = keys.Argc();  // counted once: counting walks the list
+    for (int k = 0; k < keyCount; ++k) {
         std::string_view key(keys[k]);
         if (key.empty() || key.size() > 10 || (key.size() > 1 && key[0] == '0') ||
             key.find_first_not_of("0123456789") != std::string_view::npos)

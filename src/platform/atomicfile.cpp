@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -80,8 +81,10 @@ bool RemoveStaleTmp(const char* name)
 // state of the target as its writer opened it (`known`, else null): its
 // files take their targets' places only when the batch commits, so a state
 // read at the close would be no fresher.
-bool GiveMode(
-    int fd, const std::string& target, TAtomicFile::WriteBits bits, unsigned newMode, const struct stat* known)
+// A file made with the very mode it is to take (`madeWith`, else 0) keeps
+// it without a call.
+bool GiveMode(int fd, const std::string& target, TAtomicFile::WriteBits bits, unsigned newMode,
+    const struct stat* known, unsigned madeWith)
 {
     struct stat old;
     mode_t mode;
@@ -97,6 +100,8 @@ bool GiveMode(
         mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
     else if (bits == TAtomicFile::kOwnerWrite)
         mode |= S_IWUSR;
+    if (madeWith != 0 && mode == madeWith)
+        return true;
     return ::fchmod(fd, mode) == 0;
 }
 
@@ -108,11 +113,32 @@ thread_local unsigned batchNewFileMode = 0;
 // The owner of the files made in the thread's batch, read with the umask.
 thread_local uid_t batchUid = 0;
 thread_local gid_t batchGid = 0;
+thread_local unsigned batchUmask = 022;
+
+// The process's umask, read from /proc: umask(2) would change it for a
+// moment under every other thread.
+unsigned ReadUmask()
+{
+    unsigned mask = 022;
+    if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f) != nullptr) {
+            unsigned value;
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = value;
+                break;
+            }
+        }
+        std::fclose(f);
+    }
+    return mask;
+}
 
 // What the thread's outermost batch reads once as it begins.
 void BeginThreadBatch()
 {
-    batchNewFileMode = SceNewFileMode();
+    batchUmask = ReadUmask();
+    batchNewFileMode = 0666 & ~batchUmask;
     batchUid = ::geteuid();
     batchGid = ::getegid();
 }
@@ -133,21 +159,7 @@ bool GiveTime(int fd, std::int64_t time)
 
 unsigned SceNewFileMode()
 {
-    // The umask is read from /proc, because reading it with umask(2) would
-    // change it for a moment under every other thread.
-    mode_t mask = 022;
-    if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f) != nullptr) {
-            unsigned value;
-            if (std::sscanf(line, "Umask: %o", &value) == 1) {
-                mask = static_cast<mode_t>(value);
-                break;
-            }
-        }
-        std::fclose(f);
-    }
-    return 0666 & ~static_cast<unsigned>(mask);
+    return 0666 & ~ReadUmask();
 }
 
 void SceSyncFolder(const std::string& folder)
@@ -181,7 +193,7 @@ std::string SceFolderOf(const std::string& path)
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-int SceCreateTempFile(const std::string& dir, const char* ext, std::string& path)
+int SceCreateTempFile(const std::string& dir, const char* ext, std::string& path, unsigned mode)
 {
     const std::string prefix = dir.empty() ? std::string() : (dir.back() == '/' ? dir : dir + "/");
     const unsigned pid = static_cast<unsigned>(::getpid()) % 65536u;
@@ -193,7 +205,7 @@ int SceCreateTempFile(const std::string& dir, const char* ext, std::string& path
         struct stat st;
         if (::lstat(path.c_str(), &st) == 0)
             continue;
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
         if (fd >= 0)
             return fd;
         if (errno != EEXIST)
@@ -208,7 +220,16 @@ TAtomicFile::~TAtomicFile()
     Discard();
 }
 
-bool TAtomicFile::Open(const char* path, TmpNameRule rule)
+TTargetState SceLookAtTarget(const std::string& path)
+{
+    TTargetState state;
+    state.target = FollowLinks(path, state.st, state.found);
+    if (!state.found)
+        state.st = {};
+    return state;
+}
+
+bool TAtomicFile::Open(const char* path, TmpNameRule rule, const TTargetState* known)
 {
     Discard();
     if (path == nullptr || *path == '\0') {
@@ -216,11 +237,18 @@ bool TAtomicFile::Open(const char* path, TmpNameRule rule)
         return false;
     }
     named = path;
-    bool found = false;
-    target = FollowLinks(path, targetState, found);
-    if (!found)
-        targetState = {};
+    if (known != nullptr) {
+        target = known->target;
+        targetState = known->st;
+    } else {
+        bool found = false;
+        target = FollowLinks(path, targetState, found);
+        if (!found)
+            targetState = {};
+    }
     writeBits = kKeepWrite;
+    makeMode = ModeToMakeWith();
+    madeWithMode = makeMode != 0600;
     if (scratch) {
         // Emptied only when it holds something: a file cut to nothing is one
         // the file system writes out at its close.
@@ -247,13 +275,34 @@ bool TAtomicFile::Open(const char* path, TmpNameRule rule)
     return OpenUnnamed();
 }
 
+unsigned TAtomicFile::ModeToMakeWith() const
+{
+    if (currentBatch == nullptr)
+        return 0600;
+    unsigned mode = batchNewFileMode;
+    if (targetState.st_mode != 0) {
+        // The old target's mode, when the file is ours and the mode is one
+        // that open(2) gives as it is asked.
+        if (!S_ISREG(targetState.st_mode) || targetState.st_uid != batchUid || targetState.st_gid != batchGid ||
+            (targetState.st_mode & 07000) != 0)
+            return 0600;
+        mode = targetState.st_mode & 0777;
+    }
+    if ((mode & batchUmask) != 0 || (mode & S_IRUSR) == 0 || (mode & S_IWUSR) == 0 ||
+        !currentBatch->FolderKeepsModes(target))
+        return 0600;
+    return mode;
+}
+
 bool TAtomicFile::OpenUnnamed()
 {
-    fd = SceCreateTempFile(SceFolderOf(target), "._$$", tmpPath);
+    fd = SceCreateTempFile(SceFolderOf(target), "._$$", tmpPath, makeMode);
     if (fd < 0)
         return false;
-    // The lock tells other writers that the file is in use, not left over.
-    ::flock(fd, LOCK_EX | LOCK_NB);
+    // The lock tells other writers that the file is in use, not left over
+    // (not in a batch: see the header).
+    if (currentBatch == nullptr)
+        ::flock(fd, LOCK_EX | LOCK_NB);
     return true;
 }
 
@@ -263,9 +312,10 @@ bool TAtomicFile::OpenNamed(const std::string& name)
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         // Created exclusively and never through a link: nobody else writes
         // this file, and nobody can point the name at another file.
-        fd = ::open(tmpPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        fd = ::open(tmpPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, makeMode);
         if (fd >= 0) {
-            ::flock(fd, LOCK_EX | LOCK_NB);
+            if (currentBatch == nullptr)
+                ::flock(fd, LOCK_EX | LOCK_NB);
             return true;
         }
         if (errno != EEXIST)
@@ -381,7 +431,8 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time, TAtomicBatch* batch)
     Failure failure = kNone;
     if (batch == nullptr && ::fsync(fd) != 0)
         failure = kWrite;
-    else if (!GiveMode(fd, target, writeBits, batch != nullptr ? batchNewFileMode : 0, KnownTargetState(batch)))
+    else if (!GiveMode(fd, target, writeBits, batch != nullptr ? batchNewFileMode : 0, KnownTargetState(batch),
+                 batch != nullptr && madeWithMode ? makeMode : 0))
         failure = kMode;
     else if (!GiveTime(fd, time))
         failure = kTime;
@@ -549,6 +600,21 @@ bool TAtomicBatch::FolderTakesFiles(const std::string& target)
         return false;
     known = std::move(folder);
     return true;
+}
+
+bool TAtomicBatch::FolderKeepsModes(const std::string& target)
+{
+    const std::string folder = SceFolderOf(target);
+    auto& known = Owner()->modeFolders;
+    const auto found = known.find(folder);
+    if (found != known.end())
+        return found->second;
+    // A default access list gives new files its own bits in place of the
+    // umask's; a file system without access lists has none.
+    const ssize_t size = ::getxattr(folder.empty() ? "." : folder.c_str(), "system.posix_acl_default", nullptr, 0);
+    const bool keeps = size < 0 && (errno == ENODATA || errno == ENOTSUP);
+    known.emplace(folder, keeps);
+    return keeps;
 }
 
 void TAtomicBatch::KeepUnchangedFiles()

@@ -30,6 +30,16 @@
 // remembers the folders that its writers found or made (`KnowsFolder`), so
 // that a run looks for each folder once, not once per file.
 //
+// A file written for a batch spares two more calls. It is made with the
+// mode it will have (its target's, or a new file's) when the umask and the
+// folder (no default access list) let that mode through unchanged and the
+// target is ours, so that its commit has no mode to give; and it is not
+// locked, as its lock would fall at its close, long before the batch puts
+// it in place: another writer that took it for a left-over in the moment
+// of its writing and removed it makes its rename fail, and the target stays
+// as it was. Outside a batch a file is private (0600) and locked while it
+// is written.
+//
 // `SceCreateTempFile` is the one maker of temporary names: the kernel's
 // temporary files in $TMP, the atomic writer's files beside their targets and
 // the database copy's snapshot beside its target all come from it.
@@ -56,9 +66,9 @@ class TAtomicBatch;
 // hex digits, then a counter that starts at the current time in seconds
 // modulo 65536, in lower-case hex without leading zeros, then `ext` (null:
 // none). The file is created exclusively, never through a link, with mode
-// 0600, open for reading and writing. Returns the descriptor and sets `path`;
+// 0600 (or `mode`, less the umask), open for reading and writing. Returns the descriptor and sets `path`;
 // -1 with errno on failure (EEXIST when all 65535 names are taken).
-int SceCreateTempFile(const std::string& dir, const char* ext, std::string& path);
+int SceCreateTempFile(const std::string& dir, const char* ext, std::string& path, unsigned mode = 0600);
 // The temporary file of a generated output beside its target: the target's
 // name with the extension "._$$", or ".~$$" when the target's own extension
 // is "._$$" (compared without regard to case). While the thread has a batch
@@ -76,6 +86,19 @@ unsigned SceNewFileMode();
 // Makes the names in `folder` (empty: the current one) durable after a
 // rename into it; best effort, as some file systems refuse to sync a folder.
 void SceSyncFolder(const std::string& folder);
+
+// What a write to a path reaches: the file that its symbolic links lead to
+// (a link whose target is missing still names where the new file goes), and
+// whether that file is there as other than a link, with its state.
+struct TTargetState {
+    std::string target;
+    struct stat st {};
+    bool found = false;
+};
+// Looks at `path` as `TAtomicFile::Open` does, so that a writer that asks
+// about its target first hands the answer to the open instead of asking
+// twice.
+TTargetState SceLookAtTarget(const std::string& path);
 
 class TAtomicFile {
 public:
@@ -110,7 +133,9 @@ public:
     // that batch that finds the target holding the very text, and nothing
     // pending for it, leaves it as it is without making a file at all; any
     // other commit makes the temporary file then, as above.
-    bool Open(const char* target, TmpNameRule rule = nullptr);
+    // With `known` (what `SceLookAtTarget` told of this path a moment
+    // ago) the target is not looked at again.
+    bool Open(const char* target, TmpNameRule rule = nullptr, const TTargetState* known = nullptr);
     bool IsOpen() const { return fd >= 0 || held; }
     // The descriptor of the temporary file while open, else -1 (also while
     // the text is held in memory).
@@ -153,6 +178,8 @@ public:
 
 private:
     bool OpenNamed(const std::string& name);
+    // The mode the temporary file is made with (see `Open`).
+    unsigned ModeToMakeWith() const;
     // Opens a temporary file under a new name in the target's folder.
     bool OpenUnnamed();
     // Makes the temporary file of a held text and writes the text into it.
@@ -174,6 +201,8 @@ private:
     std::string heldText;
     TmpNameRule heldRule = nullptr;
     struct stat targetState {};  // a mode of 0 when the target was missing
+    unsigned makeMode = 0600;    // the mode the temporary file is made with
+    bool madeWithMode = false;   // ... and it is the mode of the target
 };
 
 class TAtomicBatch {
@@ -234,6 +263,9 @@ public:
     bool KeepsUnchanged() { return Owner()->keepUnchanged; }
     // True when the folder of `target` takes new files from this process.
     bool FolderTakesFiles(const std::string& target);
+    // True when a file made in the folder of `target` takes the mode it is
+    // made with, less the umask: the folder has no default access list.
+    bool FolderKeepsModes(const std::string& target);
     // True when the batch holds a file for `path` (as `IsPending` for the
     // current batch).
     bool HoldsFileFor(const std::string& path) { return Owner()->byPath.count(path) != 0; }
@@ -276,7 +308,8 @@ private:
     std::vector<Entry> pending;
     std::unordered_map<std::string, std::size_t> byPath;  // target and named path -> index
     std::unordered_set<std::string> knownFolders;
-    std::string writableFolder;  // the folder last found to take new files
+    std::string writableFolder;                         // the folder last found to take new files
+    std::unordered_map<std::string, bool> modeFolders;  // folder -> FolderKeepsModes
     std::vector<Failed> failures;
 };
 

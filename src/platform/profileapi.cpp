@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <fcntl.h>
@@ -189,6 +190,9 @@ std::map<std::string, HeldFile> heldFiles;  // by the file name as given
 struct ParsedFile {
     std::shared_ptr<const std::string> text;
     std::shared_ptr<const Document> doc;
+    // The first key line of each section and key, made at the first look-up
+    // (see `KeyLineIndex`).
+    std::shared_ptr<const std::unordered_map<std::string, size_t>> keys;
 };
 
 std::mutex parsedLock;
@@ -211,8 +215,54 @@ std::shared_ptr<const Document> ParsedText(const char* file)
     if (parsed.text != text) {
         parsed.text = text;
         parsed.doc = std::make_shared<const Document>(Parse(*text));
+        parsed.keys.reset();
     }
     return parsed.doc;
+}
+
+// The look-up name of a key of a section: both in lower case (names match
+// without regard to ASCII case), apart by a line feed, which no name holds.
+std::string KeyLineName(const std::string& section, const std::string& key)
+{
+    std::string name;
+    name.reserve(section.size() + key.size() + 1);
+    for (char c : section)
+        name += static_cast<char>(SceAsciiLower(static_cast<unsigned char>(c)));
+    name += '\n';
+    for (char c : key)
+        name += static_cast<char>(SceAsciiLower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// The first key line in file order of every section and key of `doc` (the
+// line a read finds, also where a section or key comes twice), so that a
+// reader of many keys of one large file looks each up at once rather than
+// walking the file for each.
+std::shared_ptr<const std::unordered_map<std::string, size_t>> MakeKeyLineIndex(const Document& doc)
+{
+    auto index = std::make_shared<std::unordered_map<std::string, size_t>>();
+    const std::string* section = nullptr;
+    for (size_t i = 0; i < doc.size(); ++i) {
+        if (doc[i].kind == Line::Section)
+            section = &doc[i].name;
+        else if (section != nullptr && doc[i].kind == Line::Key)
+            index->emplace(KeyLineName(*section, doc[i].name), i);
+    }
+    return index;
+}
+
+// The key line index of the file's parsed text `doc`, when that is still the
+// one kept for the file; null otherwise.
+std::shared_ptr<const std::unordered_map<std::string, size_t>> KeyLineIndex(
+    const char* file, const std::shared_ptr<const Document>& doc)
+{
+    std::lock_guard<std::mutex> hold(parsedLock);
+    auto parsed = parsedFiles.find(file);
+    if (parsed == parsedFiles.end() || parsed->second.doc != doc)
+        return nullptr;
+    if (!parsed->second.keys)
+        parsed->second.keys = MakeKeyLineIndex(*doc);
+    return parsed->second.keys;
 }
 
 // Replaces the file with `text`, and makes the cache read it again.
@@ -221,6 +271,13 @@ bool ReplaceFile(const char* file, const std::string& text)
     const bool replaced = TAtomicFile::Replace(file, text.data(), text.size());
     SceForgetCachedFile(file);
     return replaced;
+}
+
+// True when a batch holds the file.
+bool IsHeld(const char* file)
+{
+    std::lock_guard<std::mutex> hold(heldLock);
+    return heldFiles.count(file) != 0;
 }
 
 // Calls f(doc) on the file's parsed text: the held text when a batch holds
@@ -386,6 +443,22 @@ bool ProfileReadValue(const char* file, const char* section, const char* key, st
         return false;
     std::string sect = Trimmed(section), name = Trimmed(key);
     bool found = false;
+    if (!IsHeld(file)) {
+        // The file as read: its key lines are looked up in its index.
+        std::shared_ptr<const Document> doc = ParsedText(file);
+        if (!doc)
+            return false;
+        if (auto index = KeyLineIndex(file, doc)) {
+            const auto line = index->find(KeyLineName(sect, name));
+            if (line == index->end())
+                return false;
+            // The first occurrence decides, also when it has no '='.
+            const Line& first = (*doc)[line->second];
+            if (first.hasValue)
+                value = CookedValue(first.value);
+            return first.hasValue;
+        }
+    }
     WithDocument(file, [&](const Document& doc) {
         ForEachKeyLine(doc, sect, [&](size_t i) {
             if (!SameName(doc[i].name, name))

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,40 @@ TEST_F(ExistingWebTest, AcceptingEmptiesObjectsButNothingElse)
     EXPECT_TRUE(fs::is_regular_file(Web("Objects/Home.htm")));
     EXPECT_TRUE(IsGifImage(Web("Images/_home0.gif")));
     ::chmod(Web("Objects/A/Deep").c_str(), 0755);
+}
+
+// The names in `dir` that are folders aside of a clearing of "Objects".
+std::vector<std::string> FoldersAside(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".Objects-removed-", 0) == 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
+// What a replace run clears is moved aside beside "Objects" at once, and
+// removed while the run goes on: when the writer ends nothing of it is left,
+// nor of what a run that ended early left aside, and no link was followed.
+TEST_F(ExistingWebTest, WhatIsClearedIsMovedAsideAndRemoved)
+{
+    WriteText(Web(".Objects-removed-left01/A/Main.htm"), "left by an earlier run");
+    fs::create_symlink(sys.At("outside"), Web(".Objects-removed-left01/linkdir"));
+    WriteText(Web(".Objects-kept/mine.txt"), "not a folder aside");
+    {
+        TWebGeneration web(sys.System(), Web(), 0);
+        sys.Dialog().Answer(1);
+        ASSERT_EQ(web.writer.SetUpWeb(), 1) << web.writer.Status();
+        EXPECT_FALSE(fs::exists(Web("Objects/A")));
+        EXPECT_TRUE(fs::is_regular_file(Web("Objects/Home.htm")));
+    }
+    EXPECT_EQ(FoldersAside(Web()), std::vector<std::string>());
+    EXPECT_EQ(ReadText(Web(".Objects-kept/mine.txt")), "not a folder aside");
+    EXPECT_EQ(ReadText(sys.At("outside/target.txt")), "link target");
+    EXPECT_EQ(ReadText(Web("Objects/.keep/kept.txt")), "hidden folder");
+    EXPECT_TRUE(fs::is_regular_file(Web("Objects/Home.htm")));
 }
 
 // A web of many classes is cleared by several threads, one class folder at a

@@ -428,6 +428,36 @@ TEST_F(OutputFileTest, TabberOnOutputFile)
     EXPECT_EQ(Read(P("tab.cpp")), "int\t\tx;\n");
 }
 
+// The text is held until the close, whatever the line ends flush: the
+// temporary file stays empty while the lines are written, and is written in
+// one piece (a text larger than a block in several), whole, at the close.
+TEST_F(OutputFileTest, TextReachesTheFileAtTheClose)
+{
+    for (const std::size_t lines : {std::size_t{2000}, std::size_t{500000}}) {
+        const std::string target = P("lines.cpp");
+        TOutputFile out(target.c_str());
+        ASSERT_EQ(out.Open(nullptr, No, Yes), 1);
+        TStreamTabber tab(out.out, 4, 0);
+        std::string expected;
+        for (std::size_t i = 0; i < lines; ++i) {
+            const std::string line = "line " + std::to_string(i);
+            out.out << line;
+            expected += line + "\n";
+            tab.Newline();
+            out.out << std::flush;
+        }
+        if (expected.size() < 4 * 1024 * 1024) {
+            struct stat st;
+            ASSERT_EQ(stat(out.GetTmpPath(), &st), 0);
+            EXPECT_EQ(st.st_size, 0) << lines << " lines";
+        }
+        EXPECT_EQ(static_cast<std::size_t>(out.out.tellp()), expected.size());
+        ASSERT_EQ(out.Close(0), 1);
+        EXPECT_EQ(Read(target), expected) << lines << " lines";
+        EXPECT_EQ(Names(), NameList{"lines.cpp"});
+    }
+}
+
 // ---- TFileUtility
 
 TEST_F(OutputFileTest, CopyGivesReadOnlyAndTime)

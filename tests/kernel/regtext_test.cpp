@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kernel/literals.h"
+#include "support/platform/file_size_limit.h"
 #include "support/platform/scratch.h"
 
 namespace {
@@ -92,9 +93,11 @@ TEST_F(RegTextTest, FileLayoutOffsetsSizesAndReadingBack)
 
     TRegisteredText second = Register(t, {"trailing \t ", " lead"});
     EXPECT_EQ(12, second.GetOffset());  // after the first text's zero byte
-    EXPECT_EQ(std::string("14410 a\n b\n\0 trailing\n  lead\n\0", 30), FileBytes(path.c_str()));
-
+    // The texts wait in memory until one is read: then they reach the file
+    // in one write.
+    EXPECT_EQ("14410", FileBytes(path.c_str()));
     EXPECT_EQ((std::vector<std::string>{"a", "b"}), ReadLines(t, first));
+    EXPECT_EQ(std::string("14410 a\n b\n\0 trailing\n  lead\n\0", 30), FileBytes(path.c_str()));
     EXPECT_EQ((std::vector<std::string>{"trailing", " lead"}), ReadLines(t, second));
 
     ASSERT_EQ(1, t.Flush());
@@ -283,17 +286,40 @@ TEST_F(RegTextTest, LargeStoreReadOutOfOrder)
         stored.push_back({t.RegEnd(), bytes});
         ASSERT_EQ(static_cast<int>(bytes.size()), stored.back().text.GetSize());
     }
-    const std::string file = FileBytes(t.GetPath());
-    for (const Stored& s : stored)
-        EXPECT_EQ(s.bytes + '\0', file.substr(static_cast<size_t>(s.text.GetOffset()), s.bytes.size() + 1));
     for (size_t i : {6u, 0u, 4u, 1u, 5u, 2u, 3u, 4u}) {
         SCOPED_TRACE(i);
         EXPECT_EQ(stored[i].bytes, ReadChunks(t, stored[i].text));
     }
+    // Every byte reached the file once a text was read.
+    const std::string file = FileBytes(t.GetPath());
+    for (const Stored& s : stored)
+        EXPECT_EQ(s.bytes + '\0', file.substr(static_cast<size_t>(s.text.GetOffset()), s.bytes.size() + 1));
     // A text registered after the reads is read from the file, not from what
     // an earlier read kept.
     TRegisteredText later = Register(t, {"later"});
     EXPECT_EQ((std::vector<std::string>{"later"}), ReadLines(t, later));
+    t.Flush();
+}
+
+// Texts that wait in memory are lost when their write fails (the disk is
+// full): no text of them is ever read back as if whole, and the table takes
+// no more texts.
+TEST_F(RegTextTest, AFailedWriteSpoilsTheTextsItLost)
+{
+    TRegisteredTextTable t;
+    TRegisteredText first = Register(t, {"first"});
+    ASSERT_EQ((std::vector<std::string>{"first"}), ReadLines(t, first));  // in the file now
+    TRegisteredText lost = Register(t, {"lost"});
+    ASSERT_EQ(1, lost.IsRegistered());
+    {
+        TFileSizeLimit full(static_cast<rlim_t>(lost.GetOffset()));
+        EXPECT_EQ(0, t.TxtOpen(lost));
+    }
+    EXPECT_EQ(ESP_WRITE_ERROR, t.Status());
+    EXPECT_EQ(0, t.TxtOpen(lost));
+    EXPECT_EQ(ESP_WRITE_ERROR, t.Status());
+    EXPECT_EQ(0, t.RegBegin());
+    EXPECT_EQ((std::vector<std::string>{"first"}), ReadLines(t, first));
     t.Flush();
 }
 

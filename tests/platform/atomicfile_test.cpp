@@ -540,6 +540,57 @@ TEST_F(AtomicFileTest, ABatchGivesNewFilesTheModeOfItsStartAndOldOnesTheirOwn)
     EXPECT_EQ(Read(At("old.txt")), "replaced\n");
 }
 
+// Outside a batch the file is private (0600) while it is written; a file
+// written for a batch is made with the mode it takes (a new file's, or its
+// old target's when that is ours and the umask lets it through), so that its
+// commit gives none. Whatever the mode it was made with, each target ends
+// with its own mode.
+TEST_F(AtomicFileTest, ABatchMakesItsFilesWithTheModeTheyTake)
+{
+    const mode_t mask = ::umask(022);
+    Write(At("ours.txt"), "old\n");
+    ASSERT_EQ(::chmod(At("ours.txt").c_str(), 0640), 0);
+    Write(At("masked.txt"), "old\n");
+    ASSERT_EQ(::chmod(At("masked.txt").c_str(), 0666), 0);
+    {
+        TAtomicFile alone;
+        ASSERT_TRUE(alone.Open(At("alone.txt").c_str(), &SceTmpNameBeside));
+        EXPECT_EQ(ModeOf(alone.TmpPath()), 0600u);
+        ASSERT_TRUE(alone.Write("alone\n", 6));
+        ASSERT_EQ(alone.Commit(), TAtomicFile::kNone);
+    }
+    struct Case {
+        const char* name;
+        mode_t made;   // of the temporary file while the batch waits
+        mode_t final;  // of the target after the commit
+    };
+    const Case cases[] = {
+        {"new.txt", 0644, 0644},
+        {"ours.txt", 0640, 0640},
+        // A mode that the umask would cut is given at the commit.
+        {"masked.txt", 0600, 0666},
+    };
+    {
+        TAtomicBatch batch;
+        for (const Case& c : cases) {
+            TAtomicFile file;
+            ASSERT_TRUE(file.Open(At(c.name).c_str(), &SceTmpNameBeside)) << c.name;
+            ASSERT_TRUE(file.Write("new\n", 4));
+            const std::string tmp = file.TmpPath();
+            EXPECT_EQ(ModeOf(tmp), c.made) << c.name;
+            ASSERT_EQ(file.Commit(0, &batch), TAtomicFile::kNone) << c.name;
+            EXPECT_EQ(ModeOf(tmp), c.final) << c.name;
+        }
+        ASSERT_TRUE(batch.Commit());
+    }
+    ::umask(mask);
+    EXPECT_EQ(ModeOf(At("alone.txt")), 0644u);
+    for (const Case& c : cases) {
+        EXPECT_EQ(ModeOf(At(c.name)), c.final) << c.name;
+        EXPECT_EQ(Read(At(c.name)), "new\n") << c.name;
+    }
+}
+
 // In a batch a file takes the mode of the file its links lead to as its
 // writer found it (the target is looked at once), and is written through the
 // links; a target missing then gets the mode of a new file.

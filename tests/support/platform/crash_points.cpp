@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <set>
+#include <string_view>
 
 #include "support/platform/file_text.h"
 
@@ -52,17 +54,31 @@ bool ReadAll(int fd, void* data, size_t size)
     return true;
 }
 
+
+// A temporary file of the atomic writer is complete when it is closed (its
+// name ends in "._$$" or ".~$$"; one removed already is "... (deleted)").
+void CountTemporaryClose(int fd)
+{
+    if (!counting)
+        return;
+    char link[64];
+    char name[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, name, sizeof name);
+    if (n < 4)
+        return;
+    const std::string_view path(name, static_cast<size_t>(n));
+    if (path.substr(path.size() - 4) == "._$$" || path.substr(path.size() - 4) == ".~$$")
+        CountEvent();
+}
+
 }  // namespace
+
+// Set while the crash points count (crash_close.cpp).
+extern void (*crashPointsCloseHook)(int fd);
 
 // The interposed calls: the suite's libraries call these instead of the C
 // library's, which they then call.
-extern "C" int fchmod(int fd, mode_t mode) noexcept
-{
-    CountEvent();
-    static auto next = Next<int (*)(int, mode_t)>("fchmod");
-    return next(fd, mode);
-}
-
 extern "C" int syncfs(int fd) noexcept
 {
     CountEvent();
@@ -106,6 +122,7 @@ TCrashRun RunKilledAt(int killAt, const std::function<bool()>& work)
         ::close(report[0]);
         killAtEvent = killAt;
         eventCount = 0;
+        crashPointsCloseHook = &CountTemporaryClose;
         fsyncCount = 0;
         syncfsCount = 0;
         counting = true;

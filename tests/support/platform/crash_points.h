@@ -2,9 +2,9 @@
 // torn file.
 //
 // The points are the file events of the atomic writer, counted in the order
-// they happen: a temporary file given its mode when it is complete
-// (fchmod(2)), a file system made durable (syncfs(2)) and a temporary file
-// renamed over its target (rename(2)). A program that links this file
+// they happen: a temporary file closed when it is complete (close(2) of a
+// file named as the writer names them), a file system made durable
+// (syncfs(2)) and a temporary file renamed over its target (rename(2)). A program that links this file
 // interposes those three calls: unarmed they only pass through; in a child of
 // `RunKilledAt` the child kills itself with SIGKILL just before its N-th
 // event, so what it leaves is what any crash at that moment would leave.
