@@ -24,7 +24,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 mkdir -p build-fuzz
 started=$SECONDS
-if ! { CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZRVN_FUZZ=ON -DZRVN_WARNINGS_AS_ERRORS=ON \
+if ! { CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZRVN_FUZZ=ON -DZRVN_WARNINGS_AS_ERRORS=ON -DZRVN_UNITY=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
   cmake --build build-fuzz -j "$jobs" --target zrvn_fuzz_targets; } >build-fuzz/build.log 2>&1; then
   tail -n 40 build-fuzz/build.log
