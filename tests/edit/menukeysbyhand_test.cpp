@@ -8,15 +8,19 @@
 // last one's id, compared with the item's id.
 //
 // The menus are those of the three states of the frame: the class window of
-// the sample class Point (with a member function selected), a text window
-// (the function body of Point::Offset), and no class open. After each key
-// the program is brought back to where the next key needs it: a box or
-// sheet the command opened is given up with Esc, a menu it opened closed,
-// a window it opened closed, the window that had the keys clicked again.
-// A program that a key starts (the class foundry, the auxiliary file
-// generator) is found by its channel's socket and ended. The keys that
-// close the class go last in the class window, and the keys that end the
-// program each end a start of their own.
+// the sample class Point (with a member function selected, and a second
+// class, Circle, open for Next Class), a text window (the function body of
+// Point::Offset), and no class open. After each key the program is brought
+// back to where the next key needs it: a box or sheet the command opened is
+// given up with Esc, a menu it opened closed, a window it opened closed,
+// the window that had the keys made active again from the Window menu. A
+// key whose item is disabled must run nothing; it is pressed once more
+// after the others, which may have enabled it. A program that a key starts
+// (the class foundry, the auxiliary file generator) is found by its
+// channel's socket and ended; the word processor and the viewer that the
+// tools open are stand-ins. The keys that close the class go last in the
+// class window, and the keys that end the program each end a start of
+// their own.
 //
 // The tests skip, with the reason, when Xvfb, xdotool, scrot or openbox is
 // missing.
@@ -251,7 +255,9 @@ protected:
             if (!other)
                 return;
             std::cout << "    gives up \"" << other->title << "\" " << other->className
-                      << (other->modal ? " modal\n" : other->menu ? " menu\n" : "\n");
+                      << (other->modal     ? " modal\n"
+                             : other->menu ? " menu\n"
+                                           : "\n");
             if (other->modal) {
                 std::optional<TProbeWindow> box = person.Probe().WaitModalOver(frame.xid);
                 ASSERT_TRUE(box) << person.Probe().Error();
@@ -296,9 +302,8 @@ protected:
         if (key.id == ID_RUN_FOUNDRY || key.id == ID_RUN_AFG) {
             const std::string folder = person.User().Socket().substr(0, person.User().Socket().rfind('/'));
             std::string why;
-            EXPECT_TRUE(EndProgramAt(platform::ChannelSocketPath(
-                                         folder, key.id == ID_RUN_FOUNDRY ? ZRVNAPP_FOUNDRY : ZRVNAPP_AFG),
-                why))
+            EXPECT_TRUE(EndProgramAt(
+                platform::ChannelSocketPath(folder, key.id == ID_RUN_FOUNDRY ? ZRVNAPP_FOUNDRY : ZRVNAPP_AFG), why))
                 << why;
         }
         ASSERT_NO_FATAL_FAILURE(GiveUpWhatCame(before));
@@ -389,6 +394,38 @@ protected:
                         return item;
         return std::nullopt;
     }
+    // Makes the window of the class whose title starts with `title` the
+    // active one, from the Window menu's list.
+    void Activate(const std::string& title)
+    {
+        std::optional<TProbeEntry> menu = person.Item(frame, "Window");
+        ASSERT_TRUE(menu && person.Click(*menu)) << person.Why();
+        std::optional<TProbeEntry> entry = MenuItemWith(title);
+        ASSERT_TRUE(entry) << "no " << title << " in the Window menu";
+        ASSERT_TRUE(person.Click(*entry)) << person.Why();
+    }
+    // A second class, Circle, made from the Wizard Gallery's empty class,
+    // so that Next Class and Previous Class have a class to go to.
+    void MakeCircle()
+    {
+        const std::size_t windows = Children().size();
+        std::optional<TProbeEntry> file = person.Item(frame, "File");
+        ASSERT_TRUE(file && person.Click(*file)) << person.Why();
+        std::optional<TProbeEntry> item = MenuItemWith("New Class...");
+        ASSERT_TRUE(item && person.Click(*item)) << person.Why();
+        std::optional<TProbeWindow> gallery = person.Window("^Zorvane Wizard Gallery$");
+        ASSERT_TRUE(gallery) << person.Why();
+        std::optional<TProbeEntry> empty = person.Item(*gallery, "Empty Class");
+        ASSERT_TRUE(empty && person.DoubleClick(*empty)) << person.Why();
+        std::optional<TProbeWindow> sheet = person.Window("^New Class$");
+        ASSERT_TRUE(sheet) << person.Why();
+        std::optional<TProbeControl> name = person.Control(*sheet, kClassName);
+        ASSERT_TRUE(name && person.Click(*name)) << person.Why();
+        ASSERT_TRUE(person.Press("ctrl+a") && person.Type("Circle")) << person.Why();
+        std::optional<TProbeControl> ok = person.Control(*sheet, kOkButton);
+        ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+        ASSERT_EQ(Children().size(), windows + 1) << ::testing::PrintToString(Children());
+    }
     // Reopens Point from the File menu's list of recent classes.
     void ReopenPoint()
     {
@@ -436,6 +473,9 @@ protected:
     }
 
     static constexpr const char* kOffset = "Offset(int dx, int dy)";
+    // The control ids of the class sheet's name and of a sheet's OK.
+    static constexpr int kClassName = 100;
+    static constexpr int kOkButton = 1;
     // The title of the body's text window, which its entry in the Window
     // menu shows.
     static constexpr const char* kBody = "Point::Offset(int dx, int dy)  [Function Body]";
@@ -452,11 +492,22 @@ protected:
 TEST_F(MenuKeysByHand, EveryKeyShownInAMenuRunsItsItemsCommand)
 {
     ASSERT_FALSE(Children().empty()) << "the first start shows Point";
+    ASSERT_NO_FATAL_FAILURE(MakeCircle());
+    ASSERT_NO_FATAL_FAILURE(Activate("Point Class"));
     ASSERT_NO_FATAL_FAILURE(SelectOffset());
     const std::vector<TShownKey> treeKeys = ShownKeys();
     ASSERT_FALSE(treeKeys.empty());
-    auto selectOffset = [this]() { SelectOffset(); };
+    auto selectOffset = [this]() {
+        if (Children().size() > 1)
+            ASSERT_NO_FATAL_FAILURE(Activate("Point Class"));
+        ASSERT_NO_FATAL_FAILURE(SelectOffset());
+    };
     ASSERT_NO_FATAL_FAILURE(PressAll(treeKeys, selectOffset));
+    if (Children().size() > 1) {
+        ASSERT_NO_FATAL_FAILURE(Activate("Circle"));
+        ASSERT_NO_FATAL_FAILURE(CloseActiveChild());
+        ASSERT_NO_FATAL_FAILURE(SelectOffset());
+    }
     const int treeRan = ran;
 
     // The function body's text window, opened by Shift and a right click.
