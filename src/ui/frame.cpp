@@ -314,9 +314,10 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::VisibleChildren(bool minimised) const
 }
 
 // From the client area's corner, each child a title bar further down and
-// right than the one before, all of one size: the client area less the
-// offsets of the last one (a third of it at least), so that each shows its
-// contents, not its least size. The active child stays on top.
+// right than the one before, all of one size: the client area less one
+// offset more than the last child's (a third of it at least), so that each
+// shows its contents, not its least size, and a single child is still
+// smaller than the area. The active child stays on top.
 void CMDIFrameWnd::MDICascade()
 {
     QMdiArea* area = AfxMdiAreaOf(this);
@@ -327,7 +328,7 @@ void CMDIFrameWnd::MDICascade()
     QStyle* style = area->style();
     const int step = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, area) +
                      style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, area);
-    const int offsets = step * static_cast<int>(children.size() - 1);
+    const int offsets = step * static_cast<int>(children.size());
     const QSize size(std::max(client.width() - offsets, client.width() / 3),
         std::max(client.height() - offsets, client.height() / 3));
     QMdiSubWindow* active = area->activeSubWindow();
