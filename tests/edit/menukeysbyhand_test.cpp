@@ -243,7 +243,7 @@ protected:
         return std::nullopt;
     }
 
-    // Gives up the boxes and menus over the frame and closes the windows
+    // Gives up, with Esc, the boxes and menus over the frame and the windows
     // that came since `before` (the program's top-level windows then).
     void GiveUpWhatCame(const std::set<std::uint32_t>& before)
     {
@@ -258,15 +258,11 @@ protected:
                       << (other->modal     ? " modal\n"
                              : other->menu ? " menu\n"
                                            : "\n");
-            if (other->modal) {
-                std::optional<TProbeWindow> box = person.Probe().WaitModalOver(frame.xid);
-                ASSERT_TRUE(box) << person.Probe().Error();
-                SCOPED_TRACE(box->title);
-                ASSERT_TRUE(person.Press("Escape")) << person.Why();
-            } else {
-                SCOPED_TRACE(other->title);
-                ASSERT_TRUE(person.Press("Escape")) << person.Why();
-            }
+            // A box is answered once it shows; Esc gives up a box, a sheet
+            // and a menu alike.
+            if (other->modal)
+                ASSERT_TRUE(person.Probe().WaitModalOver(frame.xid)) << person.Probe().Error();
+            ASSERT_TRUE(person.Press("Escape")) << other->title << ": " << person.Why();
         }
         ADD_FAILURE() << "the windows that came stay open";
     }
