@@ -336,10 +336,34 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::VisibleChildren(bool minimised) const
     return children;
 }
 
+// From the client area's corner, each child a title bar further down and
+// right than the one before, all of one size: the client area less one
+// offset more than the last child's (a third of it at least), so that each
+// shows its contents, not its least size, and a single child is still
+// smaller than the area. The active child stays on top.
 void CMDIFrameWnd::MDICascade()
 {
-    if (QMdiArea* area = AfxMdiAreaOf(this))
-        area->cascadeSubWindows();
+    QMdiArea* area = AfxMdiAreaOf(this);
+    std::vector<CMDIChildWnd*> children = VisibleChildren(false);
+    if (area == nullptr || children.empty())
+        return;
+    const QRect client = area->viewport()->rect();
+    QStyle* style = area->style();
+    const int step = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, area) +
+                     style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, area);
+    const int offsets = step * static_cast<int>(children.size());
+    const QSize size(std::max(client.width() - offsets, client.width() / 3),
+        std::max(client.height() - offsets, client.height() / 3));
+    QMdiSubWindow* active = area->activeSubWindow();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        QMdiSubWindow* sub = AfxSubWindowOf(children[i]);
+        sub->showNormal();
+        const int offset = step * static_cast<int>(i);
+        sub->setGeometry(client.left() + offset, client.top() + offset, size.width(), size.height());
+        sub->raise();
+    }
+    if (active != nullptr && active->isVisible())
+        active->raise();
 }
 
 // Tall: one column per child, each the full height of the client area; wide:

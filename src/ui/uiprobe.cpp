@@ -97,6 +97,7 @@ public:
     bool Listen(const std::string& socketPath, std::string& why);
     void WatchInput();
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+    void NoteCommand(unsigned id, const QWidget* frame);
 
 protected:
     bool event(QEvent* event) override;
@@ -140,6 +141,9 @@ private:
     std::map<int, TConnection> connections;
     int nextSerial = 1;
     std::uint64_t inputCount = 0;
+    std::uint64_t commandCount = 0;
+    unsigned lastCommand = 0;
+    std::uint32_t lastCommandWindow = 0;
     std::uint8_t xinputOpcode = 0;
     bool windowCheckPosted = false;
     bool blockingWatched = false;
@@ -209,6 +213,13 @@ void TProbeServer::WatchInput()
         xinputOpcode = reply->major_opcode;
     std::free(reply);
     QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+void TProbeServer::NoteCommand(unsigned id, const QWidget* frame)
+{
+    ++commandCount;
+    lastCommand = id;
+    lastCommandWindow = frame != nullptr ? static_cast<std::uint32_t>(frame->window()->internalWinId()) : 0;
 }
 
 bool TProbeServer::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
@@ -364,6 +375,12 @@ void TProbeServer::Answer(TConnection& connection, const TProbeRequest& request)
         break;
     case TProbeVerb::Input:
         records.push_back(TProbeRecord("input").Number("count", static_cast<long long>(inputCount)));
+        break;
+    case TProbeVerb::Commands:
+        records.push_back(TProbeRecord("commands")
+                              .Number("count", static_cast<long long>(commandCount))
+                              .Number("id", lastCommand)
+                              .Number("xid", lastCommandWindow));
         break;
     case TProbeVerb::WaitInput:
         connection.wait = TWait::Input;
@@ -527,5 +544,11 @@ void StartProbe()
 }
 
 }  // namespace
+
+void ui::ProbeNoteFrameCommand(unsigned id, const QWidget* frame)
+{
+    if (theProbe != nullptr)
+        theProbe->NoteCommand(id, frame);
+}
 
 Q_COREAPP_STARTUP_FUNCTION(StartProbe)

@@ -37,6 +37,7 @@
 //                            id (decimal) or its `ref` (0x...)
 //   focus                    one `focus` record
 //   input                    one `input` record
+//   commands                 one `commands` record
 //   wait-input <n>           one `input` record, once the program has taken at
 //                            least n input events and has handled them
 //   wait-window <regex>      one `window` record, once a visible, exposed
@@ -62,12 +63,13 @@
 //   window   xid title class popup menu modal active exposed rect
 //   control  xid ref id class layer text rect hit enabled focus [checked]
 //   item     owner ownerid kind index text rect shown, and by kind:
-//              menu: enabled separator submenu [checked] [shortcut]
+//              menu: enabled separator submenu [checked] [shortcut] [id]
 //              view: selected current level expanded need [cells]
 //              combo: current         drawn: selected current level expanded
 //              tab: current enabled
 //   focus    xid ref id class text active popup
 //   input    count
+//   commands count id xid
 //   error    text
 //
 // Flags are 0 or 1; rectangles are "x,y,width,height" in screen pixels;
@@ -75,7 +77,15 @@
 // `active` is the active window's, `popup` the open pop-up's); `ref` names
 // a widget for as long as it lives; `layer` is the class of the layer window
 // whose own widget it is. A menu item's text is shown without its mnemonic
-// marks, and the key text after its tab goes to `shortcut`. A view entry's
+// marks, and the key text after its tab goes to `shortcut`; `id` is the
+// command an item of a layer menu sends (none for a submenu, a separator or
+// an item of the toolkit's own). `commands` counts the commands that the
+// frames of the program (the layer's frame windows, MDI children too) took
+// to run, from a menu, an accelerator key or a posted WM_COMMAND, since the
+// probe started: `id` is the last one's (0 before the first), `xid` the
+// top-level of the frame that took it. A command counts once it has passed
+// its enabled check and before it runs, so that one that opens a modal box
+// is counted while the box is open. A view entry's
 // `need` is the width in pixels that its first column takes to draw its
 // picture and its text whole: an entry whose `rect` is narrower shows its
 // text cut. A control's
@@ -107,7 +117,7 @@ inline constexpr const char* kProbeSocketVariable = "ZRVN_UI_PROBE";
 enum class TProbeLineResult { NeedMore, Line, TooLong };
 TProbeLineResult ProbeTakeLine(std::string& pending, std::string& line);
 
-enum class TProbeVerb { Windows, Controls, Items, Focus, Input, WaitInput, WaitWindow, WaitModal };
+enum class TProbeVerb { Windows, Controls, Items, Focus, Input, Commands, WaitInput, WaitWindow, WaitModal };
 
 struct TProbeRequest {
     TProbeVerb verb = TProbeVerb::Windows;

@@ -33,6 +33,7 @@ constexpr TVerbName kVerbs[] = {
     {TProbeVerb::Items, "items"},
     {TProbeVerb::Focus, "focus"},
     {TProbeVerb::Input, "input"},
+    {TProbeVerb::Commands, "commands"},
     {TProbeVerb::WaitInput, "wait-input"},
     {TProbeVerb::WaitWindow, "wait-window"},
     {TProbeVerb::WaitModal, "wait-modal"},
@@ -88,6 +89,7 @@ bool ParseArguments(TProbeRequest& request, const std::vector<std::string>& word
     case TProbeVerb::Windows:
     case TProbeVerb::Focus:
     case TProbeVerb::Input:
+    case TProbeVerb::Commands:
         if (arguments == 0)
             return true;
         why = std::string(words[0]) + " takes no argument";

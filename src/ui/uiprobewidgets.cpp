@@ -26,6 +26,7 @@
 #include <xcb/xcb.h>
 
 #include "ui/qt/ctrlwidget.h"
+#include "ui/qt/menuqt.h"
 #include "ui/qt/modalloop.h"
 #include "ui/qt/wndqt.h"
 #include "ui/wnd.h"
@@ -207,6 +208,8 @@ template <typename TMenuWidget> void AddMenuItems(std::vector<TProbeRecord>& out
             record.Flag("checked", action->isChecked());
         if (!keys.isEmpty())
             record.Text("shortcut", Utf8(keys));
+        if (const UINT id = AfxItemID(action); id != 0 && action->menu() == nullptr)
+            record.Number("id", id);
         out.push_back(std::move(record));
     }
 }

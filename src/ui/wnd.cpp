@@ -23,6 +23,7 @@
 #include "ui/frame.h"
 #include "ui/qt/dcqt.h"
 #include "ui/qt/geometryqt.h"
+#include "ui/qt/probewidgets.h"
 #include "ui/qt/wndqt.h"
 #include "ui/qt/wndstyleqt.h"
 #include "ui/winapp.h"
@@ -975,6 +976,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     state.DoUpdate(this, TRUE);
     if (!state.m_bEnabled)
         return FALSE;
+    if (dynamic_cast<CFrameWnd*>(this) != nullptr)
+        ui::ProbeNoteFrameCommand(id, AfxWidgetOf(this));
     return OnCmdMsg(id, CN_COMMAND, nullptr);
 }
 

@@ -195,6 +195,17 @@ TEST_F(Mdi, CascadeOffsetsEachChild)
     EXPECT_TRUE(frame->OnCommand(MAKEWPARAM(ID_WINDOW_CASCADE, 0), 0));
     EXPECT_LT(Geometry(0).top(), Geometry(1).top());
     EXPECT_LT(Geometry(1).top(), Geometry(2).top());
+    EXPECT_LT(Geometry(0).left(), Geometry(1).left());
+    // Each of one size, inside the client area but not shrunk to its least
+    // size.
+    const QRect client = Client();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Geometry(i).size(), Geometry(0).size());
+        EXPECT_GE(Geometry(i).width(), client.width() / 2);
+        EXPECT_GE(Geometry(i).height(), client.height() / 3);
+    }
+    EXPECT_LT(Geometry(2).right(), client.right());
+    EXPECT_LT(Geometry(2).bottom(), client.bottom());
 }
 
 TEST_F(Mdi, NextActivatesTheNextVisibleChildGoingRound)

@@ -32,6 +32,7 @@ const TRequestCase kRequests[] = {
     {"windows", true, Request(TProbeVerb::Windows)},
     {"focus", true, Request(TProbeVerb::Focus)},
     {"input", true, Request(TProbeVerb::Input)},
+    {"commands", true, Request(TProbeVerb::Commands)},
     {"controls 4194317", true, Request(TProbeVerb::Controls, 4194317)},
     {"controls 4294967295", true, Request(TProbeVerb::Controls, 4294967295u)},
     {"items 12", true, Request(TProbeVerb::Items, 12)},
@@ -49,6 +50,9 @@ const TRequestCase kRequests[] = {
     {"window", false, {}},
     {"Windows", false, {}},
     {"windows 1", false, {}},
+    {"commands 4194317", false, {}},
+    {"commands ", false, {}},
+    {"Commands", false, {}},
     {"windows ", false, {}},
     {" windows", false, {}},
     {"controls", false, {}},
@@ -151,6 +155,39 @@ TEST(UiProbeText, RecordsEscapeWhatWouldBreakTheirLine)
     ASSERT_TRUE(ParseProbeRecord("input", bare));
     EXPECT_EQ(bare.kind, "input");
     EXPECT_TRUE(bare.fields.empty());
+}
+
+// The records a test reads which command ran: the program's count of the
+// commands its frames took and the last one's id, and a menu item's id.
+TEST(UiProbeText, CommandRecordsAndMenuItemIdsReadBack)
+{
+    struct TCase {
+        const char* line;
+        TProbeRecord record;
+    };
+    const TCase cases[] = {
+        {"commands\tcount=0\tid=0\txid=0",
+            TProbeRecord("commands").Number("count", 0).Number("id", 0).Number("xid", 0)},
+        {"commands\tcount=17\tid=57665\txid=4194317",
+            TProbeRecord("commands").Number("count", 17).Number("id", 57665).Number("xid", 4194317)},
+        {"item\tkind=menu\ttext=Save\tshortcut=Ctrl+S\tid=57603", TProbeRecord("item")
+                                                                      .Text("kind", "menu")
+                                                                      .Text("text", "Save")
+                                                                      .Text("shortcut", "Ctrl+S")
+                                                                      .Number("id", 57603)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(FormatProbeRecord(c.record), std::string(c.line) + "\n");
+        TProbeRecord read;
+        ASSERT_TRUE(ParseProbeRecord(c.line, read));
+        EXPECT_EQ(read, c.record);
+    }
+    TProbeRecord read;
+    ASSERT_TRUE(ParseProbeRecord("commands\tcount=17\tid=57665\txid=4194317", read));
+    EXPECT_EQ(read.NumberOf("count"), 17);
+    EXPECT_EQ(read.NumberOf("id"), 57665);
+    EXPECT_EQ(read.NumberOf("xid"), 4194317);
 }
 
 TEST(UiProbeText, BadRecordLinesAreRefused)

@@ -31,4 +31,9 @@ std::vector<TProbeRecord> ProbeControlRecords(QWidget* top);
 std::vector<TProbeRecord> ProbeItemRecords(QWidget* top, const std::string& owner);
 TProbeRecord ProbeFocusRecord();
 
+// Notes that a frame whose widget is `frame` takes the command `id` to run,
+// for the probe's `commands` record (uiprobe.cpp); nothing while the probe
+// does not run.
+void ProbeNoteFrameCommand(unsigned id, const QWidget* frame);
+
 }  // namespace ui

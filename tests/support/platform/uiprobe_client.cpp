@@ -96,6 +96,7 @@ TProbeEntry EntryOf(const TProbeRecord& record)
     entry.separator = record.FlagOf("separator");
     entry.submenu = record.FlagOf("submenu");
     entry.shortcut = TextOf(record, "shortcut");
+    entry.id = static_cast<unsigned>(record.NumberOf("id"));
     if (const std::string* cells = record.Find("cells"))
         entry.cells = Cells(*cells);
     return entry;
@@ -284,6 +285,20 @@ std::optional<std::uint64_t> TUiProbeClient::InputCount()
         return std::nullopt;
     }
     return static_cast<std::uint64_t>(records.front().NumberOf("count"));
+}
+
+std::optional<TProbeCommands> TUiProbeClient::Commands()
+{
+    std::vector<TProbeRecord> records;
+    if (!Ask(RequestOf(TProbeVerb::Commands), records))
+        return std::nullopt;
+    if (records.size() != 1 || records.front().kind != "commands" || records.front().Find("count") == nullptr) {
+        Fail("the probe did not answer one commands record");
+        return std::nullopt;
+    }
+    const TProbeRecord& record = records.front();
+    return TProbeCommands{static_cast<std::uint64_t>(record.NumberOf("count")),
+        static_cast<unsigned>(record.NumberOf("id")), static_cast<std::uint32_t>(record.NumberOf("xid"))};
 }
 
 bool TUiProbeClient::WaitInput(std::uint64_t count)

@@ -81,6 +81,7 @@ struct TProbeEntry {
     bool separator = false;
     bool submenu = false;
     std::string shortcut;
+    unsigned id = 0;                 // a menu item's command, 0 for none
     std::vector<std::string> cells;  // the columns of a view with several
 };
 
@@ -92,6 +93,13 @@ struct TProbeFocus {
     std::string text;
     std::uint32_t active = 0;  // the active window
     std::uint32_t popup = 0;   // the open pop-up
+};
+
+// The commands the program's frames took to run (menus, accelerator keys).
+struct TProbeCommands {
+    std::uint64_t count = 0;
+    unsigned id = 0;        // the last one's, 0 before the first
+    std::uint32_t xid = 0;  // the top-level of the frame that took it
 };
 
 class TUiProbeClient {
@@ -119,6 +127,7 @@ public:
     std::optional<std::vector<TProbeEntry>> Items(std::uint32_t window, const std::string& owner = "");
     std::optional<TProbeFocus> Focus();
     std::optional<std::uint64_t> InputCount();
+    std::optional<TProbeCommands> Commands();
     // Returns once the program has taken `count` input events in all and has
     // handled them.
     bool WaitInput(std::uint64_t count);
