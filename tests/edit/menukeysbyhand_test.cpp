@@ -364,12 +364,40 @@ protected:
     // first when they are not shown.
     void SelectOffset()
     {
-        for (const char* parent : {"Point Class", "Member Functions"}) {
-            if (Row(kOffset))
+        // The keys before may have scrolled the tree or opened all of it:
+        // from its root the rows are walked down, Point and its functions
+        // opened where they are closed, until Offset is the current row,
+        // which the tree shows whole.
+        auto currentRow = [this]() {
+            std::optional<TProbeEntry> current;
+            for (const TProbeEntry& row : person.Entries(frame, "drawn"))
+                if (row.current)
+                    current = row;
+            return current;
+        };
+        std::optional<TProbeEntry> current = currentRow();
+        if (!current || current->text != kOffset) {
+            // The keys go to the tree: a row of it is clicked first when a
+            // text window has the focus.
+            std::optional<TProbeFocus> focus = person.Probe().Focus();
+            ASSERT_TRUE(focus) << person.Probe().Error();
+            if (focus->className == "QsciScintilla") {
+                const std::vector<TProbeEntry> rows = person.Entries(frame, "drawn");
+                ASSERT_FALSE(rows.empty()) << "the tree shows no row";
+                ASSERT_TRUE(person.Click(current ? *current : rows.front())) << person.Why();
+            }
+            ASSERT_TRUE(person.Press("Home")) << person.Why();
+        }
+        for (int step = 0; step < 200; ++step) {
+            current = currentRow();
+            ASSERT_TRUE(current) << "no current row";
+            if (current->text == kOffset)
                 break;
-            std::optional<TProbeEntry> row = Row(parent);
-            ASSERT_TRUE(row) << "no row " << parent;
-            ASSERT_TRUE(person.DoubleClick(*row)) << person.Why();
+            const bool parent = current->text == "Point Class" || current->text == "Member Functions";
+            if (parent && !current->expanded)
+                ASSERT_TRUE(person.DoubleClick(*current)) << person.Why();
+            else
+                ASSERT_TRUE(person.Press("Down")) << person.Why();
         }
         std::optional<TProbeEntry> offset = Row(kOffset);
         ASSERT_TRUE(offset) << "no row " << kOffset;
