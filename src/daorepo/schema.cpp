@@ -30,7 +30,7 @@ constexpr LONG32 kMemo = dbMemo;
 const TZorvaneDaoTable::CreateFieldDef TZorvaneDaoClassTable::CreateFieldDefs[36] = {
     {"cid", kLong, -1},
     {"szBuildTag", kText, 15},
-    {"szName", kText, 63},
+    {"szName", kText, 255},
     {"szModifier", kText, 63},
     {"szSourceFile", kText, 127},
     {"szHeaderFile", kText, 127},

@@ -589,8 +589,10 @@ std::vector<OverlongCase> OverlongCases()
             "Call", "class Call, function Run, parameter: 512 characters, at most 511", "w.h(3)", ""},
         {"BaseClass", "class Derived : public " + std::string(512, 'B') + " {\n    int a;\n};\n", "Derived",
             "class Derived, base class: 512 characters, at most 511", "w.h(1)", ""},
-        {"ClassName", "class " + std::string(64, 'K') + " {\n    int a;\n};\n", nullptr,
-            "class " + std::string(64, 'K') + ", name: 64 characters, at most 63", "w.h(1)", ""},
+        {"ClassNameOf255Fits", "class " + std::string(255, 'F') + " {\n    int a;\n};\n", nullptr, "", "",
+            std::string(255, 'F')},
+        {"ClassName", "class " + std::string(256, 'K') + " {\n    int a;\n};\n", nullptr,
+            "class " + std::string(256, 'K') + ", name: 256 characters, at most 255", "w.h(1)", ""},
     };
 }
 
@@ -601,7 +603,9 @@ TEST_P(OverlongTextTest, RefusesTheClassOrStoresTheTextWhole)
     const OverlongCase& c = GetParam();
     h.Dictionary().Add("DEPRECATED_MSG", TK_MODIFIER_MACRO);
     Capture({{"w.h", c.text}});
-    const std::string className = c.className != nullptr ? c.className : std::string(64, 'K');
+    const std::string className = c.className != nullptr ? c.className
+                                  : c.failure.empty()    ? std::string(255, 'F')
+                                                         : std::string(256, 'K');
     CsrClass* cls = FindClass(h.Table(), className.c_str());
     ASSERT_NE(cls, nullptr) << JoinedLines(h.Log()) << SymbolTableText(h.Table());
     const std::string dx = Export(cls);

@@ -48,7 +48,7 @@ int RawExec(const std::string& file, const std::string& sql)
 }
 
 // "name type pk" of each column, as the schema gives them.
-const std::vector<std::string> kClassColumns = {"cid|INTEGER|1", "szBuildTag|VARCHAR(15)|0", "szName|VARCHAR(63)|0",
+const std::vector<std::string> kClassColumns = {"cid|INTEGER|1", "szBuildTag|VARCHAR(15)|0", "szName|VARCHAR(255)|0",
     "szModifier|VARCHAR(63)|0", "szSourceFile|VARCHAR(127)|0", "szHeaderFile|VARCHAR(127)|0",
     "szKeywords|VARCHAR(127)|0", "szCreator|VARCHAR(39)|0", "szOwner|VARCHAR(39)|0", "szLockOwner|VARCHAR(39)|0",
     "tsCreateTime|INTEGER|0", "tsModifyTime|INTEGER|0", "iidDescription|INTEGER|0", "iidHistory|INTEGER|0",
