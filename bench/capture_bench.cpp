@@ -322,7 +322,11 @@ int main(int argc, char** argv)
     }
     // The classes ctags finds at namespace level in the files read whole
     // that the capture did not store.
-    const std::set<std::string> capturedNames(classNames.begin(), classNames.end());
+    // A specialization's captured name carries its arguments; ctags names
+    // the template.
+    std::set<std::string> capturedNames;
+    for (const std::string& name : classNames)
+        capturedNames.insert(name.substr(0, name.find('<')));
     std::vector<std::string> missing;
     for (const std::string& name : indexed.namespaceLevel)
         if (capturedNames.count(name) == 0 && name.rfind("__anon", 0) != 0)

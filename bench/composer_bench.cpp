@@ -37,6 +37,7 @@
 
 #include "benchrepo.h"
 #include "composer/classroot.h"
+#include "composer/propagents.h"
 #include "daorepo/daodatabase.h"
 #include "kernel/dbalias.h"
 #include "support/composer/test_nodes.h"
@@ -98,6 +99,8 @@ struct TPhases {
 // window, painted offscreen: the pixels that differ from the first.
 int Paint(QWidget* widget)
 {
+    if (widget == nullptr)
+        return -1;
     widget->resize(600, 800);
     const QImage image = widget->grab().toImage();
     int drawn = 0;
@@ -106,6 +109,21 @@ int Paint(QWidget* widget)
         for (int x = 0; x < image.width(); ++x)
             drawn += image.pixel(x, y) != background;
     return drawn;
+}
+
+// The tree control's widget: the control's own, its window's, else the
+// widget of the tree control class the toolkit holds.
+QWidget* TreeWidget(TTestTreeHost& host)
+{
+    if (QWidget* widget = AfxWidgetOf(&host.tree))
+        return widget;
+    if (QWidget* widget = AfxWidgetOf(&host.window))
+        return widget;
+    QWidget* found = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (std::string(widget->metaObject()->className()).find("Tree") != std::string::npos)
+            found = widget;
+    return found;
 }
 
 // Opens the class as its window does (load, show the root), paints the
@@ -130,14 +148,22 @@ std::vector<TRow> OpenPaintSave(
         root.DoOpen();
         times.open = ProcessorSeconds() - start;
         start = ProcessorSeconds();
-        drawn = Paint(AfxWidgetOf(&host.tree));
+        drawn = Paint(TreeWidget(host));
         times.paint = ProcessorSeconds() - start;
-        const std::vector<TTestTreeHost::TRow> shown = host.Rows();
-        for (const TTestTreeHost::TRow& row : shown) {
+        for (const TTestTreeHost::TRow& row : host.Rows())
             rows.push_back({row.text, row.level});
-            if (row.node != nullptr)
-                row.node->NodeEdited();
-        }
+        // Every node of the class marked edited, shown or not: the save
+        // writes every row again.
+        struct TEditAll : TPropNodeAgent {
+            int VisitNode(TAbsClassProperty* node) override
+            {
+                node->NodeEdited();
+                ++edited;
+                return 1;
+            }
+            int edited = 0;
+        } editAll;
+        root.Walk(editAll, 0);
         start = ProcessorSeconds();
         saved = root.SaveBranch() != 0;
         times.save = ProcessorSeconds() - start;
@@ -277,12 +303,10 @@ int main(int argc, char** argv)
         }
         subject.cid = ids.front();
     }
-    // The baselines read and write a copy of the repository file.
-    const std::string copy = sys.At("raw.db");
-    std::error_code copyError;
-    fs::copy_file(DatabaseFile(folder), copy, fs::copy_options::overwrite_existing, copyError);
+    // The baselines read the repository file and write its rows again as
+    // they are, between the composer's runs.
     sqlite3* raw = nullptr;
-    if (copyError || sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(DatabaseFile(folder).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "composer_bench: the repository file cannot be read\n");
         return 1;
     }
@@ -309,6 +333,8 @@ int main(int argc, char** argv)
             baseline.Keep(theirs);
         }
         if (rows.empty() || read <= 0 || written <= 0 || !saved) {
+            std::fprintf(stderr, "composer_bench: %zu rows shown, %d read, %d rewritten, saved %d\n", rows.size(), read,
+                written, saved ? 1 : 0);
             std::fprintf(stderr, "composer_bench: %s did not open, paint and save\n", subject.name.c_str());
             status = 1;
             continue;

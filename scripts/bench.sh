@@ -42,7 +42,7 @@ dx_of() { # <name> <tree> <dictionary>: the capture's DX file of the tree
   echo "$work/$1.dx"
 }
 ctags_dx_of() { # <name> <tree>: ctags' DX file of the tree
-  [ -f "$work/$1-ctags.dx" ] || python3 bench/ctags2dx.py -o "$work/$1-ctags.dx" "$2"
+  [ -f "$work/$1-ctags.dx" ] || python3 bench/ctags2dx.py -o "$work/$1-ctags.dx" "$2" >&2
   echo "$work/$1-ctags.dx"
 }
 
@@ -78,9 +78,10 @@ for name in "${names[@]}"; do
     nice -n 19 "build/bench/$name" 1700 "$(dx_of wx /usr/include/wx-3.2/wx bench/data/wx.ini)"
     ;;
   composer_bench)
-    # The composer over the largest class of wx, wxStyledTextCtrl, as the
-    # capture stored it, beside its own class of 2,000 functions.
-    nice -n 19 "build/bench/$name" "$(dx_of wx /usr/include/wx-3.2/wx bench/data/wx.ini)" wxStyledTextCtrl
+    # The composer over the largest class of wx, wxStyledTextCtrl, beside
+    # its own class of 2,000 functions. The capture does not read that class
+    # (its base list holds an "#if"), so ctags' DX of its header is taken.
+    nice -n 19 "build/bench/$name" "$(ctags_dx_of stc /usr/include/wx-3.2/wx/stc/stc.h)" wxStyledTextCtrl
     ;;
   *)
     nice -n 19 "build/bench/$name"
