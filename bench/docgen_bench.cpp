@@ -156,7 +156,11 @@ int GenRun(char** argv)
     if (system.Error())
         return Fail("no system object: " + Why(system));
     system.SetESPDialog(&user);
-    TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&system), 1);
+    // The named build tags the import defined (a captured class's long
+    // conditions), read from the run's tag data files.
+    TBuildTagDatabase::SetInstance(nullptr, 0);
+    if (TBuildTagDatabase::GetSafeInstance(&system, 1) == nullptr)
+        return Fail("no build-tag database");
     std::string error;
     auto db = OpenRepository(system, argv[2], false, error);
     if (!db)
@@ -180,10 +184,11 @@ int GenRun(char** argv)
 // ---- the parent
 
 // The generator's repository: a copy of the web's in which every class names
-// its own files after itself ("*" in a file name is the class's name), as a
-// repository kept for generation does. Classes captured from one header
-// share its name, and a generator run refuses to write one file for two
-// classes.
+// its own files after itself and its id ("*" in a file name is the class's
+// name), as a repository kept for generation does. Classes captured from one
+// header share its name, two captured classes may share a name (a class of
+// each platform's header, the function groups of several files), and a
+// generator run refuses to write one file for two classes.
 bool MakeGenRepository(const std::string& from, const std::string& to, std::string& error)
 {
     std::error_code ec;
@@ -194,9 +199,10 @@ bool MakeGenRepository(const std::string& from, const std::string& to, std::stri
         return false;
     }
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open((fs::path(to) / "Zorvane.db").c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, "UPDATE Class SET szHeaderFile = '*.h', szSourceFile = '*.cpp'", nullptr, nullptr,
-                  nullptr) == SQLITE_OK;
+    bool ok =
+        sqlite3_open((fs::path(to) / "Zorvane.db").c_str(), &db) == SQLITE_OK &&
+        sqlite3_exec(db, "UPDATE Class SET szHeaderFile = '*_' || cid || '.h', szSourceFile = '*_' || cid || '.cpp'",
+            nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok)
         error = std::string("cannot name the classes' files: ") + sqlite3_errmsg(db);
     sqlite3_close(db);
