@@ -97,6 +97,14 @@ void ReadList(const char* file, TClassRefList& list)
         list.Add(const_cast<char*>(line.c_str()), 1);
 }
 
+// The named build tags the import defined (a captured class's long
+// conditions), read from the run's tag data files.
+bool LoadBuildTags(TSystem& system)
+{
+    TBuildTagDatabase::SetInstance(nullptr, 0);
+    return TBuildTagDatabase::GetSafeInstance(&system, 1) != nullptr;
+}
+
 // ---- the child: one run of the web tool
 
 // The batch user of both tools: answers yes to every warning (whether the
@@ -126,6 +134,8 @@ int WebRun(char** argv)
     if (system.Error())
         return Fail("no system object: " + Why(system));
     system.SetESPDialog(&user);
+    if (!LoadBuildTags(system))
+        return Fail("no build-tag database");
     std::string error;
     auto db = OpenRepository(system, argv[2], false, error);
     if (!db)
@@ -156,10 +166,7 @@ int GenRun(char** argv)
     if (system.Error())
         return Fail("no system object: " + Why(system));
     system.SetESPDialog(&user);
-    // The named build tags the import defined (a captured class's long
-    // conditions), read from the run's tag data files.
-    TBuildTagDatabase::SetInstance(nullptr, 0);
-    if (TBuildTagDatabase::GetSafeInstance(&system, 1) == nullptr)
+    if (!LoadBuildTags(system))
         return Fail("no build-tag database");
     std::string error;
     auto db = OpenRepository(system, argv[2], false, error);
