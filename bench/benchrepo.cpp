@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "kernel/esp.h"
 #include "kernel/linereader.h"
@@ -122,4 +124,44 @@ TBenchScratch::~TBenchScratch()
         return;
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
+}
+
+// A copy of the DX file `input` holding it `times` times, the classes of the
+// k-th copy renamed with the suffix "_k" (k > 0), so that each is new.
+bool ScaledCopy(const char* input, int times, const std::string& output, std::string& error)
+{
+    std::ifstream in(input, std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    if (!in && !in.eof()) {
+        error = "cannot read " + std::string(input);
+        return false;
+    }
+    const std::string text = whole.str();
+    std::ofstream out(output, std::ios::binary);
+    for (int k = 0; k < times; ++k) {
+        if (k == 0) {
+            out << text;
+            continue;
+        }
+        const std::string suffix = "_" + std::to_string(k);
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            // +Class:"Name",Replace,Create
+            const std::string start = "+Class:\"";
+            if (line.compare(0, start.size(), start) == 0) {
+                std::size_t close = line.find('"', start.size());
+                if (close != std::string::npos)
+                    line.insert(close, suffix);
+            }
+            out << line << '\n';
+        }
+    }
+    out.close();
+    if (!out) {
+        error = "cannot write " + output;
+        return false;
+    }
+    return true;
 }

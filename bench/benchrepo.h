@@ -1,7 +1,8 @@
 // What the benchmarks over a repository share: a failure as a line of text,
 // the import of a DX file as every import stores it (the DX reader and
 // the repository's update engine) and the export of every class, their
-// times on the clock and in the processor, and the lines that print them.
+// times on the clock and in the processor, the lines that print them, and a
+// DX file made several times larger.
 #pragma once
 
 #include <string>
@@ -50,3 +51,7 @@ public:
 private:
     std::string path;
 };
+
+// A copy of the DX file `input` holding it `times` times, the classes of the
+// k-th copy renamed with the suffix "_k" (k > 0), so that each is new.
+bool ScaledCopy(const char* input, int times, const std::string& output, std::string& error);

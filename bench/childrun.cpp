@@ -81,10 +81,11 @@ TChildCost RunChild(const TChildCommand& command)
         return cost;
     std::ifstream in(report.path);
     double cpu = 0, wall = 0;
-    long peak = 0;
+    long peak = 0, pss = 0;
     int status = -1;
-    if (!(in >> cpu >> wall >> peak >> status) || status != 0)
+    if (!(in >> cpu >> wall >> peak >> status >> pss) || status != 0)
         return cost;
+    cost.pssKiB = pss;
     cost.cpuSeconds = cpu;
     cost.wallSeconds = wall;
     cost.peakKiB = peak;
@@ -106,6 +107,7 @@ std::vector<TChildCost> RunInTurn(const std::vector<TChildCommand>& commands, in
             best[i].cpuSeconds = std::min(best[i].cpuSeconds, cost.cpuSeconds);
             best[i].wallSeconds = std::min(best[i].wallSeconds, cost.wallSeconds);
             best[i].peakKiB = std::min(best[i].peakKiB, cost.peakKiB);
+            best[i].pssKiB = std::min(best[i].pssKiB, cost.pssKiB);
         }
     }
     for (size_t i = 0; i < commands.size(); ++i) {

@@ -1,7 +1,8 @@
 // The one measurement of a benchmark's child processes: a command run as a
 // child at the benchmark's own priority, its processor time (user + system
-// of that child alone, from wait4), its wall time and its own peak resident
-// memory. Commands compared with each other run in turn, round after round,
+// of that child and the processes it waited for, from wait4), its wall time,
+// its own peak resident memory and the peak summed proportional set size of
+// it and every process below it. Commands compared with each other run in turn, round after round,
 // and each figure is the best of the rounds, so that a burst of other work
 // on a shared machine slows one round and not the result.
 //
@@ -26,7 +27,10 @@ struct TChildCommand {
 struct TChildCost {
     double cpuSeconds = -1;  // user + system; < 0 when the command did not run or failed
     double wallSeconds = -1;
-    long peakKiB = 0;
+    long peakKiB = 0;  // the peak resident size of the child itself
+    // The peak of the summed proportional set size of the child and every
+    // process below it, sampled while it ran: the memory of the whole run.
+    long pssKiB = 0;
 
     bool Ran() const { return cpuSeconds >= 0; }
 };

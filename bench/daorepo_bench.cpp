@@ -32,6 +32,7 @@
 #include <string>
 
 #include "benchrepo.h"
+#include "childrun.h"
 #include "daorepo/daodatabase.h"
 #include "kernel/dbalias.h"
 #include "kernel/linereader.h"
@@ -49,46 +50,6 @@ int Fail(const std::string& what)
 {
     std::fprintf(stderr, "daorepo_bench: %s\n", what.c_str());
     return 1;
-}
-
-// A copy of the DX file `input` holding it `times` times, the classes of the
-// k-th copy renamed with the suffix "_k" (k > 0), so that each is new.
-bool ScaledCopy(const char* input, int times, const std::string& output, std::string& error)
-{
-    std::ifstream in(input, std::ios::binary);
-    std::stringstream whole;
-    whole << in.rdbuf();
-    if (!in && !in.eof()) {
-        error = "cannot read " + std::string(input);
-        return false;
-    }
-    const std::string text = whole.str();
-    std::ofstream out(output, std::ios::binary);
-    for (int k = 0; k < times; ++k) {
-        if (k == 0) {
-            out << text;
-            continue;
-        }
-        const std::string suffix = "_" + std::to_string(k);
-        std::istringstream lines(text);
-        std::string line;
-        while (std::getline(lines, line)) {
-            // +Class:"Name",Replace,Create
-            const std::string start = "+Class:\"";
-            if (line.compare(0, start.size(), start) == 0) {
-                std::size_t close = line.find('"', start.size());
-                if (close != std::string::npos)
-                    line.insert(close, suffix);
-            }
-            out << line << '\n';
-        }
-    }
-    out.close();
-    if (!out) {
-        error = "cannot write " + output;
-        return false;
-    }
-    return true;
 }
 
 // A fresh repository file in `folder`, open.
@@ -141,8 +102,10 @@ int main(int argc, char** argv)
     bool ok = false;
     // Rounds 1-3 below run kRounds times in turn and each time is the best
     // of its rounds: the machine's speed changes from second to second, and
-    // taking turns lets every phase meet the same changes.
-    constexpr int kRounds = 3;
+    // taking turns lets every phase meet the same changes. With three rounds
+    // the export's ratio moved by half between runs; with nine it stays
+    // within a tenth ($ZRVN_BENCH_ROUNDS asks for others).
+    const int kRounds = BenchRounds(9);
     Timing importTime, rawTime, exportTime, selectTime, idTime;
     auto best = [](Timing& kept, const Timing& t) {
         if (kept.wall < 0 || t.wall < kept.wall)
@@ -194,6 +157,10 @@ int main(int argc, char** argv)
     Line("export", exportTime, std::string("every class into ") + output);
     Line("select", selectTime, "the same rows by plain SELECTs into a file");
     Ratio("export", exportTime, selectTime, "select");
+    std::error_code sizeError;
+    std::printf("output: the export %ju bytes of DX, the select %ju bytes of rows\n",
+        static_cast<uintmax_t>(std::filesystem::file_size(output, sizeError)),
+        static_cast<uintmax_t>(std::filesystem::file_size(scratch + "/select.txt", sizeError)));
 
     // 4. Growth: the corpus 1, 2 and 4 times (renamed copies), by name,
     // each the best of its rounds, run in turn like the phases above.

@@ -1,27 +1,42 @@
 // The class web's and the C++ generator's benchmark.
 //
 //     docgen_bench <input.dx> [<header folder>...]
+//     docgen_bench <input.dx>... -- [<header folder>...]
 //
-// Imports the DX file into a fresh repository on SQLite, then times the web
-// with its hierarchy charts as the web tool builds it (the web engine's
-// export to a temporary DX file, the web update engine, the charts): first a
-// replace run over every class into an empty folder, the same run again over
-// the web that it wrote (the old web is cleared first), then an update run of
-// one class; and the C++ generator writing the header and source of every
-// class. Each run is a child process (this program with "--web" or "--gen"),
-// so that its peak memory is its own. When `doxygen` is on PATH it runs Doxygen over the
-// header folders (HTML with its built-in class diagrams, no LaTeX, no dot)
-// as a child in the same rounds, measured the same way, and prints the
-// times, the peak memories and the ratios to Doxygen; without it the
-// baseline is plain writes of the same files the web holds. Every child's
-// processor time, wall time and peak memory are its own, the best of three
-// rounds run in turn (bench/childrun.h). Everything lives in a scratch
-// folder under $TMPDIR (or /tmp) that is removed at the end, unless
+// Imports each DX file (the suite's own capture of a header tree, ctags' of
+// the same tree, ...) into a fresh repository on SQLite, then times for each
+// the web with its hierarchy charts as the web tool builds it (the web
+// engine's export to a temporary DX file, the web update engine, the charts):
+// a replace run over every class into an empty folder, the same run again
+// over the web that it wrote (the old web is cleared first), an update run
+// of one class; and the C++ generator writing the header and source of every
+// class into an empty folder. A batch user answers the tools' questions: yes
+// to every warning (a class without a virtual destructor, say), as a user
+// who wants every class written does.
+//
+// When `doxygen` is on PATH it runs Doxygen over the header folders (HTML
+// with its built-in class diagrams, no LaTeX, no dot) twice in the same
+// rounds, each into an empty folder: as it is set up out of the box (its
+// preprocessor on, so that every class inside an "#if" of a macro it does
+// not know is left out: most of wx's, whose classes sit in "#if wxUSE_..."),
+// and with preprocessing off, so that it documents the classes the capture
+// finds. The second is the anchor of the goals; the first is printed beside
+// it.
+//
+// Each run is a child process (this program with "--web" or "--gen"), every
+// round does the whole work, and every child's figures are its own, the
+// best of three rounds run in turn (bench/childrun.h): processor time, wall
+// time, its own peak resident memory and the peak summed proportional set
+// size of it and every process below it (the web runs several). The files
+// each side wrote are counted and printed, with the classes documented, so
+// that an empty or smaller run shows. Everything lives in a scratch folder
+// under $TMPDIR (or /tmp) that is removed at the end, unless
 // $ZRVN_BENCH_KEEP is set.
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -82,33 +97,45 @@ void ReadList(const char* file, TClassRefList& list)
         list.Add(const_cast<char*>(line.c_str()), 1);
 }
 
+// The named build tags the import defined (a captured class's long
+// conditions), read from the run's tag data files.
+bool LoadBuildTags(TSystem& system)
+{
+    TBuildTagDatabase::SetInstance(nullptr, 0);
+    return TBuildTagDatabase::GetSafeInstance(&system, 1) != nullptr;
+}
+
 // ---- the child: one run of the web tool
 
-// The user of the web tool: asked whether the replace run may replace the
-// web of the round before, answers yes, as a user rebuilding a web does;
-// every other question or error ends the run.
-class TReplacingUser : public TESPDialog {
+// The batch user of both tools: answers yes to every warning (whether the
+// replace run may replace the web of the round before, whether a class
+// without a virtual destructor is to be written), as a user who wants every
+// class written does, and counts them; an error ends the run.
+class TBatchUser : public TESPDialog {
 public:
     int ErrorMsg(ESP&) override { return 0; }
     void InfoMsg(ESP&) override {}
     int InputString(const char*, String&, const char*) override { return 0; }
     int WarningMsg(ESP& status) override
     {
-        if (status.Status() != ESP_WILL_REPLACE_WEB_SITE)
-            return 0;
+        ++warnings;
         status.ClearError();
         return 1;
     }
+
+    int warnings = 0;
 };
 
 // docgen_bench --web <repository folder> <class list file> <web folder> <update>
 int WebRun(char** argv)
 {
-    TReplacingUser user;  // outlives the system object that holds it
+    TBatchUser user;  // outlives the system object that holds it
     TSystem system(GetSystemInstance());
     if (system.Error())
         return Fail("no system object: " + Why(system));
     system.SetESPDialog(&user);
+    if (!LoadBuildTags(system))
+        return Fail("no build-tag database");
     std::string error;
     auto db = OpenRepository(system, argv[2], false, error);
     if (!db)
@@ -128,14 +155,19 @@ int WebRun(char** argv)
 // ---- the child: one run of the C++ generator
 
 // docgen_bench --gen <repository folder> <class list file> <output folder>
-// The header and source of every class, replacing what an earlier round
-// wrote, as Generate Code does with the tool's defaults but the legal text.
+// The header and source of every class into the (empty) folder, as Generate
+// Code does with the tool's defaults but the legal text and "modified
+// classes only", which would write nothing in a folder of newer files.
+// Prints the warnings it answered.
 int GenRun(char** argv)
 {
+    TBatchUser user;  // outlives the system object that holds it
     TSystem system(GetSystemInstance());
     if (system.Error())
         return Fail("no system object: " + Why(system));
-    TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&system), 1);
+    system.SetESPDialog(&user);
+    if (!LoadBuildTags(system))
+        return Fail("no build-tag database");
     std::string error;
     auto db = OpenRepository(system, argv[2], false, error);
     if (!db)
@@ -146,21 +178,24 @@ int GenRun(char** argv)
     options.LegalTemplate = "";
     options.CreateOutputDir = Yes;
     options.OverwriteModified = Yes;
+    options.ModifiedOnly = 0;
     if (::chdir(argv[4]) != 0)
         return Fail(std::string("cannot enter ") + argv[4]);
     TCppEngine engine(db.get(), &options, nullptr, 0);
     if (!engine.Run(&list) || engine.Error())
         return Fail("generation failed, " + Why(engine));
+    std::printf("%d warnings answered yes\n", user.warnings);
     return 0;
 }
 
 // ---- the parent
 
 // The generator's repository: a copy of the web's in which every class names
-// its own files after itself ("*" in a file name is the class's name), as a
-// repository kept for generation does. Classes captured from one header
-// share its name, and a generator run refuses to write one file for two
-// classes.
+// its own files after itself and its id ("*" in a file name is the class's
+// name), as a repository kept for generation does. Classes captured from one
+// header share its name, two captured classes may share a name (a class of
+// each platform's header, the function groups of several files), and a
+// generator run refuses to write one file for two classes.
 bool MakeGenRepository(const std::string& from, const std::string& to, std::string& error)
 {
     std::error_code ec;
@@ -171,9 +206,10 @@ bool MakeGenRepository(const std::string& from, const std::string& to, std::stri
         return false;
     }
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open((fs::path(to) / "Zorvane.db").c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, "UPDATE Class SET szHeaderFile = '*.h', szSourceFile = '*.cpp'", nullptr, nullptr,
-                  nullptr) == SQLITE_OK;
+    bool ok =
+        sqlite3_open((fs::path(to) / "Zorvane.db").c_str(), &db) == SQLITE_OK &&
+        sqlite3_exec(db, "UPDATE Class SET szHeaderFile = '*_' || cid || '.h', szSourceFile = '*_' || cid || '.cpp'",
+            nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok)
         error = std::string("cannot name the classes' files: ") + sqlite3_errmsg(db);
     sqlite3_close(db);
@@ -193,7 +229,8 @@ bool WriteList(const std::string& file, const std::vector<TClassRecord>& classes
     return static_cast<bool>(out);
 }
 
-void WriteDoxyfile(const std::string& file, const std::string& output, const std::vector<std::string>& inputs)
+void WriteDoxyfile(
+    const std::string& file, const std::string& output, const std::vector<std::string>& inputs, bool preprocess)
 {
     std::ofstream out(file);
     out << "OUTPUT_DIRECTORY = " << output << "\n";
@@ -203,37 +240,80 @@ void WriteDoxyfile(const std::string& file, const std::string& output, const std
     out << "\nRECURSIVE = YES\nFILE_PATTERNS = *\nEXTENSION_MAPPING = no_extension=C++\n"
            "EXTRACT_ALL = YES\nEXTRACT_PRIVATE = YES\nEXTRACT_STATIC = YES\n"
            "GENERATE_HTML = YES\nGENERATE_LATEX = NO\nHAVE_DOT = NO\nCLASS_GRAPH = YES\n"
-           "SOURCE_BROWSER = NO\nSEARCHENGINE = NO\nQUIET = YES\nWARNINGS = NO\nWARN_IF_UNDOCUMENTED = NO\n";
+           "SOURCE_BROWSER = NO\nSEARCHENGINE = NO\nQUIET = YES\nWARNINGS = NO\nWARN_IF_UNDOCUMENTED = NO\n"
+        << "ENABLE_PREPROCESSING = " << (preprocess ? "YES" : "NO") << "\n";
 }
 
-// Every file below `from` read, then written again below `to` by plain
-// writes: the seconds of the writing.
-double PlainWrite(const std::string& from, const std::string& to, size_t& files, uintmax_t& bytes)
+// The regular files below `folder`.
+size_t CountFiles(const std::string& folder)
 {
-    std::vector<std::pair<std::string, std::string>> texts;
-    for (const auto& entry : fs::recursive_directory_iterator(from)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        texts.emplace_back((fs::path(to) / fs::relative(entry.path(), from)).string(), std::move(text));
-    }
-    const auto start = std::chrono::steady_clock::now();
-    for (const auto& [path, text] : texts) {
-        fs::create_directories(fs::path(path).parent_path());
-        std::ofstream out(path, std::ios::binary);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        bytes += text.size();
-    }
-    files = texts.size();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    size_t files = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        files += it->is_regular_file(ec) ? 1 : 0;
+    return files;
 }
 
-void Line(const char* what, const TChildCost& cost, const char* note)
+// Doxygen's pages of classes, structs and unions (their member lists apart).
+size_t CountClassPages(const std::string& folder)
 {
-    std::printf(
-        "%-8s %9.3f s  %9.3f s  %8.1f MiB  %s\n", what, cost.cpuSeconds, cost.wallSeconds, cost.peakKiB / 1024.0, note);
+    size_t pages = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const bool kind = name.rfind("class", 0) == 0 || name.rfind("struct", 0) == 0 || name.rfind("union", 0) == 0;
+        const bool members = name.find("-members.html") != std::string::npos;
+        pages += kind && !members && it->path().extension() == ".html" ? 1 : 0;
+    }
+    return pages;
 }
+
+// A folder emptied before each run, outside its figures.
+std::function<void()> Emptied(const std::string& folder)
+{
+    return [folder] {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        fs::create_directories(folder, ec);
+    };
+}
+
+// The last line of a child's output file.
+std::string LastLine(const std::string& file)
+{
+    std::ifstream in(file);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty())
+            last = line;
+    return last;
+}
+
+void Header()
+{
+    std::printf("%-22s %10s %10s %10s %10s %8s\n", "", "processor", "wall", "peak RSS", "sum PSS", "files");
+}
+
+void Line(const std::string& what, const TChildCost& cost, size_t files, const char* note)
+{
+    std::printf("%-22s %8.3f s %8.3f s %6.1f MiB %6.1f MiB %8zu  %s\n", what.c_str(), cost.cpuSeconds, cost.wallSeconds,
+        cost.peakKiB / 1024.0, cost.pssKiB / 1024.0, files, note);
+}
+
+void RatioLine(const std::string& what, const TChildCost& of, const TChildCost& to, const char* goal)
+{
+    std::printf("ratio %-34s processor %6.3f  wall %6.3f  PSS %6.3f  %s\n", what.c_str(),
+        Ratio(of.cpuSeconds, to.cpuSeconds), Ratio(of.wallSeconds, to.wallSeconds),
+        Ratio(static_cast<double>(of.pssKiB), static_cast<double>(to.pssKiB)), goal);
+}
+
+// One DX input: its repository, its generator's repository and class lists.
+struct TInput {
+    std::string dx;
+    std::string folder;  // below the scratch folder
+    size_t classes = 0;
+    size_t members = 0;
+};
 
 }  // namespace
 
@@ -244,9 +324,18 @@ int main(int argc, char** argv)
     if (argc == 5 && std::string(argv[1]) == "--gen")
         return GenRun(argv);
     if (argc < 2)
-        return Fail("usage: docgen_bench <input.dx> [<header folder>...]");
-    const char* input = argv[1];
-    std::vector<std::string> headers(argv + 2, argv + argc);
+        return Fail("usage: docgen_bench <input.dx>... [--] [<header folder>...]");
+    std::vector<TInput> inputs;
+    std::vector<std::string> headers;
+    const auto dashes = std::find(argv + 1, argv + argc, std::string("--"));
+    if (dashes == argv + argc) {
+        inputs.push_back({argv[1], "in0"});
+        headers.assign(argv + 2, argv + argc);
+    } else {
+        for (char** at = argv + 1; at != dashes; ++at)
+            inputs.push_back({*at, "in" + std::to_string(at - argv - 1)});
+        headers.assign(dashes + 1, argv + argc);
+    }
 
     const char* tmp = getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zrvn-docgen-bench-XXXXXX";
@@ -276,97 +365,97 @@ int main(int argc, char** argv)
     TSystem system(GetSystemInstance());
     if (system.Error())
         return Fail("no system object: " + Why(system));
-    std::string error;
-    TRepositoryRows rows;
-    {
-        auto db = OpenRepository(system, scratch + "/repo", true, error);
-        if (!db)
-            return Fail(error);
-        const auto start = std::chrono::steady_clock::now();
-        if (!Import(system, *db, input, error))
-            return Fail(error);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!ReadAllRows(*db, rows))
-            return Fail("cannot read the rows back: " + Why(*db));
-        std::printf("%zu classes, %zu member functions imported in %.3f s\n", rows.classes.size(), rows.members.size(),
-            seconds);
-    }
-    const std::string all = scratch + "/all.lst", one = scratch + "/one.lst";
-    if (!WriteList(all, rows.classes, rows.classes.size()) || !WriteList(one, rows.classes, 1))
-        return Fail("cannot write the class lists");
-    if (!MakeGenRepository(scratch + "/repo", scratch + "/genrepo", error))
-        return Fail(error);
-
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string webFolder = scratch + "/web", genFolder = scratch + "/gen";
-    fs::create_directories(webFolder);
-    fs::create_directories(genFolder);
-    // The replace run into an empty folder, the replace run again over the
-    // web it wrote, the update run, the generator and Doxygen, in turn,
-    // round after round. Each round's first replace run starts from an
-    // empty folder, so that the best of the rounds is the best of one task.
-    const auto emptyWeb = [webFolder] {
-        std::error_code ec;
-        fs::remove_all(webFolder, ec);
-        fs::create_directories(webFolder, ec);
-    };
-    std::vector<TChildCommand> commands = {{{self, "--web", scratch + "/repo", all, webFolder, "0"}, {}, emptyWeb},
-        {{self, "--web", scratch + "/repo", all, webFolder, "0"}, {}, {}},
-        {{self, "--web", scratch + "/repo", one, webFolder, "1"}, {}, {}},
-        {{self, "--gen", scratch + "/genrepo", all, genFolder}, {}, {}}};
+    std::vector<TChildCommand> commands;
+    for (TInput& input : inputs) {
+        const std::string base = scratch + "/" + input.folder;
+        std::string error;
+        TRepositoryRows rows;
+        {
+            auto db = OpenRepository(system, base + "/repo", true, error);
+            if (!db)
+                return Fail(error);
+            const auto start = std::chrono::steady_clock::now();
+            if (!Import(system, *db, input.dx.c_str(), error))
+                return Fail(input.dx + ": " + error);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!ReadAllRows(*db, rows))
+                return Fail("cannot read the rows back: " + Why(*db));
+            input.classes = rows.classes.size();
+            input.members = rows.members.size();
+            std::printf("%s: %zu classes, %zu member functions imported in %.3f s\n", input.dx.c_str(), input.classes,
+                input.members, seconds);
+        }
+        const std::string all = base + "/all.lst", one = base + "/one.lst";
+        if (!WriteList(all, rows.classes, rows.classes.size()) || !WriteList(one, rows.classes, 1))
+            return Fail("cannot write the class lists");
+        if (!MakeGenRepository(base + "/repo", base + "/genrepo", error))
+            return Fail(error);
+        const std::string web = base + "/web", gen = base + "/gen";
+        fs::create_directories(web);
+        // The replace run into an empty folder, the replace run again over
+        // the web it wrote, the update run and the generator into an empty
+        // folder, in turn, round after round.
+        commands.push_back({{self, "--web", base + "/repo", all, web, "0"}, {}, Emptied(web)});
+        commands.push_back({{self, "--web", base + "/repo", all, web, "0"}, {}, {}});
+        commands.push_back({{self, "--web", base + "/repo", one, web, "1"}, {}, {}});
+        commands.push_back({{self, "--gen", base + "/genrepo", all, gen}, base + "/gen.log", Emptied(gen)});
+    }
     const bool withDoxygen = !headers.empty() && TChildProc::ZrvnFindFile("doxygen");
-    const std::string doxyfile = scratch + "/Doxyfile";
+    const std::string doxygenOn = scratch + "/doxygen-preprocessed", doxygenOff = scratch + "/doxygen";
     if (withDoxygen) {
-        WriteDoxyfile(doxyfile, scratch + "/doxygen", headers);
-        commands.push_back({{"doxygen", doxyfile}, scratch + "/doxygen.log", {}});
+        WriteDoxyfile(scratch + "/Doxyfile.on", doxygenOn, headers, true);
+        WriteDoxyfile(scratch + "/Doxyfile.off", doxygenOff, headers, false);
+        commands.push_back({{"doxygen", scratch + "/Doxyfile.on"}, scratch + "/doxygen-on.log", Emptied(doxygenOn)});
+        commands.push_back({{"doxygen", scratch + "/Doxyfile.off"}, scratch + "/doxygen-off.log", Emptied(doxygenOff)});
     }
     const std::vector<TChildCost> costs = RunInTurn(commands, kRounds);
-    const TChildCost& replace = costs[0];
-    const TChildCost& again = costs[1];
-    const TChildCost& update = costs[2];
-    const TChildCost& generate = costs[3];
-    if (!replace.Ran() || !again.Ran())
-        return Fail("the replace run failed");
-    if (!update.Ran())
-        return Fail("the update run failed");
-    if (!generate.Ran())
-        return Fail("the generator's run failed");
-    size_t files = 0, genFiles = 0;
-    uintmax_t bytes = 0, genBytes = 0;
-    const double plain = PlainWrite(webFolder, scratch + "/plain", files, bytes);
-    const double genPlain = PlainWrite(genFolder, scratch + "/genplain", genFiles, genBytes);
-
-    std::printf("best of %d rounds  processor       wall  peak memory\n", kRounds);
-    Line("replace", replace, "the web of every class, with charts (a child process)");
-    Line("again", again, "the replace run over the web that it wrote before");
-    Line("update", update, "the web updated for one class");
-    Line("generate", generate, "the C++ generator: header and source of every class");
-    std::printf("ratio  %9.3f    update wall time / replace wall time (goal: 0.05 or less)\n",
-        Ratio(update.wallSeconds, replace.wallSeconds));
-    std::printf("%-8s %9.3f s               %zu files, %.1f MiB of the web written by plain writes\n", "plain", plain,
-        files, static_cast<double>(bytes) / (1024.0 * 1024.0));
-    std::printf("ratio  %9.1f    replace wall time / plain\n", Ratio(replace.wallSeconds, plain));
-    std::printf("%-8s %9.3f s               %zu files, %.1f MiB generated, written by plain writes\n", "plain",
-        genPlain, genFiles, static_cast<double>(genBytes) / (1024.0 * 1024.0));
-    std::printf("ratio  %9.1f    generate wall time / plain\n", Ratio(generate.wallSeconds, genPlain));
-
-    if (!withDoxygen) {
-        std::printf("doxygen: not run (%s)\n", headers.empty() ? "no header folder given" : "not installed");
-        return 0;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (!costs[i].Ran())
+            return Fail("a run failed: " + commands[i].argv[0] + " " + commands[i].argv[1] +
+                        (commands[i].output.empty() ? "" : "; see " + commands[i].output));
     }
-    const TChildCost& doxygen = costs[4];
-    if (!doxygen.Ran())
-        return Fail("doxygen failed; see its log");
-    Line("doxygen", doxygen, "Doxygen over the same headers: HTML with class diagrams, no LaTeX, no dot");
-    std::printf("ratio  %9.3f    replace wall time / doxygen wall time (goal: 0.2 or less)\n",
-        Ratio(replace.wallSeconds, doxygen.wallSeconds));
-    std::printf("ratio  %9.3f    replace processor time / doxygen processor time\n",
-        Ratio(replace.cpuSeconds, doxygen.cpuSeconds));
-    std::printf("ratio  %9.3f    replace memory / doxygen memory (goal: 0.25 or less)\n",
-        Ratio(static_cast<double>(replace.peakKiB), static_cast<double>(doxygen.peakKiB)));
-    std::printf("ratio  %9.3f    generate wall time / doxygen wall time (goal: 0.2 or less)\n",
-        Ratio(generate.wallSeconds, doxygen.wallSeconds));
-    std::printf("ratio  %9.3f    generate processor time / doxygen processor time\n",
-        Ratio(generate.cpuSeconds, doxygen.cpuSeconds));
+
+    TChildCost doxygenPlain, doxygenSame;
+    size_t doxygenPlainFiles = 0, doxygenSameFiles = 0, doxygenPlainPages = 0, doxygenSamePages = 0;
+    if (withDoxygen) {
+        doxygenPlain = costs[costs.size() - 2];
+        doxygenSame = costs[costs.size() - 1];
+        doxygenPlainFiles = CountFiles(doxygenOn);
+        doxygenSameFiles = CountFiles(doxygenOff);
+        doxygenPlainPages = CountClassPages(doxygenOn);
+        doxygenSamePages = CountClassPages(doxygenOff);
+    }
+    std::printf("best of %d rounds\n", kRounds);
+    for (size_t n = 0; n < inputs.size(); ++n) {
+        const TInput& input = inputs[n];
+        const std::string base = scratch + "/" + input.folder;
+        const TChildCost* c = &costs[n * 4];
+        const size_t webFiles = CountFiles(base + "/web"), genFiles = CountFiles(base + "/gen");
+        std::printf("\n== %s: %zu classes\n", input.dx.c_str(), input.classes);
+        Header();
+        Line("web replace", c[0], webFiles, "the web of every class, with charts, into an empty folder");
+        Line("web again", c[1], webFiles, "the replace run over the web that it wrote before");
+        Line("web update", c[2], webFiles, "the web updated for one class");
+        Line("generate", c[3], genFiles, "header and source of every class into an empty folder");
+        std::printf("%-22s %s\n", "", LastLine(base + "/gen.log").c_str());
+        if (withDoxygen) {
+            Line("doxygen (same classes)", doxygenSame, doxygenSameFiles, "preprocessing off");
+            Line("doxygen (preprocessor)", doxygenPlain, doxygenPlainFiles,
+                "preprocessing on, as set up out of the box");
+            std::printf("%-22s doxygen's class pages: %zu with preprocessing off, %zu with it on; %zu classes here\n",
+                "", doxygenSamePages, doxygenPlainPages, input.classes);
+            RatioLine("web replace / doxygen (same classes)", c[0], doxygenSame, "(goal: processor 0.25, wall 0.15)");
+            RatioLine("web replace / doxygen (preprocessor)", c[0], doxygenPlain, "");
+            RatioLine("generate / doxygen (same classes)", c[3], doxygenSame, "(goal: processor 0.1)");
+            RatioLine("generate / doxygen (preprocessor)", c[3], doxygenPlain, "");
+        }
+        std::printf("ratio %-34s wall %6.3f  (goal: 1.2 or less)\n", "web again / web replace",
+            Ratio(c[1].wallSeconds, c[0].wallSeconds));
+        std::printf("ratio %-34s wall %6.3f  (goal: 0.05 or less)\n", "web update / web replace",
+            Ratio(c[2].wallSeconds, c[0].wallSeconds));
+    }
+    if (!withDoxygen)
+        std::printf("doxygen: not run (%s)\n", headers.empty() ? "no header folder given" : "not installed");
     return 0;
 }

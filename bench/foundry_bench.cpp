@@ -1,15 +1,22 @@
-// The class foundry's project window over a project of 1,700 classes on a
-// repository on SQLite: opening the project (every row read from the
-// repository and shown) and sorting it by every key of the list, against a
-// raw SQLite select of the same class rows, one prepared select by class id
-// per row as the window reads them; and saving the open project, in the
-// details view and in the large icon view (icon positions stored), with the
-// wall time of the save beside its processor time.
+// The class foundry's project window over projects on a repository on
+// SQLite: opening the project (every row read from the repository and shown)
+// and sorting it by every key of the list, against a raw SQLite select of the
+// same class rows, one prepared select by class id per row as the window
+// reads them; and saving the open project, in the details view and in the
+// large icon view (icon positions stored), with the wall time of the save
+// beside its processor time.
+//
+// The projects: synthetic classes (1,700 by default), and the classes of a
+// DX file when one is named (the suite's capture of the wx headers, say),
+// each at 1, 2 and 4 times its size (the DX's classes copied under new
+// names), so that the growth shows: opening grows linearly when the 4x
+// project takes at most 4.5 times the 1x one.
 //
 // All run in this process, in turn, round after round, offscreen; the
-// benchmark prints the best time of each and the ratio of opening to raw.
+// benchmark prints the best time of each, the ratio of opening to raw and
+// the growth.
 //
-//   foundry_bench [classes]
+//   foundry_bench [classes] [input.dx]
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -23,6 +30,7 @@
 
 #include <QApplication>
 
+#include "benchrepo.h"
 #include "foundry/projectwindow.h"
 #include "foundrybench_host.h"
 #include "support/model/class_builder.h"
@@ -37,16 +45,21 @@ constexpr int kRounds = 7;
 constexpr int kFirstKey = TZorvaneMDIListView::SortByStatus;
 constexpr int kLastKey = 7;
 
-// Stores `count` classes with varied names, times and lock states in one
-// transaction, and writes the project file that lists them all.
-bool MakeRepositoryAndProject(TZorvaneDatabase& db, int count, const std::string& project)
+// A class a project lists.
+struct TListed {
+    std::string name;
+    unsigned cid;
+};
+
+// Stores `count` classes with varied names, times and lock states from
+// class id `firstCid` on in one transaction; the classes stored.
+std::vector<TListed> MakeClasses(TZorvaneDatabase& db, int count, unsigned firstCid)
 {
+    std::vector<TListed> listed;
     if (!db.BeginTrans())
-        return false;
-    std::ofstream out(project);
-    out << "[Class List]\nCount=" << count << "\n";
+        return {};
     for (int i = 0; i < count; ++i) {
-        const unsigned cid = static_cast<unsigned>(i + 1);
+        const unsigned cid = firstCid + static_cast<unsigned>(i);
         const std::string name = "ns" + std::to_string(i % 13) + "::Class" + std::to_string((i * 7919) % count);
         TClassBuilder cls(cid, name.c_str());
         cls.Class().Lock(static_cast<LOCKSTATE>(i % 4));
@@ -54,11 +67,37 @@ bool MakeRepositoryAndProject(TZorvaneDatabase& db, int count, const std::string
         cls.Class().tsCreateTime = 900000 + i;
         if (!cls.Store(db)) {
             db.Rollback();
-            return false;
+            return {};
         }
-        out << i << "=-" << name << "@" << cid << "\n";
+        listed.push_back({name, cid});
     }
-    return db.CommitTrans() != 0 && static_cast<bool>(out);
+    return db.CommitTrans() != 0 ? listed : std::vector<TListed>{};
+}
+
+// Every class of the repository with a class id of `firstCid` or more.
+std::vector<TListed> StoredClasses(TZorvaneDatabase& db, unsigned firstCid)
+{
+    std::vector<TListed> listed;
+    TZorvaneDatabaseTable* table = db.GetClassTable();
+    const TClassRecord* record = db.GetClassRecord();
+    for (int ok = table->MoveFirst(); ok; ok = table->MoveNext()) {
+        if (!table->GetRecord())
+            return {};
+        if (record->cid >= firstCid)
+            listed.push_back({static_cast<const char*>(record->QualifiedName()), record->cid});
+    }
+    table->ClearError();
+    return listed;
+}
+
+// The project file that lists the first `count` classes.
+bool WriteProject(const std::string& project, const std::vector<TListed>& classes, size_t count)
+{
+    std::ofstream out(project);
+    out << "[Class List]\nCount=" << count << "\n";
+    for (size_t i = 0; i < count && i < classes.size(); ++i)
+        out << i << "=-" << classes[i].name << "@" << classes[i].cid << "\n";
+    return static_cast<bool>(out);
 }
 
 // Opens the project, sorts it by every key and closes it; the rows shown.
@@ -103,8 +142,9 @@ int SaveIn(TProjectWindow& window, LISTVIEWMODE mode, const std::string& project
     return entries;
 }
 
-// The baseline: each class row selected by its id; the rows read.
-int RawSelectById(const std::string& file, int count)
+// The baseline: each class row of the project selected by its id; the rows
+// read.
+int RawSelectById(const std::string& file, const std::vector<TListed>& classes, size_t count)
 {
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
@@ -112,8 +152,8 @@ int RawSelectById(const std::string& file, int count)
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, "SELECT * FROM \"Class\" WHERE cid = ?", -1, &stmt, nullptr) == SQLITE_OK) {
         rows = 0;
-        for (int cid = 1; cid <= count; ++cid) {
-            sqlite3_bind_int(stmt, 1, cid);
+        for (size_t i = 0; i < count && i < classes.size(); ++i) {
+            sqlite3_bind_int64(stmt, 1, classes[i].cid);
             while (sqlite3_step(stmt) == SQLITE_ROW)
                 rows += sqlite3_column_count(stmt) > 0;
             sqlite3_reset(stmt);
@@ -133,34 +173,90 @@ std::string DatabaseFile(const fs::path& dir)
     return {};
 }
 
+// One project's figures.
+struct TProjectTimes {
+    size_t classes = 0;
+    double open = 1e9;  // open and sort, processor
+    double raw = 1e9;
+    int shown = 0;
+    int selected = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qt(argc, argv);
-    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultClasses;
+    int count = kDefaultClasses;
+    const char* input = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]).find(".dx") != std::string::npos)
+            input = argv[i];
+        else
+            count = std::max(1, std::atoi(argv[i]));
+    }
     TFoundryBenchHost host("foundry_bench");
     if (!host.Start())
         return 1;
     TFoundryFrame* frame = &host.Frame();
-    const std::string project = host.At("bench.zpj");
-    if (!MakeRepositoryAndProject(host.Database(), count, project)) {
+    // The synthetic classes from class id 1 on, the DX's (four times over)
+    // after them.
+    const std::vector<TListed> synthetic = MakeClasses(host.Database(), 4 * count, 1);
+    if (synthetic.size() != static_cast<size_t>(4 * count)) {
         std::fprintf(stderr, "foundry_bench: the repository could not be filled\n");
         return 1;
     }
+    std::vector<TListed> corpus;
+    if (input != nullptr) {
+        const std::string scaled = host.At("scaled.dx");
+        std::string error;
+        if (!ScaledCopy(input, 4, scaled, error) || !Import(host.System(), host.Database(), scaled.c_str(), error)) {
+            std::fprintf(stderr, "foundry_bench: %s\n", error.c_str());
+            return 1;
+        }
+        corpus = StoredClasses(host.Database(), static_cast<unsigned>(4 * count + 1));
+    }
     const std::string file = DatabaseFile(host.At("repo"));
 
-    double window = 1e9, raw = 1e9;
-    int shown = 0, selected = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        double start = ProcessorSeconds();
-        shown = OpenAndSort(*frame, project);
-        window = std::min(window, ProcessorSeconds() - start);
-        start = ProcessorSeconds();
-        selected = RawSelectById(file, count);
-        raw = std::min(raw, ProcessorSeconds() - start);
+    // The projects: synthetic and the DX's, each at 1, 2 and 4 times.
+    struct TProject {
+        std::string label;
+        std::string path;
+        const std::vector<TListed>* classes;
+        size_t count;
+        TProjectTimes times;
+    };
+    std::vector<TProject> projects;
+    for (int scale : {1, 2, 4}) {
+        projects.push_back({"synthetic " + std::to_string(scale) + "x",
+            host.At(("synthetic" + std::to_string(scale) + ".zpj").c_str()), &synthetic,
+            static_cast<size_t>(count * scale), {}});
     }
+    if (!corpus.empty()) {
+        for (int scale : {1, 2, 4})
+            projects.push_back(
+                {"DX " + std::to_string(scale) + "x", host.At(("corpus" + std::to_string(scale) + ".zpj").c_str()),
+                    &corpus, corpus.size() * static_cast<size_t>(scale) / 4, {}});
+    }
+    for (TProject& p : projects) {
+        if (!WriteProject(p.path, *p.classes, p.count)) {
+            std::fprintf(stderr, "foundry_bench: cannot write %s\n", p.path.c_str());
+            return 1;
+        }
+        p.times.classes = p.count;
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        for (TProject& p : projects) {
+            double start = ProcessorSeconds();
+            p.times.shown = OpenAndSort(*frame, p.path);
+            p.times.open = std::min(p.times.open, ProcessorSeconds() - start);
+            start = ProcessorSeconds();
+            p.times.selected = RawSelectById(file, *p.classes, p.count);
+            p.times.raw = std::min(p.times.raw, ProcessorSeconds() - start);
+        }
+    }
+    const std::string& project = projects[0].path;
     TSaveTimes details, icons;
     int savedDetails = -1, savedIcons = -1;
     frame->Open(project.c_str(), nullptr);
@@ -173,17 +269,29 @@ int main(int argc, char** argv)
     }
     host.Close();
     const int boxes = host.Boxes();
-    if (shown != count || selected != count || savedDetails != count || savedIcons != count || boxes != 0) {
-        std::fprintf(stderr, "foundry_bench: %d rows shown, %d selected, %d and %d saved of %d, %d message boxes\n",
-            shown, selected, savedDetails, savedIcons, count, boxes);
+    bool failed = savedDetails != count || savedIcons != count || boxes != 0;
+    for (const TProject& p : projects)
+        failed = failed || p.times.shown != static_cast<int>(p.count) || p.times.selected != static_cast<int>(p.count);
+    if (failed) {
+        std::fprintf(
+            stderr, "foundry_bench: %d and %d saved of %d, %d message boxes\n", savedDetails, savedIcons, count, boxes);
+        for (const TProject& p : projects)
+            std::fprintf(stderr, "  %s: %d rows shown, %d selected of %zu\n", p.label.c_str(), p.times.shown,
+                p.times.selected, p.count);
         return 1;
     }
-    std::printf("project            %d classes, sorted by %d keys\n", count, kLastKey - kFirstKey + 1);
-    std::printf("best of %2d rounds  processor\n", kRounds);
-    std::printf("open and sort      %9.3f s\n", window);
-    std::printf("raw select         %9.3f s\n", raw);
-    std::printf("ratio to raw       %9.2f\n", raw > 0 ? window / raw : 0.0);
-    std::printf("save, details      %9.3f s processor %9.3f s wall\n", details.processor, details.wall);
+    std::printf("best of %2d rounds, processor; each project sorted by %d keys\n", kRounds, kLastKey - kFirstKey + 1);
+    std::printf("%-16s %8s %12s %12s %8s %8s\n", "project", "classes", "open+sort", "raw select", "ratio", "growth");
+    for (size_t i = 0; i < projects.size(); ++i) {
+        const TProject& p = projects[i];
+        const TProject& once = projects[i - i % 3];
+        std::printf("%-16s %8zu %10.3f s %10.3f s %8.2f %8.2f\n", p.label.c_str(), p.count, p.times.open, p.times.raw,
+            p.times.raw > 0 ? p.times.open / p.times.raw : 0.0,
+            once.times.open > 0 ? p.times.open / once.times.open : 0.0);
+    }
+    std::printf("growth: open and sort at 4x over 1x (goal: 4.5 or less, linear)\n");
+    std::printf(
+        "save, details      %9.3f s processor %9.3f s wall (%d classes)\n", details.processor, details.wall, count);
     std::printf("save, large icons  %9.3f s processor %9.3f s wall\n", icons.processor, icons.wall);
     return 0;
 }

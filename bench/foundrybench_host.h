@@ -40,6 +40,7 @@ public:
 
     TFoundryFrame& Frame() { return *m_frame; }
     TZorvaneDatabase& Database() { return *m_db; }
+    TSystem& System() { return m_sys.System(); }
     std::string At(const char* name) { return m_sys.At(name); }
     int Boxes() const { return m_boxes; }
 

@@ -118,14 +118,17 @@ bool ReadAllRows(TZorvaneDatabase& db, TRepositoryRows& rows)
 
 bool RawInsert(const std::string& schemaFrom, const std::string& file, const TRepositoryRows& rows, std::string& error)
 {
-    // The tables' statements, as the repository made them.
+    // The tables' and their indexes' statements (the primary keys and the
+    // repository's own lookup indexes, ClassName among them), as the
+    // repository made them: the baseline keeps the same indexes up to date.
     std::vector<std::string> schema;
     {
         TRawDb from;
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_open_v2(schemaFrom.c_str(), &from.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-            sqlite3_prepare_v2(from.db, "SELECT sql FROM sqlite_schema WHERE type='table' ORDER BY rowid", -1, &stmt,
-                nullptr) != SQLITE_OK) {
+            sqlite3_prepare_v2(from.db,
+                "SELECT sql FROM sqlite_schema WHERE type IN ('table', 'index') AND sql IS NOT NULL ORDER BY rowid", -1,
+                &stmt, nullptr) != SQLITE_OK) {
             error = from.Error();
             return false;
         }

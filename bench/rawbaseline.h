@@ -25,7 +25,7 @@ struct TRepositoryRows {
 // fails (its status in the repository).
 bool ReadAllRows(TZorvaneDatabase& db, TRepositoryRows& rows);
 
-// Creates `file` with the tables of the repository file `schemaFrom` and
+// Creates `file` with the tables and indexes of the repository file `schemaFrom` and
 // inserts the rows in one transaction; the SQLite error text on failure.
 bool RawInsert(const std::string& schemaFrom, const std::string& file, const TRepositoryRows& rows, std::string& error);
 

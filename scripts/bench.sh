@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (bench/) and runs each. The machine may be shared, so
-# each prints its work beside a baseline measured in the same run, and the
-# ratio is what to compare between runs. The benchmarks that compare child
-# processes (capture_bench, docgen_bench) run at normal priority and measure
-# each child's own processor time, the best of several rounds run in turn
-# (bench/childrun.h); the others run at the lowest priority.
+# Builds the benchmarks (bench/) and runs each to the end. The machine may be
+# shared, so each prints its work beside a baseline or anchor measured in
+# the same run, both sides' processor time, wall time, memory and output
+# counts, and the ratio is what to compare between runs. The benchmarks that
+# compare child processes (capture_bench, intake_bench, docgen_bench) run at
+# normal priority and measure each child's own processor time, the best of
+# several rounds run in turn (bench/childrun.h); the others run at the
+# lowest priority.
+#
+# The real header trees (installed by scripts/setup.sh): FLTK 1.3, wx 3.2,
+# FOX 1.6 and the C++ standard library, each read with its capture
+# dictionary of bench/data/. The DX files of wx and of the standard library
+# are made twice, by the suite's own capture and by Universal Ctags
+# (bench/ctags2dx.py); the class web's and the generator's benchmark runs
+# over both.
 #   bash scripts/bench.sh [benchmark-name ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,32 +23,59 @@ cmake --build build -j3 --target benchmarks
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for program in build/bench/*; do
-    [ -x "$program" ] && names+=("$(basename "$program")")
+    [ -x "$program" ] && [ "$(basename "$program")" != childrun_launch ] && names+=("$(basename "$program")")
   done
 fi
+
+stdcxx=$(ls -d /usr/include/c++/*/ | sort -V | tail -n 1)
+stdcxx=${stdcxx%/}
+# Each tree with its dictionary.
+trees=("/usr/include/FL bench/data/fltk.ini" "/usr/include/wx-3.2/wx bench/data/wx.ini"
+  "/usr/include/fox-1.6 bench/data/fox.ini" "$stdcxx bench/data/stdcxx.ini")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The DX files of the real classes, made once: the suite's capture of a tree
+# (capture_bench's measured child) and ctags' of the same tree.
+dx_of() { # <name> <tree> <dictionary>: the capture's DX file of the tree
+  [ -f "$work/$1.dx" ] || build/bench/capture_bench --capture "$work/$1.dx" "$2" "$3" >/dev/null 2>"$work/$1.log"
+  echo "$work/$1.dx"
+}
+ctags_dx_of() { # <name> <tree>: ctags' DX file of the tree
+  [ -f "$work/$1-ctags.dx" ] || python3 bench/ctags2dx.py -o "$work/$1-ctags.dx" "$2" >&2
+  echo "$work/$1-ctags.dx"
+}
+
 for name in "${names[@]}"; do
   echo "== $name"
   case "$name" in
-  daorepo_bench | docgen_bench)
-    # The repository's and the class web's benchmarks import a DX file of
-    # real classes: $ZRVN_BENCH_DX, or one made here from the C++ standard
-    # library's headers with Universal Ctags. The web's benchmark runs
-    # Doxygen over the same headers when it is installed, and times the web
-    # and the C++ generator over every class beside it.
-    work=$(mktemp -d)
-    dx=${ZRVN_BENCH_DX:-}
-    if [ -z "$dx" ]; then
-      dx=$work/headers.dx
-      python3 bench/ctags2dx.py -o "$dx" /usr/include/c++/*/
-    fi
-    status=0
-    if [ "$name" = daorepo_bench ]; then
-      nice -n 19 "build/bench/$name" "$dx" "$work/export.dx" || status=$?
-    else
-      "build/bench/$name" "$dx" /usr/include/c++/*/ || status=$?
-    fi
-    rm -rf "$work"
-    [ $status -eq 0 ] || exit $status
+  capture_bench | intake_bench)
+    # Every tree, each with its dictionary; a tree is compared only when
+    # the capture reads at least 95% of its files whole.
+    for tree in "${trees[@]}"; do
+      read -r folder dictionary <<<"$tree"
+      echo "-- $folder"
+      "build/bench/$name" "$folder" "$dictionary"
+    done
+    ;;
+  docgen_bench)
+    # The web and the generator over wx and over the standard library, each
+    # from the capture's DX and from ctags', beside two Doxygens over the
+    # same headers (preprocessing off: the same classes; and on).
+    echo "-- wx"
+    "build/bench/$name" "$(dx_of wx /usr/include/wx-3.2/wx bench/data/wx.ini)" "$(ctags_dx_of wx /usr/include/wx-3.2/wx)" \
+      -- /usr/include/wx-3.2/wx
+    echo "-- $stdcxx"
+    "build/bench/$name" "$(dx_of stdcxx "$stdcxx" bench/data/stdcxx.ini)" "$(ctags_dx_of stdcxx "$stdcxx")" -- "$stdcxx"
+    ;;
+  daorepo_bench)
+    # The repository's import and export of the wx classes the capture
+    # stored, beside raw SQLite with the same tables and indexes.
+    nice -n 19 "build/bench/$name" "$(dx_of wx /usr/include/wx-3.2/wx bench/data/wx.ini)" "$work/export.dx"
+    ;;
+  foundry_bench)
+    # Synthetic classes and the wx classes, each at 1, 2 and 4 times.
+    nice -n 19 "build/bench/$name" 1700 "$(dx_of wx /usr/include/wx-3.2/wx bench/data/wx.ini)"
     ;;
   pgrepo_bench)
     # The repository on a server imports the wx headers (made into a DX file
@@ -63,34 +99,10 @@ for name in "${names[@]}"; do
     [ $status -eq 0 ] || exit $status
     ;;
   composer_bench)
-    # The composer opens wxStyledTextCtrl of the wx 3.2 headers, made into a
-    # DX file with Universal Ctags, beside its own class of 2,000 functions.
-    work=$(mktemp -d)
-    stc=$(ls /usr/include/wx-3.2/wx/stc/stc.h 2>/dev/null || true)
-    status=0
-    if [ -n "$stc" ]; then
-      python3 bench/ctags2dx.py -o "$work/stc.dx" "$stc"
-      "build/bench/$name" "$work/stc.dx" wxStyledTextCtrl || status=$?
-    else
-      "build/bench/$name" || status=$?
-    fi
-    rm -rf "$work"
-    [ $status -eq 0 ] || exit $status
-    ;;
-  capture_bench)
-    # The capture over a header tree: $ZRVN_BENCH_TREE with the dictionary
-    # $ZRVN_BENCH_DICT (an INI file), else the FLTK headers.
-    args=()
-    [ -n "${ZRVN_BENCH_TREE:-}" ] && args+=("$ZRVN_BENCH_TREE")
-    [ -n "${ZRVN_BENCH_TREE:-}" ] && [ -n "${ZRVN_BENCH_DICT:-}" ] && args+=("$ZRVN_BENCH_DICT")
-    "build/bench/$name" "${args[@]}"
-    ;;
-  intake_bench)
-    # The fleet intake analysis over a header tree: $ZRVN_BENCH_TREE, else
-    # the FLTK headers.
-    args=()
-    [ -n "${ZRVN_BENCH_TREE:-}" ] && args+=("$ZRVN_BENCH_TREE")
-    "build/bench/$name" "${args[@]}"
+    # The composer over the largest class of wx, wxStyledTextCtrl, beside
+    # its own class of 2,000 functions. The capture does not read that class
+    # (its base list holds an "#if"), so ctags' DX of its header is taken.
+    nice -n 19 "build/bench/$name" "$(ctags_dx_of stc /usr/include/wx-3.2/wx/stc/stc.h)" wxStyledTextCtrl
     ;;
   *)
     nice -n 19 "build/bench/$name"

@@ -34,6 +34,8 @@ PACKAGES=(
   libwxgtk3.2-dev
   # FLTK's headers: the capture tests and benchmark read them as real code.
   libfltk1.3-dev
+  # FOX 1.6's headers: the capture's and the intake's benchmarks read them as real code.
+  libfox-1.6-dev
   qt6-base-dev
   fonts-dejavu-core
   xvfb

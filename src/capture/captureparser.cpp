@@ -117,6 +117,8 @@ void TCaptureParser::ResetMemberStateVariables()
     ResetDeclaratorBuildTagContext();
     if (scanner != nullptr)
         scanner->ClearHistory();
+    if (table != nullptr)
+        table->CommitDeclaration();
     const TCaptureScope* innermost = scopes.empty() ? nullptr : &scopes.back();
     const int unusedBraceless = innermost != nullptr && !innermost->braced && innermost->useCount == 0;
     if (!unusedBraceless && table != nullptr)
@@ -183,6 +185,8 @@ int TCaptureParser::Parse()
 
     const int result = grammar->Run(input.IsNull() ? "" : input.begin(), input.IsNull() ? 0 : input.size());
     lineCount += grammar->Scanner().GetLine();
+    if (result != 0)
+        table->DropUncommittedItems();
     table->LastChanceToCommitGlobals();
     if (result == 0)
         WarnUnclosed();

@@ -52,6 +52,21 @@ template <class T> struct CsrList {
         first = front.first;
         front.first = front.last = nullptr;
     }
+    // Takes `record` out of the list; 0 when the list does not hold it.
+    int Remove(T* record)
+    {
+        T* before = nullptr;
+        for (T* r = first; r != nullptr; before = r, r = r->next) {
+            if (r != record)
+                continue;
+            (before != nullptr ? before->next : first) = r->next;
+            if (last == r)
+                last = before;
+            r->next = nullptr;
+            return 1;
+        }
+        return 0;
+    }
     int Count() const
     {
         int n = 0;

@@ -116,6 +116,7 @@ int TFIExportEngine::ExportClass(CsrClass* cls)
     classText.str("");
     classText.clear();
     overlong.clear();
+    failureLogged = 0;
     SetCheckedItem("", nullptr);
     int ok = EmitClass(cls) && RefuseOverlongTexts() && !Error();
     if (ok) {
@@ -647,8 +648,10 @@ int TFIExportEngine::RefuseOverlongTexts()
                                  text.field + ": " + std::to_string(text.length) + " characters, at most " +
                                  std::to_string(text.room);
         const char* place = text.place != nullptr ? text.place : currentClass->place;
-        if (logfile != nullptr)
+        if (logfile != nullptr) {
             logfile->LogError(ESP_TEXT_TOO_LONG, SceEscapeControls(diagnostic.c_str()).c_str(), place);
+            failureLogged = 1;
+        }
         if (first.empty()) {
             first = diagnostic;
             firstPlace = place;

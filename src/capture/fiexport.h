@@ -61,6 +61,10 @@ public:
 
     // Writes the class: 1, or 0 with the failure in the engine's status.
     int ExportClass(CsrClass* cls);
+    // The failure of the last ExportClass is in the log already (each text
+    // too long for its field is logged where it was read): the caller logs
+    // it no second time.
+    int FailureLogged() const { return failureLogged; }
 
     // The map of the class being re-captured; not owned, may be null.
     void SetQuickCaptureMap(TQuickCaptureMap* map) { quickCaptureMap = map; }
@@ -216,6 +220,7 @@ private:
         const char* place;
     };
     std::vector<TOverlong> overlong;  // of the class being written
+    int failureLogged = 0;
     std::string checkedItem;
     const char* checkedPlace = nullptr;
 };

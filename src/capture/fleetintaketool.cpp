@@ -266,9 +266,14 @@ int TFleetIntakeTool::ExportClasses(int& captured)
         engine->SetQuickCaptureMap(confirmed ? map : nullptr);
         if (!engine->ExportClass(cls)) {
             const int status = engine->Status();
-            logfile.LogError(*engine);
+            if (engine->FailureLogged())
+                engine->ClearError();
+            else
+                logfile.LogError(*engine);
             if (status == ESP_CANCELED)
                 return Fail(ESP_CANCELED);
+            // A refused class is not captured.
+            continue;
         }
         ++captured;
     }

@@ -34,6 +34,7 @@ TCaptureSymbolTable::~TCaptureSymbolTable()
 void TCaptureSymbolTable::Reset()
 {
     CloseFile();
+    CommitDeclaration();
     classes = {};
     headerFiles = {};
     sourceFiles = {};

@@ -374,6 +374,14 @@ public:
     // the data item when it is one short line (1), else left (0).
     int IsSpecialCaseDataItem(const TTextRange& range);
 
+    // ---- The declaration being read
+    // The data items and functions that a declaration adds stay uncommitted
+    // until the declaration ends (a member or module element is finished);
+    // when the parse fails before that, they are taken out again, so that a
+    // class keeps nothing of a declaration that could not be read.
+    void CommitDeclaration();
+    void DropUncommittedItems();
+
     // ---- Global items
     void CommitGlobalWaitingRoomMembers(CsrClass* target);
     // After each file: what still waits goes to "Static Globals - <file>".
@@ -519,6 +527,9 @@ private:
     int itemAfterClass = 0;
     int stateDepth = 0;
     TTextFileRange inputText;
+    // The items of the declaration being read, each with the list it joined.
+    std::vector<std::pair<CsrList<CsrData>*, CsrData*>> uncommittedData;
+    std::vector<std::pair<CsrList<CsrFunction>*, CsrFunction*>> uncommittedFunctions;
     TCompoundTextRange accumulators[kAccumulators];
     int regStrip = 0;
     int regPendingBlankLines = 0;

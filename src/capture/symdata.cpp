@@ -121,6 +121,7 @@ void TCaptureSymbolTable::AddDataItem(const char* name, const char* typeText, co
         item = New<CsrData>();
         item->itemId = id;
         d.target->dataItems.Append(item);
+        uncommittedData.emplace_back(&d.target->dataItems, item);
     }
     SetDataAttributes(d, item);
     if (d.hasInitializer) {
@@ -135,6 +136,21 @@ void TCaptureSymbolTable::AddDataItem(const char* name, const char* typeText, co
         item->initializerArgs.Append(parm);
     }
     CreateCommentProxy(&item->lineComment, &item->description, 0);
+}
+
+void TCaptureSymbolTable::CommitDeclaration()
+{
+    uncommittedData.clear();
+    uncommittedFunctions.clear();
+}
+
+void TCaptureSymbolTable::DropUncommittedItems()
+{
+    for (auto it = uncommittedData.rbegin(); it != uncommittedData.rend(); ++it)
+        it->first->Remove(it->second);
+    for (auto it = uncommittedFunctions.rbegin(); it != uncommittedFunctions.rend(); ++it)
+        it->first->Remove(it->second);
+    CommitDeclaration();
 }
 
 // Step 5: declarations kept as custom code instead of items. 1 when `d` was

@@ -229,6 +229,7 @@ CsrFunction* TCaptureSymbolTable::FindOrAddFunction(TFunctionDeclarator& d)
         fn = New<CsrFunction>();
         fn->itemId = id;
         d.target->functions.Append(fn);
+        uncommittedFunctions.emplace_back(&d.target->functions, fn);
     }
     if (TBuildTagContext* context = GetDeclaratorBuildTagContext())
         SetItemBuildTag(fn->buildTag, context->GetTagText(), d.name);

@@ -169,12 +169,14 @@ int TFICaptureRun::Run(Kind kind, const std::string& dxPath, TFICaptureOptions& 
     engine.SetScoutlineCapture(kind == WebSite ? 1 : 0);
     log.LogLabel(kind == Capture ? kCapturingLabel : kWebLabel);
     for (CsrClass* record : classes) {
-        ++summary.exported;
-        if (engine.ExportClass(record))
+        if (engine.ExportClass(record)) {
+            ++summary.exported;
             continue;
+        }
         // Logging takes the failure out of the engine: read it first.
         const int status = engine.Status();
-        log.LogItem(TCaptureLogfile::SEV_ERROR, engine);
+        if (!engine.FailureLogged())
+            log.LogItem(TCaptureLogfile::SEV_ERROR, engine);
         engine.ClearError();
         if (status == ESP_CANCELED) {
             summary.cancelled = true;

@@ -37,7 +37,7 @@ public:
     enum Kind { Capture = 0, WebSite = 1 };
 
     struct Summary {
-        int exported = 0;        // classes the loop took, failed ones too
+        int exported = 0;        // classes written; a refused or cancelled one is not
         bool cancelled = false;  // the user cancelled (the dialog or a question)
         TCaptureLogfile::LOG_STATS logged{};
     };

@@ -33,7 +33,9 @@ class TSystem;
 struct TClassRecord {
     // Widths of the text fields, terminator included.
     enum {
-        NameSize = 64,
+        // Wide enough for a template specialization's name with its
+        // arguments, as the C++ standard library writes them.
+        NameSize = 256,
         ModifierSize = 64,
         FileSize = 128,
         KeywordsSize = 128,
@@ -214,4 +216,4 @@ private:
 
 static_assert(std::is_standard_layout_v<TClassRecord> && std::is_trivially_copyable_v<TClassRecord>);
 // The 36 columns lie one after the other: 10 text columns, 26 numbers.
-static_assert(sizeof(TClassRecord) == 4 + 16 + 64 * 2 + 128 * 3 + 40 * 3 + 26 * 4);
+static_assert(sizeof(TClassRecord) == 4 + 16 + 256 + 64 + 128 * 3 + 40 * 3 + 26 * 4);

@@ -29,7 +29,9 @@
 #include "model/enums.h"
 
 struct TDataRecord {
-    enum { NameSize = 128, LineCommentSize = 80 };
+    // Wide enough for what real headers hold: a declaration with a long
+    // default argument, a line comment of a long line.
+    enum { NameSize = 512, LineCommentSize = 512 };
 
     TDataRecord() { _Clear(); }
     TDataRecord(const TDataRecord&) = default;
@@ -197,7 +199,9 @@ struct TFriendRecord : TDataRecord {
 // A member or global function. `szName` is "*" for a constructor, "~" for a
 // destructor, "operator" and the symbol for an operator, else the name.
 struct TMemberRecord {
-    enum { NameSize = 64, TypeSize = 64 };
+    // Wide enough for a return type that carries a macro with a message
+    // (a deprecation note, say).
+    enum { NameSize = 256, TypeSize = 512 };
 
     TMemberRecord() { Clear(); }
     TMemberRecord(const TMemberRecord&) = default;
@@ -328,9 +332,9 @@ struct TTextRecord {
 
 static_assert(std::is_standard_layout_v<TDataRecord> && std::is_trivially_copyable_v<TDataRecord>);
 static_assert(std::is_standard_layout_v<TMemberRecord> && std::is_trivially_copyable_v<TMemberRecord>);
-static_assert(sizeof(TDataRecord) == 4 * 2 + 16 + 4 + 128 + 80 + 4 * 4);
+static_assert(sizeof(TDataRecord) == 4 * 2 + 16 + 4 + 512 + 512 + 4 * 4);
 static_assert(sizeof(TMemberDataRecord) == sizeof(TDataRecord) && sizeof(TIncludeFileRecord) == sizeof(TDataRecord));
-static_assert(sizeof(TMemberRecord) == 4 * 2 + 16 + 64 * 3 + 4 * 9);
+static_assert(sizeof(TMemberRecord) == 4 * 2 + 16 + 256 + 512 * 2 + 4 * 9);
 static_assert(sizeof(TTextRecord) == 16);
 
 // The rows of a class's data lists. The vector owns its rows: each added row

@@ -269,6 +269,38 @@ TEST_F(ParseFailureTest, AStrayClosingBraceIsLogged)
     EXPECT_NE(SymbolTableText(h.Table()).find("data int b"), std::string::npos) << SymbolTableText(h.Table());
 }
 
+// A declaration the parse failed in leaves nothing in its class: what its
+// first words made (a data item of a type and an unknown calling
+// convention, a function before an unknown suffix) goes; the declarations
+// read whole before it stay.
+struct FailedDeclarationCase {
+    const char* name;
+    const char* text;
+    const char* kept;  // in the table
+    const char* gone;  // not in it
+};
+
+class FailedDeclarationTest : public ParseFailureTest, public ::testing::WithParamInterface<FailedDeclarationCase> {};
+
+TEST_P(FailedDeclarationTest, LeavesNothingOfTheDeclaration)
+{
+    const FailedDeclarationCase& c = GetParam();
+    EXPECT_EQ(h.Parse("fail.h", c.text), 0);
+    const std::string table = SymbolTableText(h.Table());
+    EXPECT_NE(table.find(c.kept), std::string::npos) << table;
+    EXPECT_EQ(table.find(c.gone), std::string::npos) << table;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FailedDeclarationTest,
+    ::testing::Values(FailedDeclarationCase{"UnknownCallingConvention",
+                          "class Target {\npublic:\n    int x;\n    FXival CALLBACK handler(int a);\n    int y;\n};\n",
+                          "int x", "CALLBACK"},
+        FailedDeclarationCase{
+            "SecondDeclaratorFails", "class Pair {\n    int a;\n    int b, c d;\n};\n", "int a", "int b"},
+        FailedDeclarationCase{
+            "GlobalAfterAClass", "class Whole {\n    int w;\n};\nlong WINAPI Run(int);\n", "int w", "WINAPI"}),
+    [](const ::testing::TestParamInfo<FailedDeclarationCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ParseFailureTest, AnOpenConditionalIsReportedPerLevel)
 {
     EXPECT_EQ(h.Parse("cond.h", "#if A\nint a;\n#ifdef B\nint b;\n"), 1);

@@ -543,42 +543,56 @@ TEST_F(CaptureExport, ScoutlineCaptureKeepsTheOwnHeaderAndSynthesizesNothing)
 
 // A text longer than the repository's field for it would be cut by the DX
 // reader without a word: a cut return type or declaration breaks the
-// generated file. The class is refused whole instead, with the status naming
-// class, item, field and lengths at the place the item was read, and the log
-// names it there; the other classes go on.
+// generated file. The fields are wide enough for what real headers hold (a
+// return type with a deprecation macro and its message, a long line
+// comment), and those texts are stored whole; a text wider still refuses the
+// class whole, with the status naming class, item, field and lengths at the
+// place the item was read, and the log names it there once; the other
+// classes go on.
 struct OverlongCase {
     const char* name;
     std::string text;       // the header w.h
     const char* className;  // the class exported
     std::string failure;    // the refusal's diagnostic, "" when the class fits
     const char* place;      // where
+    std::string kept;       // a text the repository stores whole when the class fits
 };
 
-const std::string kLongMessage = "\"Normalize changes the vector in place; call Normalized, which returns a copy.\"";
-const std::string kType63 = "std::pair<" + std::string(40, 'A') + ", " + std::string(10, 'B') + ">";
+const std::string kLongMessage = "\"Normalize changes the vector in place; call Normalized, which returns a copy "
+                                 "of the vector scaled to length one and leaves this one as it was. The function "
+                                 "goes in the next major release, and its callers are listed in the release notes "
+                                 "of this version, with the functions that replace it.\"";
+const std::string kMacroType = "DEPRECATED_MSG(" + kLongMessage + ") bool";
+// A type of `length` characters.
+std::string TypeOf(size_t length)
+{
+    return "std::pair<" + std::string(length - 14, 'A') + ", B>";
+}
+const std::string kComment86 = std::string(86, 'c');
 
 std::vector<OverlongCase> OverlongCases()
 {
     return {
-        {"ReturnTypeWithAMacro",
-            "class Vec3 {\npublic:\n    int Length() const;\n    DEPRECATED_MSG(" + kLongMessage +
-                ") bool Normalize();\n};\n",
-            "Vec3", "class Vec3, function Normalize, return type: 100 characters, at most 63", "w.h(4)"},
-        {"ReturnTypeOf63Fits", "class Fits {\npublic:\n    " + kType63 + " Get();\n};\n", "Fits", "", ""},
-        {"ReturnTypeOf64",
-            "class Over {\npublic:\n    std::pair<" + std::string(40, 'A') + ", " + std::string(11, 'B') +
-                "> Get();\n};\n",
-            "Over", "class Over, function Get, return type: 64 characters, at most 63", "w.h(3)"},
-        {"FunctionName", "class Named {\npublic:\n    void " + std::string(64, 'f') + "();\n};\n", "Named",
-            "class Named, function " + std::string(64, 'f') + ", name: 64 characters, at most 63", "w.h(3)"},
-        {"LineComment", "class Noted {\n    int a; // " + std::string(80, 'c') + "\n};\n", "Noted",
-            "class Noted, data int a, line comment: 80 characters, at most 79", "w.h(2)"},
-        {"Parameter", "class Call {\npublic:\n    void Run(" + kType63 + " " + std::string(70, 'p') + ");\n};\n",
-            "Call", "class Call, function Run, parameter: 134 characters, at most 127", "w.h(3)"},
-        {"BaseClass", "class Derived : public " + std::string(128, 'B') + " {\n    int a;\n};\n", "Derived",
-            "class Derived, base class: 128 characters, at most 127", "w.h(1)"},
-        {"ClassName", "class " + std::string(64, 'K') + " {\n    int a;\n};\n", nullptr,
-            "class " + std::string(64, 'K') + ", name: 64 characters, at most 63", "w.h(1)"},
+        {"ReturnTypeWithAMacroFits",
+            "class Vec3 {\npublic:\n    int Length() const;\n    " + kMacroType + " Normalize();\n};\n", "Vec3", "", "",
+            kMacroType},
+        {"ReturnTypeOf511Fits", "class Fits {\npublic:\n    " + TypeOf(511) + " Get();\n};\n", "Fits", "", "",
+            TypeOf(511)},
+        {"ReturnTypeOf512", "class Over {\npublic:\n    " + TypeOf(512) + " Get();\n};\n", "Over",
+            "class Over, function Get, return type: 512 characters, at most 511", "w.h(3)", ""},
+        {"FunctionName", "class Named {\npublic:\n    void " + std::string(256, 'f') + "();\n};\n", "Named",
+            "class Named, function " + std::string(256, 'f') + ", name: 256 characters, at most 255", "w.h(3)", ""},
+        {"LineCommentOf86Fits", "class Noted {\n    int a; // " + kComment86 + "\n};\n", "Noted", "", "", kComment86},
+        {"LineComment", "class Noted {\n    int a; // " + std::string(512, 'c') + "\n};\n", "Noted",
+            "class Noted, data int a, line comment: 512 characters, at most 511", "w.h(2)", ""},
+        {"Parameter", "class Call {\npublic:\n    void Run(" + TypeOf(400) + " " + std::string(111, 'p') + ");\n};\n",
+            "Call", "class Call, function Run, parameter: 512 characters, at most 511", "w.h(3)", ""},
+        {"BaseClass", "class Derived : public " + std::string(512, 'B') + " {\n    int a;\n};\n", "Derived",
+            "class Derived, base class: 512 characters, at most 511", "w.h(1)", ""},
+        {"ClassNameOf255Fits", "class " + std::string(255, 'F') + " {\n    int a;\n};\n", nullptr, "", "",
+            std::string(255, 'F')},
+        {"ClassName", "class " + std::string(256, 'K') + " {\n    int a;\n};\n", nullptr,
+            "class " + std::string(256, 'K') + ", name: 256 characters, at most 255", "w.h(1)", ""},
     };
 }
 
@@ -589,14 +603,16 @@ TEST_P(OverlongTextTest, RefusesTheClassOrStoresTheTextWhole)
     const OverlongCase& c = GetParam();
     h.Dictionary().Add("DEPRECATED_MSG", TK_MODIFIER_MACRO);
     Capture({{"w.h", c.text}});
-    const std::string className = c.className != nullptr ? c.className : std::string(64, 'K');
+    const std::string className = c.className != nullptr ? c.className
+                                  : c.failure.empty()    ? std::string(255, 'F')
+                                                         : std::string(256, 'K');
     CsrClass* cls = FindClass(h.Table(), className.c_str());
     ASSERT_NE(cls, nullptr) << JoinedLines(h.Log()) << SymbolTableText(h.Table());
     const std::string dx = Export(cls);
     if (c.failure.empty()) {
         ASSERT_EQ(result, 1) << failure.Status() << " " << (failure.DiagMsg() ? failure.DiagMsg() : "");
         Import(dx);
-        EXPECT_NE(stored.find(kType63), std::string::npos) << stored;
+        EXPECT_NE(stored.find(c.kept), std::string::npos) << stored;
         return;
     }
     EXPECT_EQ(result, 0);
@@ -606,7 +622,7 @@ TEST_P(OverlongTextTest, RefusesTheClassOrStoresTheTextWhole)
     EXPECT_EQ(std::string(failure.LocMsg() ? failure.LocMsg() : ""), c.place);
     const std::vector<std::string> entries = h.Entries();
     const std::string logged = "Error 3060: " + std::string(c.place) + ": " + c.failure;
-    EXPECT_NE(std::find(entries.begin(), entries.end(), logged), entries.end()) << ::testing::PrintToString(entries);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), logged), 1) << ::testing::PrintToString(entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, OverlongTextTest, ::testing::ValuesIn(OverlongCases()),
@@ -615,12 +631,13 @@ INSTANTIATE_TEST_SUITE_P(Fields, OverlongTextTest, ::testing::ValuesIn(OverlongC
 // The export goes on with the next class after a refused one.
 TEST_F(CaptureExport, AClassAfterARefusedOneIsExported)
 {
-    Capture({{"w.h", "class Long {\npublic:\n    void " + std::string(70, 'f') +
+    Capture({{"w.h", "class Long {\npublic:\n    void " + std::string(300, 'f') +
                          "();\n};\nclass Short {\npublic:\n"
                          "    void f();\n};\n"}});
     std::ostringstream out;
     TFIExportEngine engine(&h.Table(), &h.Options(), h.Parser().GetLogfile(), out);
     EXPECT_EQ(engine.ExportClass(FindClass(h.Table(), "Long")), 0);
+    EXPECT_EQ(engine.FailureLogged(), 1) << "the caller logs it no second time";
     EXPECT_EQ(engine.Status(), ESP_TEXT_TOO_LONG);
     engine.ClearError();
     EXPECT_EQ(engine.ExportClass(FindClass(h.Table(), "Short")), 1);

@@ -259,6 +259,50 @@ TEST_P(FltkRoundTrip, CapturedGeneratedAndCapturedBackTheRowsStay)
     EXPECT_EQ(accepted, checked);
 }
 
+// Texts as long as real headers hold them come back whole: a return type of
+// 300 characters and more (a deprecation macro with its message, as wx
+// writes them), a line comment of 86 characters (as tinyxml's TiXmlNode has)
+// and a long parameter, captured into the repository, generated and
+// captured back.
+TEST_P(FltkRoundTrip, LongTextsComeBackWhole)
+{
+    TSourceRoundTrip& trip = *this->trip;
+    ASSERT_TRUE(gen.System().GetUserProfile(0)->WriteString("CaptureDictionary", "1", "DEPRECATED_MSG,ModifierMacro"));
+    const std::string message = "\"Normalize changes the vector in place; call Normalized, which returns a copy of "
+                                "the vector scaled to length one and leaves this one as it was. The function goes in "
+                                "the next major release; its callers are listed in the release notes of this version, "
+                                "each with what replaces it here.\"";
+    const std::string returnType = "DEPRECATED_MSG(" + message + ") bool";
+    ASSERT_GE(returnType.size(), 300u);
+    const std::string comment =
+        "the length of the vector: the square root of the sum of the squares of its three parts";
+    ASSERT_EQ(comment.size(), 86u);
+    const std::string parameter = "const std::vector<std::pair<unsigned long, std::string>>& " + std::string(80, 'w');
+    const std::string header = "class Vec3 {\npublic:\n    " + returnType +
+                               " Normalize();\n    double Length() const;  // " + comment + "\n    void Scale(" +
+                               parameter + ");\n};\n";
+    ASSERT_TRUE(trip.CaptureSources({{"vec3.h", header}})) << trip.Failure() << trip.CaptureLog();
+    const std::string first = trip.Rows();
+    for (const std::string& text : {returnType, comment, parameter})
+        EXPECT_NE(first.find(text), std::string::npos) << text << "\n" << first;
+
+    gen.Dialog().Answer(1);
+    ASSERT_EQ(trip.Generate(), 0) << trip.Failure();
+    const std::vector<TClassRecord> classes = trip.Classes();
+    ASSERT_EQ(classes.size(), 1u);
+    const std::string generated = ReadText(trip.FileOf(classes[0], GENFILE_HEADER));
+    for (const std::string& text : {returnType + " Normalize", comment, parameter})
+        EXPECT_NE(generated.find(text), std::string::npos) << text << "\n" << generated;
+    EXPECT_EQ(
+        trip.SyntaxErrors({"-DDEPRECATED_MSG(m)=[[deprecated(m)]]", "-include", "vector", "-include", "string"}), "");
+
+    ASSERT_EQ(trip.Recapture(), 0) << trip.Failure() << ReadText(gen.At("_capture.log"));
+    const std::string second = trip.Rows();
+    roundtrip::TDumpRows expected(first);
+    roundtrip::AdoptFreshIds(expected, roundtrip::TDumpRows(second), roundtrip::TDumpRows(first));
+    EXPECT_EQ(expected.Print(), second);
+}
+
 INSTANTIATE_TEST_SUITE_P(Repositories, FltkRoundTrip, ::testing::Values(TRepository::Memory, TRepository::Sqlite),
     [](const ::testing::TestParamInfo<TRepository>& info) {
         return info.param == TRepository::Sqlite ? "Sqlite" : "Memory";

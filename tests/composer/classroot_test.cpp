@@ -230,7 +230,7 @@ TEST_P(StringWidths, KeepWidthMinusOneCharacters)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StringWidths,
     ::testing::Values(TStringCase{1660, 128}, TStringCase{1661, 128}, TStringCase{1662, 128}, TStringCase{1663, 40},
-        TStringCase{1664, 64}, TStringCase{1665, 64}, TStringCase{1666, 80}));
+        TStringCase{1664, 512}, TStringCase{1665, 512}, TStringCase{1666, 512}));
 
 TEST_F(ClassRoot, EmptiedKeywordsAreDeletedAndTheColumnEmptied)
 {

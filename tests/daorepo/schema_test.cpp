@@ -48,7 +48,7 @@ int RawExec(const std::string& file, const std::string& sql)
 }
 
 // "name type pk" of each column, as the schema gives them.
-const std::vector<std::string> kClassColumns = {"cid|INTEGER|1", "szBuildTag|VARCHAR(15)|0", "szName|VARCHAR(63)|0",
+const std::vector<std::string> kClassColumns = {"cid|INTEGER|1", "szBuildTag|VARCHAR(15)|0", "szName|VARCHAR(255)|0",
     "szModifier|VARCHAR(63)|0", "szSourceFile|VARCHAR(127)|0", "szHeaderFile|VARCHAR(127)|0",
     "szKeywords|VARCHAR(127)|0", "szCreator|VARCHAR(39)|0", "szOwner|VARCHAR(39)|0", "szLockOwner|VARCHAR(39)|0",
     "tsCreateTime|INTEGER|0", "tsModifyTime|INTEGER|0", "iidDescription|INTEGER|0", "iidHistory|INTEGER|0",
@@ -60,10 +60,10 @@ const std::vector<std::string> kClassColumns = {"cid|INTEGER|1", "szBuildTag|VAR
     "iidSampleCode|INTEGER|0", "iidNextMember|INTEGER|0", "iidNextData|INTEGER|0", "iidNextText|INTEGER|0",
     "dwFlags|INTEGER|0"};
 const std::vector<std::string> kDataColumns = {"cid|INTEGER|1", "iid|INTEGER|2", "szBuildTag|VARCHAR(15)|0",
-    "dwFlags|INTEGER|0", "szName|VARCHAR(127)|0", "szLineComment|VARCHAR(79)|0", "iidNext|INTEGER|0",
+    "dwFlags|INTEGER|0", "szName|VARCHAR(511)|0", "szLineComment|VARCHAR(511)|0", "iidNext|INTEGER|0",
     "iidComment|INTEGER|0", "iidParmList|INTEGER|0", "iidExtra|INTEGER|0"};
 const std::vector<std::string> kMemberColumns = {"cid|INTEGER|1", "iid|INTEGER|2", "szBuildTag|VARCHAR(15)|0",
-    "szName|VARCHAR(63)|0", "szReturnType|VARCHAR(63)|0", "szCallType|VARCHAR(63)|0", "dwFlags|INTEGER|0",
+    "szName|VARCHAR(255)|0", "szReturnType|VARCHAR(511)|0", "szCallType|VARCHAR(511)|0", "dwFlags|INTEGER|0",
     "iidComment|INTEGER|0", "iidCode|INTEGER|0", "iidSampleCode|INTEGER|0", "iidParmList|INTEGER|0",
     "iidExceptionList|INTEGER|0", "iidInitializerOverrideList|INTEGER|0", "iidMessageList|INTEGER|0",
     "iidExtra|INTEGER|0"};

@@ -300,7 +300,7 @@ TEST_F(FICaptureImportTest, AnErrorInTheLogSuppressesTheSendAndKeepsTheDxFile)
     ASSERT_EQ(classes->Capture(), 1);
     EXPECT_EQ(boxes, (Texts{kErrorsMessage}));
     const std::string log = CaptureLog();
-    EXPECT_NE(log.find("\nCaptured:  2 objects\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nCaptured:  0 objects\n"), std::string::npos) << "both classes were refused\n" << log;
     EXPECT_EQ(log.find("Logged:    0 errors"), std::string::npos) << log;
 
     EXPECT_EQ(NextReceived(), "[Show]") << "the capture sent nothing";
@@ -384,7 +384,7 @@ TEST_F(FICaptureImportThreeTest, CancelAfterTheFirstClassSendsNothingAndKeepsThe
     EXPECT_EQ(captured, 0) << "a cancelled capture";
     EXPECT_EQ(boxes, (Texts{kErrorsMessage})) << "the cancel is logged as an error";
     const std::string log = CaptureLog();
-    EXPECT_NE(log.find("\nCaptured:  2 objects\n"), std::string::npos) << "Alpha, then the cancelled Beta\n" << log;
+    EXPECT_NE(log.find("\nCaptured:  1 objects\n"), std::string::npos) << "Alpha; Beta was cancelled\n" << log;
     EXPECT_NE(log.find("Logged:    1 errors"), std::string::npos) << log;
 
     EXPECT_EQ(NextReceived(), "[Show]") << "the capture sent nothing";
@@ -498,7 +498,7 @@ TEST_F(FICaptureImportLongPathTest, AnErrorInTheWebRunsLogSuppressesTheWeb)
     ASSERT_EQ(classes->GenerateWebSite(), 1);
     EXPECT_EQ(boxes, (Texts{kErrorsMessage})) << "the web run speaks of capture operations too";
     const std::string log = ReadText(work.At("p.log"));
-    EXPECT_NE(log.find("\nDocumented:  2 objects\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nDocumented:  0 objects\n"), std::string::npos) << "both classes were refused\n" << log;
     EXPECT_EQ(log.find("Logged:      0 errors"), std::string::npos) << log;
     EXPECT_TRUE(fs::is_empty(web)) << "no web is generated";
     EXPECT_TRUE(fs::exists(work.At("p.dx"))) << "the DX file stays written";

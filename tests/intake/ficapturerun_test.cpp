@@ -138,7 +138,7 @@ TEST_F(FICaptureRunTest, ACancelAfterTheFirstClassStopsTheLoopAndIsLoggedAsAnErr
     TFICaptureRun::Summary summary;
     ASSERT_EQ(Run(TFICaptureRun::Capture, order, summary, options), 1);
     EXPECT_TRUE(summary.cancelled) << Log();
-    EXPECT_EQ(summary.exported, 2) << "Alpha, then Beta which was cancelled";
+    EXPECT_EQ(summary.exported, 1) << "Alpha; Beta was cancelled, and is not captured";
     EXPECT_EQ(summary.logged.errors, 1);
     const std::string text = ReadText(dx);
     EXPECT_NE(text.find("Alpha"), std::string::npos);

@@ -218,15 +218,15 @@ TEST(ClassRecord, ClassAndNamespacePartsAreSetApart)
 TEST(ClassRecord, NamesAreCutAtTheirFieldWidth)
 {
     TClassRecord r;
-    std::string space(40, 'n'), name(40, 'c');
+    std::string space(160, 'n'), name(160, 'c');
     r.QualifiedName((space + "::" + name).c_str());
     std::string stored = space + "%" + name;
-    EXPECT_EQ(std::string(r.szName), stored.substr(0, 63));
-    EXPECT_EQ(std::string(r.ClassName()), name.substr(0, 22));
+    EXPECT_EQ(std::string(r.szName), stored.substr(0, 255));
+    EXPECT_EQ(std::string(r.ClassName()), name.substr(0, 94));
     EXPECT_EQ(std::string(r.Namespace()), space);
 
-    r.QualifiedName(std::string(100, 'w').c_str());
-    EXPECT_EQ(std::string(r.szName), std::string(63, 'w'));
+    r.QualifiedName(std::string(300, 'w').c_str());
+    EXPECT_EQ(std::string(r.szName), std::string(255, 'w'));
 }
 
 TEST(ClassRecord, TextSettersKeepToTheirWidth)

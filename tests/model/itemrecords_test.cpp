@@ -345,13 +345,13 @@ TEST(Records, KindViewsSetTheirKindAndClear)
 
 TEST(Records, TextSettersKeepToTheirWidth)
 {
-    std::string longText(300, 'y');
+    std::string longText(1000, 'y');
     TDataRecord d;
     d.Name(longText.c_str());
     d.LineComment(longText.c_str());
     d.BuildTag(longText.c_str());
-    EXPECT_EQ(std::string(d.szName), longText.substr(0, 127));
-    EXPECT_EQ(std::string(d.szLineComment), longText.substr(0, 79));
+    EXPECT_EQ(std::string(d.szName), longText.substr(0, 511));
+    EXPECT_EQ(std::string(d.szLineComment), longText.substr(0, 511));
     EXPECT_EQ(std::string(d.szBuildTag), longText.substr(0, 15));
     d.Name(nullptr);
     EXPECT_STREQ(d.szName, "");
@@ -361,9 +361,9 @@ TEST(Records, TextSettersKeepToTheirWidth)
     m.ReturnType(longText.c_str());
     m.CallType(longText.c_str());
     m.BuildTag("2sym");
-    EXPECT_EQ(std::string(m.szName), longText.substr(0, 63));
-    EXPECT_EQ(std::string(m.szReturnType), longText.substr(0, 63));
-    EXPECT_EQ(std::string(m.szCallType), longText.substr(0, 63));
+    EXPECT_EQ(std::string(m.szName), longText.substr(0, 255));
+    EXPECT_EQ(std::string(m.szReturnType), longText.substr(0, 511));
+    EXPECT_EQ(std::string(m.szCallType), longText.substr(0, 511));
     EXPECT_STREQ(m.szBuildTag, "2sym");
 }
 

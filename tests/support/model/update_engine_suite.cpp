@@ -459,12 +459,12 @@ TEST_P(UpdateEngine, ARenameByIdToAnotherClasssNameSaysSo)
 
 TEST_P(UpdateEngine, AClassWhoseNameIsLongerThanItsFieldIsFoundAgain)
 {
-    const std::string longName = "Deeply::Nested::Namespace::" + std::string(60, 'W');
+    const std::string longName = "Deeply::Nested::Namespace::" + std::string(250, 'W');
     const std::string text = "+Class:'" + longName + "',Replace,Create\n+Name:'" + longName + "'\n+EndClass\n";
     ASSERT_EQ(Import(text).ok, 1);
     ASSERT_EQ(Import(text).ok, 1);
     TClassRecord stored = ClassRow(1);
-    EXPECT_EQ(std::string(stored.szName).size(), 63u);
+    EXPECT_EQ(std::string(stored.szName).size(), static_cast<size_t>(TClassRecord::NameSize - 1));
     EXPECT_FALSE(HasClass(2));
 }
 
