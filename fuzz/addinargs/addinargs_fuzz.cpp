@@ -54,12 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TAddInCommandLine line;
     std::string error;
     if (!AddInReadCommandLine(words, line, error)) {
-        FUZZ_CHECK(!error.empty(), "a failure gives a reason");
-        bool control = false;
-        for (char c : error)
-            control = control || static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
-        FUZZ_CHECK(!control, "a reason holds no control character");
-        FUZZ_CHECK(error.size() <= 400, "a reason stays short");
+        FuzzCheckReason(error, 400);
         refused.Reach();
         return 0;
     }

@@ -50,12 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TBarRequest request;
     std::string error;
     if (!BarReadUrl(url, request, error)) {
-        FUZZ_CHECK(!error.empty(), "a refusal gives a reason");
-        bool control = false;
-        for (char c : error)
-            control = control || static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
-        FUZZ_CHECK(!control, "a reason holds no control character");
-        FUZZ_CHECK(error.size() <= 400, "a reason stays short");
+        FuzzCheckReason(error, 400);
         refused.Reach();
         return 0;
     }

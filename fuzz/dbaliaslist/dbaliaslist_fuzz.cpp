@@ -36,20 +36,12 @@ TFuzzPoint oddValue("a value too long or malformed for the reader");
 TFuzzPoint namePasses("a name passes in its own place");
 TFuzzPoint serverAlias("an alias that names a server");
 
-bool HoldsControlByte(const std::string& text)
-{
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f')
-            return true;
-    return false;
-}
-
 void CheckNameRules(const TDbAliasList& list, int i, const std::string& name, bool shared)
 {
     const std::string other = DbAliasNameRefusal(&list, name.c_str(), !shared);
     FUZZ_CHECK(!other.empty(), "a name of the other list is refused");
     const std::string own = DbAliasNameRefusal(&list, name.c_str(), shared, i);
-    FUZZ_CHECK(!HoldsControlByte(other) && !HoldsControlByte(own), "a refusal holds no control character");
+    FUZZ_CHECK(!FuzzHoldsControl(other) && !FuzzHoldsControl(own), "a refusal holds no control character");
     if (!own.empty())
         return;
     FUZZ_CHECK(IsDbAliasName(name.c_str()) && name != "." && name != ".." && !name.empty() &&

@@ -127,6 +127,25 @@ inline std::vector<const char*> FuzzArgv(const std::vector<std::string>& words)
     return argv;
 }
 
+// True when `text` holds a control character (a byte below 0x20, or DEL).
+inline bool FuzzHoldsControl(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f')
+            return true;
+    return false;
+}
+
+// The promise of a refusal's reason that a program shows a person: there
+// is one, it holds no control character and, with `longest`, it stays that
+// short.
+inline void FuzzCheckReason(const std::string& reason, std::size_t longest = 0)
+{
+    FUZZ_CHECK(!reason.empty(), "a refusal gives a reason");
+    FUZZ_CHECK(!FuzzHoldsControl(reason), "a reason holds no control character");
+    FUZZ_CHECK(longest == 0 || reason.size() <= longest, "a reason stays short");
+}
+
 // The lines of a file as they stand, at line feeds (a carriage return before
 // a feed stays part of the line), no line after a last feed.
 inline std::vector<std::string> FuzzLines(const std::string& text)

@@ -56,11 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TZaoCommandLine line;
     std::string error;
     if (!ZaoReadCommandLine(words, line, error)) {
-        FUZZ_CHECK(!error.empty(), "a failure gives a reason");
-        bool control = false;
-        for (char c : error)
-            control = control || static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
-        FUZZ_CHECK(!control, "a reason holds no control character");
+        FuzzCheckReason(error);
         numberRefused.ReachIf(error.find("not a number") != std::string::npos);
         return 0;
     }

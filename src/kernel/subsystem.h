@@ -340,7 +340,7 @@ public:
 
 private:
     TSystem* system;
-    ULONG32 reserved[4] = {0, 0, 0, 0};
+    [[maybe_unused]] ULONG32 reserved[4] = {0, 0, 0, 0};
     int ownsObjects = 0;
 };
 
