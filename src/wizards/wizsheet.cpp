@@ -1,6 +1,7 @@
 #include "wizards/wizsheet.h"
 
 #include <algorithm>
+#include <string>
 
 #include "kernel/addin_iface.h"
 #include "ui/button.h"
@@ -22,6 +23,21 @@ CWnd* ParentOf(CZWizControlContext* controls, CWnd* parent)
     if (parent != nullptr || controls == nullptr || controls->GetAddInContext() == nullptr)
         return parent;
     return controls->GetAddInContext()->GetFrame();
+}
+
+// The sheet's caption: the one given, else the name of the wizard it runs,
+// so that its window says which wizard it is.
+std::string CaptionOf(CZWizControlContext* controls, const char* caption)
+{
+    if (caption != nullptr && *caption != '\0')
+        return caption;
+    CZrvnWizard* wizard = controls != nullptr ? controls->GetWizard() : nullptr;
+    char name[256] = "";
+    if (wizard == nullptr)
+        return "";
+    wizard->GetName(name, sizeof name);
+    name[sizeof name - 1] = '\0';
+    return name;
 }
 
 // The child services that the sheet and its pages share.
@@ -75,7 +91,7 @@ CZWizPropertySheet::CZWizPropertySheet(CZWizControlContext* controls, UINT capti
 
 CZWizPropertySheet::CZWizPropertySheet(
     CZWizControlContext* controls, const char* caption, CWnd* parent, UINT selectPage)
-    : CPropertySheet(caption != nullptr ? caption : "", ParentOf(controls, parent), selectPage), controls(controls)
+    : CPropertySheet(CaptionOf(controls, caption).c_str(), ParentOf(controls, parent), selectPage), controls(controls)
 {
     entries.reserve(10);
     m_psh.dwFlags |= PSH_WIZARD | PSH_NOAPPLYNOW | PSH_HASHELP;

@@ -34,6 +34,7 @@
 #include "support/platform/dao/daotools.h"
 #include "support/platform/dialogwalk.h"
 #include "support/platform/file_text.h"
+#include "support/platform/xdesktop.h"
 #include "support/platform/xwindows.h"
 #include "ui/msgbox.h"
 #include "wizards/stdwiz/stdwizres.h"
@@ -60,16 +61,16 @@ protected:
         ASSERT_TRUE(person.StartProgram()) << person.Why();
     }
 
-    // The wizard's sheet, shown as its loop waits: it has no title of its
-    // own, and is the shown dialog that is neither the gallery nor the
-    // composer.
+    // The wizard's sheet, shown as its loop waits: the shown dialog that is
+    // neither the gallery nor the composer (it is named by its wizard).
     std::optional<TProbeWindow> Wizard()
     {
         std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
         EXPECT_TRUE(windows) << person.Probe().Error();
         if (windows)
             for (const TProbeWindow& window : *windows)
-                if (window.title.empty() && window.className == "QDialog")
+                if (window.className == "QDialog" && window.title != "Zorvane Wizard Gallery" &&
+                    window.title != "Zorvane Class Composer")
                     return window;
         return std::nullopt;
     }
@@ -177,6 +178,15 @@ protected:
         EXPECT_TRUE(wizard && person.Click(*wizard) && Click(*sheet, IDOK)) << person.Why();
         std::optional<TProbeWindow> found = Wizard();
         EXPECT_TRUE(found) << "no wizard sheet";
+        // A person sees the sheet whole, named by the wizard: the gallery
+        // waits off the screen meanwhile, and the sheet is not placed by it.
+        if (found) {
+            EXPECT_EQ(found->title, name);
+            EXPECT_TRUE(found->rect.x >= 0 && found->rect.y >= 0 &&
+                        found->rect.x + found->rect.width <= TXDesktop::kWidth &&
+                        found->rect.y + found->rect.height <= TXDesktop::kHeight)
+                << found->rect.x << "," << found->rect.y << " " << found->rect.width << "x" << found->rect.height;
+        }
         return found;
     }
     // The rows one level below the row `parent` of the frame's tree, opened.

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QObject>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -88,8 +90,18 @@ TModalWindowScope::~TModalWindowScope()
 
 QWidget* AfxInnermostModalWindow()
 {
+    // A modal window moved off every screen (the wizard gallery waits so
+    // while its wizard runs) is passed over: what opens now belongs over a
+    // window that a person sees.
+    auto onAScreen = [](const QWidget* window) {
+        const QRect frame = window->frameGeometry();
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (screen->geometry().intersects(frame))
+                return true;
+        return false;
+    };
     for (auto it = ModalWindows().rbegin(); it != ModalWindows().rend(); ++it)
-        if (!it->isNull() && (*it)->isVisible())
+        if (!it->isNull() && (*it)->isVisible() && onAScreen(it->data()))
             return it->data();
     return nullptr;
 }

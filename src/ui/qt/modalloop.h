@@ -74,7 +74,8 @@ public:
     TModalWindowScope& operator=(const TModalWindowScope&) = delete;
 };
 
-// The innermost modal window that runs and is shown; null for none.
+// The innermost modal window that runs and is shown on a screen; null for
+// none.
 QWidget* AfxInnermostModalWindow();
 // The widget that a Qt dialog over `owner` (null: the main window) gets as
 // its parent, or null: while a modal window runs, the innermost one.
