@@ -41,9 +41,10 @@ const std::vector<TDialogRow> kClassRows = {
     {{"File", "Preferences..."},
         {{"^Zorvane Class Composer Preferences$", 100, "", "click:&Desktop..."},
             {"^Preferences for Class Composer Desktop$", 100}, {"^Zorvane Class Composer Preferences$", 100}}},
-    // The gallery's wizard of a new object: the wizard, which has no title
-    // of its own, left.
-    {{"View", "Wizard Gallery"}, {{"^Zorvane Wizard Gallery$", 100, "", "double-click:New Object"}, {"^$", 1114}}},
+    // The gallery's wizard of a new object: the wizard's sheet, named by
+    // its wizard, left.
+    {{"View", "Wizard Gallery"},
+        {{"^Zorvane Wizard Gallery$", 100, "", "double-click:New Object"}, {"^New Object$", 1114}}},
     // Its fields only show the class.
     {{"View", "Class Information..."}, {{"^Class Information$", 100}}},
     {{"Tools", "Generate Code..."}, {{"^Code Generator$", 100}}},
