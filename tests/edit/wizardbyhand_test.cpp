@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -35,7 +34,6 @@
 #include "support/platform/dialogwalk.h"
 #include "support/platform/file_text.h"
 #include "support/platform/xdesktop.h"
-#include "support/platform/xwindows.h"
 #include "ui/msgbox.h"
 #include "wizards/stdwiz/stdwizres.h"
 
@@ -223,34 +221,27 @@ protected:
         std::optional<TProbeWindow> options = person.Window("^Code Generator$");
         EXPECT_TRUE(options && Click(*options, IDOK)) << person.Why();
         // What the generator asks on the way (a virtual function in a class
-        // without a virtual destructor) is answered with its default, until
-        // its progress is gone. The two are looked at again at each change
-        // of the window manager's windows, and after a moment when the
-        // program's side is the one behind, until the hang guard.
-        TXWindows screen;
-        EXPECT_TRUE(screen.Open(why)) << why;
-        const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(TUiProbeClient::kLimitMs);
-        while (std::chrono::steady_clock::now() < guard) {
+        // without a virtual destructor) is answered with its default, Yes. A
+        // click returns once the program has done what it started or waits
+        // on a question, so the run is over when no question is shown.
+        for (;;) {
             std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
-            if (!windows)
+            EXPECT_TRUE(windows) << person.Probe().Error();
+            if (!windows || std::none_of(windows->begin(), windows->end(), [&](const TProbeWindow& window) {
+                    return window.xid != frame.xid && window.title == frame.title;
+                }))
                 break;
-            bool busy = false;
-            std::optional<TProbeWindow> box;
-            for (const TProbeWindow& window : *windows) {
-                busy = busy || window.title == "Generating Code";
-                if (window.xid != frame.xid && window.title == frame.title)
-                    box = window;
-            }
-            std::optional<TProbeFocus> focus = box ? person.Probe().Focus() : std::nullopt;
-            if (box && focus && focus->active == box->xid) {
-                questions.push_back(box->title);
-                EXPECT_TRUE(person.Press("Return")) << person.Why();
-                continue;
-            }
-            if (!busy && !box)
+            std::optional<TProbeWindow> box = person.Probe().WaitModalOver(frame.xid);
+            EXPECT_TRUE(box) << person.Probe().Error();
+            if (!box)
                 break;
-            std::string quiet;
-            screen.WaitForRootChange(quiet, 100);
+            questions.push_back(box->title);
+            std::optional<TProbeControl> yes = person.Control(*box, "&Yes");
+            if (!yes)
+                yes = person.Control(*box, "OK");
+            EXPECT_TRUE(yes && person.Click(*yes)) << person.Why();
+            if (!yes)
+                break;
         }
         EXPECT_TRUE(person.User().Send(""));
         std::error_code error;

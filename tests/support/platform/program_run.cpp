@@ -7,10 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <thread>
 
 #include "platform/spawn.h"
 
@@ -232,22 +230,21 @@ TProgramResult TProgramRun::Wait(int seconds)
 {
     TProgramResult result;
     CloseInput();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    // The end is waited for on a descriptor of the process, which is
-    // readable once it has ended; a kernel without them is asked in turns.
+    // The end is waited for on a descriptor of the process, readable once
+    // it has ended, at most `seconds` (a hang guard). Without one (a kernel
+    // before 5.3) the wait has no guard of its own but CTest's.
     const int ended = pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
-    while (Running() && std::chrono::steady_clock::now() < deadline) {
-        if (ended < 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (ended >= 0) {
         pollfd wait{ended, POLLIN, 0};
-        ::poll(&wait, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
-    }
-    if (ended >= 0)
+        while (::poll(&wait, 1, seconds * 1000) < 0 && errno == EINTR) {}
         ::close(ended);
+    } else if (pid > 0) {
+        int raw = 0;
+        while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {}
+        status = DecodeStatus(raw);
+        pid = 0;
+    }
+    Running();
     if (pid > 0) {
         result.timedOut = true;
         Kill();
