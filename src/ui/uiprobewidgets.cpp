@@ -367,6 +367,9 @@ TProbeRecord ProbeFocusRecord()
     QWidget* focus = QApplication::focusWidget();
     QWidget* active = QApplication::activeWindow();
     QWidget* popup = QApplication::activePopupWidget();
+    // The modal window keys belong to: until the window manager has moved
+    // the focus to it, they reach its disabled owner and are lost.
+    QWidget* modal = ProbeModalOver(0);
     TProbeRecord record("focus");
     record.Number("xid", focus != nullptr ? WindowId(focus) : 0)
         .Text("ref", focus != nullptr ? Ref(focus) : std::string())
@@ -374,7 +377,8 @@ TProbeRecord ProbeFocusRecord()
         .Text("class", focus != nullptr ? focus->metaObject()->className() : "")
         .Text("text", focus != nullptr ? Utf8(ui::WidgetText(focus)) : std::string())
         .Number("active", active != nullptr ? WindowId(active) : 0)
-        .Number("popup", popup != nullptr ? WindowId(popup) : 0);
+        .Number("popup", popup != nullptr ? WindowId(popup) : 0)
+        .Number("modal", modal != nullptr ? WindowId(modal) : 0);
     return record;
 }
 

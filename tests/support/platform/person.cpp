@@ -175,11 +175,15 @@ bool TPerson::KeysReachProgram()
             return Fail(probe.Error());
         // A pop-up of the program (a menu, a completer's list) holds the
         // keyboard: keys reach the program whatever has the focus.
-        if (focus->popup != 0 || (focused != 0 && focused == focus->active))
+        // While a modal window is shown, keys reach the program once it is
+        // the active window; before, they go to its disabled owner.
+        const bool activeTakesKeys = focus->modal == 0 || focus->modal == focus->active;
+        if (focus->popup != 0 || (focused != 0 && focused == focus->active && activeTakesKeys))
             return true;
         if (std::chrono::steady_clock::now() >= deadline || !hands.SyncWindowManager(TUiProbeClient::kLimitMs))
             return Fail("the keyboard focus is in window " + std::to_string(focused) +
-                        ", the program's active window is " + std::to_string(focus->active));
+                        ", the program's active window is " + std::to_string(focus->active) +
+                        (activeTakesKeys ? std::string() : ", its modal window " + std::to_string(focus->modal)));
     }
 }
 

@@ -112,6 +112,7 @@ TProbeFocus FocusOf(const TProbeRecord& record)
     focus.text = TextOf(record, "text");
     focus.active = WindowIdOf(record, "active");
     focus.popup = WindowIdOf(record, "popup");
+    focus.modal = WindowIdOf(record, "modal");
     return focus;
 }
 

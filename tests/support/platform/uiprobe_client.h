@@ -93,6 +93,7 @@ struct TProbeFocus {
     std::string text;
     std::uint32_t active = 0;  // the active window
     std::uint32_t popup = 0;   // the open pop-up
+    std::uint32_t modal = 0;   // the innermost modal window shown, 0 for none
 };
 
 // The commands the program's frames took to run (menus, accelerator keys).
