@@ -367,9 +367,14 @@ TProbeRecord ProbeFocusRecord()
     QWidget* focus = QApplication::focusWidget();
     QWidget* active = QApplication::activeWindow();
     QWidget* popup = QApplication::activePopupWidget();
-    // The modal window keys belong to: until the window manager has moved
-    // the focus to it, they reach its disabled owner and are lost.
-    QWidget* modal = ProbeModalOver(0);
+    // The modal window keys belong to, shown or still on its way to the
+    // screen: until the window manager has moved the focus to it, keys reach
+    // its owner.
+    QWidget* modal = AfxInnermostModalWindow();
+    if (modal == nullptr)
+        modal = QApplication::activeModalWidget();
+    if (modal != nullptr)
+        modal = modal->window();
     TProbeRecord record("focus");
     record.Number("xid", focus != nullptr ? WindowId(focus) : 0)
         .Text("ref", focus != nullptr ? Ref(focus) : std::string())

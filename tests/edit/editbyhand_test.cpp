@@ -242,9 +242,12 @@ protected:
         ASSERT_EQ(Under("Point Class"), kCategories);
     }
     // Changes the value of a string node by its sheet (Alt+Enter).
+    // The row is clicked unless it is the current one: a second click on the
+    // row just clicked would be a double click, which opens its sheet too.
     void EditString(const std::string& row, const std::string& title, const std::string& value)
     {
-        ASSERT_TRUE(person.Click(Row(row))) << person.Why();
+        if (Current() != row)
+            ASSERT_TRUE(person.Click(Row(row))) << person.Why();
         ASSERT_TRUE(person.Press("alt+Return")) << person.Why();
         std::optional<TProbeWindow> sheet = person.Window(title);
         ASSERT_TRUE(sheet) << person.Why();
