@@ -20,6 +20,7 @@
 #include "ui/controlbars.h"
 #include "ui/qt/frameqt.h"
 #include "ui/qt/menuqt.h"
+#include "ui/qt/modalloop.h"
 #include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
@@ -46,6 +47,12 @@ public:
         // The frame lets go of its window before the window goes.
         auto* widget = static_cast<QWidget*>(receiver);
         if (widget->window() != parent() || AfxWndOfWidget(widget->window()) != frame)
+            return false;
+        // While a modal window runs, the frame is disabled under it, as a
+        // Windows dialog disables its owner's top-level window: keys that
+        // reach the frame before the window manager has moved the focus to
+        // the modal window run none of its accelerators.
+        if (!widget->isEnabled() || AfxModalWindowRunning())
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         Qt::KeyboardModifiers modifiers = key->modifiers();

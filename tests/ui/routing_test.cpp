@@ -23,6 +23,7 @@
 #include "ui/qt/controlbarsqt.h"
 #include "ui/qt/frameqt.h"
 #include "ui/qt/menuqt.h"
+#include "ui/qt/modalloop.h"
 #include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
@@ -324,6 +325,24 @@ TEST_F(Routing, AcceleratorsMakeCommandsOnTheSameRoute)
     // A key of no table reaches the focus window.
     QTest::keyClick(view->edit, Qt::Key_A);
     EXPECT_EQ(view->edit->text(), "a");
+}
+
+// Keys that reach the frame while a modal window runs (before the window
+// manager has given the modal window the focus) run none of its
+// accelerators, as the frame is disabled under a modal window on Windows.
+TEST_F(Routing, NoAcceleratorRunsWhileAModalWindowRuns)
+{
+    ASSERT_TRUE(frame->LoadAccelTable(IDA_COMPOSER_TREE));
+    view->SetFocus();
+    {
+        QWidget modal;
+        TModalWindowScope running(&modal);
+        QTest::keyClick(view->edit, Qt::Key_O, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(calls.empty());
+    }
+    QTest::keyClick(view->edit, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(calls, std::vector<std::string>{"frame open"});
 }
 
 TEST_F(Routing, TheActiveChildsTableComesFirst)

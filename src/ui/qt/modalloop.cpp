@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QObject>
@@ -104,6 +105,14 @@ QWidget* AfxInnermostModalWindow()
         if (!it->isNull() && (*it)->isVisible() && onAScreen(it->data()))
             return it->data();
     return nullptr;
+}
+
+bool AfxModalWindowRunning()
+{
+    for (const QPointer<QWidget>& window : ModalWindows())
+        if (!window.isNull())
+            return true;
+    return QApplication::activeModalWidget() != nullptr;
 }
 
 QWidget* AfxOwnerWidget(CWnd* owner)

@@ -77,6 +77,8 @@ public:
 // The innermost modal window that runs and is shown on a screen; null for
 // none.
 QWidget* AfxInnermostModalWindow();
+// Whether a modal window of the layer or of the toolkit runs, shown or not.
+bool AfxModalWindowRunning();
 // The widget that a Qt dialog over `owner` (null: the main window) gets as
 // its parent, or null: while a modal window runs, the innermost one.
 QWidget* AfxOwnerWidget(CWnd* owner);
