@@ -583,6 +583,26 @@ TEST_F(EditByHand, APastedFunctionTakesItsPlaceInSortOrder)
 // Alt+Enter on its root; renaming the class, whose header file name follows
 // its name, warns first: Cancel keeps the sheet open and the name, OK
 // renames it.
+// While a class's sheet is open over its window, the frame is disabled
+// under it as a Windows owner is: a click on the frame's menu opens no menu,
+// and none of its commands can run inside the sheet's loop.
+TEST_F(EditByHand, TheFramesMenusTakeNoClickWhileASheetIsOpen)
+{
+    ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
+    ASSERT_TRUE(person.Press("alt+Return")) << person.Why();
+    ASSERT_TRUE(person.Window("^Class$")) << person.Why();
+    ASSERT_TRUE(person.Click(Row("File"))) << person.Why();
+    std::optional<TProbeFocus> focus = person.Probe().Focus();
+    ASSERT_TRUE(focus) << person.Probe().Error();
+    EXPECT_EQ(focus->popup, 0u) << "a menu of the frame opened under the sheet";
+    EXPECT_TRUE(Shown("Class"));
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    ASSERT_FALSE(Shown("Class"));
+    ASSERT_TRUE(person.Click(Row("File"))) << person.Why();
+    EXPECT_TRUE(MenuItem("New Class...").enabled);
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+}
+
 TEST_F(EditByHand, TheStoredClassesSheetOpensAndARenameWarns)
 {
     ASSERT_NO_FATAL_FAILURE(OpenPoint());

@@ -236,8 +236,14 @@ TEST_F(FoundryByHand, GenerateCodeAsksAboutASharedHeaderAndGoesOnAsAnswered)
         const std::string out = User().At(c.folder);
         fs::create_directories(out);
         ASSERT_TRUE(User().Send("[ChDir(\"" + out + "\")]"));
+        // A click on a selected row's name would begin editing the name
+        // once the double-click time has passed, and take the keys: the
+        // rows the last run left selected are selected again by keys alone.
         std::optional<TProbeEntry> left = person.Item(*frame, "Left");
-        ASSERT_TRUE(left && person.Click(*left) && person.Press("ctrl+a")) << person.Why();
+        ASSERT_TRUE(left) << person.Why();
+        if (!left->selected)
+            ASSERT_TRUE(person.Click(*left)) << person.Why();
+        ASSERT_TRUE(person.Press("ctrl+a")) << person.Why();
         ASSERT_TRUE(person.Press("ctrl+g")) << person.Why();
         std::optional<TProbeWindow> sheet = person.Window("^Code Generator$");
         ASSERT_TRUE(sheet) << person.Why();

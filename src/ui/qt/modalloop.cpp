@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QObject>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -18,8 +19,13 @@ TModalOwner::TModalOwner(CWnd* owner, const CWnd* self)
 {
     if (owner == nullptr)
         owner = AfxGetMainWnd();
-    if (owner != nullptr && owner != self)
-        handle = owner->GetSafeHwnd();
+    if (owner == nullptr || owner == self)
+        return;
+    handle = top = owner->GetSafeHwnd();
+    QWidget* widget = AfxWidgetOf(owner);
+    CWnd* window = widget != nullptr ? AfxWndOfWidget(widget->window()) : nullptr;
+    if (window != nullptr && window != self)
+        top = window->GetSafeHwnd();
 }
 
 TModalOwner::~TModalOwner()
@@ -40,11 +46,11 @@ QWidget* TModalOwner::Widget() const
 
 void TModalOwner::Disable()
 {
-    if (disabled || !platform::IsWindowEnabled(handle))
+    if (disabled || !platform::IsWindowEnabled(top))
         return;
     QWidget* widget = Widget();
     focus = widget != nullptr ? widget->window()->focusWidget() : nullptr;
-    platform::EnableWindow(handle, 0);
+    platform::EnableWindow(top, 0);
     disabled = true;
 }
 
@@ -53,9 +59,9 @@ void TModalOwner::Enable()
     if (!disabled)
         return;
     disabled = false;
-    platform::EnableWindow(handle, 1);
+    platform::EnableWindow(top, 1);
     // A window that is not active keeps it for when it is activated again.
-    if (!focus.isNull() && Window() != nullptr && focus->isVisible() && focus->isEnabled())
+    if (!focus.isNull() && platform::IsWindow(top) && focus->isVisible() && focus->isEnabled())
         focus->setFocus(Qt::OtherFocusReason);
     focus = nullptr;
 }
@@ -77,10 +83,47 @@ std::vector<QPointer<QWidget>>& ModalWindows()
     return windows;
 }
 
+// A window disabled under a modal one that the window manager activates (a
+// click on it) hands the activation to the modal window, as Windows
+// activates a disabled owner's enabled pop-up: the keys that follow go to
+// the window that takes them.
+class TDisabledOwnerActivation : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowActivate || !receiver->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(receiver);
+        if (!window->isWindow() || window->isEnabled())
+            return false;
+        QWidget* modal = AfxInnermostModalWindow();
+        if (modal == nullptr || modal->window() == window)
+            return false;
+        QPointer<QWidget> target(modal->window());
+        QMetaObject::invokeMethod(
+            target,
+            [target] {
+                if (!target.isNull() && target->isVisible()) {
+                    target->raise();
+                    target->activateWindow();
+                }
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
 }  // namespace
 
 TModalWindowScope::TModalWindowScope(QWidget* window)
 {
+    // One filter per application object; it goes with it.
+    static QPointer<TDisabledOwnerActivation> activation;
+    if (activation.isNull() && qApp != nullptr) {
+        activation = new TDisabledOwnerActivation;
+        activation->setParent(qApp);
+        qApp->installEventFilter(activation);
+    }
     ModalWindows().emplace_back(window);
 }
 

@@ -45,11 +45,13 @@ public:
     // Its widget (the parent of a Qt dialog over it), or null.
     QWidget* Widget() const;
 
-    // Disables the owner for the loop. An owner that is disabled already
-    // (it runs a loop of its own) stays as it is.
+    // Disables the owner's top-level window for the loop, as a Windows
+    // dialog disables its owner's top-level window: neither its menus nor
+    // its keys run a command under the dialog. A window that is disabled
+    // already (it runs a loop of its own) stays as it is.
     void Disable();
-    // Enables the owner again when `Disable` disabled it and it still exists,
-    // with the focus back on the widget of its window that had it.
+    // Enables that window again when `Disable` disabled it and it still
+    // exists, with the focus back on the widget of its window that had it.
     void Enable();
     // Calls `gone` when the owner's window is destroyed, for as long as
     // `context` lives.
@@ -57,6 +59,8 @@ public:
 
 private:
     HWND handle = nullptr;
+    // The owner's top-level window, which the loop disables.
+    HWND top = nullptr;
     bool disabled = false;
     // The toolkit takes the focus from a widget that is disabled, and gives
     // a window activated again the first widget that takes the focus; the
