@@ -294,8 +294,7 @@ void TZorvaneMDIListView::FlagSelectedItems()
 
 void TZorvaneMDIListView::SelectAll(int select)
 {
-    for (int index = 0; index < list.GetItemCount(); ++index)
-        list.SelectItem(index, select);
+    list.SetItemState(-1, select ? static_cast<UINT>(LVIS_SELECTED) : 0u, LVIS_SELECTED);
 }
 
 int TZorvaneMDIListView::CompareThunk(LPARAM first, LPARAM second, LPARAM view)
