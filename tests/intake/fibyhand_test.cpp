@@ -376,11 +376,8 @@ TEST_F(FIByHand, TheLogWindowsMenuReachesItsCommands)
     ASSERT_TRUE(edit && person.Click(*edit)) << person.Why();
     EXPECT_TRUE(ChildWindow(Bad())) << "no kit window for the header";
     ASSERT_TRUE(person.User().Send(""));
-    // The caret is on the faulty line: the person goes into the kit window
-    // by its title bar (the caret stays), selects the line with the keys and
-    // copies it.
-    std::optional<TProbeControl> source = ChildWindow(Bad());
-    ASSERT_TRUE(source && person.Click(TitleBar(*source))) << person.Why();
+    // The kit window has the keys, its caret on the faulty line: the person
+    // selects the line with the keys and copies it.
     ASSERT_TRUE(person.Press("Home") && person.Press("shift+End") && person.Press("ctrl+c")) << person.Why();
     EXPECT_EQ(Clipboard(), lines[static_cast<size_t>(line - 1)]) << "the caret is on line " << line;
 
