@@ -2,9 +2,9 @@
 // SQLite: opening the project (every row read from the repository and shown)
 // and sorting it by every key of the list, against a raw SQLite select of the
 // same class rows, one prepared select by class id per row as the window
-// reads them; and saving the open project, in the details view and in the
-// large icon view (icon positions stored), with the wall time of the save
-// beside its processor time.
+// reads them; and saving each synthetic project, in the details view and in
+// the large icon view (icon positions stored), with the wall time of the save
+// beside its processor time, so that the growth of saving shows too.
 //
 // The projects: synthetic classes (1,700 by default), and the classes of a
 // DX file when one is named (the suite's capture of the wx headers, say),
@@ -256,25 +256,37 @@ int main(int argc, char** argv)
             p.times.raw = std::min(p.times.raw, ProcessorSeconds() - start);
         }
     }
-    const std::string& project = projects[0].path;
-    TSaveTimes details, icons;
-    int savedDetails = -1, savedIcons = -1;
-    frame->Open(project.c_str(), nullptr);
-    if (TProjectWindow* open = frame->FindProjectWindow(project.c_str())) {
-        for (int round = 0; round < kRounds; ++round) {
-            savedDetails = SaveIn(*open, LVM_REPORT, project, details);
-            savedIcons = SaveIn(*open, LVM_LARGEICONS, project, icons);
+    // Saving: each synthetic project in turn, in the details view and in
+    // the large icon view.
+    struct TSaved {
+        TSaveTimes details, icons;
+        int savedDetails = -1, savedIcons = -1;
+    };
+    std::vector<TSaved> saves(3);
+    for (size_t i = 0; i < saves.size(); ++i) {
+        const std::string& project = projects[i].path;
+        frame->Open(project.c_str(), nullptr);
+        if (TProjectWindow* open = frame->FindProjectWindow(project.c_str())) {
+            for (int round = 0; round < kRounds; ++round) {
+                saves[i].savedDetails = SaveIn(*open, LVM_REPORT, project, saves[i].details);
+                saves[i].savedIcons = SaveIn(*open, LVM_LARGEICONS, project, saves[i].icons);
+            }
+            open->Close();
         }
-        open->Close();
     }
     host.Close();
     const int boxes = host.Boxes();
-    bool failed = savedDetails != count || savedIcons != count || boxes != 0;
+    bool failed = boxes != 0;
+    for (size_t i = 0; i < saves.size(); ++i)
+        failed = failed || saves[i].savedDetails != static_cast<int>(projects[i].count) ||
+                 saves[i].savedIcons != static_cast<int>(projects[i].count);
     for (const TProject& p : projects)
         failed = failed || p.times.shown != static_cast<int>(p.count) || p.times.selected != static_cast<int>(p.count);
     if (failed) {
-        std::fprintf(
-            stderr, "foundry_bench: %d and %d saved of %d, %d message boxes\n", savedDetails, savedIcons, count, boxes);
+        std::fprintf(stderr, "foundry_bench: %d message boxes\n", boxes);
+        for (size_t i = 0; i < saves.size(); ++i)
+            std::fprintf(stderr, "  %s: %d and %d saved of %zu\n", projects[i].label.c_str(), saves[i].savedDetails,
+                saves[i].savedIcons, projects[i].count);
         for (const TProject& p : projects)
             std::fprintf(stderr, "  %s: %d rows shown, %d selected of %zu\n", p.label.c_str(), p.times.shown,
                 p.times.selected, p.count);
@@ -291,7 +303,13 @@ int main(int argc, char** argv)
     }
     std::printf("growth: open and sort at 4x over 1x (goal: 4.5 or less, linear)\n");
     std::printf(
-        "save, details      %9.3f s processor %9.3f s wall (%d classes)\n", details.processor, details.wall, count);
-    std::printf("save, large icons  %9.3f s processor %9.3f s wall\n", icons.processor, icons.wall);
+        "%-16s %8s %22s %22s %8s\n", "save", "classes", "details (proc, wall)", "large icons (proc, wall)", "growth");
+    for (size_t i = 0; i < saves.size(); ++i) {
+        const TSaved& s = saves[i];
+        std::printf("%-16s %8zu %9.3f s %9.3f s %9.3f s %9.3f s %8.2f\n", projects[i].label.c_str(), projects[i].count,
+            s.details.processor, s.details.wall, s.icons.processor, s.icons.wall,
+            saves[0].details.processor > 0 ? s.details.processor / saves[0].details.processor : 0.0);
+    }
+    std::printf("growth: details save at 4x over 1x (goal: 4.5 or less, linear); goal for 1x: under a second\n");
     return 0;
 }

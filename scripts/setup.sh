@@ -43,6 +43,8 @@ PACKAGES=(
   scrot
   # The editor-kit demo test types into a window under Xvfb.
   xdotool
+  # The fleet intake's hand tests read what the program put on the clipboard.
+  xclip
   # Program tests run under a window manager with real input from the XTest
   # extension; the programs' probe counts the input events it takes through
   # XInput 2 (its event layouts).

@@ -144,25 +144,43 @@ int TIniFile::GetSectionKeywords(const char* section, TArgv* list, int allowDupl
     return 1;
 }
 
+namespace {
+
+// A value as the file stores it: trimmed, and a value that begins with a
+// quote enclosed in a pair of its own (the reader strips one pair).
+std::string StoredValue(const char* value)
+{
+    const char* begin = value;
+    const char* end = value + std::char_traits<char>::length(value);
+    SceAsciiTrim(begin, end);
+    std::string text(begin, end);
+    if (!text.empty() && (text[0] == '"' || text[0] == '\''))
+        text = "\"" + text + "\"";
+    return text;
+}
+
+}  // namespace
+
 int TIniFile::WriteString(const char* section, const char* key, const char* value)
 {
     if (!section && !key && !value)
         return 1;  // every change is on disk already: nothing to flush
 
-    std::string text;
-    if (value) {
-        const char* begin = value;
-        const char* end = value + std::char_traits<char>::length(value);
-        SceAsciiTrim(begin, end);
-        text.assign(begin, end);
-        // The reader strips one pair of enclosing quotes: a value that begins
-        // with a quote is protected by a pair of its own.
-        if (!text.empty() && (text[0] == '"' || text[0] == '\''))
-            text = "\"" + text + "\"";
-    }
-
+    const std::string text = value ? StoredValue(value) : std::string();
     String path = ProfilePath(value != nullptr);
     if (!ProfileWriteString(section, key, value ? text.c_str() : nullptr, path))
+        return Fail(ESP_WRITE_ERROR, path.Len() ? static_cast<const char*>(path) : Path());
+    return 1;
+}
+
+int TIniFile::WriteSection(const char* section, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::vector<std::pair<std::string, std::string>> stored;
+    stored.reserve(entries.size());
+    for (const auto& [key, value] : entries)
+        stored.emplace_back(key, StoredValue(value.c_str()));
+    String path = ProfilePath(1);
+    if (!ProfileWriteSection(section, stored, path))
         return Fail(ESP_WRITE_ERROR, path.Len() ? static_cast<const char*>(path) : Path());
     return 1;
 }

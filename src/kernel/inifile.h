@@ -23,6 +23,10 @@
 // types as `int`/`unsigned` here (LONG32/ULONG32), so they have one overload.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "kernel/pathname.h"
 #include "kernel/types.h"
 #include "kernel/vectors.h"
@@ -77,6 +81,11 @@ public:
     // flush. 1 on success; a failed write or removal records status
     // ESP_WRITE_ERROR.
     int WriteString(const char* section, const char* key, const char* value);
+
+    // Replaces the keys of the section with `entries` (key and value pairs,
+    // each value stored as WriteString stores it) in one write, however many
+    // they are. 1 on success; a failed write records ESP_WRITE_ERROR.
+    int WriteSection(const char* section, const std::vector<std::pair<std::string, std::string>>& entries);
 
     // WriteString of the decimal text of the value.
     int WriteNumber(const char* section, const char* key, short value);

@@ -153,22 +153,28 @@ int TClassRefList::Find(ULONG32 classId) const
 int TClassRefList::Save(TProfile* profile)
 {
     char section[kEntrySize];
-    if (profile == nullptr || !profile->LookupSection(nSection, section, sizeof section))
+    char countKey[kEntrySize];
+    if (profile == nullptr || !profile->LookupSection(nSection, section, sizeof section) ||
+        profile->GetMap() == nullptr ||
+        !profile->GetMap()->MapKey(SceProfileItem(nSection, nCountItem), countKey, sizeof countKey))
         return 0;
-    if (!profile->WriteString(section, nullptr, nullptr) ||
-        !profile->WriteNumber(SceProfileItem(nSection, nCountItem), static_cast<LONG32>(Argc()))) {
+    // The count, then each entry under its index, written as one section.
+    const int count = Argc();  // counted once: counting walks the list
+    std::vector<std::pair<std::string, std::string>> entries;
+    entries.reserve(static_cast<size_t>(count) + 1);
+    entries.emplace_back(countKey, std::to_string(count));
+    for (int i = 0; i < count; ++i) {
+        std::string entry(argv[i]);
+        if (const std::string::size_type tab = entry.find('\t'); tab != std::string::npos)
+            entry[tab] = '@';
+        entries.emplace_back(std::to_string(i), std::move(entry));
+    }
+    if (!profile->WriteSection(section, entries)) {
         if (!profile->Error())
             profile->Fail(ESP_WRITE_ERROR, profile->Path());
         return 0;
     }
-    const int count = Argc();  // counted once: counting walks the list
-    for (int i = 0; i < count; ++i) {
-        String entry(argv[i]);
-        entry.Replace("\t", "@", 1);
-        String key(i);
-        profile->WriteString(section, key, entry);
-    }
-    return profile->Error() ? 0 : 1;
+    return 1;
 }
 
 namespace {

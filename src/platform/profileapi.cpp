@@ -398,6 +398,61 @@ bool SetKey(Document& doc, const std::string& section, const std::string& key, c
     return true;
 }
 
+// Replaces the lines of the first section named `section` with `entries`
+// (blank lines at its end stay, apart from the next section), and drops the
+// later sections of that name; a missing section is added at the end. True
+// when the text changed.
+bool ReplaceSection(
+    Document& doc, const std::string& section, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    Document written;
+    written.reserve(doc.size() + entries.size() + 2);
+    bool found = false, skipping = false;
+    size_t blanks = 0;  // the blank lines that end the section being replaced
+    auto putEntries = [&] {
+        for (const auto& [key, value] : entries)
+            written.push_back(ParseLine(key + "=" + value));
+    };
+    for (Line& line : doc) {
+        if (line.kind == Line::Section) {
+            if (skipping && !found) {
+                found = true;
+                putEntries();
+                for (; blanks > 0; --blanks)
+                    written.push_back(ParseLine(""));
+            }
+            skipping = SameName(line.name, section);
+            if (skipping && found)
+                continue;  // a later section of that name goes whole
+            blanks = 0;
+            written.push_back(std::move(line));
+            continue;
+        }
+        if (skipping) {
+            blanks = Trimmed(line.text).empty() ? blanks + 1 : 0;
+            continue;
+        }
+        written.push_back(std::move(line));
+    }
+    if (skipping && !found) {
+        found = true;
+        putEntries();
+        for (; blanks > 0; --blanks)
+            written.push_back(ParseLine(""));
+    }
+    if (!found) {
+        if (!written.empty() && !Trimmed(written.back().text).empty())
+            written.push_back(ParseLine(""));
+        written.push_back(ParseLine("[" + section + "]"));
+        putEntries();
+    }
+    bool changed = written.size() != doc.size();
+    for (size_t i = 0; !changed && i < written.size(); ++i)
+        changed = written[i].text != doc[i].text;
+    doc.swap(written);
+    return changed;
+}
+
 // Applies a write to the text: sets the key, or with a null value removes
 // it, or with a null key removes the section. True when the text changed.
 bool ChangeDocument(Document& doc, const std::string& section, const std::string* key, const char* value)
@@ -554,6 +609,46 @@ int ProfileWriteString(const char* section, const char* key, const char* value, 
         return 1;
     const std::string text = FileText(doc, HasBom(content));
     return ReplaceFile(file, text) ? 1 : 0;
+}
+
+int ProfileWriteSection(
+    const char* section, const std::vector<std::pair<std::string, std::string>>& entries, const char* file)
+{
+    if (!section || !file || !*file) {
+        errno = EINVAL;
+        return 0;
+    }
+    const std::string sect = Trimmed(section);
+    std::vector<std::pair<std::string, std::string>> lines;
+    lines.reserve(entries.size());
+    for (const auto& [key, value] : entries) {
+        lines.emplace_back(Trimmed(key), value);
+        if (!ValidKeyName(lines.back().first) || HasLineBreak(value)) {
+            errno = EINVAL;
+            return 0;
+        }
+    }
+    if (!ValidSectionName(sect)) {
+        errno = EINVAL;
+        return 0;
+    }
+    {
+        std::lock_guard<std::mutex> hold(heldLock);
+        auto held = heldFiles.find(file);
+        if (held != heldFiles.end()) {
+            // Written with the batch's Commit.
+            if (ReplaceSection(held->second.doc, sect, lines))
+                held->second.changed = true;
+            return 1;
+        }
+    }
+    std::string content;
+    if (!ReadFile(file, content))
+        return 0;  // never replace a file that could not be read
+    Document doc = Parse(content);
+    if (!ReplaceSection(doc, sect, lines))
+        return 1;
+    return ReplaceFile(file, FileText(doc, HasBom(content))) ? 1 : 0;
 }
 
 TProfileBatch::~TProfileBatch()

@@ -42,6 +42,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // ---- Calls in the shape of the Windows functions
@@ -60,6 +61,15 @@ int ProfileGetString(const char* section, const char* key, const char* def, char
 // buffered changes to write and succeeds. 1 on success; 0 on failure, with
 // errno telling why (EINVAL for a name or value the format cannot hold).
 int ProfileWriteString(const char* section, const char* key, const char* value, const char* file);
+
+// WritePrivateProfileSection: replaces the lines of the section with the keys
+// of `entries` in their order, where the section is first (later sections of
+// that name go); a missing section is added at the end. The whole section is
+// written in one pass, however many keys it holds. 1 on success; 0 on
+// failure with errno (EINVAL for a name or value the format cannot hold,
+// and then nothing is written).
+int ProfileWriteSection(
+    const char* section, const std::vector<std::pair<std::string, std::string>>& entries, const char* file);
 
 // ---- Calls that report presence separately
 

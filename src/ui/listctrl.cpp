@@ -574,6 +574,36 @@ UINT CListCtrl::GetItemState(int index, UINT mask) const
 
 BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask)
 {
+    if (index == -1 && AfxWidgetOf(this) != nullptr) {
+        QTreeWidget* tree = AfxTreeWidgetOf(this);
+        const int count = tree->topLevelItemCount();
+        if (const UINT rest = mask & ~static_cast<UINT>(LVIS_SELECTED))
+            for (int i = 0; i < count; ++i)
+                SetItemState(i, state, rest);
+        if (!(mask & LVIS_SELECTED))
+            return TRUE;
+        // A selection made row by row holds a range per row, which the
+        // view's header walks whenever it paints.
+        std::vector<UINT> before(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            before[static_cast<size_t>(i)] = StateOf(Row(i));
+        ++changing;
+        if (!(state & LVIS_SELECTED))
+            tree->clearSelection();
+        else if (count > 0)
+            tree->selectionModel()->select(
+                QItemSelection(tree->model()->index(0, 0), tree->model()->index(count - 1, tree->columnCount() - 1)),
+                QItemSelectionModel::Select);
+        --changing;
+        for (int i = 0; i < count; ++i) {
+            TListRow* row = Row(i);
+            row->selected = row->isSelected();
+            const UINT after = StateOf(row);
+            if (after != before[static_cast<size_t>(i)])
+                NotifyItemChanged(i, LVIF_STATE, before[static_cast<size_t>(i)], after);
+        }
+        return TRUE;
+    }
     TListRow* row = Row(index);
     if (row == nullptr)
         return FALSE;

@@ -179,6 +179,8 @@ public:
     BOOL SetItemData(int index, LPARAM data);
     int GetItemImage(int index) const;
     UINT GetItemState(int index, UINT mask) const;
+    // Index -1 sets the state of every row; selecting or clearing them all
+    // so keeps the selection one range, whatever the count of rows.
     BOOL SetItemState(int index, UINT state, UINT mask);
     // The next row after `start` (-1: from the top) that has the relation.
     int GetNextItem(int start, UINT flags) const;

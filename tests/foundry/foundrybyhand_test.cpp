@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -29,6 +31,7 @@
 #include "support/platform/dao/daotools.h"
 #include "support/platform/dialogwalk.h"
 #include "support/platform/file_text.h"
+#include "support/platform/program_run.h"
 #include "support/platform/xwindows.h"
 
 namespace {
@@ -101,35 +104,21 @@ protected:
                    nullptr) == platform::TChannelResult::Ok;
     }
 
-    // The box with `header` once the program shows it. A box may come up
-    // under the window id of the one before and be left inactive: it is
-    // looked for among the program's windows each time the window manager's
-    // windows change.
-    std::optional<TProbeWindow> Warning(const std::string& header, std::string& why)
+    // The box the program asks with next, holding a control with `header`:
+    // the top of its modal windows once it is drawn and is not `before` (the
+    // sheet or the box answered last). A run lets events through while it
+    // works, so the person's answer is handled before the next question
+    // comes up: the probe hands the box over as it appears.
+    std::optional<TProbeWindow> Warning(std::uint32_t before, const std::string& header, std::string& why)
     {
-        std::optional<TProbeWindow> box;
-        while (!(box = ShownBox(0, header)))
-            if (!windows.WaitForRootChange(why))
-                return std::nullopt;
-        return box;
-    }
-    // A shown window of the program, other than `except`, that holds a
-    // control with `text`.
-    std::optional<TProbeWindow> ShownBox(std::uint32_t except, const std::string& text)
-    {
-        const std::optional<std::vector<TProbeWindow>> shown = person.Probe().Windows();
-        if (!shown)
+        std::optional<TProbeWindow> box = person.Probe().WaitModalOver(before);
+        if (!box)
+            why = person.Probe().Error();
+        else if (!person.Control(*box, header)) {
+            why = "the box asks no " + header + ": " + person.Why();
             return std::nullopt;
-        for (const TProbeWindow& window : *shown) {
-            if (window.xid == except)
-                continue;
-            const std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(window.xid);
-            if (controls)
-                for (const TProbeControl& control : *controls)
-                    if (control.text == text)
-                        return window;
         }
-        return std::nullopt;
+        return box;
     }
 
     std::string Stored(const std::string& name)
@@ -249,7 +238,7 @@ TEST_F(FoundryByHand, GenerateCodeAsksAboutASharedHeaderAndGoesOnAsAnswered)
         ASSERT_TRUE(sheet) << person.Why();
         std::optional<TProbeControl> ok = person.Control(*sheet, "OK");
         ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
-        std::optional<TProbeWindow> box = Warning("Warning #1510", why);
+        std::optional<TProbeWindow> box = Warning(sheet->xid, "Warning #1510", why);
         ASSERT_TRUE(box) << why;
         std::optional<TProbeControl> body = person.Control(*box, 102);
         ASSERT_TRUE(body) << person.Why();
@@ -257,7 +246,7 @@ TEST_F(FoundryByHand, GenerateCodeAsksAboutASharedHeaderAndGoesOnAsAnswered)
         std::optional<TProbeControl> button = person.Control(*box, c.answer);
         ASSERT_TRUE(button && person.Click(*button)) << person.Why();
         if (*c.endBox != '\0') {
-            std::optional<TProbeWindow> end = Warning(c.endBox, why);
+            std::optional<TProbeWindow> end = Warning(box->xid, c.endBox, why);
             ASSERT_TRUE(end) << why;
             std::optional<TProbeControl> close = person.Control(*end, "OK");
             ASSERT_TRUE(close && person.Click(*close)) << person.Why();
@@ -273,6 +262,86 @@ TEST_F(FoundryByHand, GenerateCodeAsksAboutASharedHeaderAndGoesOnAsAnswered)
         EXPECT_EQ(found, expected);
         EXPECT_NE(ReadText(out + "/pair.h").find("\"" + std::string(c.pairOf) + "\""), std::string::npos);
     }
+}
+
+// Real classes, made from the wx headers by Universal Ctags, in the headers'
+// order: many of them share a header. Every row selected, Generate Code
+// asks once for each class that would write a header another class of the
+// run wrote; answered Yes each time, every class's files are written (a
+// header each), every header holding the last of its classes. The run takes the first
+// ZRVN_WX_CLASSES classes of the corpus (80 unless set; 0 for all of them).
+TEST_F(FoundryByHand, GenerateCodeOverTheWxCorpusAsksForEachSharedHeader)
+{
+    const fs::path wx = "/usr/include/wx-3.2/wx";
+    if (!fs::is_directory(wx))
+        GTEST_SKIP() << "the wx 3.2 headers are not installed";
+    const char* wanted = std::getenv("ZRVN_WX_CLASSES");
+    const std::string classes = wanted != nullptr && *wanted != '\0' ? wanted : "80";
+    const std::string dx = User().At("wx.dx");
+    std::vector<std::string> make = {ZRVN_CTAGS2DX, "-o", dx};
+    if (classes != "0")
+        make.insert(make.end(), {"--max-classes", classes});
+    make.push_back(wx.string());
+    const TProgramResult made = RunProgram(ZRVN_PYTHON3_PROGRAM, make);
+    if (made.exitCode != 0)
+        GTEST_SKIP() << "no DX from the wx headers (Universal Ctags is needed): " << made.errors;
+    // Each header with its last class, and the questions to expect.
+    std::map<std::string, std::string> lastOf;
+    std::string current;
+    int count = 0;
+    int questions = 0;
+    for (const std::string& line : TextLines(ReadText(dx))) {
+        if (line.rfind("+Class:\"", 0) == 0) {
+            current = line.substr(8, line.find('"', 8) - 8);
+            ++count;
+        }
+        if (line.rfind("+HeaderFile:\"", 0) == 0) {
+            const std::string header = line.substr(13, line.find('"', 13) - 13);
+            questions += lastOf.count(header) != 0;
+            lastOf[header] = current;
+        }
+    }
+    ASSERT_GT(questions, 0) << "the corpus shares no header";
+
+    const std::string own = User().At("x.zpj");
+    WriteText(own, EmptyProjectText(User().RepositoryFolder()));
+    std::string why;
+    std::optional<TProbeWindow> frame = StartWith(own, why);
+    ASSERT_TRUE(frame) << why;
+    const std::string out = User().At("wx");
+    fs::create_directories(out);
+    ASSERT_TRUE(User().Send("[ChDir(\"" + out + "\")][Import(\"" + dx + "\")]"));
+    std::optional<TProbeEntry> first = person.Item(*frame, lastOf.begin()->second);
+    ASSERT_TRUE(first && person.Click(*first) && person.Press("ctrl+a") && person.Press("ctrl+g")) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Window("^Code Generator$");
+    ASSERT_TRUE(sheet) << person.Why();
+    std::optional<TProbeControl> ok = person.Control(*sheet, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+    std::uint32_t before = sheet->xid;
+    for (int asked = 0; asked < questions; ++asked) {
+        SCOPED_TRACE("question " + std::to_string(asked + 1) + " of " + std::to_string(questions));
+        std::optional<TProbeWindow> box = Warning(before, "Warning #1510", why);
+        ASSERT_TRUE(box) << why;
+        std::optional<TProbeControl> yes = person.Control(*box, "&Yes");
+        ASSERT_TRUE(yes && person.Click(*yes)) << person.Why();
+        before = box->xid;
+    }
+    std::vector<std::string> headerNames;
+    for (const auto& [header, last] : lastOf)
+        headerNames.push_back(header);
+    ASSERT_TRUE(WaitForFiles(out, headerNames));
+    // A class of the corpus has a header only, and shares it with the
+    // classes captured from it: the folder holds each header once.
+    std::vector<std::string> written;
+    for (const fs::directory_entry& entry : fs::directory_iterator(out))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, headerNames);
+    std::printf(
+        "wx corpus: %d classes, %d questions answered, %zu headers written\n", count, questions, written.size());
+    for (const auto& [header, last] : lastOf)
+        EXPECT_NE(ReadText(out + "/" + header).find("\"" + last + "\""), std::string::npos)
+            << header << " holds the last of its classes, " << last;
 }
 
 // The icon positions a project file stores: each entry's name with its

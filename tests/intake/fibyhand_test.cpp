@@ -12,7 +12,10 @@
 //     Analyze), and writes nothing into the configuration folder;
 //   - the Log window's menu, opened with the right button or the menu key,
 //     reaches Message Help, Edit Source, Add to Dictionary, the headline
-//     list and Copy, and Log > Print Log prints the log into a PDF file.
+//     list and Copy, and Log > Print Log prints the log into a PDF file: Log
+//     > Copy puts the entry on the clipboard (read with xclip), Edit Source
+//     puts the kit window's caret on the entry's line, and a word added to
+//     the project's dictionary is stored in the project file.
 //
 // The tests skip, with the reason, when Xvfb, xdotool, scrot or openbox is
 // missing. Nothing waits on a clock: each action returns once the program
@@ -20,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -29,6 +34,8 @@
 #include "support/appframe/person.h"
 #include "support/platform/dialogwalk.h"
 #include "support/platform/file_text.h"
+#include "support/platform/missing_program.h"
+#include "support/platform/program_run.h"
 
 namespace {
 
@@ -175,6 +182,13 @@ protected:
         return std::nullopt;
     }
 
+    // The text on the clipboard, as xclip reads it from the program.
+    static std::string Clipboard()
+    {
+        const TProgramResult read = RunProgram("/usr/bin/env", {"xclip", "-o", "-selection", "clipboard"});
+        return read.exitCode == 0 ? read.output : "(xclip failed: " + read.errors + ")";
+    }
+
     // Whether the window `title` shows in the frame.
     bool Shows(const std::string& title) { return ChildWindow(title).has_value(); }
 
@@ -309,13 +323,20 @@ TEST_F(FIByHand, ANewProjectAsksForItsNameAndLeavesTheConfigurationFolderAlone)
 
 // The Log window after an analysis with an error: the right button opens
 // its menu with the commands on the log's lines; on the error entry (the
-// cursor put there with the keys, the menu opened with the menu key) Edit
-// Source opens the header in a kit window, the headline list moves the
+// cursor put there with the keys) Log > Copy copies the entry, and Edit
+// Source (the menu opened with the menu key) opens the header in a kit
+// window with the caret on the entry's line; the headline list moves the
 // cursor, Add to Dictionary opens the project's dictionary on the word at the
-// cursor, and
-// Print Log writes the PDF file beside the log.
+// cursor and stores it there as the person confirms; and Print Log writes the
+// PDF file beside the log.
 TEST_F(FIByHand, TheLogWindowsMenuReachesItsCommands)
 {
+    if (const std::string missing = MissingProgram({"xclip"}); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    // Without a line end after its last line, so that the kit window's last
+    // line is the header's own.
+    const std::string header = std::string(kBadHeader).substr(0, sizeof kBadHeader - 2);
+    WriteText(Bad(), header);
     ASSERT_TRUE(StartWith({Bad()})) << person.Why();
     ASSERT_NO_FATAL_FAILURE(AnalyzeAll("bad.h"));
     ASSERT_TRUE(FindFrame()) << person.Why();
@@ -337,11 +358,28 @@ TEST_F(FIByHand, TheLogWindowsMenuReachesItsCommands)
     // line come first. The word "Broken"... is not on it; its message is.
     ASSERT_TRUE(person.Press("ctrl+Home") && person.Press("Down") && person.Press("Down") && person.Press("Down"))
         << person.Why();
+    // Log > Copy puts the entry, selected with the keys, on the clipboard:
+    // the file and the line of the fault.
+    ASSERT_TRUE(person.Press("shift+End")) << person.Why();
+    ASSERT_TRUE(Menu({"Log", "Copy"}));
+    const std::string entry = Clipboard();
+    EXPECT_EQ(entry.rfind("Error ", 0), 0u) << entry;
+    const std::string::size_type place = entry.find("bad.h(");
+    ASSERT_NE(place, std::string::npos) << entry;
+    // The capture names the end of the file for a fault that runs to it,
+    // which may lie past its last line: the caret goes to the last line then.
+    const std::vector<std::string> lines = TextLines(header);
+    const int line = std::min(std::atoi(entry.c_str() + place + 6), static_cast<int>(lines.size()));
+    ASSERT_GE(line, 1) << entry;
     ASSERT_TRUE(person.Press("Menu")) << person.Why();
     std::optional<TProbeEntry> edit = person.MenuItem("Edit Source");
     ASSERT_TRUE(edit && person.Click(*edit)) << person.Why();
     EXPECT_TRUE(ChildWindow(Bad())) << "no kit window for the header";
     ASSERT_TRUE(person.User().Send(""));
+    // The kit window has the keys, its caret on the faulty line: the person
+    // selects the line with the keys and copies it.
+    ASSERT_TRUE(person.Press("Home") && person.Press("shift+End") && person.Press("ctrl+c")) << person.Why();
+    EXPECT_EQ(Clipboard(), lines[static_cast<size_t>(line - 1)]) << "the caret is on line " << line;
 
     // Back in the Log window: the headline list takes the cursor to the
     // summary's headline, and Ctrl+D opens the project's dictionary on the
@@ -358,8 +396,15 @@ TEST_F(FIByHand, TheLogWindowsMenuReachesItsCommands)
     std::optional<TProbeControl> name = person.Control(*dictionary, 113);
     ASSERT_TRUE(name) << person.Why();
     EXPECT_EQ(name->text, "Logged");
-    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    // The word's kind chosen from the Type list with the keys, the word
+    // added and the dictionary confirmed: the project's dictionary file
+    // holds it.
+    ASSERT_TRUE(person.Press("Tab") && person.Press("Down")) << person.Why();
+    ClickButton(*dictionary, "&Add");
+    ClickButton(*dictionary, "&OK");
     ASSERT_TRUE(person.User().Send(""));
+    EXPECT_NE(ReadText(Project()).find("[CaptureDictionary]\n0=Logged,Modifier\n"), std::string::npos)
+        << ReadText(Project());
 
     // Log > Print Log: the PDF file beside the log, and where it went.
     ASSERT_TRUE(FindFrame()) << person.Why();

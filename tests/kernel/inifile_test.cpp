@@ -366,6 +366,52 @@ TEST_F(IniFileTest, WritesEditInPlaceAndRemove)
     EXPECT_NE(access(Path("none.ini").c_str(), F_OK), 0);
 }
 
+// A section written whole takes the place of the first section of its name
+// with the keys given, in their order, values stored as WriteString stores
+// them; later sections of that name go, the other lines stay, a missing
+// section is added at the end, and a name or value the format cannot hold
+// writes nothing. In a batch it changes the held text only.
+TEST_F(IniFileTest, ASectionWrittenWholeReplacesItsLines)
+{
+    using TEntries = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* name;
+        const char* before;
+        const char* section;
+        TEntries entries;
+        int result;
+        const char* after;
+    } cases[] = {
+        {"replaces the keys and comments, keeps the blank line and the next section",
+            "; top\r\n[List]\r\nCount=1\r\n; note\r\n0=old\r\n\r\n[Other]\r\nx=1\r\n", "list",
+            {{"Count", "2"}, {"0", " a "}, {"1", "'quoted'"}}, 1,
+            "; top\n[List]\nCount=2\n0=a\n1=\"'quoted'\"\n\n[Other]\nx=1\n"},
+        {"drops later sections of the name", "[L]\nk=1\n[O]\ny=2\n[l]\nk=3\n", "L", {{"k", "9"}}, 1,
+            "[L]\nk=9\n[O]\ny=2\n"},
+        {"adds a missing section at the end", "[O]\ny=2\n", "New", {{"a", "1"}}, 1, "[O]\ny=2\n\n[New]\na=1\n"},
+        {"an empty list leaves the header", "[L]\nk=1\n", "L", {}, 1, "[L]\n"},
+        {"a key with '=' writes nothing", "[L]\nk=1\n", "L", {{"a=b", "1"}}, 0, "[L]\nk=1\n"},
+        {"a value with a line break writes nothing", "[L]\nk=1\n", "L", {{"a", "1\n2"}}, 0, "[L]\nk=1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(Path("w.ini"), c.before);
+        TIniFile ini(Path("w.ini").c_str());
+        EXPECT_EQ(ini.WriteSection(c.section, c.entries), c.result);
+        EXPECT_EQ(ReadAll(Path("w.ini")), c.after);
+    }
+
+    WriteAll(Path("w.ini"), "[L]\r\nk=1\r\n");
+    TIniFile ini(Path("w.ini").c_str());
+    TProfileBatch batch;
+    ASSERT_TRUE(batch.Begin(Path("w.ini").c_str()));
+    EXPECT_EQ(ini.WriteSection("L", TEntries{{"k", "2"}, {"m", "3"}}), 1);
+    EXPECT_EQ(Get(ini, "L", "m"), "3");
+    EXPECT_EQ(ReadAll(Path("w.ini")), "[L]\r\nk=1\r\n");
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_EQ(ReadAll(Path("w.ini")), "[L]\nk=2\nm=3\n");
+}
+
 TEST_F(IniFileTest, DuplicateKeysCollapseOnWrite)
 {
     WriteAll(Path("d.ini"), "[S]\nK=1\nk=2\n[s]\nK=3\nOther=x\n");

@@ -444,6 +444,24 @@ TEST_F(ListCtrlTest, ChangesOfStateAndTextTellTheOwner)
         (std::vector<C>{{1, LVIF_STATE, 0, LVIS_SELECTED}, {0, LVIF_TEXT, 0, 0}, {1, LVIF_STATE, LVIS_SELECTED, 0}}));
 }
 
+// Index -1 selects or clears every row at once, in one range of the view's
+// selection, and tells the owner of each row whose state changed.
+TEST_F(ListCtrlTest, EveryRowIsSelectedOrClearedAtOnceAndTheChangedOnesTellTheOwner)
+{
+    AddRows({"one", "two", "three"});
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    owner.changes.clear();
+    ASSERT_TRUE(list.SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED));
+    EXPECT_EQ(list.GetSelectedCount(), 3u);
+    EXPECT_EQ(AfxTreeWidgetOf(&list)->selectionModel()->selection().size(), 1);
+    using C = TListOwner::TChange;
+    EXPECT_EQ(owner.changes, (std::vector<C>{{0, LVIF_STATE, 0, LVIS_SELECTED}, {2, LVIF_STATE, 0, LVIS_SELECTED}}));
+    owner.changes.clear();
+    ASSERT_TRUE(list.SetItemState(-1, 0, LVIS_SELECTED));
+    EXPECT_EQ(list.GetSelectedCount(), 0u);
+    EXPECT_EQ(owner.changes.size(), 3u);
+}
+
 TEST_F(ListCtrlTest, TheUsersClicksOnRowsAndColumnHeadersTellTheOwner)
 {
     AddRows({"one", "two"});

@@ -77,7 +77,8 @@ UINT TListCtrl::GetItemStatus(int index) const
 
 int TListCtrl::SetItemStatus(int index, UINT status)
 {
-    return SetItemState(index, (status & 15) << 12, LVIS_STATEIMAGEMASK);
+    // A row that is not there (-1 would name every row) changes nothing.
+    return index >= 0 && SetItemState(index, (status & 15) << 12, LVIS_STATEIMAGEMASK);
 }
 
 int TListCtrl::IsSelected(int index) const
@@ -87,7 +88,8 @@ int TListCtrl::IsSelected(int index) const
 
 void TListCtrl::SelectItem(int index, int select)
 {
-    SetItemState(index, select ? static_cast<UINT>(LVIS_SELECTED) : 0u, LVIS_SELECTED);
+    if (index >= 0)  // -1 would name every row
+        SetItemState(index, select ? static_cast<UINT>(LVIS_SELECTED) : 0u, LVIS_SELECTED);
 }
 
 void TListCtrl::SetDispInfoText(LVITEM& item, const char* text)
@@ -294,8 +296,7 @@ void TZorvaneMDIListView::FlagSelectedItems()
 
 void TZorvaneMDIListView::SelectAll(int select)
 {
-    for (int index = 0; index < list.GetItemCount(); ++index)
-        list.SelectItem(index, select);
+    list.SetItemState(-1, select ? static_cast<UINT>(LVIS_SELECTED) : 0u, LVIS_SELECTED);
 }
 
 int TZorvaneMDIListView::CompareThunk(LPARAM first, LPARAM second, LPARAM view)

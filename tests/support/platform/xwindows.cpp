@@ -118,35 +118,6 @@ std::uint32_t TXWindows::WaitForActiveOther(std::uint32_t window, std::string& w
     }
 }
 
-bool TXWindows::WaitForRootChange(std::string& why, int limitMs)
-{
-    if (display == nullptr) {
-        why = "not connected to the X server";
-        return false;
-    }
-    bool changed = false;
-    while (!changed) {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            changed = changed || event.type == PropertyNotify;
-        }
-        if (changed)
-            break;
-        pollfd wait{ConnectionNumber(display), POLLIN, 0};
-        const int ready = ::poll(&wait, 1, limitMs);
-        if (ready == 0) {
-            why = "the window manager's windows stayed as they were past the hang guard";
-            return false;
-        }
-        if (ready < 0 && errno != EINTR) {
-            why = "the wait for the window manager failed";
-            return false;
-        }
-    }
-    return true;
-}
-
 std::vector<std::uint8_t> TXWindows::Greys(int x, int y, int width, int height)
 {
     std::vector<std::uint8_t> greys;

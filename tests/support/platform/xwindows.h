@@ -42,13 +42,6 @@ public:
     // events; that window, or 0 with the reason in `why` when the guard
     // `limitMs` passes first.
     std::uint32_t WaitForActiveOther(std::uint32_t window, std::string& why, int limitMs = 120000);
-    // Waits until a property of the root window (the window manager's list
-    // of windows, the active window) has changed since the last call (a
-    // change that came meanwhile counts at once); false with the reason in
-    // `why` when the guard passes first. A test looks at what it waits for
-    // first, then waits, then looks again: a box that replaces another one
-    // under the same window id is seen so.
-    bool WaitForRootChange(std::string& why, int limitMs = 120000);
 
     // The grey levels (0 black to 255 white) of the screen's pixels in the
     // rectangle at (`x`, `y`) of `width` by `height`, row by row; empty when
