@@ -34,6 +34,7 @@
 #include "support/platform/dialogwalk.h"
 #include "support/platform/file_text.h"
 #include "support/platform/xdesktop.h"
+#include "support/platform/xwindows.h"
 #include "ui/msgbox.h"
 #include "wizards/stdwiz/stdwizres.h"
 
@@ -176,8 +177,10 @@ protected:
         EXPECT_TRUE(wizard && person.Click(*wizard) && Click(*sheet, IDOK)) << person.Why();
         std::optional<TProbeWindow> found = Wizard();
         EXPECT_TRUE(found) << "no wizard sheet";
-        // A person sees the sheet whole, named by the wizard: the gallery
-        // waits off the screen meanwhile, and the sheet is not placed by it.
+        // A person sees the sheet whole, named by the wizard: no edge of the
+        // gallery is left on the screen meanwhile, and the sheet is not
+        // placed by it.
+        EXPECT_FALSE(GalleryOnScreen(*sheet)) << "the gallery is still on the screen while its wizard runs";
         if (found) {
             EXPECT_EQ(found->title, name);
             EXPECT_TRUE(found->rect.x >= 0 && found->rect.y >= 0 &&
@@ -186,6 +189,14 @@ protected:
                 << found->rect.x << "," << found->rect.y << " " << found->rect.width << "x" << found->rect.height;
         }
         return found;
+    }
+    // True while any of the gallery `sheet`, or of its frame, is on the screen.
+    bool GalleryOnScreen(const TProbeWindow& sheet)
+    {
+        TXWindows x;
+        std::string why;
+        EXPECT_TRUE(x.Open(why)) << why;
+        return x.OnScreen(sheet.xid);
     }
     // The rows one level below the row `parent` of the frame's tree, opened.
     std::vector<std::string> Under(const TProbeWindow& frame, const std::string& parent)
@@ -301,9 +312,29 @@ TEST_F(WizardByHand, TheVariableClickedIsTheOneShownTypedAndKept)
     ASSERT_TRUE(property) << person.Why();
     ASSERT_TRUE(person.Click(*property) && Click(*sheet, IDOK)) << person.Why();
 
+    // While the wizard runs nothing of the gallery is on the screen; Back
+    // on the wizard's first page brings it back where it was, in front,
+    // on the tab it was left on.
+    std::optional<TProbeWindow> wizard = Wizard();
+    ASSERT_TRUE(wizard) << "no wizard sheet";
+    EXPECT_FALSE(GalleryOnScreen(*sheet)) << "the gallery is still on the screen while its wizard runs";
+    EXPECT_TRUE(person.Shoot("wizard_by_hand_gallery_away_xcb")) << person.Why();
+    ASSERT_TRUE(Click(*wizard, ID_WIZBACK)) << person.Why();
+    std::optional<TProbeWindow> back = person.Window(kGallery);
+    ASSERT_TRUE(back) << person.Why();
+    EXPECT_FALSE(Wizard()) << "Back ended the wizard";
+    EXPECT_TRUE(GalleryOnScreen(*back));
+    EXPECT_EQ(back->rect.x, sheet->rect.x);
+    EXPECT_EQ(back->rect.y, sheet->rect.y);
+    std::string why;
+    EXPECT_TRUE(WaitForActiveWindow(back->xid, why)) << "the gallery is the active window again: " << why;
+    property = person.Item(*back, "Property (Get/Set)");
+    ASSERT_TRUE(property) << "the Members tab is still the one shown: " << person.Why();
+    ASSERT_TRUE(person.Click(*property) && Click(*back, IDOK)) << person.Why();
+
     // The wizard's first page: the property's name, type and prefix, and
     // the advanced configuration asked for.
-    std::optional<TProbeWindow> wizard = Wizard();
+    wizard = Wizard();
     ASSERT_TRUE(wizard) << "no wizard sheet";
     ASSERT_TRUE(Click(*wizard, IDC_STDWIZ_NAME) && person.Type("Count")) << person.Why();
     ASSERT_TRUE(TypeOver(*wizard, IDC_STDWIZ_TYPE, "long")) << person.Why();

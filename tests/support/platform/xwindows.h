@@ -50,6 +50,11 @@ public:
     // under the same window id is seen so.
     bool WaitForRootChange(std::string& why, int limitMs = 120000);
 
+    // True when `window` is mapped and any of it, or of the frame the window
+    // manager put around it, lies on the screen; false for a window that is
+    // hidden, gone or wholly off the screen.
+    bool OnScreen(std::uint32_t window);
+
     // The grey levels (0 black to 255 white) of the screen's pixels in the
     // rectangle at (`x`, `y`) of `width` by `height`, row by row; empty when
     // the rectangle is not on the screen.
