@@ -673,25 +673,48 @@ void CListCtrl::ShowRowImage(TListRow* row) const
         return;
     }
     const QSize stateSize = ToQSize(stateImages->GetImageSize());
-    const QImage picture = images != nullptr ? AfxImageOf(*images, row->image) : QImage();
-    const int stateIndex = static_cast<int>(row->stateBits >> 12) - 1;
-    const QImage state = stateIndex >= 0 ? AfxImageOf(*stateImages, stateIndex) : QImage();
     const QSize itemSize = images != nullptr ? ToQSize(images->GetImageSize()) : QSize(0, 0);
-    QImage both(stateSize.width() + itemSize.width(), std::max(stateSize.height(), itemSize.height()),
-        QImage::Format_ARGB32_Premultiplied);
-    if (both.isNull()) {
+    const int stateIndex = static_cast<int>(row->stateBits >> 12) - 1;
+    // The state image, then the item's picture, at `scale` times their size
+    // from the pictures of that scale.
+    auto picture = [](const CImageList& list, int index, bool dense) {
+        const QImage image = dense ? AfxDenseImageOf(list, index) : QImage();
+        return image.isNull() ? AfxImageOf(list, index) : image;
+    };
+    auto both = [&](int scale) {
+        const bool dense = scale > 1;
+        const QImage item = images != nullptr ? picture(*images, row->image, dense) : QImage();
+        const QImage state = stateIndex >= 0 ? picture(*stateImages, stateIndex, dense) : QImage();
+        QImage joined(scale * (stateSize.width() + itemSize.width()),
+            scale * std::max(stateSize.height(), itemSize.height()), QImage::Format_ARGB32_Premultiplied);
+        if (joined.isNull())
+            return joined;
+        joined.fill(Qt::transparent);
+        QPainter painter(&joined);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!state.isNull())
+            painter.drawImage(QRect(0, 0, scale * stateSize.width(), scale * stateSize.height()), state);
+        if (!item.isNull())
+            painter.drawImage(
+                QRect(scale * stateSize.width(), 0, scale * itemSize.width(), scale * itemSize.height()), item);
+        painter.end();
+        joined.setDevicePixelRatio(scale);
+        return joined;
+    };
+    const QImage plain = both(1);
+    if (plain.isNull()) {
         // Lists not made yet (no picture size): nothing to show.
         row->setIcon(0, QIcon());
         return;
     }
-    both.fill(Qt::transparent);
-    QPainter painter(&both);
-    if (!state.isNull())
-        painter.drawImage(0, 0, state);
-    if (!picture.isNull())
-        painter.drawImage(stateSize.width(), 0, picture);
-    painter.end();
-    row->setIcon(0, QIcon(QPixmap::fromImage(both)));
+    QIcon icon(QPixmap::fromImage(plain));
+    // The dense picture where either list has one; the other's part of it
+    // drawn from its own pictures, scaled.
+    const bool denseItem = images != nullptr && !AfxDenseImageOf(*images, row->image).isNull();
+    const bool denseState = stateIndex >= 0 && !AfxDenseImageOf(*stateImages, stateIndex).isNull();
+    if (denseItem || denseState)
+        icon.addPixmap(QPixmap::fromImage(both(2)));
+    row->setIcon(0, icon);
 }
 
 int CListCtrl::InsertColumn(int column, const char* heading, int, int width, int)
