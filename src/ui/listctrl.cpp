@@ -220,7 +220,9 @@ public:
         QRect icon, label, hit;
         QStringList lines;
     };
-    TCell Cell(int row, bool whole) const
+    // Row `row`'s whole cell, in the list's coordinates: its icon and its
+    // label lie inside, but for the whole label of the focused row.
+    QRect CellRect(int row) const
     {
         const QSize cell = GridCell(this, false);
         CPoint at{0, 0};
@@ -230,6 +232,13 @@ public:
         } else {
             list->GetItemPosition(row, &at);
         }
+        return QRect(QPoint(at.x, at.y), cell);
+    }
+    TCell Cell(int row, bool whole) const
+    {
+        const QRect place = CellRect(row);
+        const QSize cell = place.size();
+        const CPoint at{place.x(), place.y()};
         TCell c;
         const QSize icon = iconSize();
         c.icon = QRect(at.x + (cell.width() - icon.width()) / 2, at.y + kCellMargin, icon.width(), icon.height());
@@ -273,8 +282,9 @@ public:
         const QModelIndex current = currentIndex();
         if (current.isValid() && Shown(current.row()).contains(point))
             return model()->index(current.row(), 0);
+        const QPoint at = point + Offset();
         for (int row = topLevelItemCount() - 1; row >= 0; --row)
-            if (Shown(row).contains(point))
+            if (CellRect(row).contains(at) && Shown(row).contains(point))
                 return model()->index(row, 0);
         return QModelIndex();
     }
@@ -323,6 +333,8 @@ protected:
     void PaintCell(QPainter& painter, int row, const QRect& area)
     {
         const bool whole = Whole(row);
+        if (!whole && !CellRect(row).translated(-Offset()).intersects(area))
+            return;
         TCell c = Cell(row, whole);
         const QPoint offset = Offset();
         c.icon.translate(-offset);
@@ -405,8 +417,9 @@ protected:
         QItemSelection selection;
         const QRect area = rect.normalized();
         const int last = std::max(0, columnCount() - 1);
+        const int current = currentIndex().isValid() ? currentIndex().row() : -1;
         for (int row = 0; row < topLevelItemCount(); ++row)
-            if (Shown(row).intersects(area))
+            if ((row == current || CellRect(row).translated(-Offset()).intersects(area)) && Shown(row).intersects(area))
                 selection.select(model()->index(row, 0), model()->index(row, last));
         selectionModel()->select(selection, flags);
     }
@@ -430,7 +443,7 @@ protected:
         QAbstractItemView::updateGeometries();
         QRect extent;
         for (int row = 0; row < topLevelItemCount(); ++row)
-            extent = extent.united(Cell(row, false).hit);
+            extent = extent.united(CellRect(row));
         const QSize shown = viewport()->size();
         verticalScrollBar()->setRange(0, std::max(0, extent.bottom() + 1 + kCellMargin - shown.height()));
         verticalScrollBar()->setPageStep(shown.height());

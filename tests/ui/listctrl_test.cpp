@@ -137,6 +137,16 @@ protected:
             list.InsertItem(list.GetItemCount(), name.c_str());
         owner.changes.clear();
     }
+    // Inserts a first row `text` showing image `image`.
+    void InsertWithImage(const char* text, int image)
+    {
+        LVITEM item;
+        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.iItem = 0;
+        item.pszText = const_cast<char*>(text);
+        item.iImage = image;
+        list.InsertItem(item);
+    }
     void Show()
     {
         AfxWidgetOf(&owner)->show();
@@ -317,12 +327,7 @@ TEST_F(ListCtrlTest, AStateImageShowsLeftOfTheRowsImageAndFollowsTheStateBits)
     list.SetImageList(small.get(), LVSIL_SMALL);
     EXPECT_EQ(list.SetImageList(states.get(), LVSIL_STATE), nullptr);
     EXPECT_EQ(list.GetImageList(LVSIL_STATE), states.get());
-    LVITEM item;
-    item.mask = LVIF_TEXT | LVIF_IMAGE;
-    item.iItem = 0;
-    item.pszText = const_cast<char*>("alpha");
-    item.iImage = 0;
-    list.InsertItem(item);
+    InsertWithImage("alpha", 0);
     QTreeWidget* tree = AfxTreeWidgetOf(&list);
     const auto shown = [tree]() { return tree->topLevelItem(0)->icon(0).pixmap(QSize(16, 8)).toImage(); };
     EXPECT_EQ(tree->iconSize(), QSize(16, 8)) << "room for the state image";
@@ -370,12 +375,7 @@ TEST_F(ListCtrlTest, ADenseScreenShowsTheRowsPictureOfTwiceItsSize)
     platform::DestroyIcon(icon);
     ASSERT_FALSE(AfxDenseImageOf(small, 0).isNull()) << "the list keeps the dense picture";
     list.SetImageList(&small, LVSIL_SMALL);
-    LVITEM item;
-    item.mask = LVIF_TEXT | LVIF_IMAGE;
-    item.iItem = 0;
-    item.pszText = const_cast<char*>("alpha");
-    item.iImage = 0;
-    list.InsertItem(item);
+    InsertWithImage("alpha", 0);
     QTreeWidget* tree = AfxTreeWidgetOf(&list);
     const auto shown = [tree](QSize size, qreal ratio) {
         return tree->topLevelItem(0)->icon(0).pixmap(size, ratio).toImage();
