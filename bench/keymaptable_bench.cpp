@@ -50,23 +50,19 @@ TKept KeptOf(const TKeymapTable& table)
     return kept;
 }
 
-// The fastest of the rounds, in milliseconds per read of `text` read
-// `repeats` times a round; `kept` what one read kept.
+// Milliseconds per read of `text` read `repeats` times; `kept` what one
+// read kept.
 double ReadMs(const std::string& text, int repeats, TKept& kept)
 {
-    double best = 1e30;
-    for (int round = 0; round < kRounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < repeats; ++i) {
-            TKeymapTable table;
-            KeymapReadTable(text, table);
-            if (i == 0)
-                kept = KeptOf(table);
-        }
-        const auto stop = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(stop - start).count() / repeats);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < repeats; ++i) {
+        TKeymapTable table;
+        KeymapReadTable(text, table);
+        if (i == 0)
+            kept = KeptOf(table);
     }
-    return best;
+    const auto stop = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(stop - start).count() / repeats;
 }
 
 void PrintSide(const char* side, double ms, const TKept& kept)
@@ -97,8 +93,13 @@ int main()
     for (const TCase& c : cases) {
         const int repeats = static_cast<int>(std::max<std::size_t>(1, kRoundChars / c.text.size()));
         TKept kept, baselineKept;
-        const double ms = ReadMs(c.text, repeats, kept);
-        const double baseline = ReadMs(c.baseline, repeats, baselineKept);
+        // The rounds of the two tables alternate and each keeps its fastest,
+        // so that a busy machine weighs on both alike.
+        double ms = 1e30, baseline = 1e30;
+        for (int round = 0; round < kRounds; ++round) {
+            ms = std::min(ms, ReadMs(c.text, repeats, kept));
+            baseline = std::min(baseline, ReadMs(c.baseline, repeats, baselineKept));
+        }
         std::printf("%s (%zu lines, read %d times a round)\n", c.name,
             static_cast<std::size_t>(std::count(c.text.begin(), c.text.end(), '\n')), repeats);
         PrintSide("hostile", ms, kept);
