@@ -6,12 +6,14 @@
 //
 // Both run in this process, in turn, round after round, offscreen, each
 // writing into a folder of its own; the benchmark prints the best processor
-// time of each and their ratio.
+// time of each and their ratio, and the files and bytes each side wrote in
+// its last round, which must be the same and not none.
 //
 //   foundrytools_bench [classes]
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +85,24 @@ int RunAlone(TZorvaneDatabase& db, TClassRefList& list, const fs::path& out)
     return engine.Run(&list) && !engine.Error() ? list.Argc() : -1;
 }
 
+// The files under `folder` and their bytes.
+struct TWritten {
+    int files = 0;
+    std::uintmax_t bytes = 0;
+};
+
+TWritten WrittenUnder(const fs::path& folder)
+{
+    TWritten written;
+    std::error_code error;
+    for (fs::recursive_directory_iterator at(folder, error), end; !error && at != end; at.increment(error))
+        if (at->is_regular_file(error)) {
+            ++written.files;
+            written.bytes += at->file_size(error);
+        }
+    return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -131,6 +151,8 @@ int main(int argc, char** argv)
         fromEngine = RunAlone(*db, list, root / ("alone" + std::to_string(round)));
         alone = std::min(alone, ProcessorSeconds() - start);
     }
+    const TWritten byWindow = WrittenUnder(root / ("window" + std::to_string(kRounds - 1)));
+    const TWritten byEngine = WrittenUnder(root / ("alone" + std::to_string(kRounds - 1)));
     const int firstRows = first->GetList().GetItemCount();
     const int secondRows = second->GetList().GetItemCount();
     if (::chdir("/") != 0)
@@ -138,15 +160,19 @@ int main(int argc, char** argv)
     host.Close();
     const int boxes = host.Boxes();
     // A failure of a run would have been shown in a message box.
-    if (fromWindow != 1 || fromEngine != count || firstRows != count || secondRows != count || boxes != 0) {
-        std::fprintf(stderr, "foundrytools_bench: %d classes alone of %d, rows %d and %d, %d message boxes\n",
-            fromEngine, count, firstRows, secondRows, boxes);
+    if (fromWindow != 1 || fromEngine != count || firstRows != count || secondRows != count || boxes != 0 ||
+        byWindow.files == 0 || byWindow.files != byEngine.files || byWindow.bytes != byEngine.bytes) {
+        std::fprintf(stderr,
+            "foundrytools_bench: %d classes alone of %d, rows %d and %d, %d message boxes, files %d and %d\n",
+            fromEngine, count, firstRows, secondRows, boxes, byWindow.files, byEngine.files);
         return 1;
     }
     std::printf("classes            %d selected, two project windows\n", count);
     std::printf("best of %2d rounds  processor\n", kRounds);
-    std::printf("from the window    %9.3f s\n", windows);
-    std::printf("engine alone       %9.3f s\n", alone);
+    std::printf("from the window    %9.3f s  %d files, %ju bytes\n", windows, byWindow.files,
+        static_cast<std::uintmax_t>(byWindow.bytes));
+    std::printf("engine alone       %9.3f s  %d files, %ju bytes\n", alone, byEngine.files,
+        static_cast<std::uintmax_t>(byEngine.bytes));
     std::printf("ratio to alone     %9.2f\n", alone > 0 ? windows / alone : 0.0);
     return 0;
 }

@@ -3,7 +3,9 @@
 // with its synchronous repaint), beside Qt's QTreeWidget holding the same
 // 32,767 rows and scrolled the same way in the same run. A frame must cost
 // about the same at both sizes (painting touches only the rows it uncovers)
-// and fit a 16 ms budget.
+// and fit a 16 ms budget. Each widget's row count and the row at its top
+// after the run are printed: every one must have moved down one row a
+// frame, or the figures compare nothing.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -134,11 +136,24 @@ int main(int argc, char** argv)
             qtTree.viewport()->repaint();
         }));
     }
-    std::printf("tree control, 1000 rows:   %8.3f ms per frame\n", small);
-    std::printf("tree control, 32767 rows:  %8.3f ms per frame\n", large);
-    std::printf("QTreeWidget, 32767 rows:   %8.3f ms per frame\n", qt);
+    // Where each stands after the run: one row down per frame.
+    const int frames = kRounds * kFrames;
+    const int tops[] = {NDC_GetTopIndex(smallTree), NDC_GetTopIndex(largeTree), qtTree.verticalScrollBar()->value()};
+    const int counts[] = {NDC_GetCount(smallTree), NDC_GetCount(largeTree), qtTree.topLevelItemCount()};
+    const double times[] = {small, large, qt};
+    const char* names[] = {"tree control", "tree control", "QTreeWidget"};
+    bool moved = true;
+    for (int i = 0; i < 3; ++i) {
+        std::printf("%-12s %5d rows: %8.3f ms per frame, top row %d after %d frames\n", names[i], counts[i], times[i],
+            tops[i], frames);
+        moved = moved && tops[i] == frames;
+    }
     std::printf("ratio 32767 / 1000 rows:   %8.2f (at most 1.5)\n", large / small);
     std::printf("ratio control / QTreeWidget: %6.2f\n", large / qt);
+    if (!moved || counts[0] != 1000 || counts[1] != kTreeMaxRows || counts[2] != kTreeMaxRows) {
+        std::printf("a widget did not hold its rows or scroll one row a frame: the figures compare nothing\n");
+        return 1;
+    }
     bool ok = large / small <= 1.5 && large <= 16.0;
     std::printf("%s\n", ok ? "within the budget" : "OVER the budget");
     return ok ? 0 : 1;

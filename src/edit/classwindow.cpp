@@ -213,8 +213,14 @@ void TClassTreeWindow::BeforeDestroy()
     // the nodes are still there.
     while (!textWindows.empty())
         textWindows.back()->Close();
-    if (frame != nullptr)
+    if (frame != nullptr) {
         frame->ForgetClassWindow(this);
+        // The message pane shows the active class window's title: none now,
+        // until the next class window is activated.
+        if (active)
+            frame->DisplayMessage("");
+    }
+    active = 0;
     TZorvaneMDITreeView::BeforeDestroy();
 }
 
@@ -302,8 +308,15 @@ void TClassTreeWindow::CheckTextWindows()
 LRESULT TClassTreeWindow::OnMdiActivate(WPARAM, LPARAM activated)
 {
     active = reinterpret_cast<HWND>(activated) == GetSafeHwnd();
-    if (!active || frame == nullptr)
+    if (frame == nullptr)
         return 0;
+    if (!active) {
+        // Another class window shows its own title; any other window, or
+        // none, leaves the message pane empty.
+        if (dynamic_cast<TClassTreeWindow*>(CWnd::FromHandle(reinterpret_cast<HWND>(activated))) == nullptr)
+            frame->DisplayMessage("");
+        return 0;
+    }
     frame->ClassWindowToFront(this);
     if (tree.GetSafeHwnd() != nullptr)
         tree.SetFocus();
@@ -330,6 +343,10 @@ void TClassTreeWindow::RefreshTitle()
         const String readOnlyMark = readOnly ? kReadOnlyTitleMark : "";
         const String mark = IsDirty() ? " *" : "";
         SetWindowText((root->GetText() + readOnlyMark + mark).c_str());
+        // The message pane follows the active window's title (its mark
+        // goes with a save).
+        if (active && frame != nullptr)
+            frame->DisplayMessage(GetWindowText().c_str());
     }
     TZorvaneMDITreeView::RefreshTitle();
 }

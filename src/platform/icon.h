@@ -25,6 +25,9 @@ struct TIcon {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> argb;  // width * height pixels
+    // The same picture at twice the size, for a screen of twice the
+    // density, when the module has it; empty when not.
+    std::vector<std::uint32_t> argb2x;
 };
 using HICON = TIcon*;
 
@@ -35,6 +38,8 @@ struct TResIconEntry {
     int width;
     int height;
     const std::uint32_t* argb;
+    // 2 * width by 2 * height pixels of the same picture, or null.
+    const std::uint32_t* argb2x = nullptr;
 };
 
 inline constexpr const char* kIconTableExport = "ZrvnIconTable";
@@ -48,9 +53,9 @@ using TResIconTableProc = const TResIconEntry* (*)();
 
 namespace platform {
 
-// A new icon from `width` * `height` ARGB pixels; null for a size below 1 or
-// null pixels.
-inline HICON CreateIcon(int width, int height, const std::uint32_t* argb)
+// A new icon from `width` * `height` ARGB pixels, with the picture at twice
+// the size when `argb2x` is given; null for a size below 1 or null pixels.
+inline HICON CreateIcon(int width, int height, const std::uint32_t* argb, const std::uint32_t* argb2x = nullptr)
 {
     if (width < 1 || height < 1 || argb == nullptr)
         return nullptr;
@@ -58,6 +63,8 @@ inline HICON CreateIcon(int width, int height, const std::uint32_t* argb)
     icon->width = width;
     icon->height = height;
     icon->argb.assign(argb, argb + static_cast<std::size_t>(width) * height);
+    if (argb2x != nullptr)
+        icon->argb2x.assign(argb2x, argb2x + static_cast<std::size_t>(width) * height * 4);
     return icon;
 }
 
@@ -75,7 +82,10 @@ inline int DestroyIcon(HICON icon)
 HICON CopyIcon(HICON icon);
 
 // A new icon from icon resource `id` of `module` (null: the current resource
-// module, then the program's own); null when no such icon is found.
-HICON LoadIcon(HINSTANCE module, std::uint32_t id);
+// module, then the program's own): its image of `size` pixels when it has
+// one (0: its first image), else its first image; null when no such icon is
+// found. The icon has the picture at twice the size when the image has one,
+// or when the resource has an image of twice the size.
+HICON LoadIcon(HINSTANCE module, std::uint32_t id, int size = 0);
 
 }  // namespace platform

@@ -105,6 +105,16 @@ QImage ImageFromIcon(const TIcon& icon)
     return ImageFromPixels(icon.argb.data(), icon.width, icon.height);
 }
 
+QImage DenseImageFromIcon(const TIcon& icon)
+{
+    if (icon.width < 1 || icon.height < 1 ||
+        icon.argb2x.size() < static_cast<std::size_t>(icon.width) * icon.height * 4)
+        return QImage();
+    QImage image = ImageFromPixels(icon.argb2x.data(), icon.width * 2, icon.height * 2);
+    image.setDevicePixelRatio(2);
+    return image;
+}
+
 QImage ImageFromCursor(const TResCursor& cursor)
 {
     if (cursor.argb == nullptr || cursor.width < 1 || cursor.height < 1)

@@ -86,10 +86,22 @@ QImage AfxImageOf(const CImageList& list, int index)
     return image != nullptr ? ImageFromIcon(*image) : QImage();
 }
 
+QImage AfxDenseImageOf(const CImageList& list, int index)
+{
+    const TIcon* image = list.GetImage(index);
+    return image != nullptr ? DenseImageFromIcon(*image) : QImage();
+}
+
 QIcon AfxIconOf(const CImageList& list, int index)
 {
     const QImage image = AfxImageOf(list, index);
-    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    if (image.isNull())
+        return QIcon();
+    QIcon icon(QPixmap::fromImage(image));
+    // A screen of twice the density draws the picture of twice the size.
+    if (const QImage dense = AfxDenseImageOf(list, index); !dense.isNull())
+        icon.addPixmap(QPixmap::fromImage(dense));
+    return icon;
 }
 
 CImageList::~CImageList() = default;
@@ -135,11 +147,20 @@ int CImageList::ReplaceIcon(int index, HICON icon)
     Qt::TransformationMode mode = index == -1 ? Qt::SmoothTransformation : Qt::FastTransformation;
     if (image.width() != width || image.height() != height)
         image = image.scaled(width, height, Qt::IgnoreAspectRatio, mode);
+    TIcon kept = IconFromImage(image);
+    // The picture for a screen of twice the density goes along, at twice the
+    // list's size.
+    QImage dense = DenseImageFromIcon(*icon);
+    if (!dense.isNull()) {
+        if (dense.width() != 2 * width || dense.height() != 2 * height)
+            dense = dense.scaled(2 * width, 2 * height, Qt::IgnoreAspectRatio, mode);
+        kept.argb2x = IconFromImage(dense).argb;
+    }
     if (index == -1) {
-        images.push_back(IconFromImage(image));
+        images.push_back(std::move(kept));
         return GetImageCount() - 1;
     }
-    images[static_cast<std::size_t>(index)] = IconFromImage(image);
+    images[static_cast<std::size_t>(index)] = std::move(kept);
     return index;
 }
 

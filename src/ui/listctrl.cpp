@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTreeWidget>
 
 #include "ui/imagelist.h"
@@ -28,6 +29,47 @@ namespace {
 constexpr int VK_MENU = 0x12;
 // The cell of the icon grid: large icons, then small icons and list.
 constexpr int kLargeCellX = 75, kLargeCellY = 70, kSmallCellX = 150, kSmallCellY = 18;
+
+// The large icons' labels: at most two lines under the icon, the whole text
+// for the focused item; the margin around the icon and the label.
+constexpr int kLabelLines = 2, kCellMargin = 2;
+
+// The cell of the icon grid: the large icons' one is wide enough for about
+// eighteen characters of the list's font and high enough for the icon and two
+// lines under it.
+QSize GridCell(const QTreeWidget* tree, bool small)
+{
+    if (small)
+        return QSize(kSmallCellX, kSmallCellY);
+    const QFontMetrics metrics = tree != nullptr ? tree->fontMetrics() : QFontMetrics(QApplication::font());
+    const int icon = tree != nullptr ? std::max(32, tree->iconSize().height()) : 32;
+    return QSize(std::max(kLargeCellX, 18 * metrics.averageCharWidth()),
+        std::max(kLargeCellY, icon + kLabelLines * metrics.lineSpacing() + 6 * kCellMargin));
+}
+
+// The lines of `text` wrapped at `width` in `font`; with `most` above 0, at
+// most that many, the last one cut short with an ellipsis when the text
+// goes on.
+QStringList WrappedLines(const QString& text, const QFont& font, int width, int most)
+{
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (most > 0 && lines.size() == most - 1) {
+            const QString rest = text.mid(line.textStart());
+            lines << QFontMetrics(font).elidedText(rest.trimmed(), Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
 
 // The modifiers of the key event being dispatched; null between events.
 const Qt::KeyboardModifiers* currentModifiers = nullptr;
@@ -150,12 +192,117 @@ private:
 
 // The toolkit's tree widget that shows a list's rows: the selection that the
 // user moves in it is reported once it has handled the event
-// (ui::TChangeReports), with the rows' focus moved as well.
+// (ui::TChangeReports), with the rows' focus moved as well. In the large
+// icons mode it shows the rows as icons in cells, each label wrapped under
+// its icon (`grid`), at the rows' places (in the order of the rows when the
+// list arranges itself).
 class TListTree : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
 
     ui::TChangeReports reports;
+    CListCtrl* list = nullptr;  // null once the list is gone
+
+    void SetGrid(bool on)
+    {
+        if (on == grid)
+            return;
+        grid = on;
+        setVerticalScrollMode(on ? QAbstractItemView::ScrollPerPixel : QAbstractItemView::ScrollPerItem);
+        setHorizontalScrollMode(on ? QAbstractItemView::ScrollPerPixel : QAbstractItemView::ScrollPerItem);
+        doItemsLayout();
+        viewport()->update();
+    }
+
+    // Row `row`'s cell in the list's coordinates, and where its icon and its
+    // label lines go; the label is whole when `whole`.
+    struct TCell {
+        QRect icon, label, hit;
+        QStringList lines;
+    };
+    // Row `row`'s whole cell, in the list's coordinates: its icon and its
+    // label lie inside, but for the whole label of the focused row.
+    QRect CellRect(int row) const
+    {
+        const QSize cell = GridCell(this, false);
+        CPoint at{0, 0};
+        if (list->GetStyle() & LVS_AUTOARRANGE) {
+            const int across = std::max(1, viewport()->width() / cell.width());
+            at = CPoint{row % across * cell.width(), row / across * cell.height()};
+        } else {
+            list->GetItemPosition(row, &at);
+        }
+        return QRect(QPoint(at.x, at.y), cell);
+    }
+    TCell Cell(int row, bool whole) const
+    {
+        const QRect place = CellRect(row);
+        const QSize cell = place.size();
+        const CPoint at{place.x(), place.y()};
+        TCell c;
+        const QSize icon = iconSize();
+        c.icon = QRect(at.x + (cell.width() - icon.width()) / 2, at.y + kCellMargin, icon.width(), icon.height());
+        const QTreeWidgetItem* item = topLevelItem(row);
+        const int width = cell.width() - 2 * kCellMargin;
+        c.lines = WrappedLines(item != nullptr ? item->text(0) : QString(), font(), width, whole ? 0 : kLabelLines);
+        int widest = 0;
+        for (const QString& line : c.lines)
+            widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+        widest = std::min(widest + 2 * kCellMargin, cell.width());
+        c.label = QRect(at.x + (cell.width() - widest) / 2, c.icon.bottom() + 1 + kCellMargin, widest,
+            static_cast<int>(c.lines.size()) * fontMetrics().lineSpacing() + kCellMargin);
+        c.hit = c.icon.united(c.label);
+        return c;
+    }
+    // Whether row `row` shows its whole label: the focused row, while the
+    // list has the focus or the row is selected.
+    bool Whole(int row) const
+    {
+        const QModelIndex current = currentIndex();
+        if (!current.isValid() || current.row() != row)
+            return false;
+        return hasFocus() || selectionModel()->isSelected(current);
+    }
+    QRect Shown(int row) const { return Cell(row, Whole(row)).hit.translated(-Offset()); }
+    QPoint Offset() const { return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()); }
+
+    QRect visualRect(const QModelIndex& index) const override
+    {
+        if (!grid || list == nullptr)
+            return QTreeWidget::visualRect(index);
+        if (!index.isValid() || index.parent().isValid() || index.column() != 0)
+            return QRect();
+        return Shown(index.row());
+    }
+    // The focused row lies over the others, as it is drawn last.
+    QModelIndex indexAt(const QPoint& point) const override
+    {
+        if (!grid || list == nullptr)
+            return QTreeWidget::indexAt(point);
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && Shown(current.row()).contains(point))
+            return model()->index(current.row(), 0);
+        const QPoint at = point + Offset();
+        for (int row = topLevelItemCount() - 1; row >= 0; --row)
+            if (CellRect(row).contains(at) && Shown(row).contains(point))
+                return model()->index(row, 0);
+        return QModelIndex();
+    }
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
+    {
+        if (!grid || list == nullptr) {
+            QTreeWidget::scrollTo(index, hint);
+            return;
+        }
+        if (!index.isValid())
+            return;
+        const QRect rect = Cell(index.row(), false).hit;
+        const int top = verticalScrollBar()->value(), height = viewport()->height();
+        if (rect.top() < top)
+            verticalScrollBar()->setValue(rect.top());
+        else if (rect.bottom() >= top + height)
+            verticalScrollBar()->setValue(rect.bottom() + 1 - height);
+    }
 
 protected:
     bool event(QEvent* event) override
@@ -167,6 +314,196 @@ protected:
     {
         return reports.During([&] { return QTreeWidget::viewportEvent(event); });
     }
+
+    // The large icons, row after row, the focused one last.
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!grid || list == nullptr) {
+            QTreeWidget::paintEvent(event);
+            return;
+        }
+        QPainter painter(viewport());
+        const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+        for (int row = 0; row < topLevelItemCount(); ++row)
+            if (row != current)
+                PaintCell(painter, row, event->rect());
+        if (current >= 0)
+            PaintCell(painter, current, event->rect());
+    }
+    void PaintCell(QPainter& painter, int row, const QRect& area)
+    {
+        const bool whole = Whole(row);
+        if (!whole && !CellRect(row).translated(-Offset()).intersects(area))
+            return;
+        TCell c = Cell(row, whole);
+        const QPoint offset = Offset();
+        c.icon.translate(-offset);
+        c.label.translate(-offset);
+        if (!c.icon.united(c.label).intersects(area))
+            return;
+        const QTreeWidgetItem* item = topLevelItem(row);
+        const bool selected = item->isSelected();
+        const bool focused = hasFocus();
+        const QPalette::ColorGroup group = focused ? QPalette::Active : QPalette::Inactive;
+        item->icon(0).paint(&painter, c.icon, Qt::AlignCenter, selected && focused ? QIcon::Selected : QIcon::Normal);
+        if (selected)
+            painter.fillRect(c.label, palette().color(group, QPalette::Highlight));
+        else if (whole)
+            // The whole label lies over the cells below it.
+            painter.fillRect(c.label, palette().color(group, QPalette::Base));
+        painter.setPen(palette().color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter.setFont(font());
+        const int line = fontMetrics().lineSpacing();
+        for (int i = 0; i < c.lines.size(); ++i)
+            painter.drawText(QRect(c.label.left(), c.label.top() + kCellMargin / 2 + i * line, c.label.width(), line),
+                Qt::AlignHCenter | Qt::AlignTop, c.lines[i]);
+        if (focused && currentIndex().isValid() && currentIndex().row() == row) {
+            QPen pen(palette().color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+            pen.setStyle(Qt::DotLine);
+            painter.setPen(pen);
+            painter.drawRect(c.label.adjusted(0, 0, -1, -1));
+        }
+    }
+
+    // The arrows go to the next cell that way, in the order of the rows.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        if (!grid || list == nullptr)
+            return QTreeWidget::moveCursor(action, modifiers);
+        const int count = topLevelItemCount();
+        if (count == 0)
+            return QModelIndex();
+        const QSize cell = GridCell(this, false);
+        const int across = std::max(1, viewport()->width() / cell.width());
+        const int page = across * std::max(1, viewport()->height() / cell.height());
+        const int row = currentIndex().isValid() ? currentIndex().row() : -1;
+        int next = row;
+        switch (action) {
+        case MoveLeft:
+        case MovePrevious:
+            next = row - 1;
+            break;
+        case MoveRight:
+        case MoveNext:
+            next = row + 1;
+            break;
+        case MoveUp:
+            next = row - across >= 0 ? row - across : row;
+            break;
+        case MoveDown:
+            next = row + across < count ? row + across : row;
+            break;
+        case MovePageUp:
+            next = row - page;
+            break;
+        case MovePageDown:
+            next = row + page;
+            break;
+        case MoveHome:
+            next = 0;
+            break;
+        case MoveEnd:
+            next = count - 1;
+            break;
+        }
+        return model()->index(std::clamp(next, 0, count - 1), 0);
+    }
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) override
+    {
+        if (!grid || list == nullptr) {
+            QTreeWidget::setSelection(rect, flags);
+            return;
+        }
+        QItemSelection selection;
+        const QRect area = rect.normalized();
+        const int last = std::max(0, columnCount() - 1);
+        const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+        for (int row = 0; row < topLevelItemCount(); ++row)
+            if ((row == current || CellRect(row).translated(-Offset()).intersects(area)) && Shown(row).intersects(area))
+                selection.select(model()->index(row, 0), model()->index(row, last));
+        selectionModel()->select(selection, flags);
+    }
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override
+    {
+        if (!grid || list == nullptr)
+            return QTreeWidget::visualRegionForSelection(selection);
+        return QRegion(viewport()->rect());
+    }
+    int horizontalOffset() const override
+    {
+        return grid ? horizontalScrollBar()->value() : QTreeWidget::horizontalOffset();
+    }
+    int verticalOffset() const override { return grid ? verticalScrollBar()->value() : QTreeWidget::verticalOffset(); }
+    void updateGeometries() override
+    {
+        if (!grid || list == nullptr) {
+            QTreeWidget::updateGeometries();
+            return;
+        }
+        QAbstractItemView::updateGeometries();
+        QRect extent;
+        for (int row = 0; row < topLevelItemCount(); ++row)
+            extent = extent.united(CellRect(row));
+        const QSize shown = viewport()->size();
+        verticalScrollBar()->setRange(0, std::max(0, extent.bottom() + 1 + kCellMargin - shown.height()));
+        verticalScrollBar()->setPageStep(shown.height());
+        verticalScrollBar()->setSingleStep(GridCell(this, false).height() / 4);
+        horizontalScrollBar()->setRange(0, std::max(0, extent.right() + 1 + kCellMargin - shown.width()));
+        horizontalScrollBar()->setPageStep(shown.width());
+        horizontalScrollBar()->setSingleStep(GridCell(this, false).width() / 4);
+    }
+    void scrollContentsBy(int dx, int dy) override
+    {
+        if (!grid || list == nullptr) {
+            QTreeWidget::scrollContentsBy(dx, dy);
+            return;
+        }
+        viewport()->scroll(dx, dy);
+    }
+    // The tree's own handling of the mouse and the keys goes by rows.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        grid ? QAbstractItemView::mousePressEvent(event) : QTreeWidget::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        grid ? QAbstractItemView::mouseMoveEvent(event) : QTreeWidget::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        grid ? QAbstractItemView::mouseReleaseEvent(event) : QTreeWidget::mouseReleaseEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        grid ? QAbstractItemView::mouseDoubleClickEvent(event) : QTreeWidget::mouseDoubleClickEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        grid ? QAbstractItemView::keyPressEvent(event) : QTreeWidget::keyPressEvent(event);
+    }
+    // The whole label follows the focus: the cells it covered or will cover
+    // are drawn again.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QTreeWidget::currentChanged(current, previous);
+        if (grid)
+            viewport()->update();
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTreeWidget::focusInEvent(event);
+        if (grid)
+            viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QTreeWidget::focusOutEvent(event);
+        if (grid)
+            viewport()->update();
+    }
+
+private:
+    bool grid = false;
 };
 
 // The window of a label's edit: the view owns its widget.
@@ -221,6 +558,7 @@ CListCtrl::~CListCtrl()
         return;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         static_cast<TListRow*>(tree->topLevelItem(i))->list = nullptr;
+    static_cast<TListTree*>(tree)->list = nullptr;
     if (TListEventFilter* filter = TListEventFilter::Of(tree)) {
         tree->removeEventFilter(filter);
         tree->viewport()->removeEventFilter(filter);
@@ -238,6 +576,7 @@ BOOL CListCtrl::Create(DWORD newStyle, const CRect& rect, CWnd* parent, UINT new
     if (AfxWidgetOf(this) != nullptr)
         return FALSE;
     auto* tree = new TListTree(AfxClientWidgetOf(parent));
+    tree->list = this;
     tree->setRootIsDecorated(false);
     tree->setUniformRowHeights(true);
     // The toolkit heads a new tree "1" and keeps that text after its column
@@ -293,6 +632,7 @@ void CListCtrl::ApplyStyle()
     tree->setHeaderHidden(!report || (style & LVS_NOCOLUMNHEADER) != 0);
     for (int column = 1; column < tree->columnCount(); ++column)
         tree->setColumnHidden(column, !report);
+    static_cast<TListTree*>(tree)->SetGrid((style & LVS_TYPEMASK) == LVS_ICON);
     tree->setSelectionMode(
         (style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
     tree->setEditTriggers((style & LVS_EDITLABELS)
@@ -346,25 +686,48 @@ void CListCtrl::ShowRowImage(TListRow* row) const
         return;
     }
     const QSize stateSize = ToQSize(stateImages->GetImageSize());
-    const QImage picture = images != nullptr ? AfxImageOf(*images, row->image) : QImage();
-    const int stateIndex = static_cast<int>(row->stateBits >> 12) - 1;
-    const QImage state = stateIndex >= 0 ? AfxImageOf(*stateImages, stateIndex) : QImage();
     const QSize itemSize = images != nullptr ? ToQSize(images->GetImageSize()) : QSize(0, 0);
-    QImage both(stateSize.width() + itemSize.width(), std::max(stateSize.height(), itemSize.height()),
-        QImage::Format_ARGB32_Premultiplied);
-    if (both.isNull()) {
+    const int stateIndex = static_cast<int>(row->stateBits >> 12) - 1;
+    // The state image, then the item's picture, at `scale` times their size
+    // from the pictures of that scale.
+    auto picture = [](const CImageList& list, int index, bool dense) {
+        const QImage image = dense ? AfxDenseImageOf(list, index) : QImage();
+        return image.isNull() ? AfxImageOf(list, index) : image;
+    };
+    auto both = [&](int scale) {
+        const bool dense = scale > 1;
+        const QImage item = images != nullptr ? picture(*images, row->image, dense) : QImage();
+        const QImage state = stateIndex >= 0 ? picture(*stateImages, stateIndex, dense) : QImage();
+        QImage joined(scale * (stateSize.width() + itemSize.width()),
+            scale * std::max(stateSize.height(), itemSize.height()), QImage::Format_ARGB32_Premultiplied);
+        if (joined.isNull())
+            return joined;
+        joined.fill(Qt::transparent);
+        QPainter painter(&joined);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!state.isNull())
+            painter.drawImage(QRect(0, 0, scale * stateSize.width(), scale * stateSize.height()), state);
+        if (!item.isNull())
+            painter.drawImage(
+                QRect(scale * stateSize.width(), 0, scale * itemSize.width(), scale * itemSize.height()), item);
+        painter.end();
+        joined.setDevicePixelRatio(scale);
+        return joined;
+    };
+    const QImage plain = both(1);
+    if (plain.isNull()) {
         // Lists not made yet (no picture size): nothing to show.
         row->setIcon(0, QIcon());
         return;
     }
-    both.fill(Qt::transparent);
-    QPainter painter(&both);
-    if (!state.isNull())
-        painter.drawImage(0, 0, state);
-    if (!picture.isNull())
-        painter.drawImage(stateSize.width(), 0, picture);
-    painter.end();
-    row->setIcon(0, QIcon(QPixmap::fromImage(both)));
+    QIcon icon(QPixmap::fromImage(plain));
+    // The dense picture where either list has one; the other's part of it
+    // drawn from its own pictures, scaled.
+    const bool denseItem = images != nullptr && !AfxDenseImageOf(*images, row->image).isNull();
+    const bool denseState = stateIndex >= 0 && !AfxDenseImageOf(*stateImages, stateIndex).isNull();
+    if (denseItem || denseState)
+        icon.addPixmap(QPixmap::fromImage(both(2)));
+    row->setIcon(0, icon);
 }
 
 int CListCtrl::InsertColumn(int column, const char* heading, int, int width, int)
@@ -695,10 +1058,9 @@ BOOL CListCtrl::GetItemPosition(int index, CPoint* point) const
     if (row == nullptr || point == nullptr)
         return FALSE;
     if (!row->placed) {
-        const bool small = (style & LVS_TYPEMASK) == LVS_SMALLICON;
-        const int cellX = small ? kSmallCellX : kLargeCellX;
-        const int cellY = small ? kSmallCellY : kLargeCellY;
         const QTreeWidget* tree = AfxTreeWidgetOf(this);
+        const QSize cell = GridCell(tree, (style & LVS_TYPEMASK) == LVS_SMALLICON);
+        const int cellX = cell.width(), cellY = cell.height();
         const int width = tree != nullptr ? tree->viewport()->width() : 0;
         const int across = std::max(1, width / cellX);
         row->position = CPoint{index % across * cellX, index / across * cellY};
@@ -733,8 +1095,8 @@ BOOL CListCtrl::Arrange(UINT)
     DWORD mode = style & LVS_TYPEMASK;
     if (mode != LVS_ICON && mode != LVS_SMALLICON)
         return FALSE;
-    int cellX = mode == LVS_ICON ? kLargeCellX : kSmallCellX;
-    int cellY = mode == LVS_ICON ? kLargeCellY : kSmallCellY;
+    const QSize cell = GridCell(AfxTreeWidgetOf(this), mode == LVS_SMALLICON);
+    const int cellX = cell.width(), cellY = cell.height();
     for (int index = 0; index < GetItemCount(); ++index) {
         CPoint placed;
         GetItemPosition(index, &placed);

@@ -195,6 +195,20 @@ protected:
         panes.resize(count);
         return panes;
     }
+    // The text of the message pane, at the status bar's left end; "" for
+    // an empty pane, which the probe does not list.
+    std::string MessagePane()
+    {
+        std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(frame.xid);
+        EXPECT_TRUE(controls) << person.Probe().Error();
+        const int bottom = frame.rect.y + frame.rect.height;
+        if (controls)
+            for (const TProbeControl& control : *controls)
+                if (control.className == "QLabel" && control.rect.y > bottom - 40 &&
+                    control.rect.x < frame.rect.x + frame.rect.width / 2)
+                    return control.text;
+        return "";
+    }
     // The message boxes on the screen: the windows of the frame's title
     // other than the frame, each as its header and its text.
     std::vector<std::string> MessageBoxes()
@@ -590,14 +604,18 @@ TEST_F(EditFrameState, TheTitleAndThePanesSayReadOnlyAndModifiedAndARefusalComes
     ASSERT_TRUE(person.Type("int m_z")) << person.Why();
     ASSERT_TRUE(person.Click(Control(sheet, kOkButton))) << person.Why();
     EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class *"});
+    EXPECT_EQ(MessagePane(), "Point Class *") << "the message pane follows the active window's title";
     panes = Panes();
     EXPECT_TRUE(panes[3].lit) << "Mod";
     EXPECT_FALSE(panes[2].lit) << "R/O";
     Shoot("edit_frame_state_modified_xcb");
     ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
     EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class"});
+    EXPECT_EQ(MessagePane(), "Point Class") << "the mark goes from the message pane with the save";
     EXPECT_FALSE(Panes()[3].lit) << "Mod";
     ASSERT_NO_FATAL_FAILURE(Choose({"File", "Close Class"}));
+    EXPECT_EQ(MessagePane(), "") << "no class window is active";
+    Shoot("edit_frame_state_closed_xcb");
 
     // Another user's composer holds the class as its lock columns say.
     EXPECT_EQ(Says("update Class set dwFlags = (dwFlags & ~3) | 1, szLockOwner = 'pat' where szName = 'Point'; "
@@ -626,6 +644,7 @@ TEST_F(EditFrameState, TheTitleAndThePanesSayReadOnlyAndModifiedAndARefusalComes
         EXPECT_EQ(panes[2].lit, !circle) << "R/O";
         EXPECT_EQ(panes[3].lit, circle) << "Mod";
         EXPECT_EQ(panes[1].text, "New");
+        EXPECT_EQ(MessagePane(), circle ? "Circle Class *" : "Point Class (r/o)");
         if (!circle)
             Shoot("edit_frame_state_read_only_again_xcb");
         ASSERT_NO_FATAL_FAILURE(Choose({"Window", "Next Class"}));
@@ -635,7 +654,9 @@ TEST_F(EditFrameState, TheTitleAndThePanesSayReadOnlyAndModifiedAndARefusalComes
     ASSERT_NO_FATAL_FAILURE(Choose({"File", "Close Class"}));
     ASSERT_TRUE(person.Click(Control(MessageBox(), "&No"))) << person.Why();
     EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class (r/o)"});
+    EXPECT_EQ(MessagePane(), "Point Class (r/o)") << "the class window left active";
     ASSERT_NO_FATAL_FAILURE(Choose({"File", "Close Class"}));
+    EXPECT_EQ(MessagePane(), "");
     EXPECT_EQ(Says("select (dwFlags & 3) || ' ' || szLockOwner " + std::string(kPointRow)), "1 pat")
         << "a read-only window leaves the other user's lock";
 

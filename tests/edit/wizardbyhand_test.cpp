@@ -34,6 +34,7 @@
 #include "support/platform/dialogwalk.h"
 #include "support/platform/file_text.h"
 #include "support/platform/xdesktop.h"
+#include "support/platform/xwindows.h"
 #include "ui/msgbox.h"
 #include "wizards/stdwiz/stdwizres.h"
 
@@ -176,8 +177,10 @@ protected:
         EXPECT_TRUE(wizard && person.Click(*wizard) && Click(*sheet, IDOK)) << person.Why();
         std::optional<TProbeWindow> found = Wizard();
         EXPECT_TRUE(found) << "no wizard sheet";
-        // A person sees the sheet whole, named by the wizard: the gallery
-        // waits off the screen meanwhile, and the sheet is not placed by it.
+        // A person sees the sheet whole, named by the wizard: no edge of the
+        // gallery is left on the screen meanwhile, and the sheet is not
+        // placed by it.
+        EXPECT_FALSE(GalleryOnScreen(*sheet)) << "the gallery is still on the screen while its wizard runs";
         if (found) {
             EXPECT_EQ(found->title, name);
             EXPECT_TRUE(found->rect.x >= 0 && found->rect.y >= 0 &&
@@ -186,6 +189,14 @@ protected:
                 << found->rect.x << "," << found->rect.y << " " << found->rect.width << "x" << found->rect.height;
         }
         return found;
+    }
+    // True while any of the gallery `sheet`, or of its frame, is on the screen.
+    bool GalleryOnScreen(const TProbeWindow& sheet)
+    {
+        TXWindows x;
+        std::string why;
+        EXPECT_TRUE(x.Open(why)) << why;
+        return x.OnScreen(sheet.xid);
     }
     // The rows one level below the row `parent` of the frame's tree, opened.
     std::vector<std::string> Under(const TProbeWindow& frame, const std::string& parent)
@@ -301,9 +312,29 @@ TEST_F(WizardByHand, TheVariableClickedIsTheOneShownTypedAndKept)
     ASSERT_TRUE(property) << person.Why();
     ASSERT_TRUE(person.Click(*property) && Click(*sheet, IDOK)) << person.Why();
 
+    // While the wizard runs nothing of the gallery is on the screen; Back
+    // on the wizard's first page brings it back where it was, in front,
+    // on the tab it was left on.
+    std::optional<TProbeWindow> wizard = Wizard();
+    ASSERT_TRUE(wizard) << "no wizard sheet";
+    EXPECT_FALSE(GalleryOnScreen(*sheet)) << "the gallery is still on the screen while its wizard runs";
+    EXPECT_TRUE(person.Shoot("wizard_by_hand_gallery_away_xcb")) << person.Why();
+    ASSERT_TRUE(Click(*wizard, ID_WIZBACK)) << person.Why();
+    std::optional<TProbeWindow> back = person.Window(kGallery);
+    ASSERT_TRUE(back) << person.Why();
+    EXPECT_FALSE(Wizard()) << "Back ended the wizard";
+    EXPECT_TRUE(GalleryOnScreen(*back));
+    EXPECT_EQ(back->rect.x, sheet->rect.x);
+    EXPECT_EQ(back->rect.y, sheet->rect.y);
+    std::string why;
+    EXPECT_TRUE(WaitForActiveWindow(back->xid, why)) << "the gallery is the active window again: " << why;
+    property = person.Item(*back, "Property (Get/Set)");
+    ASSERT_TRUE(property) << "the Members tab is still the one shown: " << person.Why();
+    ASSERT_TRUE(person.Click(*property) && Click(*back, IDOK)) << person.Why();
+
     // The wizard's first page: the property's name, type and prefix, and
     // the advanced configuration asked for.
-    std::optional<TProbeWindow> wizard = Wizard();
+    wizard = Wizard();
     ASSERT_TRUE(wizard) << "no wizard sheet";
     ASSERT_TRUE(Click(*wizard, IDC_STDWIZ_NAME) && person.Type("Count")) << person.Why();
     ASSERT_TRUE(TypeOver(*wizard, IDC_STDWIZ_TYPE, "long")) << person.Why();
@@ -342,6 +373,65 @@ TEST_F(WizardByHand, TheVariableClickedIsTheOneShownTypedAndKept)
     rows = person.Texts(*frame, "drawn");
     EXPECT_NE(std::find(rows.begin(), rows.end(), "FetchCount() -- [Const]"), rows.end());
     EXPECT_NE(std::find(rows.begin(), rows.end(), "SetCount(long lCount_)"), rows.end());
+}
+
+// The gallery's large icons lie across the list in cells, each label
+// centred under its icon: a long name wraps onto a second line rather than
+// being cut short on one, a longer one is cut short at two lines and shows
+// whole while its item is focused, and a click on a label's second line
+// picks that wizard, whose description the page then shows.
+TEST_F(WizardByHand, TheLargeIconsWrapTheirLabelsUnderTheirIcons)
+{
+    std::optional<TProbeWindow> frame = person.Window(kComposer);
+    ASSERT_TRUE(frame) << person.Why();
+    ChooseGallery(*frame);
+    std::optional<TProbeWindow> sheet = person.Window(kGallery);
+    ASSERT_TRUE(sheet) << person.Why();
+    std::optional<TProbeEntry> members = person.Item(*sheet, "Members");
+    ASSERT_TRUE(members && person.Click(*members)) << person.Why();
+    auto entry = [&](const std::string& name) {
+        std::optional<TProbeEntry> found = person.Item(*sheet, name);
+        EXPECT_TRUE(found) << person.Why();
+        return found.value_or(TProbeEntry());
+    };
+    auto centre = [](const TProbeEntry& e) { return e.rect.x + e.rect.width / 2; };
+    const TProbeEntry conversion = entry("Conversion (Cast) Operator");
+    const TProbeEntry comparison = entry("Comparison Operators");
+    const TProbeEntry property = entry("Property (Get/Set)");
+    const TProbeEntry global = entry("Global Function");
+    EXPECT_EQ(conversion.rect.y, comparison.rect.y) << "side by side on the first row";
+    EXPECT_GT(centre(comparison), conversion.rect.x + conversion.rect.width);
+    EXPECT_GT(property.rect.y, conversion.rect.y + conversion.rect.height / 2) << "the fourth on the next row";
+    EXPECT_EQ(centre(property), centre(conversion)) << "under the first, centred in the same column";
+    EXPECT_EQ(property.rect.y, global.rect.y);
+    // Under the icons, a name of two lines reaches that much lower than one
+    // of a line: the long names wrap.
+    EXPECT_GT(conversion.rect.height, global.rect.height) << "the conversion operator's name wraps";
+    EXPECT_EQ(conversion.rect.height, comparison.rect.height);
+    EXPECT_LT(conversion.rect.width, comparison.rect.x - conversion.rect.x) << "within its own cell";
+    EXPECT_TRUE(person.Shoot("wizard_by_hand_large_icons_xcb")) << person.Why();
+
+    const TProbeEntry concrete = entry("Concrete Methods & Operators");
+    EXPECT_EQ(concrete.rect.height, conversion.rect.height) << "two lines at most while not focused";
+    ASSERT_TRUE(person.Click(concrete)) << person.Why();
+    const TProbeEntry focused = entry("Concrete Methods & Operators");
+    EXPECT_TRUE(focused.current);
+    EXPECT_GT(focused.rect.height, concrete.rect.height) << "the focused item shows its whole name";
+    EXPECT_TRUE(person.Shoot("wizard_by_hand_large_icons_focused_xcb")) << person.Why();
+
+    // A click on the lowest line of the conversion operator's label, the
+    // focus being on another wizard first.
+    ASSERT_TRUE(person.Click(global)) << person.Why();
+    EXPECT_TRUE(entry("Global Function").current);
+    EXPECT_EQ(entry("Concrete Methods & Operators").rect.height, concrete.rect.height)
+        << "cut short again once the focus moved on";
+    TProbeRect second = conversion.rect;
+    second.y += second.height - 5;
+    second.height = 2;
+    ASSERT_TRUE(person.Click(second)) << person.Why();
+    EXPECT_TRUE(entry("Conversion (Cast) Operator").current);
+    EXPECT_EQ(TextOf(*sheet, kGalleryDescription), "Adds a new conversion (cast) operator to the current class.");
+    ASSERT_TRUE(Click(*sheet, IDCANCEL)) << person.Why();
 }
 
 // Comparison Operators on Shape, with Greater than ticked as well: the

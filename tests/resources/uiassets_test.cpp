@@ -684,6 +684,13 @@ TEST_F(UiLibrary, IconGroupsHoldTheirImagesAtTheirSizes)
         for (std::uint32_t pixel : pixels)
             shown.ground.push_back((pixel >> 24) < 0x80);
         EXPECT_EQ(NoPicture(shown), "") << "icon " << entry->id << " at " << entry->width;
+        // And at twice the size.
+        ASSERT_NE(entry->argb2x, nullptr) << "icon " << entry->id << " at twice " << entry->width;
+        std::vector<std::uint32_t> dense(entry->argb2x, entry->argb2x + 4 * entry->width * entry->height);
+        TShown shownDense{2 * entry->width, 2 * entry->height, dense, {}};
+        for (std::uint32_t pixel : dense)
+            shownDense.ground.push_back((pixel >> 24) < 0x80);
+        EXPECT_EQ(NoPicture(shownDense), "") << "icon " << entry->id << " at twice " << entry->width;
         if (found[entry->id].size() == 1) {
             auto [other, added] = firstImages.emplace(pixels, entry->id);
             EXPECT_TRUE(added) << "icons " << entry->id << " and " << other->second << " look the same";
@@ -695,7 +702,15 @@ TEST_F(UiLibrary, IconGroupsHoldTheirImagesAtTheirSizes)
         HICON icon = platform::LoadIcon(Module(), id);
         ASSERT_NE(icon, nullptr) << "icon " << id;
         EXPECT_EQ(std::make_pair(icon->width, icon->height), sizes.front()) << "icon " << id;
+        EXPECT_EQ(icon->argb2x.size(), icon->argb.size() * 4) << "icon " << id << " at twice its size";
         platform::DestroyIcon(icon);
+        // An image of the size asked for, where the group has one.
+        for (const auto& [width, height] : sizes) {
+            HICON sized = platform::LoadIcon(Module(), id, width);
+            ASSERT_NE(sized, nullptr);
+            EXPECT_EQ(sized->width, width) << "icon " << id;
+            platform::DestroyIcon(sized);
+        }
     }
 }
 

@@ -137,6 +137,16 @@ protected:
             list.InsertItem(list.GetItemCount(), name.c_str());
         owner.changes.clear();
     }
+    // Inserts a first row `text` showing image `image`.
+    void InsertWithImage(const char* text, int image)
+    {
+        LVITEM item;
+        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.iItem = 0;
+        item.pszText = const_cast<char*>(text);
+        item.iImage = image;
+        list.InsertItem(item);
+    }
     void Show()
     {
         AfxWidgetOf(&owner)->show();
@@ -317,12 +327,7 @@ TEST_F(ListCtrlTest, AStateImageShowsLeftOfTheRowsImageAndFollowsTheStateBits)
     list.SetImageList(small.get(), LVSIL_SMALL);
     EXPECT_EQ(list.SetImageList(states.get(), LVSIL_STATE), nullptr);
     EXPECT_EQ(list.GetImageList(LVSIL_STATE), states.get());
-    LVITEM item;
-    item.mask = LVIF_TEXT | LVIF_IMAGE;
-    item.iItem = 0;
-    item.pszText = const_cast<char*>("alpha");
-    item.iImage = 0;
-    list.InsertItem(item);
+    InsertWithImage("alpha", 0);
     QTreeWidget* tree = AfxTreeWidgetOf(&list);
     const auto shown = [tree]() { return tree->topLevelItem(0)->icon(0).pixmap(QSize(16, 8)).toImage(); };
     EXPECT_EQ(tree->iconSize(), QSize(16, 8)) << "room for the state image";
@@ -345,6 +350,55 @@ TEST_F(ListCtrlTest, AStateImageShowsLeftOfTheRowsImageAndFollowsTheStateBits)
     list.SetImageList(nullptr, LVSIL_STATE);
     EXPECT_EQ(tree->iconSize(), QSize(8, 8));
     EXPECT_EQ(list.GetImageList(LVSIL_SMALL), small.get());
+}
+
+// A picture with one of twice its size for a dense screen: blue at 8 by 8,
+// and a red and green checkerboard at 16 by 16.
+HICON DensePicture()
+{
+    std::vector<std::uint32_t> plain(8 * 8, 0xFF0000FF), dense;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            dense.push_back((x + y) % 2 ? 0xFFFF0000 : 0xFF00FF00);
+    return platform::CreateIcon(8, 8, plain.data(), dense.data());
+}
+
+// On a screen of twice the density a row shows its picture of twice the
+// size, whole, where the list has one, beside a state image of one size
+// only (scaled); on a plain screen the picture of the list's size.
+TEST_F(ListCtrlTest, ADenseScreenShowsTheRowsPictureOfTwiceItsSize)
+{
+    CImageList small;
+    small.Create(8, 8, ILC_COLOR32 | ILC_MASK, 1, 0);
+    HICON icon = DensePicture();
+    ASSERT_EQ(small.Add(icon), 0);
+    platform::DestroyIcon(icon);
+    ASSERT_FALSE(AfxDenseImageOf(small, 0).isNull()) << "the list keeps the dense picture";
+    list.SetImageList(&small, LVSIL_SMALL);
+    InsertWithImage("alpha", 0);
+    QTreeWidget* tree = AfxTreeWidgetOf(&list);
+    const auto shown = [tree](QSize size, qreal ratio) {
+        return tree->topLevelItem(0)->icon(0).pixmap(size, ratio).toImage();
+    };
+    QImage plain = shown(QSize(8, 8), 1);
+    ASSERT_EQ(plain.size(), QSize(8, 8));
+    EXPECT_EQ(plain.pixelColor(3, 3).rgb(), QColor(Qt::blue).rgb());
+    QImage dense = shown(QSize(8, 8), 2);
+    ASSERT_EQ(dense.size(), QSize(16, 16));
+    for (const QPoint at : {QPoint(0, 0), QPoint(1, 0), QPoint(7, 8), QPoint(15, 15)})
+        EXPECT_EQ(dense.pixelColor(at).rgb(), QColor((at.x() + at.y()) % 2 ? Qt::red : Qt::green).rgb())
+            << at.x() << "," << at.y() << ": each pixel of the dense picture, none blended";
+
+    auto states = Pictures({Qt::yellow});
+    list.SetImageList(states.get(), LVSIL_STATE);
+    list.SetItemState(0, 1 << 12, LVIS_STATEIMAGEMASK);
+    dense = shown(QSize(16, 8), 2);
+    ASSERT_EQ(dense.size(), QSize(32, 16));
+    EXPECT_EQ(dense.pixelColor(4, 8).rgb(), QColor(Qt::yellow).rgb()) << "the state image, scaled";
+    EXPECT_EQ(dense.pixelColor(16, 0).rgb(), QColor(Qt::green).rgb()) << "then the row's dense picture";
+    EXPECT_EQ(dense.pixelColor(17, 0).rgb(), QColor(Qt::red).rgb());
+    list.SetImageList(nullptr, LVSIL_STATE);
+    list.SetImageList(nullptr, LVSIL_SMALL);
 }
 
 TEST_F(ListCtrlTest, ViewModesShowTheHeaderAndTheOtherColumnsInReportModeOnly)

@@ -21,7 +21,7 @@ template <std::size_t N> void AppendIcons(CImageList& images, const TIconPair (&
     int size = large ? 32 : 16;
     images.Create(size, size, ILC_COLOR32 | ILC_MASK, static_cast<int>(N), grow);
     for (const TIconPair& pair : icons) {
-        HICON icon = platform::LoadIcon(nullptr, static_cast<std::uint32_t>(large ? pair.first : pair.second));
+        HICON icon = platform::LoadIcon(nullptr, static_cast<std::uint32_t>(large ? pair.first : pair.second), size);
         images.ReplaceIcon(-1, icon);
         platform::DestroyIcon(icon);
     }

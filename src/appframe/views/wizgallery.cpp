@@ -19,9 +19,6 @@ constexpr int kLargeSize = 32;
 constexpr int kSmallSize = 16;
 constexpr int kInitialImages = 20;
 constexpr int kGrowImages = 10;
-// Where the gallery waits while a wizard runs: off every screen.
-const CPoint kAway(-1024, -1024);
-
 // Moves a top-level window to `place` as it is.
 void MoveTo(CWnd& window, CPoint place)
 {
@@ -408,23 +405,32 @@ int TZrvnGalleryPage::RunWizard(int item)
             ShowFailure(*info);
         return 0;
     }
+    // The gallery waits hidden while its wizard runs: its loop runs on, and
+    // what opens meanwhile goes over the composer. A window moved off the
+    // screen would not do, as the window manager keeps an edge of it on.
     CWnd* window = gallery->GetTopLevelParent();
     CRect place;
     if (window != nullptr) {
         window->GetWindowRect(&place);
-        MoveTo(*window, kAway);
+        window->ShowWindow(SW_HIDE);
     }
+    auto comeBack = [&] {
+        if (window == nullptr)
+            return;
+        window->ShowWindow(SW_SHOW);
+        MoveTo(*window, place.TopLeft());
+        window->SetActiveWindow();
+    };
     int result = 0;
     if (!SceCallAddIn(*info, info->GetAddInName(), "Run", [&] { result = wizard->Run(gallery->GetAddInContext()); })) {
         // The gallery comes back and stays open without the module.
-        if (window != nullptr)
-            MoveTo(*window, place.TopLeft());
+        comeBack();
         ReleaseAndRefuse(*info);
         return 0;
     }
     int back = result == ID_WIZBACK;
-    if (back && window != nullptr)
-        MoveTo(*window, place.TopLeft());
+    if (back)
+        comeBack();
     if (!back) {
         ESP* status = gallery->GetAddInContext() != nullptr ? gallery->GetAddInContext()->GetStatusObject() : nullptr;
         ESP shown = status != nullptr ? *status : ESP();

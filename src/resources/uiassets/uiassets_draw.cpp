@@ -3,7 +3,7 @@
 // the tables of bitmaps, of their full-colour pictures and of icons
 // (uiassets_tables.h) into the file given, which the library then compiles.
 // An icon group has its images in the order of the list, the first being the
-// one `LoadIcon` gives.
+// one `LoadIcon` gives; each image carries its picture at twice its size.
 //
 //     uiassets_draw <output.cpp> <pictures.txt> <theme folder> <work folder>
 //
@@ -786,15 +786,20 @@ int main(int argc, char** argv)
     std::vector<std::string> icons;
     for (const auto& [key, spec] : list.icons) {
         std::string name = "kIcon" + std::to_string(icons.size());
-        TPicture picture(key.second, key.second);
-        picture.Over(Square(theme, spec, key.second - 2 * spec.inset, 1), spec.inset, spec.inset);
-        if (spec.mono)
-            Monochrome(picture);
-        out << "const std::uint32_t " << name << "[] = {\n";
-        WriteArray(out, picture.pixels);
-        out << "};\n";
+        // Each image at its size and at twice it, for a screen of twice the
+        // density.
+        for (int scale : {1, 2}) {
+            TPicture picture(key.second * scale, key.second * scale);
+            picture.Over(
+                Square(theme, spec, key.second - 2 * spec.inset, scale), spec.inset * scale, spec.inset * scale);
+            if (spec.mono)
+                Monochrome(picture);
+            out << "const std::uint32_t " << name << (scale == 2 ? "x2" : "") << "[] = {\n";
+            WriteArray(out, picture.pixels);
+            out << "};\n";
+        }
         icons.push_back("    {" + std::to_string(key.first) + ", " + std::to_string(key.second) + ", " +
-                        std::to_string(key.second) + ", " + name + "},\n");
+                        std::to_string(key.second) + ", " + name + ", " + name + "x2},\n");
     }
     out << "\n}  // namespace\n\nconst TResBitmap kBitmaps[] = {\n";
     for (const TImage& image : images) {
@@ -811,7 +816,7 @@ int main(int argc, char** argv)
     out << "    {nullptr, nullptr, nullptr},\n};\n\nconst TResIconEntry kIcons[] = {\n";
     for (const std::string& icon : icons)
         out << icon;
-    out << "    {0, 0, 0, nullptr},\n};\n\n}  // namespace uiassets\n";
+    out << "    {0, 0, 0, nullptr, nullptr},\n};\n\n}  // namespace uiassets\n";
     out.close();
     if (!out) {
         std::cerr << "uiassets_draw: cannot write " << argv[1] << '\n';

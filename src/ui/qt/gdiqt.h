@@ -30,6 +30,9 @@ QImage ImageFromBitmap(const TBitmap& bitmap, int transparentIndex, qreal ratio)
 // The picture of an icon record (platform/icon.h), its alpha kept; a null
 // image for a record with fewer pixels than its size.
 QImage ImageFromIcon(const TIcon& icon);
+// The icon's picture at twice its size, its device pixel ratio 2; a null
+// image for a record without one.
+QImage DenseImageFromIcon(const TIcon& icon);
 // The picture of a drawn cursor; a null image for a standard cursor.
 QImage ImageFromCursor(const TResCursor& cursor);
 QFont FontFromRecord(const TFont& font);

@@ -16,5 +16,9 @@ TIcon IconFromImage(const QImage& image);
 int AfxAddImage(CImageList& list, const QImage& image);
 // Image `index` of the list, or a null image.
 QImage AfxImageOf(const CImageList& list, int index);
-// Image `index` as a view shows it beside a row, or a null icon.
+// Image `index` at twice the list's size (device pixel ratio 2), or a null
+// image when the list has none for it.
+QImage AfxDenseImageOf(const CImageList& list, int index);
+// Image `index` as a view shows it beside a row, with its picture of twice
+// the size for a dense screen where the list has one; or a null icon.
 QIcon AfxIconOf(const CImageList& list, int index);

@@ -134,9 +134,9 @@ TModalWindowScope::~TModalWindowScope()
 
 QWidget* AfxInnermostModalWindow()
 {
-    // A modal window moved off every screen (the wizard gallery waits so
-    // while its wizard runs) is passed over: what opens now belongs over a
-    // window that a person sees.
+    // A modal window hidden (the wizard gallery waits so while its wizard
+    // runs) or off every screen is passed over: what opens now belongs over
+    // a window that a person sees.
     auto onAScreen = [](const QWidget* window) {
         const QRect frame = window->frameGeometry();
         for (const QScreen* screen : QGuiApplication::screens())

@@ -118,6 +118,43 @@ std::uint32_t TXWindows::WaitForActiveOther(std::uint32_t window, std::string& w
     }
 }
 
+bool TXWindows::OnScreen(std::uint32_t window)
+{
+    if (display == nullptr)
+        return false;
+    XSync(display, False);
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreError);
+    const Window root = DefaultRootWindow(display);
+    // The window's ancestor just below the root: its frame, or itself.
+    Window outer = window;
+    XWindowAttributes attributes{};
+    bool shown = XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    for (;;) {
+        Window rootOf = None, parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!shown || XQueryTree(display, outer, &rootOf, &parent, &children, &count) == 0) {
+            shown = false;
+            break;
+        }
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root || parent == None)
+            break;
+        outer = parent;
+    }
+    shown = shown && XGetWindowAttributes(display, outer, &attributes) != 0 && attributes.map_state == IsViewable;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (!shown)
+        return false;
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    const int right = attributes.x + attributes.width + 2 * attributes.border_width;
+    const int bottom = attributes.y + attributes.height + 2 * attributes.border_width;
+    return right > 0 && bottom > 0 && attributes.x < screenWidth && attributes.y < screenHeight;
+}
+
 std::vector<std::uint8_t> TXWindows::Greys(int x, int y, int width, int height)
 {
     std::vector<std::uint8_t> greys;

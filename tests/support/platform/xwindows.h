@@ -43,6 +43,11 @@ public:
     // `limitMs` passes first.
     std::uint32_t WaitForActiveOther(std::uint32_t window, std::string& why, int limitMs = 120000);
 
+    // True when `window` is mapped and any of it, or of the frame the window
+    // manager put around it, lies on the screen; false for a window that is
+    // hidden, gone or wholly off the screen.
+    bool OnScreen(std::uint32_t window);
+
     // The grey levels (0 black to 255 white) of the screen's pixels in the
     // rectangle at (`x`, `y`) of `width` by `height`, row by row; empty when
     // the rectangle is not on the screen.
