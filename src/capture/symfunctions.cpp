@@ -9,6 +9,7 @@
 #include "capture/buildtagcontext.h"
 #include "capture/captureparser.h"
 #include "capture/quickcapturemap.h"
+#include "capture/scanutil.h"
 #include "capture/symboltable.h"
 #include "codegen/parmdecl.h"
 #include "kernel/ascii.h"
@@ -56,7 +57,11 @@ struct TCaptureSymbolTable::TFunctionDeclarator {
 
 String TCaptureSymbolTable::PrepareText(const char* text)
 {
-    String prepared(text != nullptr ? text : "");
+    // Most texts come compressed already (the scanner compresses the
+    // parameters) and hold no marker byte: those are taken as they are.
+    if (text == nullptr || *text == '\0' || (std::strchr(text, '\x01') == nullptr && IsCompressed(text)))
+        return String(text != nullptr ? text : "");
+    String prepared(text);
     prepared.Replace("\x01", "");
     TCaptureParser::CompressWhiteSpace(prepared);
     return prepared;
@@ -81,6 +86,18 @@ String TCaptureSymbolTable::FmtParmList(const TGA_DataRecord* records)
 
 int TCaptureSymbolTable::IsPfnType(const char* returnType)
 {
+    // The pattern matches the whole text from a '(' to a ')', blanks left
+    // out: any other text is passed over without the pattern.
+    if (returnType == nullptr)
+        return 0;
+    const char* first = returnType;
+    while (*first == ' ' || *first == '\t')
+        ++first;
+    const char* last = first + std::strlen(first);
+    while (last > first && (last[-1] == ' ' || last[-1] == '\t'))
+        --last;
+    if (*first != '(' || last == first || last[-1] != ')')
+        return 0;
     String packed(returnType != nullptr ? returnType : "");
     packed.Replace(" ", "");
     packed.Replace("\t", "");
