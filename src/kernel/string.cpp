@@ -486,14 +486,30 @@ TStdStringRep& TStdStringRep::operator*=(int n)
 // ---------------------------------------------------------------------------
 // TStdStringRepPtr
 
+namespace {
+
+// The one representation of the empty text that every empty `String` made
+// without a capacity shares, so that an empty string costs no allocation.
+// It is never changed and never counted (a handle that would change it takes
+// a copy first), so handles on several threads may share it; it lives as
+// long as the process.
+TStdStringRep* SharedEmptyRep()
+{
+    static TStdStringRep* const empty = new TStdStringRep(0u, 1u);
+    return empty;
+}
+
+}  // namespace
+
 void TStdStringRepPtr::SetTo(const TStdStringRep* r)
 {
     if (rep == r)
         return;
-    if (rep)
+    TStdStringRep* const empty = SharedEmptyRep();
+    if (rep && rep != empty)
         rep->DecRefCount();
     rep = const_cast<TStdStringRep*>(r);
-    if (rep)
+    if (rep && rep != empty)
         rep->IncRefCount();
 }
 
@@ -502,11 +518,13 @@ void TStdStringRepPtr::SetTo(const TStdStringRep* r)
 
 const char String::szNull[] = "";
 
-String::String() : rep(new TStdStringRep(0u, 0u)) {}
+String::String() : rep(SharedEmptyRep()) {}
 
-String::String(const char* s) : rep(new TStdStringRep(s, 0u, 0u)) {}
+String::String(const char* s) : rep(s == nullptr || *s == '\0' ? SharedEmptyRep() : new TStdStringRep(s, 0u, 0u)) {}
 
-String::String(const char* s, unsigned n) : rep(new TStdStringRep(s, n, 0u, 0u)) {}
+String::String(const char* s, unsigned n)
+    : rep(s == nullptr || n == 0 || *s == '\0' ? SharedEmptyRep() : new TStdStringRep(s, n, 0u, 0u))
+{}
 
 String::String(char c, int n) : rep(new TStdStringRep(n > 0 ? static_cast<unsigned>(n) + 1 : 0u, 0u))
 {
@@ -519,24 +537,24 @@ String::String(char c, int n) : rep(new TStdStringRep(n > 0 ? static_cast<unsign
 
 String::String(int v) : String()
 {
-    *rep << v;
+    Own() << v;
 }
 String::String(unsigned v) : String()
 {
-    *rep << v;
+    Own() << v;
 }
 String::String(long v) : String()
 {
-    *rep << v;
+    Own() << v;
 }
 String::String(unsigned long v) : String()
 {
-    *rep << v;
+    Own() << v;
 }
 
 TStdStringRep& String::Own()
 {
-    if (rep->GetRefCount() > 1)
+    if (rep == SharedEmptyRep() || rep->GetRefCount() > 1)
         rep = rep->NewStringRep(0);
     return *rep;
 }
