@@ -276,8 +276,11 @@ String TCaptureParser::GetLocation() const
     String location;
     const char* input = table != nullptr ? table->GetInputFilename() : nullptr;
     if (input != nullptr && *input != '\0') {
-        TPathname path(input);
-        location = path.File();
+        if (locationInput != input) {
+            locationInput = input;
+            locationFile = TPathname(input).File();
+        }
+        location = locationFile;
     }
     const int line = errorLine != 0 ? errorLine : scanner != nullptr ? scanner->GetLine() : 0;
     if (line > 0)

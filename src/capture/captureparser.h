@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "capture/buildtagcontext.h"
@@ -222,6 +223,10 @@ private:
     TCaptureScanWatch* scanWatch = nullptr;
     int lineCount = 0;
     int errorLine = 0;
+    // GetLocation's file part and the input name it was taken from: a
+    // location is asked for with every text the table registers.
+    mutable std::string locationInput;
+    mutable String locationFile;
     std::vector<TCaptureScope> scopes;
     TBuildTagContextChain contexts;
     TCaptureConditionals conditionals{*this};
