@@ -186,6 +186,8 @@ public:
     void SetErrorLine(int line) { errorLine = line; }
     // The file part of the input file, and "(line)" while a scanner runs.
     String GetLocation() const;
+    // The same text, valid until the next call.
+    const char* LocationText() const;
     void StatSetClass(const char* text) { StatStatus(text, 2); }
     void StatSetMember(const char* text) { StatStatus(text, 3); }
 
@@ -226,7 +228,8 @@ private:
     // GetLocation's file part and the input name it was taken from: a
     // location is asked for with every text the table registers.
     mutable std::string locationInput;
-    mutable String locationFile;
+    mutable std::string locationFile;
+    mutable std::string locationText;
     std::vector<TCaptureScope> scopes;
     TBuildTagContextChain contexts;
     TCaptureConditionals conditionals{*this};

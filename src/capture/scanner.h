@@ -367,4 +367,5 @@ private:
 
     std::array<THistoryEntry, HistorySize> history;
     int historyNext = 0;
+    int historyUsed = HistorySize;  // entries recorded since the last clear
 };

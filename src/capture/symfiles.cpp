@@ -2,6 +2,8 @@
 // include lines.
 #include <strings.h>
 
+#include <algorithm>
+
 #include "capture/captureparser.h"
 #include "capture/ficaptureoptions.h"
 #include "capture/symboltable.h"
@@ -59,12 +61,9 @@ int TCaptureSymbolTable::OpenMiscFile(const char* name, STATE state, int isHeade
     nextIncludeFlag = 1;
     historyTracker.Init();
 
+    // The identification line is the first line of the text just read.
     auto ident = std::make_unique<TFileIdentInfo>();
-    if (!ident->Open(name)) {
-        inputText.Reset();
-        stateDepth = 0;
-        return TheFailure(*ident);
-    }
+    ident->Read(name, inputText.begin(), static_cast<size_t>(std::max(inputText.size(), 0)));
     if (ident->IsInfoValid())
         fileIdent = std::move(ident);
     else

@@ -554,7 +554,7 @@ String::String(unsigned long v) : String()
 
 TStdStringRep& String::Own()
 {
-    if (rep == SharedEmptyRep() || rep->GetRefCount() > 1)
+    if (static_cast<TStdStringRep*>(rep) == SharedEmptyRep() || rep->GetRefCount() > 1)
         rep = rep->NewStringRep(0);
     return *rep;
 }
