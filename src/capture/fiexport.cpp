@@ -346,7 +346,9 @@ int TFIExportEngine::EmitRegisteredText(TRegisteredText text)
         return Fail(ESP_INTERNAL_ERROR);
     if (!texts->TxtOpen(text))
         return TheFailure(*texts);
-    std::string whole;
+    // The text's bytes in one buffer, kept from text to text.
+    std::string& whole = textScratch;
+    whole.clear();
     while (!texts->TxtIsLastChunk()) {
         if (!texts->TxtLoadNextChunk()) {
             TheFailure(*texts);
@@ -363,14 +365,14 @@ int TFIExportEngine::EmitRegisteredText(TRegisteredText text)
         if (end == std::string::npos)
             end = whole.size();
         const size_t from = whole[start] == ' ' ? start + 1 : start;
-        if (!EmitTextLine(whole.substr(from, end - from)))
+        if (!EmitTextLine(std::string_view(whole).substr(from, end - from)))
             return 0;
         start = end + 1;
     }
     return Error() ? 0 : 1;
 }
 
-int TFIExportEngine::EmitTextLine(const std::string& line)
+int TFIExportEngine::EmitTextLine(std::string_view line)
 {
     // The reader takes a carriage return before the line feed as part of the
     // line end: a line ending in one gets one more, so that it reads back

@@ -109,7 +109,7 @@ private:
     int EmitTextDirective(TOKENTYPE token, TRegisteredText text, const char* argument, TEXTMODE mode);
     int EmitRegisteredText(TRegisteredText text);
     // One text line: a blank and the line.
-    int EmitTextLine(const std::string& line);
+    int EmitTextLine(std::string_view line);
     int EmitDataDirective(TOKENTYPE token, const std::string& text, const char* lineComment, const char* buildTag,
         TRegisteredText description);
     int EmitBuildTag(const char* tag);
@@ -212,7 +212,8 @@ private:
     const char* activeClassTag = nullptr;
     const char* activeItemTag = nullptr;
     int scoutline = 0;
-    std::string classText;  // the class being written
+    std::string classText;    // the class being written
+    std::string textScratch;  // the registered text being written
     struct TOverlong {
         std::string item;
         std::string field;

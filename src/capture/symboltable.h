@@ -535,6 +535,7 @@ private:
     TCompoundTextRange accumulators[kAccumulators];
     int regStrip = 0;
     int regPendingBlankLines = 0;
+    String regCodeLine;  // the line RegCodeRange registers
     int regLineWritten = 0;
     int indentSize = 4;
     int tabSize = 4;

@@ -3,7 +3,9 @@
 // declaration's parameter with its definition's.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "capture/buildtagcontext.h"
@@ -61,10 +63,9 @@ String TCaptureSymbolTable::PrepareText(const char* text)
     // parameters) and hold no marker byte: those are taken as they are.
     if (text == nullptr || *text == '\0' || (std::strchr(text, '\x01') == nullptr && IsCompressed(text)))
         return String(text != nullptr ? text : "");
-    String prepared(text);
-    prepared.Replace("\x01", "");
-    TCaptureParser::CompressWhiteSpace(prepared);
-    return prepared;
+    std::string prepared(text);
+    prepared.erase(std::remove(prepared.begin(), prepared.end(), '\x01'), prepared.end());
+    return String(CompressWhiteSpace(prepared).c_str());
 }
 
 int TCaptureSymbolTable::CountOf(const TGA_DataRecord* records)
@@ -171,10 +172,13 @@ int TCaptureSymbolTable::PrepareFunction(TFunctionDeclarator& d)
     else if (d.qualifier.Len())
         LogWarning(ESP_UNKNOWN_QUALIFIER, d.qualifier);
 
-    String type = d.specifiers + " " + d.returnType;
-    type.Replace("$", " ");
-    TCaptureParser::CompressWhiteSpace(type);
-    d.returnType = type;
+    // The specifiers and the return type, the name markers made blanks,
+    // compressed (when not compressed already).
+    std::string type(static_cast<const char*>(d.specifiers));
+    type += ' ';
+    type += static_cast<const char*>(d.returnType);
+    std::replace(type.begin(), type.end(), '$', ' ');
+    d.returnType = IsCompressed(type.c_str()) ? type.c_str() : CompressWhiteSpace(type).c_str();
     const int classOpen = parser != nullptr && parser->GetClassSpecifier() != nullptr;
     // An empty body "{}" is a body: only a declarator without one is "declared
     // only".
