@@ -178,8 +178,8 @@ void TCaptureSymbolTable::AddIncludeFile(TGA_DataRecord* record)
     include->name = RegisterName(record->GetName());
     include->lineComment = RegisterName(record->GetLineComment());
     include->description = record->GetDescription();
-    include->noDelimiters = record->AsIncludeFile().NoDelimiters();
-    include->system = record->AsIncludeFile().System();
+    include->noDelimiters = record->HasNoDelimiters();
+    include->system = record->IsSystemInclude();
     SetIncludeStyleAndTag(include, record);
     // An include moved out of a class body leaves the class's conditional
     // behind: it keeps the class's tag unless a context of its own gave one.
