@@ -488,14 +488,17 @@ TStdStringRep& TStdStringRep::operator*=(int n)
 
 namespace {
 
+// The count of the shared empty representation, which no handle changes.
+constexpr unsigned kPinnedCount = 0x40000000u;
+
 // The one representation of the empty text that every empty `String` made
 // without a capacity shares, so that an empty string costs no allocation.
-// It is never changed and never counted (a handle that would change it takes
-// a copy first), so handles on several threads may share it; it lives as
-// long as the process.
-TStdStringRep* SharedEmptyRep()
+// It is never changed and never counted (its count stays kPinnedCount, so a
+// handle that would change it takes a copy first), so handles on several
+// threads may share it; it lives as long as the process.
+[[gnu::always_inline]] inline TStdStringRep* SharedEmptyRep()
 {
-    static TStdStringRep* const empty = new TStdStringRep(0u, 1u);
+    static TStdStringRep* const empty = new TStdStringRep(0u, kPinnedCount);
     return empty;
 }
 
@@ -505,11 +508,10 @@ void TStdStringRepPtr::SetTo(const TStdStringRep* r)
 {
     if (rep == r)
         return;
-    TStdStringRep* const empty = SharedEmptyRep();
-    if (rep && rep != empty)
+    if (rep && rep->GetRefCount() != kPinnedCount)
         rep->DecRefCount();
     rep = const_cast<TStdStringRep*>(r);
-    if (rep && rep != empty)
+    if (rep && rep->GetRefCount() != kPinnedCount)
         rep->IncRefCount();
 }
 
@@ -554,7 +556,7 @@ String::String(unsigned long v) : String()
 
 TStdStringRep& String::Own()
 {
-    if (static_cast<TStdStringRep*>(rep) == SharedEmptyRep() || rep->GetRefCount() > 1)
+    if (rep->GetRefCount() > 1)
         rep = rep->NewStringRep(0);
     return *rep;
 }
