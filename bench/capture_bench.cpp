@@ -267,10 +267,22 @@ std::set<std::string> ClassesKeptAsCode(const std::string& dxFile)
     const auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
     for (std::string line; std::getline(in, line);) {
         if (const size_t at = line.find(" { /* empty */ }"); at != std::string::npos) {
-            // The name before the brace, without its template arguments.
+            // The name before the brace, without the template arguments
+            // of a specialization after it.
             std::string head = line.substr(0, at);
-            if (const size_t open = head.find('<'); open != std::string::npos)
+            if (!head.empty() && head.back() == '>') {
+                int depth = 0;
+                size_t open = head.size();
+                while (open > 0) {
+                    const char c = head[--open];
+                    depth += c == '>' ? 1 : c == '<' ? -1 : 0;
+                    if (depth == 0)
+                        break;
+                }
                 head.erase(open);
+                while (!head.empty() && head.back() == ' ')
+                    head.pop_back();
+            }
             size_t begin = head.size();
             while (begin > 0 && isName(head[begin - 1]))
                 --begin;
