@@ -24,7 +24,9 @@
 // tools over those files alone; it prints the share read whole and compares
 // the tree only when that is at least 95%. It prints the classes each side
 // found, and the classes ctags finds at namespace level that the capture
-// did not store (nested classes are kept as custom code).
+// did not store (nested classes are kept as custom code), with those apart
+// whose text it keeps as custom code: a class with an empty body, and one
+// declared in a typedef, which it reads whole as the typedef's text.
 //
 // With --capture the program is the measured child: it captures the tree,
 // writes the DX to the file ("-": none), and prints its counts on one
@@ -35,8 +37,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -252,6 +256,57 @@ TagCounts CountTags(const std::string& tags)
     return counts;
 }
 
+// The names of the classes whose text a DX file keeps as custom code: an
+// empty class ("class X { /* empty */ };", as the capture keeps a class
+// with an empty body) and a class declared in a typedef ("typedef struct X
+// {"), which the capture keeps whole as the typedef's text.
+std::set<std::string> ClassesKeptAsCode(const std::string& dxFile)
+{
+    std::set<std::string> names;
+    std::ifstream in(dxFile);
+    const auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+    for (std::string line; std::getline(in, line);) {
+        if (const size_t at = line.find(" { /* empty */ }"); at != std::string::npos) {
+            // The name before the brace, without the template arguments
+            // of a specialization after it.
+            std::string head = line.substr(0, at);
+            if (!head.empty() && head.back() == '>') {
+                int depth = 0;
+                size_t open = head.size();
+                while (open > 0) {
+                    const char c = head[--open];
+                    depth += c == '>' ? 1 : c == '<' ? -1 : 0;
+                    if (depth == 0)
+                        break;
+                }
+                head.erase(open);
+                while (!head.empty() && head.back() == ' ')
+                    head.pop_back();
+            }
+            size_t begin = head.size();
+            while (begin > 0 && isName(head[begin - 1]))
+                --begin;
+            if (begin < head.size())
+                names.insert(head.substr(begin));
+            continue;
+        }
+        for (const char* key : {"typedef struct ", "typedef class ", "typedef union "}) {
+            const size_t at = line.find(key);
+            if (at == std::string::npos)
+                continue;
+            size_t begin = at + std::strlen(key), end = begin;
+            while (end < line.size() && isName(line[end]))
+                ++end;
+            size_t brace = end;
+            while (brace < line.size() && line[brace] == ' ')
+                ++brace;
+            if (end > begin && (brace == line.size() || line[brace] == '{'))
+                names.insert(line.substr(begin, end - begin));
+        }
+    }
+    return names;
+}
+
 void CostLine(const char* what, const TChildCost& cost)
 {
     std::printf("%-18s %9.3f s  %9.3f s  %9.1f MiB  %9.1f MiB\n", what, cost.cpuSeconds, cost.wallSeconds,
@@ -315,6 +370,7 @@ int main(int argc, char** argv)
     const Counts captured = ReadCounts(counted);
     const TagCounts indexed = costs[1].Ran() ? CountTags(tags) : TagCounts{};
     const std::vector<std::string> classNames = ReadLines(dx + ".classes");
+    const std::set<std::string> keptAsCode = ClassesKeptAsCode(dx);
     fs::remove_all(work, error);
     if (!costs[0].Ran() || !costs[1].Ran()) {
         std::fprintf(stderr, "capture_bench: %s could not be run\n", costs[0].Ran() ? ctags.c_str() : "the capture");
@@ -327,10 +383,12 @@ int main(int argc, char** argv)
     std::set<std::string> capturedNames;
     for (const std::string& name : classNames)
         capturedNames.insert(name.substr(0, name.find('<')));
-    std::vector<std::string> missing;
+    // Of those, the ones whose text the capture keeps as custom code (an
+    // empty class, or one declared in a typedef) are counted apart.
+    std::vector<std::string> missing, asCode;
     for (const std::string& name : indexed.namespaceLevel)
         if (capturedNames.count(name) == 0 && name.rfind("__anon", 0) != 0)
-            missing.push_back(name);
+            (keptAsCode.count(name) != 0 ? asCode : missing).push_back(name);
 
     const double share = files.empty() ? 0.0 : static_cast<double>(whole.size()) / static_cast<double>(files.size());
     std::printf(
@@ -344,10 +402,14 @@ int main(int argc, char** argv)
         captured.filesWhole, captured.classes, captured.functions, captured.bytes);
     std::printf("ctags              %d files with tags, %d classes (%zu at namespace level), %d functions\n",
         indexed.filesWhole, indexed.classes, indexed.namespaceLevel.size(), indexed.functions);
-    std::printf("ctags' namespace-level classes the capture did not store: %zu", missing.size());
-    for (size_t i = 0; i < missing.size() && i < 20; ++i)
-        std::printf(" %s", missing[i].c_str());
-    std::printf("%s\n", missing.size() > 20 ? " ..." : "");
+    const auto nameList = [](const char* title, const std::vector<std::string>& names) {
+        std::printf("%s: %zu", title, names.size());
+        for (size_t i = 0; i < names.size() && i < 20; ++i)
+            std::printf(" %s", names[i].c_str());
+        std::printf("%s\n", names.size() > 20 ? " ..." : "");
+    };
+    nameList("ctags' namespace-level classes the capture did not store", missing);
+    nameList("  and kept as custom code (empty, or declared in a typedef)", asCode);
     std::printf("best of %2d rounds  processor        wall    peak RSS     sum PSS\n", rounds);
     CostLine("capture", costs[0]);
     std::printf("  of which export  %9.3f s\n", captured.exportTime);

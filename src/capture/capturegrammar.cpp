@@ -44,7 +44,15 @@ int TCaptureGrammar::Lex(TCaptureValue& value)
     const int code = scanner.NextToken();
     if (TCaptureScanWatch* watch = parser.GetScanWatch())
         watch->Token(code, scanner.Value());
-    value = TCaptureValue();
+    // Cleared in place: the strings keep their buffers from token to token.
+    value.text.clear();
+    value.range = TTextRange();
+    value.str.clear();
+    value.access = 0;
+    value.classType = 0;
+    value.classSpec = nullptr;
+    value.record = nullptr;
+    value.parmList = nullptr;
     if (code == TK_FATAL)
         return TK_FATAL;
     if (code < 0)

@@ -6,6 +6,8 @@
 
 #include "capture/captureparser.h"
 
+#include <cstdio>
+
 #include "capture/capturegrammar.h"
 #include "capture/ficaptureoptions.h"
 #include "capture/scanner.h"
@@ -273,16 +275,27 @@ int TCaptureParser::EndCWizCustomCode()
 
 String TCaptureParser::GetLocation() const
 {
-    String location;
+    return String(LocationText());
+}
+
+const char* TCaptureParser::LocationText() const
+{
+    locationText.clear();
     const char* input = table != nullptr ? table->GetInputFilename() : nullptr;
     if (input != nullptr && *input != '\0') {
-        TPathname path(input);
-        location = path.File();
+        if (locationInput != input) {
+            locationInput = input;
+            locationFile = static_cast<const char*>(TPathname(input).File());
+        }
+        locationText = locationFile;
     }
     const int line = errorLine != 0 ? errorLine : scanner != nullptr ? scanner->GetLine() : 0;
-    if (line > 0)
-        location << "(" << line << ")";
-    return location;
+    if (line > 0) {
+        char number[24];
+        std::snprintf(number, sizeof number, "(%d)", line);
+        locationText += number;
+    }
+    return locationText.c_str();
 }
 
 void TCaptureParser::Log(int severity, int code, const char* text)

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "capture/buildtagcontext.h"
@@ -185,6 +186,8 @@ public:
     void SetErrorLine(int line) { errorLine = line; }
     // The file part of the input file, and "(line)" while a scanner runs.
     String GetLocation() const;
+    // The same text, valid until the next call.
+    const char* LocationText() const;
     void StatSetClass(const char* text) { StatStatus(text, 2); }
     void StatSetMember(const char* text) { StatStatus(text, 3); }
 
@@ -222,6 +225,11 @@ private:
     TCaptureScanWatch* scanWatch = nullptr;
     int lineCount = 0;
     int errorLine = 0;
+    // GetLocation's file part and the input name it was taken from: a
+    // location is asked for with every text the table registers.
+    mutable std::string locationInput;
+    mutable std::string locationFile;
+    mutable std::string locationText;
     std::vector<TCaptureScope> scopes;
     TBuildTagContextChain contexts;
     TCaptureConditionals conditionals{*this};

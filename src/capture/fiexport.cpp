@@ -113,21 +113,20 @@ int TFIExportEngine::ExportClass(CsrClass* cls)
     if (cls == nullptr || table == nullptr || options == nullptr)
         return Fail(ESP_PRECONDITION_FAILURE);
     currentClass = cls;
-    classText.str("");
     classText.clear();
     overlong.clear();
     failureLogged = 0;
     SetCheckedItem("", nullptr);
     int ok = EmitClass(cls) && RefuseOverlongTexts() && !Error();
     if (ok) {
-        const std::string_view text = classText.view();
-        output.write(text.data(), static_cast<std::streamsize>(text.size()));
+        output.write(classText.data(), static_cast<std::streamsize>(classText.size()));
         if (!output)
             ok = Fail(ESP_WRITE_ERROR);
     } else if (!Error()) {
         Fail();
     }
-    classText.str("");
+    // The buffer keeps its room for the next class.
+    classText.clear();
     currentClass = nullptr;
     activeClassTag = activeItemTag = nullptr;
     return ok;
@@ -299,25 +298,25 @@ int TFIExportEngine::EmitDXLevel()
 
 void TFIExportEngine::EmitKeyword(TOKENTYPE token, const char* prefix)
 {
-    classText << prefix << '+' << Word(TDXDirective::MapToken(token));
+    classText.append(prefix != nullptr ? prefix : "").append(1, '+').append(Word(TDXDirective::MapToken(token)));
 }
 
 void TFIExportEngine::EmitString(const char* text, int quote)
 {
     if (quote)
-        classText << Quote(text);
+        classText += Quote(text);
     else
-        classText << Text(text);
+        classText += Text(text);
 }
 
 int TFIExportEngine::EmitDirective(TOKENTYPE token, const char* argument, int quote, const char* prefix)
 {
     EmitKeyword(token, prefix);
     if (argument != nullptr) {
-        classText << ':';
+        classText += ':';
         EmitString(argument, quote);
     }
-    classText << '\n';
+    classText += '\n';
     return 1;
 }
 
@@ -347,7 +346,9 @@ int TFIExportEngine::EmitRegisteredText(TRegisteredText text)
         return Fail(ESP_INTERNAL_ERROR);
     if (!texts->TxtOpen(text))
         return TheFailure(*texts);
-    std::string whole;
+    // The text's bytes in one buffer, kept from text to text.
+    std::string& whole = textScratch;
+    whole.clear();
     while (!texts->TxtIsLastChunk()) {
         if (!texts->TxtLoadNextChunk()) {
             TheFailure(*texts);
@@ -364,14 +365,14 @@ int TFIExportEngine::EmitRegisteredText(TRegisteredText text)
         if (end == std::string::npos)
             end = whole.size();
         const size_t from = whole[start] == ' ' ? start + 1 : start;
-        if (!EmitTextLine(whole.substr(from, end - from)))
+        if (!EmitTextLine(std::string_view(whole).substr(from, end - from)))
             return 0;
         start = end + 1;
     }
     return Error() ? 0 : 1;
 }
 
-int TFIExportEngine::EmitTextLine(const std::string& line)
+int TFIExportEngine::EmitTextLine(std::string_view line)
 {
     // The reader takes a carriage return before the line feed as part of the
     // line end: a line ending in one gets one more, so that it reads back
@@ -381,7 +382,7 @@ int TFIExportEngine::EmitTextLine(const std::string& line)
     // other lines or directives.
     if (line.size() + endsInCR + 1 >= THelper::LineRoom - 1)
         return Fail(ESP_OVERFLOW, "a text line too long for a DX line", QualifiedName(currentClass).c_str());
-    classText << ' ' << line << (endsInCR ? "\r\n" : "\n");
+    classText.append(1, ' ').append(line).append(endsInCR ? "\r\n" : "\n");
     return 1;
 }
 
@@ -391,7 +392,11 @@ int TFIExportEngine::EmitDataDirective(TOKENTYPE token, const std::string& text,
     if (IsRedundantBuildTag(buildTag) || (buildTag != nullptr && *buildTag == '\0'))
         buildTag = nullptr;
     if (buildTag != nullptr && DXLevel() < 1) {
-        classText << "; (DXLevel " << DXLevel() << ") omitting build tag:  " << SceEscapeControls(buildTag) << '\n';
+        classText.append("; (DXLevel ")
+            .append(std::to_string(DXLevel()))
+            .append(") omitting build tag:  ")
+            .append(SceEscapeControls(buildTag))
+            .append(1, '\n');
         buildTag = nullptr;
     }
     std::string argument = text;
@@ -616,18 +621,18 @@ int TFIExportEngine::EmitFunctionAttributes(const CsrFunction* fn)
 
 // ---- Field widths
 
-void TFIExportEngine::CheckWidth(const std::string& text, int width, const char* field)
+void TFIExportEngine::CheckWidth(std::string_view text, int width, const char* field, const char* fieldSuffix)
 {
     if (text.size() < static_cast<size_t>(width))
         return;
-    overlong.push_back({checkedItem, field, text.size(), width - 1, checkedPlace});
+    overlong.push_back({checkedItem, std::string(field) + fieldSuffix, text.size(), width - 1, checkedPlace});
 }
 
 void TFIExportEngine::CheckListItem(TOKENTYPE token, const char* text, const char* lineComment)
 {
     const char* field = ListField(token);
     CheckWidth(text, TDataRecord::NameSize, field);
-    CheckWidth(lineComment, TDataRecord::LineCommentSize, (std::string(field) + " line comment").c_str());
+    CheckWidth(lineComment, TDataRecord::LineCommentSize, field, " line comment");
 }
 
 void TFIExportEngine::SetCheckedItem(const std::string& item, const char* place)

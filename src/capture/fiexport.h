@@ -34,8 +34,8 @@
 
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "capture/csrrecords.h"
@@ -109,7 +109,7 @@ private:
     int EmitTextDirective(TOKENTYPE token, TRegisteredText text, const char* argument, TEXTMODE mode);
     int EmitRegisteredText(TRegisteredText text);
     // One text line: a blank and the line.
-    int EmitTextLine(const std::string& line);
+    int EmitTextLine(std::string_view line);
     int EmitDataDirective(TOKENTYPE token, const std::string& text, const char* lineComment, const char* buildTag,
         TRegisteredText description);
     int EmitBuildTag(const char* tag);
@@ -150,10 +150,11 @@ private:
     // ---- Field widths
     // Notes `text` when the repository's field of `width` (terminator
     // included) cannot hold it whole; the item is the current one.
-    void CheckWidth(const std::string& text, int width, const char* field);
-    void CheckWidth(const char* text, int width, const char* field)
+    // `fieldSuffix` follows the field's name ("base class" " line comment").
+    void CheckWidth(std::string_view text, int width, const char* field, const char* fieldSuffix = "");
+    void CheckWidth(const char* text, int width, const char* field, const char* fieldSuffix = "")
     {
-        CheckWidth(std::string(Text(text)), width, field);
+        CheckWidth(std::string_view(Text(text)), width, field, fieldSuffix);
     }
     // A list item's text and line comment (the kind from the directive).
     void CheckListItem(TOKENTYPE token, const char* text, const char* lineComment);
@@ -211,7 +212,8 @@ private:
     const char* activeClassTag = nullptr;
     const char* activeItemTag = nullptr;
     int scoutline = 0;
-    std::ostringstream classText;  // the class being written
+    std::string classText;    // the class being written
+    std::string textScratch;  // the registered text being written
     struct TOverlong {
         std::string item;
         std::string field;

@@ -1,25 +1,18 @@
 // Texts and lists of the grammar attribute objects.
 #include "capture/gaobjects.h"
 
-TGA_DataRecord::TGA_DataRecord(const char* text, TCaptureSymbolTable* table) : TGA_Object(table), name(text)
-{
-    record.Name(text);
-}
+TGA_DataRecord::TGA_DataRecord(const char* text, TCaptureSymbolTable* table) : TGA_Object(table), name(text) {}
 
 void TGA_DataRecord::MarkBaseClass(int isVirtual, ACCESS access)
 {
-    auto& base = static_cast<TBaseClassRecord&>(record);
-    base.BaseClass();
-    base.Virtual(isVirtual);
-    base.Access(access);
+    virtualBase = isVirtual != 0;
+    baseAccess = access == ACCESS_PUBLIC || access == ACCESS_PROTECTED ? access : ACCESS_PRIVATE;
 }
 
 void TGA_DataRecord::MarkIncludeFile(int system, int noDelimiters)
 {
-    auto& include = static_cast<TIncludeFileRecord&>(record);
-    include.IncludeFile();
-    include.System(system);
-    include.NoDelimiters(noDelimiters);
+    systemInclude = system != 0;
+    includeNoDelimiters = noDelimiters != 0;
 }
 
 void TGA_DataRecord::Append(TGA_DataRecord* tail)

@@ -100,14 +100,14 @@ public:
     const TTextRange& GetRange() const { return range; }
     void SetRange(const TTextRange& r) { range = r; }
 
-    // The model record: a base class's virtual flag and access, an include's
-    // system and no-delimiters flags.
-    TDataRecord& Record() { return record; }
-    const TDataRecord& Record() const { return record; }
+    // A base class's virtual flag and access (public, protected, or else
+    // private), an include's system and no-delimiters flags; each flag 0 or 1.
     void MarkBaseClass(int isVirtual, ACCESS access);
     void MarkIncludeFile(int system, int noDelimiters);
-    const TBaseClassRecord& AsBaseClass() const { return static_cast<const TBaseClassRecord&>(record); }
-    const TIncludeFileRecord& AsIncludeFile() const { return static_cast<const TIncludeFileRecord&>(record); }
+    int IsVirtualBase() const { return virtualBase; }
+    ACCESS BaseAccess() const { return baseAccess; }
+    int IsSystemInclude() const { return systemInclude; }
+    int HasNoDelimiters() const { return includeNoDelimiters; }
 
     TGA_DataRecord* GetNext() const { return next; }
     TGA_DataRecord* GetSubList() const { return subList; }
@@ -119,7 +119,10 @@ public:
     String JoinNames(const char* separator = nullptr) const;
 
 private:
-    TDataRecord record;
+    int virtualBase = 0;
+    ACCESS baseAccess = ACCESS_PRIVATE;
+    int systemInclude = 0;
+    int includeNoDelimiters = 0;
     String name;
     String buildTag;
     TTextRange range;

@@ -37,6 +37,7 @@ void TCaptureScanner::Record(int code, const std::string& tokenText, int line)
     entry.code = code;
     entry.text = tokenText;
     historyNext = (historyNext + 1) % HistorySize;
+    historyUsed = std::min(historyUsed + 1, HistorySize);
 }
 
 std::vector<TCaptureScanner::THistoryEntry> TCaptureScanner::History() const
@@ -53,13 +54,17 @@ std::vector<TCaptureScanner::THistoryEntry> TCaptureScanner::History() const
 void TCaptureScanner::ClearHistory()
 {
     // Each entry's text keeps its buffer for the tokens of the next file.
-    for (THistoryEntry& entry : history) {
+    // Entries are filled from the first on after a clear: only those
+    // recorded since are cleared.
+    for (int i = 0; i < historyUsed; ++i) {
+        THistoryEntry& entry = history[static_cast<size_t>(i)];
         entry.line = -1;
         entry.startCondition = SC_INITIAL;
         entry.code = 0;
         entry.text.clear();
     }
     historyNext = 0;
+    historyUsed = 0;
 }
 
 void TCaptureScanner::LogTokenHistory(const char* title, int force)

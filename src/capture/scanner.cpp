@@ -409,6 +409,25 @@ int TCaptureScanner::ScanInitial()
         }
         return TK_END_OF_INPUT;
     }
+    // A run of white space is passed over at once, up to the blanks that
+    // begin a directive's line (the directive's text starts with them).
+    if (pos < length && IsSpace(text[pos])) {
+        size_t at = pos;
+        while (at < length && IsSpace(text[at])) {
+            if (!IsBlank(text[at])) {
+                ++at;
+                continue;
+            }
+            const size_t end = SkipBlanks(at);
+            if (Ch(end) == '#')
+                break;
+            at = end;
+        }
+        if (at > pos) {
+            Advance(at);
+            return kContinue;
+        }
+    }
     if (IsBlank(static_cast<char>(c)) && Ch(SkipBlanks(pos)) == '#')
         return ScanDirective();
     if (c == '#')

@@ -70,10 +70,32 @@ struct TCaptureParmRecord {
     String buildTag;
 };
 
+// A token's text: null until a token has set one, then the text of the
+// last token, in a buffer that keeps its room from token to token.
+class TCaptureTokenText {
+public:
+    TCaptureTokenText& operator=(const char* s)
+    {
+        isNull = s == nullptr;
+        if (isNull)
+            text.clear();
+        else
+            text.assign(s);
+        return *this;
+    }
+    int IsNull() const { return isNull; }
+    int Len() const { return static_cast<int>(text.size()); }
+    operator const char*() const { return isNull ? nullptr : text.c_str(); }
+
+private:
+    std::string text;
+    int isNull = 1;
+};
+
 // What the scanner publishes with every token. Fields keep their contents
 // between tokens; each rule sets the ones it names.
 struct TCaptureTokenValue {
-    TStr text;                                   // the text recorded in the token history
+    TCaptureTokenText text;                      // the text recorded in the token history
     TTextRange range;                            // extracted tokens: the range in the scanned text
     TStr str;                                    // computed text: operator names, bounds, template arguments, names
     std::shared_ptr<TCaptureParmRecord> record;  // a parameter; null for none
@@ -367,4 +389,5 @@ private:
 
     std::array<THistoryEntry, HistorySize> history;
     int historyNext = 0;
+    int historyUsed = HistorySize;  // entries recorded since the last clear
 };

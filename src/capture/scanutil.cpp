@@ -117,6 +117,19 @@ std::string CompressWhiteSpace(const std::string& text)
     return result;
 }
 
+int IsCompressed(const char* text)
+{
+    if (text == nullptr || IsSpace(text[0]))
+        return 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (IsSpace(*p) && (*p != ' ' || p[1] == '\0' || IsSpace(p[1])))
+            return 0;
+        if (*p == '/' && (p[1] == '/' || p[1] == '*'))
+            return 0;
+    }
+    return 1;
+}
+
 std::string JoinContinuedLines(const std::string& text)
 {
     std::string result;

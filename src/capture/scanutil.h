@@ -47,6 +47,11 @@ inline int IsIdentifierChar(char c)
 // swallows what follows it (a text that ends in a line comment ends with
 // that line end).
 [[gnu::visibility("hidden")]] std::string CompressWhiteSpace(const std::string& text);
+// Whether `CompressWhiteSpace` would give the text back as it stands: no
+// white space but single blanks between other characters, and no comment
+// (a quote is passed like any other character, so a literal with white
+// space of its own answers 0 too). A 0 only means "compress to be sure".
+[[gnu::visibility("hidden")]] int IsCompressed(const char* text);
 // A preprocessor line's text with each backslash and the line end after it
 // (the line continued on the next, as the C preprocessor reads it) made one
 // blank.

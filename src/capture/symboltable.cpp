@@ -186,7 +186,7 @@ TRegisteredName TCaptureSymbolTable::RegisterName(const TTextRange& text)
 TRegisteredName TCaptureSymbolTable::CurrentPlace()
 {
     if (parser != nullptr)
-        return RegisterName(parser->GetLocation());
+        return RegisterName(parser->LocationText());
     return RegisterName(GetInputFilename());
 }
 

@@ -30,6 +30,7 @@
 
 #include <memory>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -181,8 +182,9 @@ public:
     // collected since (and empties `held`).
     void SetAsideDescription(TCompoundTextRange& held);
     void RestoreDescription(TCompoundTextRange& held);
-    // What was collected, without comment delimiters; collection starts over.
-    String FmtDescription();
+    // What was collected, without comment delimiters, into `text`;
+    // collection starts over.
+    void FmtDescription(std::string& text);
     // What was collected, cleaned and registered (null when nothing is
     // left). With `history` the lines after the first one that the
     // history-header expression matches are registered into it.
@@ -533,6 +535,7 @@ private:
     TCompoundTextRange accumulators[kAccumulators];
     int regStrip = 0;
     int regPendingBlankLines = 0;
+    String regCodeLine;  // the line RegCodeRange registers
     int regLineWritten = 0;
     int indentSize = 4;
     int tabSize = 4;

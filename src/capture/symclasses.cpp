@@ -10,11 +10,6 @@
 
 namespace {
 
-bool StartsWith(const String& text, const String& prefix)
-{
-    return std::strncmp(text, prefix, static_cast<size_t>(prefix.Len())) == 0;
-}
-
 // Whether `qualified` reads as the qualified name of `name` in namespace
 // `ns` ("ns::name", or the name alone outside any namespace), compared in
 // place so that a search over every class builds no text.
@@ -232,9 +227,14 @@ String TCaptureSymbolTable::DetermineClassNameForItem(String& itemName)
                 className = className(0, static_cast<unsigned>(angle));
         }
     }
-    const String prefix = className + "::";
-    while (StartsWith(itemName, prefix))
-        itemName = itemName(prefix.Len(), static_cast<unsigned>(itemName.Len()));
+    // "Class::" repeated before the name is dropped (compared in place).
+    const size_t classLength = static_cast<size_t>(className.Len());
+    const auto qualified = [&](const char* name) {
+        return std::strncmp(name, className, classLength) == 0 && name[classLength] == ':' &&
+               name[classLength + 1] == ':';
+    };
+    while (qualified(itemName))
+        itemName = itemName(static_cast<int>(classLength) + 2, static_cast<unsigned>(itemName.Len()));
     return className;
 }
 
@@ -272,8 +272,8 @@ void TCaptureSymbolTable::AddBaseClasses(CsrClass* cls, TGA_DataRecord* bases)
     for (TGA_DataRecord* record = bases; record != nullptr; record = record->GetNext()) {
         auto* base = New<CsrBaseClass>();
         FillItem(base, record);
-        base->isVirtual = record->AsBaseClass().Virtual();
-        base->access = record->AsBaseClass().Access();
+        base->isVirtual = record->IsVirtualBase();
+        base->access = record->BaseAccess();
         cls->baseClasses.Append(base);
     }
 }

@@ -241,6 +241,11 @@ CsrData* TCaptureSymbolTable::FindDataItem(CsrClass* cls, const char* name, TBui
     CsrData* found = nullptr;
     int count = 0;
     for (CsrData* item : cls->dataItems) {
+        // The name read from a declaration is a piece of its text: a
+        // declaration without the name is passed over unread.
+        if (name != nullptr && *name != '\0' &&
+            (item->declaration == nullptr || std::strstr(item->declaration, name) == nullptr))
+            continue;
         if (GetNameFromDataDecl(item->declaration) != name)
             continue;
         const int tagMatches =

@@ -4,6 +4,7 @@
 // generated files.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "capture/captureparser.h"
 #include "capture/commenttext.h"
@@ -26,10 +27,8 @@ String Trimmed(const char* begin, const char* end)
 
 // A line of rules only: no text character and at least five characters
 // that are not white space.
-int IsDividerLine(const String& line)
+int IsDividerLine(const char* p, const char* end)
 {
-    const char* p = line;
-    const char* end = p + line.Len();
     int visible = 0;
     while (p < end) {
         if (commenttext::TextCharAt(p, end) > 0)
@@ -43,10 +42,8 @@ int IsDividerLine(const String& line)
 
 // Frames removed: decoration characters at the start, each with one white
 // space after it, and at the end with the white space before them.
-String StripDecoration(const String& line)
+void StripDecoration(const char*& begin, const char*& end)
 {
-    const char* begin = line;
-    const char* end = begin + line.Len();
     while (begin < end) {
         const int length = commenttext::DecorationAt(begin, end, commenttext::kDecoration);
         if (length == 0)
@@ -63,29 +60,28 @@ String StripDecoration(const String& line)
         while (end > begin && SceAsciiIsSpace(static_cast<unsigned char>(end[-1])))
             --end;
     }
-    return String(begin, static_cast<unsigned>(end - begin));
 }
 
 // Writes cleaned lines: runs of empty lines become one, empty lines at
 // both ends go.
 class TCleanText {
 public:
-    void Add(const String& line)
+    void Add(const char* begin, const char* end)
     {
-        if (line.Len() == 0) {
-            blankOwed = text.Len() > 0;
+        if (begin == end) {
+            blankOwed = !text.empty();
             return;
         }
         if (blankOwed)
-            text += "\n";
+            text += '\n';
         blankOwed = 0;
-        text += line;
-        text += "\n";
+        text.append(begin, end);
+        text += '\n';
     }
-    const String& Text() const { return text; }
+    const std::string& Text() const { return text; }
 
 private:
-    String text;
+    std::string text;
     int blankOwed = 0;
 };
 
@@ -174,10 +170,10 @@ void TCaptureSymbolTable::RestoreDescription(TCompoundTextRange& held)
     held.Reset();
 }
 
-String TCaptureSymbolTable::FmtDescription()
+void TCaptureSymbolTable::FmtDescription(std::string& text)
 {
     const TCompoundTextRange& pending = accumulators[kDescriptionAccumulator];
-    String text;
+    text.clear();
     int afterBlock = 0;
     for (int i = 0; i < pending.GetSize(); ++i) {
         const TTextRange& range = pending[i];
@@ -185,7 +181,7 @@ String TCaptureSymbolTable::FmtDescription()
         // unless the two are lines of one text written as one-line block
         // comments (as the C comment style writes a description).
         if (afterBlock && !ContinuesBlockLine(pending, i))
-            text += "\n";
+            text += '\n';
         const char* begin = range.begin();
         const char* end = range.end();
         afterBlock = IsBlockComment(range);
@@ -200,49 +196,58 @@ String TCaptureSymbolTable::FmtDescription()
             if (begin < end && SceAsciiIsSpace(static_cast<unsigned char>(*begin)))
                 ++begin;
         }
-        text += String(begin, static_cast<unsigned>(end - begin));
-        text += "\n";
+        // A text ends at a zero byte, as a string made of it would.
+        if (begin < end)
+            text.append(begin, strnlen(begin, static_cast<size_t>(end - begin)));
+        text += '\n';
     }
     ResetDescription(0);
-    return text;
 }
 
 // ------------------------------------------------------------------ registering
 
 TRegisteredText TCaptureSymbolTable::RegisterDescription(TRegisteredText* history)
 {
-    const String text = FmtDescription();
-    if (text.Len() == 0)
+    std::string text;
+    FmtDescription(text);
+    if (text.empty())
         return TRegisteredText();
     const int handWritten = !IsZorvaneGenerated();
     const int split = history != nullptr && handWritten && historyTracker.HasExpression();
     TCleanText description;
     TCleanText historyText;
     TCleanText* out = &description;
-    const char* p = text;
-    const char* end = p + text.Len();
+    std::string header;  // a line as the history-header expression reads it
+    const char* p = text.c_str();
+    const char* end = p + text.size();
     for (;;) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
         const char* stop = lf ? lf : end;
-        String line(p, static_cast<unsigned>(stop - p));
-        line.Trim(TrimTrailing);
+        // The line without the white space at its end.
+        const char* lineEnd = p + strnlen(p, static_cast<size_t>(stop - p));
+        while (lineEnd > p && SceAsciiIsSpace(lineEnd[-1]))
+            --lineEnd;
         if (!handWritten) {
-            out->Add(line);
-        } else if (!IsDividerLine(line)) {
-            if (split && out == &description && historyTracker.MatchesHeader(line))
+            out->Add(p, lineEnd);
+        } else if (!IsDividerLine(p, lineEnd)) {
+            if (split && out == &description && historyTracker.MatchesHeader(header.assign(p, lineEnd).c_str())) {
                 out = &historyText;
-            else
-                out->Add(StripDecoration(line));
+            } else {
+                const char* begin = p;
+                const char* stripped = lineEnd;
+                StripDecoration(begin, stripped);
+                out->Add(begin, stripped);
+            }
         }
         if (lf == nullptr)
             break;
         p = lf + 1;
     }
-    if (history != nullptr && historyText.Text().Len())
-        *history = RegisterStringText(historyText.Text());
-    if (description.Text().Len() == 0)
+    if (history != nullptr && !historyText.Text().empty())
+        *history = RegisterStringText(historyText.Text().c_str());
+    if (description.Text().empty())
         return TRegisteredText();
-    const TRegisteredText registered = RegisterStringText(description.Text());
+    const TRegisteredText registered = RegisterStringText(description.Text().c_str());
     if (!registered.IsNull())
         ++descriptionCount;
     return registered;

@@ -2,6 +2,8 @@
 // include lines.
 #include <strings.h>
 
+#include <algorithm>
+
 #include "capture/captureparser.h"
 #include "capture/ficaptureoptions.h"
 #include "capture/symboltable.h"
@@ -59,12 +61,9 @@ int TCaptureSymbolTable::OpenMiscFile(const char* name, STATE state, int isHeade
     nextIncludeFlag = 1;
     historyTracker.Init();
 
+    // The identification line is the first line of the text just read.
     auto ident = std::make_unique<TFileIdentInfo>();
-    if (!ident->Open(name)) {
-        inputText.Reset();
-        stateDepth = 0;
-        return TheFailure(*ident);
-    }
+    ident->Read(name, inputText.begin(), static_cast<size_t>(std::max(inputText.size(), 0)));
     if (ident->IsInfoValid())
         fileIdent = std::move(ident);
     else
@@ -179,8 +178,8 @@ void TCaptureSymbolTable::AddIncludeFile(TGA_DataRecord* record)
     include->name = RegisterName(record->GetName());
     include->lineComment = RegisterName(record->GetLineComment());
     include->description = record->GetDescription();
-    include->noDelimiters = record->AsIncludeFile().NoDelimiters();
-    include->system = record->AsIncludeFile().System();
+    include->noDelimiters = record->HasNoDelimiters();
+    include->system = record->IsSystemInclude();
     SetIncludeStyleAndTag(include, record);
     // An include moved out of a class body leaves the class's conditional
     // behind: it keeps the class's tag unless a context of its own gave one.

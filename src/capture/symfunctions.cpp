@@ -3,12 +3,15 @@
 // declaration's parameter with its definition's.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "capture/buildtagcontext.h"
 #include "capture/captureparser.h"
 #include "capture/quickcapturemap.h"
+#include "capture/scanutil.h"
 #include "capture/symboltable.h"
 #include "codegen/parmdecl.h"
 #include "kernel/ascii.h"
@@ -56,10 +59,13 @@ struct TCaptureSymbolTable::TFunctionDeclarator {
 
 String TCaptureSymbolTable::PrepareText(const char* text)
 {
-    String prepared(text != nullptr ? text : "");
-    prepared.Replace("\x01", "");
-    TCaptureParser::CompressWhiteSpace(prepared);
-    return prepared;
+    // Most texts come compressed already (the scanner compresses the
+    // parameters) and hold no marker byte: those are taken as they are.
+    if (text == nullptr || *text == '\0' || (std::strchr(text, '\x01') == nullptr && IsCompressed(text)))
+        return String(text != nullptr ? text : "");
+    std::string prepared(text);
+    prepared.erase(std::remove(prepared.begin(), prepared.end(), '\x01'), prepared.end());
+    return String(CompressWhiteSpace(prepared).c_str());
 }
 
 int TCaptureSymbolTable::CountOf(const TGA_DataRecord* records)
@@ -81,6 +87,18 @@ String TCaptureSymbolTable::FmtParmList(const TGA_DataRecord* records)
 
 int TCaptureSymbolTable::IsPfnType(const char* returnType)
 {
+    // The pattern matches the whole text from a '(' to a ')', blanks left
+    // out: any other text is passed over without the pattern.
+    if (returnType == nullptr)
+        return 0;
+    const char* first = returnType;
+    while (*first == ' ' || *first == '\t')
+        ++first;
+    const char* last = first + std::strlen(first);
+    while (last > first && (last[-1] == ' ' || last[-1] == '\t'))
+        --last;
+    if (*first != '(' || last == first || last[-1] != ')')
+        return 0;
     String packed(returnType != nullptr ? returnType : "");
     packed.Replace(" ", "");
     packed.Replace("\t", "");
@@ -154,10 +172,13 @@ int TCaptureSymbolTable::PrepareFunction(TFunctionDeclarator& d)
     else if (d.qualifier.Len())
         LogWarning(ESP_UNKNOWN_QUALIFIER, d.qualifier);
 
-    String type = d.specifiers + " " + d.returnType;
-    type.Replace("$", " ");
-    TCaptureParser::CompressWhiteSpace(type);
-    d.returnType = type;
+    // The specifiers and the return type, the name markers made blanks,
+    // compressed (when not compressed already).
+    std::string type(static_cast<const char*>(d.specifiers));
+    type += ' ';
+    type += static_cast<const char*>(d.returnType);
+    std::replace(type.begin(), type.end(), '$', ' ');
+    d.returnType = IsCompressed(type.c_str()) ? type.c_str() : CompressWhiteSpace(type).c_str();
     const int classOpen = parser != nullptr && parser->GetClassSpecifier() != nullptr;
     // An empty body "{}" is a body: only a declarator without one is "declared
     // only".

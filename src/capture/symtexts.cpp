@@ -98,8 +98,9 @@ int TCaptureSymbolTable::RegCodeRange(const TTextRange& range)
     while (p < end) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
         const char* stop = lf ? lf : end;
-        String line(p, static_cast<unsigned>(stop - p));
-        if (!RegCodeLine(line))
+        // One string for every line, so that its buffer is reused.
+        regCodeLine.Assign(p, static_cast<unsigned>(stop - p));
+        if (!RegCodeLine(regCodeLine))
             return 0;
         p = lf ? lf + 1 : end;
     }

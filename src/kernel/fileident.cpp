@@ -2,6 +2,7 @@
 
 #include "kernel/ascii.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -137,6 +138,23 @@ int TFileIdentInfo::Open(const char* fileName)
 
     ParseLine(line);
     return 1;
+}
+
+void TFileIdentInfo::Read(const char* fileName, const char* text, size_t size)
+{
+    timestamp = 0;
+    timestampOffset = 0;
+    path.Path(fileName);
+    // As ReadFirstLine reads it: at most kMaxLine bytes, up to a line feed
+    // or a zero byte.
+    char line[kMaxLine + 1] = "";
+    const size_t n = text != nullptr ? std::min(size, static_cast<size_t>(kMaxLine)) : 0;
+    if (n != 0)
+        std::memcpy(line, text, n);
+    line[n] = '\0';
+    if (char* end = std::strchr(line, '\n'); end != nullptr)
+        *end = '\0';
+    ParseLine(line);
 }
 
 // The kind that the opening of an identification line names, with `p` moved

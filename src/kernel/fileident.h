@@ -44,6 +44,9 @@ public:
     // (whatever it holds), 0 with status ESP_CANT_OPEN_FILE when it cannot be
     // opened (the type, class id and name then keep their previous values).
     int Open(const char* path);
+    // The same for a file whose text the caller has read already: the line
+    // is taken from [text, text + size), and nothing is read again.
+    void Read(const char* path, const char* text, size_t size);
 
     int IsInfoValid() const { return type >= kHeader && type <= kFracture; }
     int GetType() const { return type; }

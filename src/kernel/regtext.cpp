@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -379,7 +380,13 @@ int TRegisteredTextTable::Flush()
 
 // Keyed by the stored copy's bytes, so that a name is looked up by one hash
 // of its text and no comparison with its neighbours.
-struct TRegisteredNameTable::NameSet : std::unordered_set<std::string_view> {};
+struct TRegisteredNameTable::NameSet : std::unordered_set<std::string_view> {
+    // The name last registered in each of a few slots chosen by the hash: a
+    // name asked for again is answered from its slot, a small array that
+    // stays in the cache, without a walk of the set's buckets and nodes.
+    static constexpr size_t kRecentSlots = 4096;
+    std::array<const char*, kRecentSlots> recent{};
+};
 
 TRegisteredName TRegisteredNameTable::RegisterName(const char* name)
 {
@@ -390,14 +397,17 @@ TRegisteredName TRegisteredNameTable::RegisterName(const char* name)
         storage = new TStackAllocator(pageSize);
     }
     const std::string_view text(name);
+    const char*& recent = names->recent[std::hash<std::string_view>{}(text) % NameSet::kRecentSlots];
+    if (recent != nullptr && std::strcmp(recent, name) == 0)
+        return recent;
     auto it = names->find(text);
     if (it != names->end())
-        return it->data();
+        return recent = it->data();
     const size_t n = text.size() + 1;
     char* copy = static_cast<char*>(storage->RawAlloc(static_cast<int>(n)));
     std::memcpy(copy, name, n);
     names->insert(std::string_view(copy, text.size()));
-    return copy;
+    return recent = copy;
 }
 
 TRegisteredName TRegisteredNameTable::FindName(const char* name) const

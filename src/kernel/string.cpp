@@ -486,14 +486,32 @@ TStdStringRep& TStdStringRep::operator*=(int n)
 // ---------------------------------------------------------------------------
 // TStdStringRepPtr
 
+namespace {
+
+// The count of the shared empty representation, which no handle changes.
+constexpr unsigned kPinnedCount = 0x40000000u;
+
+// The one representation of the empty text that every empty `String` made
+// without a capacity shares, so that an empty string costs no allocation.
+// It is never changed and never counted (its count stays kPinnedCount, so a
+// handle that would change it takes a copy first), so handles on several
+// threads may share it; it lives as long as the process.
+[[gnu::always_inline]] inline TStdStringRep* SharedEmptyRep()
+{
+    static TStdStringRep* const empty = new TStdStringRep(0u, kPinnedCount);
+    return empty;
+}
+
+}  // namespace
+
 void TStdStringRepPtr::SetTo(const TStdStringRep* r)
 {
     if (rep == r)
         return;
-    if (rep)
+    if (rep && rep->GetRefCount() != kPinnedCount)
         rep->DecRefCount();
     rep = const_cast<TStdStringRep*>(r);
-    if (rep)
+    if (rep && rep->GetRefCount() != kPinnedCount)
         rep->IncRefCount();
 }
 
@@ -502,11 +520,13 @@ void TStdStringRepPtr::SetTo(const TStdStringRep* r)
 
 const char String::szNull[] = "";
 
-String::String() : rep(new TStdStringRep(0u, 0u)) {}
+String::String() : rep(SharedEmptyRep()) {}
 
-String::String(const char* s) : rep(new TStdStringRep(s, 0u, 0u)) {}
+String::String(const char* s) : rep(s == nullptr || *s == '\0' ? SharedEmptyRep() : new TStdStringRep(s, 0u, 0u)) {}
 
-String::String(const char* s, unsigned n) : rep(new TStdStringRep(s, n, 0u, 0u)) {}
+String::String(const char* s, unsigned n)
+    : rep(s == nullptr || n == 0 || *s == '\0' ? SharedEmptyRep() : new TStdStringRep(s, n, 0u, 0u))
+{}
 
 String::String(char c, int n) : rep(new TStdStringRep(n > 0 ? static_cast<unsigned>(n) + 1 : 0u, 0u))
 {
@@ -519,19 +539,19 @@ String::String(char c, int n) : rep(new TStdStringRep(n > 0 ? static_cast<unsign
 
 String::String(int v) : String()
 {
-    *rep << v;
+    Own() << v;
 }
 String::String(unsigned v) : String()
 {
-    *rep << v;
+    Own() << v;
 }
 String::String(long v) : String()
 {
-    *rep << v;
+    Own() << v;
 }
 String::String(unsigned long v) : String()
 {
-    *rep << v;
+    Own() << v;
 }
 
 TStdStringRep& String::Own()

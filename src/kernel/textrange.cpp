@@ -146,14 +146,19 @@ int TTextFileRange::Load(const char* name)
     Reset();
     if (name == nullptr || *name == '\0')
         return 0;
-    struct stat st;
-    if (::stat(name, &st) != 0 || !S_ISREG(st.st_mode))
-        return 0;
-    // Read straight into the text's buffer, without a stream's buffer
-    // between: at most the size the file had, less when it shrank.
-    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    // Opened without waiting (a FIFO or device is never waited for; the
+    // flag changes nothing for a regular file), and only a regular file is
+    // read.
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return 0;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return 0;
+    }
+    // Read straight into the text's buffer, without a stream's buffer
+    // between: at most the size the file had, less when it shrank.
     size_t size = static_cast<size_t>(st.st_size);
     textBuffer = new (std::nothrow) char[size + 1];
     if (textBuffer == nullptr) {

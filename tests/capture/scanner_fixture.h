@@ -105,7 +105,8 @@ public:
 // What the grammar would do after a token: start an extraction mode.
 using TScanAction = std::function<void(TCaptureScanner&)>;
 
-inline std::string Str(const TStr& text)
+// A token's text or computed text (null: empty).
+template <class TText> std::string Str(const TText& text)
 {
     return text.IsNull() ? std::string() : std::string(static_cast<const char*>(text));
 }

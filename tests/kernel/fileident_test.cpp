@@ -77,19 +77,29 @@ TEST_F(FileIdentTest, ReadsEveryKindOfLine)
         {"//:Header:42, \"X, 00000001", 2, 42, "", 0, 0},
         {"//:Header:42", 2, 42, "", 0, 0},
     };
+    // Read from the file, and from its text read already: the same fields.
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.line);
-        std::string path = Write("f.h", std::string(c.line) + "\nsecond line\n");
-        TFileIdentInfo info;
-        EXPECT_EQ(info.Open(path.c_str()), 1);
-        EXPECT_EQ(info.Status(), ESP_NO_ERROR);
-        EXPECT_EQ(info.GetType(), c.type);
-        EXPECT_EQ(info.IsInfoValid(), c.type >= 3 ? 1 : 0);
-        EXPECT_EQ(info.GetClassId(), c.classId);
-        EXPECT_STREQ(info.GetClassNameA(), c.className);
-        EXPECT_EQ(info.GetTimestamp(), c.stamp);
-        EXPECT_EQ(info.GetTimestampOffset(), c.offset);
+        const std::string text = std::string(c.line) + "\nsecond line\n";
+        std::string path = Write("f.h", text);
+        TFileIdentInfo opened;
+        EXPECT_EQ(opened.Open(path.c_str()), 1);
+        EXPECT_EQ(opened.Status(), ESP_NO_ERROR);
+        TFileIdentInfo fromText;
+        fromText.Read(path.c_str(), text.data(), text.size());
+        for (TFileIdentInfo* info : {&opened, &fromText}) {
+            EXPECT_EQ(info->GetType(), c.type);
+            EXPECT_EQ(info->IsInfoValid(), c.type >= 3 ? 1 : 0);
+            EXPECT_EQ(info->GetClassId(), c.classId);
+            EXPECT_STREQ(info->GetClassNameA(), c.className);
+            EXPECT_EQ(info->GetTimestamp(), c.stamp);
+            EXPECT_EQ(info->GetTimestampOffset(), c.offset);
+            EXPECT_STREQ(info->GetPath(), path.c_str());
+        }
     }
+    TFileIdentInfo empty;
+    empty.Read("e.h", nullptr, 0);
+    EXPECT_EQ(empty.GetType(), TFileIdentInfo::kNotIdentified);
 }
 
 TEST_F(FileIdentTest, ClassNameLimitIs63Characters)

@@ -423,15 +423,26 @@ TEST(RegisteredNameTable, InternsCaseSensitively)
     TRegisteredName lower = names.RegisterName("cwnd");
     EXPECT_NE(a, lower);
     EXPECT_EQ(nullptr, names.FindName("CWND"));
-    // Many names across pages keep their texts.
+    // Many names across pages keep their texts, and a name registered
+    // again, soon after or long after (more names between than the table
+    // keeps at hand), is the one copy made first.
     std::vector<TRegisteredName> all;
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < 20000; ++i)
         all.push_back(names.RegisterName(("name" + std::to_string(i)).c_str()));
-    for (int i = 0; i < 500; ++i)
-        EXPECT_EQ(all[i], names.FindName(("name" + std::to_string(i)).c_str()));
+    for (int i = 0; i < 20000; ++i) {
+        const std::string name = "name" + std::to_string(i);
+        ASSERT_EQ(all[i], names.FindName(name.c_str()));
+        ASSERT_EQ(all[i], names.RegisterName(name.c_str()));
+        ASSERT_EQ(all[i / 2], names.RegisterName(("name" + std::to_string(i / 2)).c_str()));
+        ASSERT_STREQ(name.c_str(), all[i]);
+    }
+    EXPECT_EQ(a, names.RegisterName("CWnd"));
     names.UnregisterAll();
     EXPECT_EQ(nullptr, names.FindName("CWnd"));
-    EXPECT_NE(nullptr, names.RegisterName("CWnd"));
+    TRegisteredName again = names.RegisterName("CWnd");
+    ASSERT_NE(nullptr, again);
+    EXPECT_STREQ("CWnd", again);
+    EXPECT_EQ(again, names.FindName("CWnd"));
 }
 
 // ------------------------------------------------------------------ atoms

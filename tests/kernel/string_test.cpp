@@ -8,6 +8,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -120,6 +121,56 @@ TEST(StringTest, CopyOnWriteLeavesTheOriginal)
     c.C_Str()[0] = 'X';
     EXPECT_STREQ("abc", a);
     EXPECT_STREQ("Xbc", c);
+}
+
+// Every empty string made without a capacity shares one representation;
+// a change through any handle gives that handle its own copy, so no other
+// empty string, made before or after, sees it. Handles on two threads may
+// make, copy and drop empty strings at once.
+TEST(StringTest, EmptyStringsShareNothingTheyChange)
+{
+    const std::vector<std::pair<const char*, void (*)(String&)>> changes = {
+        {"+= text", [](String& s) { s += "abc"; }},
+        {"+= char", [](String& s) { s += 'a'; }},
+        {"C_Str", [](String& s) { std::strcpy(s.SetSize(8).C_Str(), "cs"); }},
+        {"CharRef",
+            [](String& s) {
+                s.SetSize(8);
+                s.CharRef(0) = 'x';
+                s.CharRef(1) = '\0';
+            }},
+        {"Insert", [](String& s) { s.Insert(0, "in"); }},
+        {"Assign", [](String& s) { s.Assign(static_cast<const char*>("as")); }},
+        {"<< number", [](String& s) { s << 42; }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        for (String made : {String(), String(static_cast<const char*>(nullptr)), String(""), String("abc", 0)}) {
+            String copy(made);
+            change(made);
+            EXPECT_NE(0, made.Len());
+            EXPECT_EQ(0, copy.Len());
+            EXPECT_STREQ("", copy);
+            EXPECT_STREQ("", String());
+            EXPECT_EQ(0, String().Len());
+        }
+    }
+    EXPECT_STREQ("7", String(7));
+    EXPECT_STREQ("", String());
+
+    const auto churn = [] {
+        for (int i = 0; i < 20000; ++i) {
+            String a, b(a), c("");
+            b = c;
+            if (i % 100 == 0)
+                b += 'x';
+        }
+    };
+    std::thread first(churn), second(churn);
+    first.join();
+    second.join();
+    EXPECT_STREQ("", String());
+    EXPECT_EQ(0, String().Len());
 }
 
 TEST(StringTest, WritableBufferRecomputesLength)
