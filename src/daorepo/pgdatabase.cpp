@@ -69,6 +69,13 @@ struct TZorvanePgDatabase::TResult {
     PGresult* result;
 };
 
+struct TZorvanePgDatabase::TReadAhead {
+    ULONG32 cid = 0;
+    std::vector<TDataRecord> data;
+    std::vector<TMemberRecord> members;
+    std::vector<TClassText> texts;
+};
+
 // ---------------------------------------------------------------------------
 // One table: a cursor on a key in primary key order, with the row record.
 
@@ -117,6 +124,18 @@ public:
     int ForClassRows(ULONG32 cid, const std::function<void(const TZorvanePgDatabase::TResult&, int)>& take);
     // A rollback: what was read may be gone.
     void Forget() { cached = false; }
+    // What LoadClassLocked runs: the row by its key, the rows of a class.
+    const std::string& KeySql() const { return sqlKey; }
+    const std::string& ClassSql() const { return sqlClass; }
+    TZorvanePgDatabase::TLockKey RowLockKey(ULONG32 cid) const { return LockKey(cid, 0); }
+    bool HoldsLockOn(ULONG32 cid) const { return locked && !lockedUnseen && lockedKey[0] == cid; }
+    // Each row of `result` decoded into the row record for `take`; the
+    // record ends cleared.
+    void ForRows(const TZorvanePgDatabase::TResult& result,
+        const std::function<void(const TZorvanePgDatabase::TResult&, int)>& take);
+    // The cursor as a seek that read `result` leaves it (2300 without a
+    // row); `lockedNow`: as LockRecord and GetRecord then leave it too.
+    int Arrive(const TZorvanePgDatabase::TResult& result, bool lockedNow);
     // The outermost transaction ended (committed or rolled back).
     void TransactionEnded();
 
@@ -456,6 +475,8 @@ int TZorvanePgTable::EndEdit()
     if (!locked)
         return 1;
     locked = 0;
+    if (layout.tableNumber == 0)
+        db->ForgetReadAhead();
     if (lockedUnseen) {
         lockedUnseen = false;
         return 1;
@@ -491,6 +512,7 @@ int TZorvanePgTable::AddWith(const std::string* text)
 {
     if (!EndEdit())
         return 0;
+    db->ForgetReadAhead();
     std::vector<TZorvanePgDatabase::TParam> params = RecordParams();
     if (layout.tableNumber == 3)
         params.push_back(BytesParam(text ? *text : std::string()));
@@ -511,8 +533,22 @@ int TZorvanePgTable::AddWith(const std::string* text)
 
 int TZorvanePgTable::UpdateRecord()
 {
-    if (!locked && (!Seek(GetClassId(), GetItemId()) || !LockRecord()))
-        return 0;
+    if (!locked) {
+        const ULONG32 cid = GetClassId(), iid = GetItemId();
+        if (layout.tableNumber != 0 && db->InTransaction() && addedHere.count({cid, iid}) != 0) {
+            // A row this handle added in the open transaction is there for
+            // it alone: the cursor goes to it without a look.
+            key[0] = cid;
+            key[1] = iid;
+            bof = eof = deletedHere = cached = false;
+            onRow = true;
+            if (!LockRecord())
+                return 0;
+        } else if (!Seek(cid, iid) || !LockRecord()) {
+            return 0;
+        }
+    }
+    db->ForgetReadAhead();
     std::vector<TZorvanePgDatabase::TParam> params = RecordParams();
     const bool withText = layout.tableNumber == 3 && appending;
     if (withText)
@@ -541,6 +577,7 @@ int TZorvanePgTable::DeleteRecord()
     // is never deleted under it.
     if (!LockRecord())
         return 0;
+    db->ForgetReadAhead();
     auto result = Run(sqlDelete[db->InTransaction()], KeyParams(key[0], key[1]));
     if (!EndEdit() || !result)
         return 0;
@@ -559,13 +596,40 @@ int TZorvanePgTable::ForClassRows(ULONG32 cid, const std::function<void(const TZ
     auto result = Run(sqlClass, {LongParam(cid)});
     if (!result)
         return 0;
-    for (int row = 0; row < result->Rows(); ++row) {
-        std::vector<char> decoded;
-        Decode(*result, row, decoded);
+    ForRows(*result, take);
+    return 1;
+}
+
+void TZorvanePgTable::ForRows(
+    const TZorvanePgDatabase::TResult& result, const std::function<void(const TZorvanePgDatabase::TResult&, int)>& take)
+{
+    std::vector<char> decoded;
+    for (int row = 0; row < result.Rows(); ++row) {
+        Decode(result, row, decoded);
         std::memcpy(layout.record, decoded.data(), layout.recordSize);
-        take(*result, row);
+        take(result, row);
     }
     layout.clear();
+}
+
+int TZorvanePgTable::Arrive(const TZorvanePgDatabase::TResult& result, bool lockedNow)
+{
+    deletedHere = false;
+    bof = eof = false;
+    if (result.Rows() == 0) {
+        onRow = cached = false;
+        return Fail(ESP_RECORD_NOT_FOUND);
+    }
+    Decode(result, 0, image);
+    std::memcpy(&key[0], image.data() + layout.bindings[0].offset, 4);
+    onRow = cached = true;
+    if (lockedNow) {
+        locked = 1;
+        lockedUnseen = false;
+        lockedKey[0] = key[0];
+        lockedKey[1] = 0;
+        std::memcpy(layout.record, image.data(), layout.recordSize);
+    }
     return 1;
 }
 
@@ -849,6 +913,7 @@ void TZorvanePgDatabase::Disconnect()
         PQfinish(conn);
     }
     conn = nullptr;
+    readAhead.reset();
     prepared.clear();
     lockRefs.clear();
     heldToEnd.clear();
@@ -856,6 +921,21 @@ void TZorvanePgDatabase::Disconnect()
 }
 
 namespace {
+
+// The parameters of a statement as libpq takes them.
+struct TBound {
+    explicit TBound(const std::vector<TZorvanePgDatabase::TParam>& params)
+        : values(params.size()), lengths(params.size()), formats(params.size())
+    {
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            values[i] = params[i].null ? nullptr : params[i].bytes.c_str();
+            lengths[i] = static_cast<int>(params[i].bytes.size());
+            formats[i] = params[i].binary ? 1 : 0;
+        }
+    }
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+};
 
 int ServerFailure(ESP& failer, PGconn* conn, const PGresult* result)
 {
@@ -886,6 +966,23 @@ int TZorvanePgDatabase::ExecPlain(ESP& failer, const char* sql)
 std::shared_ptr<TZorvanePgDatabase::TResult> TZorvanePgDatabase::Run(
     ESP& failer, const std::string& sql, const std::vector<TParam>& params)
 {
+    const std::string* statement = Prepared(failer, sql, static_cast<int>(params.size()));
+    if (statement == nullptr)
+        return nullptr;
+    const TBound bound(params);
+    PGresult* result = PQexecPrepared(conn, statement->c_str(), static_cast<int>(params.size()), bound.values.data(),
+        bound.lengths.data(), bound.formats.data(), 1);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        ServerFailure(failer, conn, result);
+        PQclear(result);
+        return nullptr;
+    }
+    return std::make_shared<TResult>(result);
+}
+
+const std::string* TZorvanePgDatabase::Prepared(ESP& failer, const std::string& sql, int params)
+{
     if (conn == nullptr) {
         failer.Fail(ESP_DATABASE_ERROR, "[DBERR=08003] not open");
         return nullptr;
@@ -893,7 +990,7 @@ std::shared_ptr<TZorvanePgDatabase::TResult> TZorvanePgDatabase::Run(
     auto found = prepared.find(sql);
     if (found == prepared.end()) {
         const std::string statement = "z" + std::to_string(prepared.size());
-        PGresult* made = PQprepare(conn, statement.c_str(), sql.c_str(), static_cast<int>(params.size()), nullptr);
+        PGresult* made = PQprepare(conn, statement.c_str(), sql.c_str(), params, nullptr);
         if (PQresultStatus(made) != PGRES_COMMAND_OK) {
             ServerFailure(failer, conn, made);
             PQclear(made);
@@ -902,22 +999,65 @@ std::shared_ptr<TZorvanePgDatabase::TResult> TZorvanePgDatabase::Run(
         PQclear(made);
         found = prepared.emplace(sql, statement).first;
     }
-    std::vector<const char*> values(params.size());
-    std::vector<int> lengths(params.size()), formats(params.size());
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        values[i] = params[i].null ? nullptr : params[i].bytes.c_str();
-        lengths[i] = static_cast<int>(params[i].bytes.size());
-        formats[i] = params[i].binary ? 1 : 0;
+    return &found->second;
+}
+
+std::vector<std::shared_ptr<TZorvanePgDatabase::TResult>> TZorvanePgDatabase::RunAll(
+    ESP& failer, const std::vector<TStatement>& statements)
+{
+    std::vector<const std::string*> names;
+    for (const TStatement& statement : statements) {
+        names.push_back(Prepared(failer, *statement.sql, static_cast<int>(statement.params.size())));
+        if (names.back() == nullptr)
+            return {};
     }
-    PGresult* result = PQexecPrepared(
-        conn, found->second.c_str(), static_cast<int>(params.size()), values.data(), lengths.data(), formats.data(), 1);
-    const ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        ServerFailure(failer, conn, result);
+    // Sent together and answered together: one wait for the server. The
+    // statements are few and small, so neither side's buffer fills while
+    // the other waits.
+    if (!PQenterPipelineMode(conn)) {
+        ServerFailure(failer, conn, nullptr);
+        return {};
+    }
+    bool sent = true;
+    for (std::size_t i = 0; sent && i < statements.size(); ++i) {
+        const TBound bound(statements[i].params);
+        sent = PQsendQueryPrepared(conn, names[i]->c_str(), static_cast<int>(statements[i].params.size()),
+                   bound.values.data(), bound.lengths.data(), bound.formats.data(), 1) == 1;
+    }
+    sent = sent && PQpipelineSync(conn) == 1;
+    std::vector<std::shared_ptr<TResult>> results;
+    bool failed = !sent;
+    // Every result up to the end of the exchange is read, whatever failed.
+    for (;;) {
+        PGresult* result = PQgetResult(conn);
+        if (result == nullptr) {
+            if (!sent || PQstatus(conn) != CONNECTION_OK)
+                break;
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(result);
+            break;
+        }
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            results.push_back(std::make_shared<TResult>(result));
+            continue;
+        }
+        if (!failed && status != PGRES_PIPELINE_ABORTED)
+            ServerFailure(failer, conn, result);
+        failed = true;
         PQclear(result);
-        return nullptr;
+        if (PQstatus(conn) != CONNECTION_OK)
+            break;
     }
-    return std::make_shared<TResult>(result);
+    PQexitPipelineMode(conn);
+    if (failed || results.size() != statements.size()) {
+        if (!failed)
+            ServerFailure(failer, conn, nullptr);
+        return {};
+    }
+    return results;
 }
 
 int TZorvanePgDatabase::LockRow(ESP& failer, const TLockKey& key)
@@ -1125,11 +1265,82 @@ int TZorvanePgDatabase::FindClassIdsByName(const char* className, std::vector<UL
     return 1;
 }
 
+void TZorvanePgDatabase::ForgetReadAhead()
+{
+    readAhead.reset();
+}
+
+TZorvanePgDatabase::TReadAhead* TZorvanePgDatabase::ReadAheadOf(ULONG32 cid)
+{
+    if (readAhead && readAhead->cid == cid && classTable->HoldsLockOn(cid))
+        return readAhead.get();
+    return nullptr;
+}
+
+int TZorvanePgDatabase::LoadClassLocked(ULONG32 cid)
+{
+    const TLockKey lock = classTable->RowLockKey(cid);
+    // A lock this handle holds already, or a transaction's, takes the path
+    // of the single steps.
+    if (!IsOpen() || txDepth > 0 || classTable->IsLocked() || lockRefs.count(lock) != 0)
+        return TZorvaneDatabase::LoadClassLocked(cid);
+    readAhead.reset();
+    // The lock first; each read after it has a snapshot of its own taken
+    // under the lock, so that it sees what the last holder wrote.
+    static const std::string sqlLock = "SELECT pg_try_advisory_lock($1::int4,$2::int4)";
+    const std::vector<TParam> key{LongParam(cid)};
+    std::vector<TStatement> statements{
+        {&sqlLock, {{std::to_string(std::get<1>(lock))}, {std::to_string(std::get<2>(lock))}}},
+        {&classTable->KeySql(), key}, {&dataTable->ClassSql(), key}, {&memberTable->ClassSql(), key},
+        {&textTable->ClassSql(), key}};
+    std::vector<std::shared_ptr<TResult>> results = RunAll(*this, statements);
+    if (results.empty())
+        return 0;
+    const bool got = results[0]->Rows() == 1 && !results[0]->Bytes(0, 0).empty() && results[0]->Bytes(0, 0)[0] != 0;
+    if (got)
+        lockRefs[lock] = 1;
+    const bool there = results[1]->Rows() == 1;
+    if (!classTable->Arrive(*results[1], got && there)) {
+        // The row is gone: the lock goes with it.
+        if (got) {
+            ESP quiet;
+            UnlockRow(quiet, lock, false);
+        }
+        return TheFailure(*classTable);
+    }
+    if (!got) {
+        classTable->Fail(ESP_LOCKING_VIOLATION);
+        return TheFailure(*classTable);
+    }
+    auto ahead = std::make_unique<TReadAhead>();
+    ahead->cid = cid;
+    TDataRecord& dataRecord = *GetDataRecord();
+    const TDataRecord keptData = dataRecord;
+    dataTable->ForRows(*results[2], [&](const TResult&, int) { ahead->data.push_back(dataRecord); });
+    dataRecord = keptData;
+    TMemberRecord& memberRecord = *GetMemberRecord();
+    const TMemberRecord keptMember = memberRecord;
+    memberTable->ForRows(*results[3], [&](const TResult&, int) { ahead->members.push_back(memberRecord); });
+    memberRecord = keptMember;
+    TTextRecord& textRecord = *GetTextRecord();
+    const TTextRecord keptText = textRecord;
+    textTable->ForRows(*results[4], [&](const TResult& result, int row) {
+        ahead->texts.push_back(TClassText{textRecord.iid, std::string(result.Bytes(row, 3))});
+    });
+    textRecord = keptText;
+    readAhead = std::move(ahead);
+    return 1;
+}
+
 int TZorvanePgDatabase::LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows)
 {
     rows.clear();
     if (cid == 0)
         cid = GetClassRecord()->cid;
+    if (TReadAhead* ahead = ReadAheadOf(cid)) {
+        rows = ahead->data;
+        return 1;
+    }
     TDataRecord& record = *GetDataRecord();
     const TDataRecord kept = record;
     const int ok = dataTable->ForClassRows(cid, [&](const TResult&, int) { rows.push_back(record); });
@@ -1142,6 +1353,10 @@ int TZorvanePgDatabase::LoadClassMemberRows(ULONG32 cid, std::vector<TMemberReco
     rows.clear();
     if (cid == 0)
         cid = GetClassRecord()->cid;
+    if (TReadAhead* ahead = ReadAheadOf(cid)) {
+        rows = ahead->members;
+        return 1;
+    }
     TMemberRecord& record = *GetMemberRecord();
     const TMemberRecord kept = record;
     const int ok = memberTable->ForClassRows(cid, [&](const TResult&, int) { rows.push_back(record); });
@@ -1154,6 +1369,10 @@ int TZorvanePgDatabase::LoadClassTexts(ULONG32 cid, std::vector<TClassText>& tex
     texts.clear();
     if (cid == 0)
         cid = GetClassRecord()->cid;
+    if (TReadAhead* ahead = ReadAheadOf(cid)) {
+        texts = ahead->texts;
+        return 1;
+    }
     TTextRecord& record = *GetTextRecord();
     const TTextRecord kept = record;
     const int ok = textTable->ForClassRows(cid, [&](const TResult& result, int row) {
@@ -1189,6 +1408,7 @@ int TZorvanePgDatabase::BeginTrans()
 {
     if (!IsOpen())
         return Fail(ESP_DATABASE_ERROR, "[DBERR=3034] not open");
+    readAhead.reset();
     if (txDepth == 0) {
         if (!ExecPlain(*this, "BEGIN"))
             return 0;
@@ -1208,6 +1428,7 @@ int TZorvanePgDatabase::BeginTrans()
 void TZorvanePgDatabase::EndTransactions()
 {
     txDepth = 0;
+    readAhead.reset();
     for (TZorvanePgTable* table : {classTable.get(), dataTable.get(), memberTable.get(), textTable.get()})
         table->TransactionEnded();
     std::vector<TLockKey> release;

@@ -89,7 +89,12 @@ public:
     int Open(int exclusive, int readOnly, const char* connect) override;
     // By the name column, in one statement.
     int FindClassIdsByName(const char* name, std::vector<ULONG32>& ids) override;
-    // Each in one statement.
+    // The lock and the row in one exchange with the server, which brings
+    // the class's Data, Member and Text rows with them: the loads of the
+    // class below are served from those while this handle holds the lock
+    // and has written nothing.
+    int LoadClassLocked(ULONG32 cid) override;
+    // Each in one statement (or served as said above).
     int LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows) override;
     int LoadClassMemberRows(ULONG32 cid, std::vector<TMemberRecord>& rows) override;
     int LoadClassTexts(ULONG32 cid, std::vector<TClassText>& texts) override;
@@ -119,6 +124,18 @@ public:
     // Runs a statement (prepared once per connection) with its parameters;
     // null with 1033 recorded in `failer` when the server refuses it.
     std::shared_ptr<TResult> Run(ESP& failer, const std::string& sql, const std::vector<TParam>& params);
+    // Runs the statements one after the other in one exchange with the
+    // server (each with a snapshot of its own, as if run one by one): their
+    // results in order, empty with 1033 recorded in `failer` when the server
+    // refuses one.
+    struct TStatement {
+        const std::string* sql;
+        std::vector<TParam> params;
+    };
+    std::vector<std::shared_ptr<TResult>> RunAll(ESP& failer, const std::vector<TStatement>& statements);
+    // This handle writes or lets go of the class row: what was read ahead
+    // for the class is no longer sure.
+    void ForgetReadAhead();
     // Row edit locks of this connection (see the head of the file).
     using TLockKey = std::tuple<int, std::int64_t, std::int64_t>;
     int LockRow(ESP& failer, const TLockKey& key);
@@ -129,6 +146,11 @@ public:
 
 private:
     int Connect(ESP& failer, int readOnly);
+    // The name of the prepared statement of `sql` (prepared on first use).
+    const std::string* Prepared(ESP& failer, const std::string& sql, int params);
+    // The rows of a class read with its lock (LoadClassLocked).
+    struct TReadAhead;
+    TReadAhead* ReadAheadOf(ULONG32 cid);
     void Disconnect();
     // Whether the four tables are there: 1 all, 0 none, -1 some (with a
     // failure: a damaged repository).
@@ -145,6 +167,7 @@ private:
     std::map<TLockKey, int> lockRefs;
     std::vector<TLockKey> heldToEnd;
     std::unique_ptr<TZorvanePgRecords> records;
+    std::unique_ptr<TReadAhead> readAhead;
     std::unique_ptr<TZorvanePgTable> classTable;
     std::unique_ptr<TZorvanePgTable> dataTable;
     std::unique_ptr<TZorvanePgTable> memberTable;
