@@ -17,6 +17,7 @@
 #include "model/classrecord.h"
 #include "model/itemrecords.h"
 #include "platform/dao/connection.h"
+#include "platform/dao/daoerror.h"
 
 namespace {
 
@@ -1224,16 +1225,61 @@ int TZorvanePgDatabase::Create()
     return ok;
 }
 
+namespace {
+
+// The refusal of a repository that is in use, in the words the SQLite
+// repository says it in.
+int InUse(ESP& failer, const char* name)
+{
+    try {
+        dao::Throw(DAOERR_FILE_IN_USE, name);
+    } catch (const CdbException& e) {
+        String why("[DBERR=");
+        why << static_cast<int>(DAOERR_FILE_IN_USE);
+        why += "] ";
+        why += e.Description();
+        return failer.Fail(ESP_DATABASE_ERROR, why);
+    }
+}
+
+}  // namespace
+
 int TZorvanePgDatabase::Delete()
 {
     if (openCount > 1)
-        return Fail(ESP_DATABASE_ERROR, "[DBERR=3051] the repository is open", name);
+        return InUse(*this, name);
     ForceClose();
     if (!Connect(*this, 0))
         return 0;
-    const int ok = ExecPlain(*this, "DROP TABLE IF EXISTS \"Text\",\"Member\",\"Data\",\"Class\"");
+    // Refused while another user is connected to the database: an open
+    // repository holds its connection, idle or not, and only the server's
+    // list of sessions shows an idle one (it holds no lock of the tables).
+    // The tables are locked first, so that a user who connects after the
+    // look waits for the drop and then finds no repository.
+    const int there = TablesThere(*this);
+    if (there == -1)
+        ClearError();
+    int ok = there != 0 && ExecPlain(*this, "BEGIN") &&
+             (there != 1 ||
+                 ExecPlain(*this, "LOCK TABLE \"Class\",\"Data\",\"Member\",\"Text\" IN ACCESS EXCLUSIVE MODE NOWAIT"));
+    if (ok) {
+        auto others = Run(*this,
+            "SELECT count(*) FROM pg_stat_activity WHERE datname=current_database() AND pid<>pg_backend_pid() AND "
+            "backend_type='client backend'",
+            {});
+        ok = others != nullptr;
+        if (ok && others->Long(0, 0) != 0)
+            ok = InUse(*this, name);
+    } else if (Status() == ESP_DATABASE_ERROR && DiagMsg() && std::strstr(DiagMsg(), "[DBERR=55P03]")) {
+        // Another user's transaction holds the tables.
+        ClearError();
+        InUse(*this, name);
+    }
+    ok = ok && ExecPlain(*this, "DROP TABLE IF EXISTS \"Text\",\"Member\",\"Data\",\"Class\"") &&
+         ExecPlain(*this, "COMMIT");
     Disconnect();
-    return ok;
+    // No tables: nothing to delete.
+    return ok || (there == 0 && !Error());
 }
 
 int TZorvanePgDatabase::Exists()

@@ -71,8 +71,10 @@ public:
     // a server), made there first (1022 when it exists).
     int Copy(TDbAlias& alias) override;
     int Create() override;
-    // Drops the four tables; refused (1033) while this handle has the
-    // repository open more than once.
+    // Drops the four tables; refused (1033 "[DBERR=3045] ...", as the SQLite
+    // repository refuses a file in use) while this handle has the
+    // repository open more than once or another session is connected to
+    // the database.
     int Delete() override;
     int Exists() override;
     int ForceClose() override;

@@ -33,3 +33,49 @@ TEST(ServerConnect, APasswordOrAnUnreadableStringIsRefused)
         EXPECT_EQ(status.Status(), row.accepted ? 0 : ESP_INVALID_INPUT);
     }
 }
+
+#include "kernel/status.h"
+#include "support/kernel/esp_failure.h"
+#include "support/kernel/system_fixture.h"
+
+// Deleting a server repository is refused while it is in use, as a SQLite
+// file is: while this handle has it open twice, and while another user's
+// handle (a connection of its own) has it open; the tables stay. Once the
+// other handle is closed the delete goes through.
+TEST(ServerDelete, IsRefusedWhileAnotherConnectionHasTheRepositoryOpen)
+{
+    if (std::string why = ZrvnTestServerMissing(); !why.empty())
+        GTEST_SKIP() << why;
+    TSystemFixture sys;
+    ASSERT_TRUE(sys.Ready()) << sys.Why();
+    TDbAlias alias;
+    std::string why;
+    std::unique_ptr<TZorvaneDatabase> db = ZrvnTestRepository(sys.System(), true, "", alias, why);
+    ASSERT_TRUE(db) << why;
+    const std::string connect = alias.strDatabaseDir.C_Str();
+    const std::string inUse = "[DBERR=3045] Could not use '" + connect + "'; the database is open.";
+    const std::string tables = "SELECT count(*) FROM pg_tables WHERE tablename IN ('Class','Data','Member','Text')";
+
+    // This handle open twice.
+    ASSERT_TRUE(db->Open(0, 0, nullptr)) << EspFailure(*db);
+    EXPECT_FALSE(db->Delete());
+    EXPECT_EQ(db->Status(), ESP_DATABASE_ERROR);
+    EXPECT_EQ(std::string(db->DiagMsg() ? db->DiagMsg() : ""), inUse);
+    db->ClearError();
+    ASSERT_TRUE(db->ForceClose());
+
+    // Another user's handle, open (its connection idle) or holding a class.
+    TZorvanePgDatabase other(&sys.System());
+    ASSERT_TRUE(other.AttachToAlias(alias));
+    ASSERT_TRUE(other.Open(0, 0, nullptr)) << EspFailure(other);
+    EXPECT_FALSE(db->Delete());
+    EXPECT_EQ(db->Status(), ESP_DATABASE_ERROR);
+    EXPECT_EQ(std::string(db->DiagMsg() ? db->DiagMsg() : ""), inUse);
+    db->ClearError();
+    EXPECT_EQ(ZrvnServerSays(connect, tables), "4");
+
+    ASSERT_TRUE(other.Close());
+    EXPECT_TRUE(db->Delete()) << EspFailure(*db);
+    EXPECT_EQ(ZrvnServerSays(connect, tables), "0");
+    EXPECT_FALSE(db->Exists());
+}
