@@ -129,6 +129,21 @@ public:
     const std::string& KeySql() const { return sqlKey; }
     const std::string& ClassSql() const { return sqlClass; }
     TZorvanePgDatabase::TLockKey RowLockKey(ULONG32 cid) const { return LockKey(cid, 0); }
+    // The rows added and held back (see AddWith), handed over as inserts to
+    // write, or dropped with their transaction.
+    bool HoldsRows() const { return !held.empty(); }
+    void TakeHeldRows(std::vector<TZorvanePgDatabase::TStatement>& inserts)
+    {
+        for (THeld& row : held)
+            inserts.push_back({&sqlInsert[1], std::move(row.params)});
+        held.clear();
+        heldAt.clear();
+    }
+    void DropHeldRows()
+    {
+        held.clear();
+        heldAt.clear();
+    }
     bool HoldsLockOn(ULONG32 cid) const { return locked && !lockedUnseen && lockedKey[0] == cid; }
     // Each row of `result` decoded into the row record for `take`; the
     // record ends cleared.
@@ -208,6 +223,14 @@ private:
     bool lockedUnseen = false;
     // The keys of the rows this handle added in the open transaction.
     std::set<std::pair<ULONG32, ULONG32>> addedHere;
+    // Rows added in the open transaction under free keys, not written yet:
+    // an update of one changes the held row; the handle's next statement
+    // writes them first.
+    struct THeld {
+        std::vector<TZorvanePgDatabase::TParam> params;
+    };
+    std::vector<THeld> held;
+    std::map<std::pair<ULONG32, ULONG32>, std::size_t> heldAt;
     // Text items.
     bool textOpen = false;
     int readMark = 0;
@@ -517,13 +540,27 @@ int TZorvanePgTable::AddWith(const std::string* text)
     std::vector<TZorvanePgDatabase::TParam> params = RecordParams();
     if (layout.tableNumber == 3)
         params.push_back(BytesParam(text ? *text : std::string()));
-    auto result = Run(sqlInsert[db->InTransaction()], params);
-    if (!result)
+    const ULONG32 cid = GetClassId(), iid = GetItemId();
+    const int free =
+        layout.tableNumber != 0 && db->InTransaction() ? db->KeyIsFree(*this, layout.tableNumber, cid, iid) : 0;
+    if (free < 0)
         return 0;
-    if (result->Changed() == 0)
-        return Fail(ESP_KEY_VIOLATION);
-    key[0] = GetClassId();
-    key[1] = GetItemId();
+    if (free) {
+        // Held back until the handle's next statement: the update that
+        // links it into its list mostly comes first and changes it here.
+        heldAt[{cid, iid}] = held.size();
+        held.push_back({std::move(params)});
+    } else {
+        auto result = Run(sqlInsert[db->InTransaction()], params);
+        if (!result)
+            return 0;
+        if (result->Changed() == 0)
+            return Fail(ESP_KEY_VIOLATION);
+        if (layout.tableNumber != 0)
+            db->Added(layout.tableNumber, cid, iid);
+    }
+    key[0] = cid;
+    key[1] = iid;
     if (db->InTransaction())
         addedHere.insert({key[0], key[1]});
     bof = eof = false;
@@ -534,6 +571,22 @@ int TZorvanePgTable::AddWith(const std::string* text)
 
 int TZorvanePgTable::UpdateRecord()
 {
+    const auto heldRow = heldAt.find({GetClassId(), GetItemId()});
+    if (heldRow != heldAt.end() &&
+        (!locked || (lockedKey[0] == heldRow->first.first && lockedKey[1] == heldRow->first.second))) {
+        // Not written yet: the held row becomes the record (and the text).
+        std::vector<TZorvanePgDatabase::TParam>& params = held[heldRow->second].params;
+        TZorvanePgDatabase::TParam text = layout.tableNumber == 3 ? params.back() : TZorvanePgDatabase::TParam{};
+        params = RecordParams();
+        if (layout.tableNumber == 3)
+            params.push_back(appending ? BytesParam(appended) : std::move(text));
+        key[0] = heldRow->first.first;
+        key[1] = heldRow->first.second;
+        bof = eof = deletedHere = cached = false;
+        onRow = true;
+        db->ForgetReadAhead();
+        return EndEdit();
+    }
     if (!locked) {
         const ULONG32 cid = GetClassId(), iid = GetItemId();
         if (layout.tableNumber != 0 && db->InTransaction() && addedHere.count({cid, iid}) != 0) {
@@ -900,6 +953,8 @@ int TZorvanePgDatabase::Connect(ESP& failer, int readOnly)
 
 void TZorvanePgDatabase::Disconnect()
 {
+    DropHeldRows();
+    ForgetLastIds();
     if (conn != nullptr) {
         // The server lets go of the locks when the connection's process
         // ends, which is after the connection is gone here: let go of them
@@ -955,6 +1010,8 @@ int TZorvanePgDatabase::ExecPlain(ESP& failer, const char* sql)
 {
     if (conn == nullptr)
         return failer.Fail(ESP_DATABASE_ERROR, "[DBERR=08003] not open");
+    if (!writingHeld && !WriteHeldRows(failer))
+        return 0;
     PGresult* result = PQexec(conn, sql);
     const ExecStatusType status = PQresultStatus(result);
     const int ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
@@ -967,6 +1024,8 @@ int TZorvanePgDatabase::ExecPlain(ESP& failer, const char* sql)
 std::shared_ptr<TZorvanePgDatabase::TResult> TZorvanePgDatabase::Run(
     ESP& failer, const std::string& sql, const std::vector<TParam>& params)
 {
+    if (!writingHeld && !WriteHeldRows(failer))
+        return nullptr;
     const std::string* statement = Prepared(failer, sql, static_cast<int>(params.size()));
     if (statement == nullptr)
         return nullptr;
@@ -1006,6 +1065,8 @@ const std::string* TZorvanePgDatabase::Prepared(ESP& failer, const std::string& 
 std::vector<std::shared_ptr<TZorvanePgDatabase::TResult>> TZorvanePgDatabase::RunAll(
     ESP& failer, const std::vector<TStatement>& statements)
 {
+    if (!writingHeld && !WriteHeldRows(failer))
+        return {};
     std::vector<const std::string*> names;
     for (const TStatement& statement : statements) {
         names.push_back(Prepared(failer, *statement.sql, static_cast<int>(statement.params.size())));
@@ -1311,6 +1372,63 @@ int TZorvanePgDatabase::FindClassIdsByName(const char* className, std::vector<UL
     return 1;
 }
 
+int TZorvanePgDatabase::KeyIsFree(ESP& failer, int table, ULONG32 cid, ULONG32 iid)
+{
+    if (lastIdsOf != cid || cid == 0) {
+        auto result = Run(failer,
+            "SELECT (SELECT coalesce(max(\"iid\"),0) FROM \"Data\" WHERE \"cid\"=$1::int8),"
+            "(SELECT coalesce(max(\"iid\"),0) FROM \"Member\" WHERE \"cid\"=$1::int8),"
+            "(SELECT coalesce(max(\"iid\"),0) FROM \"Text\" WHERE \"cid\"=$1::int8)",
+            {LongParam(cid)});
+        if (!result)
+            return -1;
+        for (int i = 0; i < 3; ++i)
+            lastIds[i + 1] = result->Long(0, i);
+        lastIdsOf = cid;
+    }
+    if (iid <= lastIds[table])
+        return 0;
+    lastIds[table] = iid;
+    return 1;
+}
+
+void TZorvanePgDatabase::Added(int table, ULONG32 cid, ULONG32 iid)
+{
+    if (lastIdsOf == cid && iid > lastIds[table])
+        lastIds[table] = iid;
+}
+
+int TZorvanePgDatabase::WriteHeldRows(ESP& failer)
+{
+    std::vector<TStatement> inserts;
+    for (TZorvanePgTable* table : {dataTable.get(), memberTable.get(), textTable.get()})
+        table->TakeHeldRows(inserts);
+    if (inserts.empty())
+        return 1;
+    writingHeld = true;
+    // A few hundred at a time, so that neither side's buffer fills while
+    // the other waits.
+    constexpr std::size_t kAtOnce = 256;
+    int ok = 1;
+    for (std::size_t from = 0; ok && from < inserts.size(); from += kAtOnce) {
+        const std::vector<TStatement> some(inserts.begin() + static_cast<std::ptrdiff_t>(from),
+            inserts.begin() + static_cast<std::ptrdiff_t>(std::min(inserts.size(), from + kAtOnce)));
+        std::vector<std::shared_ptr<TResult>> results = RunAll(failer, some);
+        ok = !results.empty();
+        for (std::size_t i = 0; ok && i < results.size(); ++i)
+            if (results[i]->Changed() == 0)
+                ok = failer.Fail(ESP_KEY_VIOLATION);
+    }
+    writingHeld = false;
+    return ok;
+}
+
+void TZorvanePgDatabase::DropHeldRows()
+{
+    for (TZorvanePgTable* table : {dataTable.get(), memberTable.get(), textTable.get()})
+        table->DropHeldRows();
+}
+
 void TZorvanePgDatabase::ForgetReadAhead()
 {
     readAhead.reset();
@@ -1475,6 +1593,8 @@ void TZorvanePgDatabase::EndTransactions()
 {
     txDepth = 0;
     readAhead.reset();
+    DropHeldRows();
+    ForgetLastIds();
     for (TZorvanePgTable* table : {classTable.get(), dataTable.get(), memberTable.get(), textTable.get()})
         table->TransactionEnded();
     std::vector<TLockKey> release;
@@ -1493,7 +1613,12 @@ int TZorvanePgDatabase::CommitTrans()
         --txDepth;
         return ExecPlain(*this, ("RELEASE SAVEPOINT z" + std::to_string(txDepth)).c_str());
     }
-    const int ok = ExecPlain(*this, "COMMIT");
+    // Rows held back that cannot be written undo the transaction.
+    const int ok = WriteHeldRows(*this) ? ExecPlain(*this, "COMMIT") : 0;
+    if (!ok) {
+        ESP quiet;
+        ExecPlain(quiet, "ROLLBACK");
+    }
     EndTransactions();
     return ok;
 }
@@ -1504,12 +1629,14 @@ int TZorvanePgDatabase::Rollback()
         return Fail(ESP_DATABASE_ERROR, "[DBERR=3034] no transaction");
     for (TZorvanePgTable* table : {classTable.get(), dataTable.get(), memberTable.get(), textTable.get()})
         table->Forget();
+    ForgetLastIds();
     if (txDepth > 1) {
         --txDepth;
         const std::string savepoint = "z" + std::to_string(txDepth);
         return ExecPlain(*this, ("ROLLBACK TO SAVEPOINT " + savepoint).c_str()) &&
                ExecPlain(*this, ("RELEASE SAVEPOINT " + savepoint).c_str());
     }
+    DropHeldRows();
     const int ok = ExecPlain(*this, "ROLLBACK");
     EndTransactions();
     return ok;

@@ -143,6 +143,17 @@ public:
     int LockRow(ESP& failer, const TLockKey& key);
     int UnlockRow(ESP& failer, const TLockKey& key, bool holdInTransaction);
     int InTransaction() const { return txDepth > 0; }
+    // Inside a transaction: whether no row of table `table` (1 Data, 2
+    // Member, 3 Text) has key (cid, iid) nor will have one but by this
+    // handle: an id above every id of the class in that table (read once per
+    // class; the transaction's writers' lock keeps other writers out); -1
+    // with the failure in `failer`. `Added` notes a row added at once.
+    int KeyIsFree(ESP& failer, int table, ULONG32 cid, ULONG32 iid);
+    void Added(int table, ULONG32 cid, ULONG32 iid);
+    // Writes the rows the tables hold back (rows added in the transaction
+    // with free keys, written with the handle's next statement), in few
+    // exchanges with the server.
+    int WriteHeldRows(ESP& failer);
     // The writers' lock of the database, as the subquery a write joins.
     static const char* WriterLockSubquery();
 
@@ -158,6 +169,8 @@ private:
     // failure: a damaged repository).
     int TablesThere(ESP& failer);
     int ExecPlain(ESP& failer, const char* sql);
+    void DropHeldRows();
+    void ForgetLastIds() { lastIdsOf = 0; }
     void EndTransactions();
     int CloseTables();
 
@@ -170,6 +183,11 @@ private:
     std::vector<TLockKey> heldToEnd;
     std::unique_ptr<TZorvanePgRecords> records;
     std::unique_ptr<TReadAhead> readAhead;
+    // The highest item id of class `lastIdsOf` in the Data, Member and Text
+    // tables (KeyIsFree), 0 for none.
+    ULONG32 lastIdsOf = 0;
+    ULONG32 lastIds[4] = {0, 0, 0, 0};
+    bool writingHeld = false;
     std::unique_ptr<TZorvanePgTable> classTable;
     std::unique_ptr<TZorvanePgTable> dataTable;
     std::unique_ptr<TZorvanePgTable> memberTable;
