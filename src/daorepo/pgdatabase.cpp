@@ -24,6 +24,9 @@ namespace {
 // Advisory lock tags: the Class rows (tag, cid) and the writers' lock.
 constexpr std::int64_t kClassRowTag = 0x5A525643;  // "ZRVC"
 constexpr std::int64_t kWriterTag = 0x5A525657;    // "ZRVW"
+// The use of the repository: shared by every open handle, taken alone by a
+// delete.
+constexpr std::uint32_t kInUseTag = 0x5A525655;  // "ZRVU"
 
 std::string Quoted(const char* identifier)
 {
@@ -963,12 +966,13 @@ void TZorvanePgDatabase::Disconnect()
             ESP quiet;
             if (txDepth > 0)
                 ExecPlain(quiet, "ROLLBACK");
-            if (!lockRefs.empty() || !heldToEnd.empty())
+            if (holdsInUse || !lockRefs.empty() || !heldToEnd.empty())
                 ExecPlain(quiet, "SELECT pg_advisory_unlock_all()");
         }
         PQfinish(conn);
     }
     conn = nullptr;
+    holdsInUse = false;
     readAhead.reset();
     prepared.clear();
     lockRefs.clear();
@@ -1197,6 +1201,12 @@ int TZorvanePgDatabase::Open(int, int readOnly, const char*)
     }
     if (!Connect(*this, readOnly))
         return 0;
+    const std::string inUse = "SELECT pg_advisory_lock_shared(" + std::to_string(kInUseTag) + ",0)";
+    if (!ExecPlain(*this, inUse.c_str())) {
+        Disconnect();
+        return 0;
+    }
+    holdsInUse = true;
     const int there = TablesThere(*this);
     if (there != 1) {
         if (there == 0)
@@ -1312,29 +1322,19 @@ int TZorvanePgDatabase::Delete()
     ForceClose();
     if (!Connect(*this, 0))
         return 0;
-    // Refused while another user is connected to the database: an open
-    // repository holds its connection, idle or not, and only the server's
-    // list of sessions shows an idle one (it holds no lock of the tables).
-    // The tables are locked first, so that a user who connects after the
-    // look waits for the drop and then finds no repository.
+    // Refused while another handle has the repository open: each open
+    // handle holds the shared lock of the repository's use, which the
+    // delete takes alone for its transaction. A handle that opens it
+    // meanwhile waits for the drop and then finds no repository.
     const int there = TablesThere(*this);
     if (there == -1)
         ClearError();
-    int ok = there != 0 && ExecPlain(*this, "BEGIN") &&
-             (there != 1 ||
-                 ExecPlain(*this, "LOCK TABLE \"Class\",\"Data\",\"Member\",\"Text\" IN ACCESS EXCLUSIVE MODE NOWAIT"));
+    int ok = there != 0 && ExecPlain(*this, "BEGIN");
     if (ok) {
-        auto others = Run(*this,
-            "SELECT count(*) FROM pg_stat_activity WHERE datname=current_database() AND pid<>pg_backend_pid() AND "
-            "backend_type='client backend'",
-            {});
-        ok = others != nullptr;
-        if (ok && others->Long(0, 0) != 0)
+        auto alone = Run(*this, "SELECT pg_try_advisory_xact_lock($1::int4,0)", {LongParam(kInUseTag)});
+        ok = alone != nullptr;
+        if (ok && (alone->Bytes(0, 0).empty() || alone->Bytes(0, 0)[0] == 0))
             ok = InUse(*this, name);
-    } else if (Status() == ESP_DATABASE_ERROR && DiagMsg() && std::strstr(DiagMsg(), "[DBERR=55P03]")) {
-        // Another user's transaction holds the tables.
-        ClearError();
-        InUse(*this, name);
     }
     ok = ok && ExecPlain(*this, "DROP TABLE IF EXISTS \"Text\",\"Member\",\"Data\",\"Class\"") &&
          ExecPlain(*this, "COMMIT");

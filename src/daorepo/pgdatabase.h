@@ -73,8 +73,7 @@ public:
     int Create() override;
     // Drops the four tables; refused (1033 "[DBERR=3045] ...", as the SQLite
     // repository refuses a file in use) while this handle has the
-    // repository open more than once or another session is connected to
-    // the database.
+    // repository open more than once or another handle has it open.
     int Delete() override;
     int Exists() override;
     int ForceClose() override;
@@ -188,6 +187,8 @@ private:
     ULONG32 lastIdsOf = 0;
     ULONG32 lastIds[4] = {0, 0, 0, 0};
     bool writingHeld = false;
+    // The shared lock of the repository's use is held (while open).
+    bool holdsInUse = false;
     std::unique_ptr<TZorvanePgTable> classTable;
     std::unique_ptr<TZorvanePgTable> dataTable;
     std::unique_ptr<TZorvanePgTable> memberTable;

@@ -64,7 +64,7 @@ TEST(ServerDelete, IsRefusedWhileAnotherConnectionHasTheRepositoryOpen)
     db->ClearError();
     ASSERT_TRUE(db->ForceClose());
 
-    // Another user's handle, open (its connection idle) or holding a class.
+    // Another user's handle, open with a connection of its own.
     TZorvanePgDatabase other(&sys.System());
     ASSERT_TRUE(other.AttachToAlias(alias));
     ASSERT_TRUE(other.Open(0, 0, nullptr)) << EspFailure(other);
