@@ -1496,6 +1496,27 @@ int TZorvanePgDatabase::LoadClassLocked(ULONG32 cid)
     return 1;
 }
 
+int TZorvanePgDatabase::FindClassNames(const std::vector<ULONG32>& ids, std::vector<std::string>& names)
+{
+    names.clear();
+    if (ids.empty())
+        return 1;
+    std::string array = "{";
+    for (ULONG32 cid : ids)
+        array += (array.size() > 1 ? "," : "") + std::to_string(cid);
+    array += "}";
+    auto result = Run(*this, "SELECT \"cid\",\"szName\" FROM \"Class\" WHERE \"cid\"=ANY($1::int8[])", {{array}});
+    if (!result)
+        return 0;
+    std::map<ULONG32, std::string_view> found;
+    for (int row = 0; row < result->Rows(); ++row)
+        found.emplace(result->Long(row, 0), result->Bytes(row, 1));
+    for (ULONG32 cid : ids)
+        if (auto at = found.find(cid); at != found.end())
+            names.emplace_back(at->second);
+    return 1;
+}
+
 int TZorvanePgDatabase::LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows)
 {
     rows.clear();

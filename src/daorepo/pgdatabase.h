@@ -90,6 +90,7 @@ public:
     int Open(int exclusive, int readOnly, const char* connect) override;
     // By the name column, in one statement.
     int FindClassIdsByName(const char* name, std::vector<ULONG32>& ids) override;
+    int FindClassNames(const std::vector<ULONG32>& ids, std::vector<std::string>& names) override;
     // The lock and the row in one exchange with the server, which brings
     // the class's Data, Member and Text rows with them: the loads of the
     // class below are served from those while this handle holds the lock
