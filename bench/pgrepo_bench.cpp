@@ -6,8 +6,9 @@
 // starts one of its own in a scratch folder). Imports the DX file into a
 // fresh server repository by class name (the DX reader and the update
 // engine, as every import stores it), against a plain libpq insert of the
-// same rows into a fresh database with the same tables (prepared INSERTs in
-// one transaction); exports every class into the output DX file, against
+// same rows into a fresh database with the same tables and indexes
+// (prepared INSERTs, a transaction for each class, as the repository stores
+// a class); exports every class into the output DX file, against
 // plain SELECTs of the same rows in key order written to a file. Each runs
 // three times in turn and is given as its best; the ratios are what to
 // compare (the machine is shared). The databases are dropped at the end.
@@ -95,36 +96,40 @@ bool Exec(PGconn* conn, const char* sql)
     return ok;
 }
 
-// Inserts the records by the table's bindings, numbers as text and texts as
-// bytes (empty as NULL), as the repository stores them.
-template <class Table, class Record>
-bool InsertAll(PGconn* conn, const char* table, const std::vector<Record>& rows, const std::string* texts = nullptr)
-{
-    const int bound = static_cast<int>(std::size(Table::aBindings));
-    const int columns = bound + (texts ? 1 : 0);
-    std::string sql = std::string("INSERT INTO \"") + table + "\" (";
-    std::string values;
-    for (int i = 0; i < columns; ++i) {
-        const bool text = i == bound;
-        const DAORSETBINDING* b = text ? nullptr : &Table::aBindings[i];
-        sql += std::string(i ? "," : "") + "\"" + (text ? "Text" : Table::CreateFieldDefs[b->index].name) + "\"";
-        values += std::string(i ? "," : "") + "$" + std::to_string(i + 1) +
-                  (!text && b->type == dbBindI4 ? "::int8" : "::bytea");
+// Inserts records of one table by the table's bindings, numbers as text and
+// texts as bytes (empty as NULL), as the repository stores them, by a
+// statement prepared once.
+template <class Table, class Record> class TInserter {
+public:
+    TInserter(PGconn* conn, const char* table, bool withText) : conn(conn), table(table)
+    {
+        bound = static_cast<int>(std::size(Table::aBindings));
+        columns = bound + (withText ? 1 : 0);
+        std::string sql = std::string("INSERT INTO \"") + table + "\" (";
+        std::string values;
+        for (int i = 0; i < columns; ++i) {
+            const bool text = i == bound;
+            const DAORSETBINDING* b = text ? nullptr : &Table::aBindings[i];
+            sql += std::string(i ? "," : "") + "\"" + (text ? "Text" : Table::CreateFieldDefs[b->index].name) + "\"";
+            values += std::string(i ? "," : "") + "$" + std::to_string(i + 1) +
+                      (!text && b->type == dbBindI4 ? "::int8" : "::bytea");
+        }
+        sql += ") VALUES (" + values + ")";
+        PGresult* made = PQprepare(conn, table, sql.c_str(), columns, nullptr);
+        prepared = PQresultStatus(made) == PGRES_COMMAND_OK;
+        PQclear(made);
+        held.resize(columns);
+        value.resize(columns);
+        length.resize(columns);
+        format.resize(columns);
     }
-    sql += ") VALUES (" + values + ")";
-    PGresult* made = PQprepare(conn, table, sql.c_str(), columns, nullptr);
-    const bool prepared = PQresultStatus(made) == PGRES_COMMAND_OK;
-    PQclear(made);
-    if (!prepared)
-        return false;
-    std::vector<std::string> held(columns);
-    std::vector<const char*> value(columns);
-    std::vector<int> length(columns), format(columns);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        const char* bytes = reinterpret_cast<const char*>(&rows[row]);
+    bool Prepared() const { return prepared; }
+    bool Insert(const Record& record, const std::string* text)
+    {
+        const char* bytes = reinterpret_cast<const char*>(&record);
         for (int i = 0; i < columns; ++i) {
             if (i == bound) {
-                held[i] = texts[row];
+                held[i] = *text;
                 format[i] = 1;
             } else if (Table::aBindings[i].type == dbBindI4) {
                 std::uint32_t number;
@@ -142,29 +147,50 @@ bool InsertAll(PGconn* conn, const char* table, const std::vector<Record>& rows,
         PGresult* result = PQexecPrepared(conn, table, columns, value.data(), length.data(), format.data(), 0);
         const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
         PQclear(result);
-        if (!ok)
-            return false;
+        return ok;
     }
-    return true;
-}
 
-// The rows into the empty tables of `connect` in one transaction.
+private:
+    PGconn* conn;
+    const char* table;
+    int bound = 0, columns = 0;
+    bool prepared = false;
+    std::vector<std::string> held;
+    std::vector<const char*> value;
+    std::vector<int> length, format;
+};
+
+// The rows into the empty tables of `connect`, a transaction for each class
+// with its rows, as the repository stores a class.
 bool ServerInsert(const std::string& connect, const TRepositoryRows& rows, std::string& error)
 {
     PGconn* conn = PQconnectdb(connect.c_str());
-    std::vector<TTextRecord> textRows;
-    std::vector<std::string> texts;
-    for (const auto& text : rows.texts) {
-        textRows.push_back(text.first);
-        texts.push_back(text.second);
+    bool ok = PQstatus(conn) == CONNECTION_OK;
+    TInserter<TZorvaneDaoClassTable, TClassRecord> classes(conn, "Class", false);
+    TInserter<TZorvaneDaoDataTable, TDataRecord> data(conn, "Data", false);
+    TInserter<TZorvaneDaoMemberTable, TMemberRecord> members(conn, "Member", false);
+    TInserter<TZorvaneDaoTextTable, TTextRecord> texts(conn, "Text", true);
+    ok = ok && classes.Prepared() && data.Prepared() && members.Prepared() && texts.Prepared();
+    // Each table's rows are in key order, so a class's rows follow each other.
+    std::size_t d = 0, m = 0, t = 0;
+    for (const TClassRecord& cls : rows.classes) {
+        if (!ok)
+            break;
+        ok = Exec(conn, "BEGIN") && classes.Insert(cls, nullptr);
+        for (; ok && d < rows.data.size() && rows.data[d].cid == cls.cid; ++d)
+            ok = data.Insert(rows.data[d], nullptr);
+        for (; ok && m < rows.members.size() && rows.members[m].cid == cls.cid; ++m)
+            ok = members.Insert(rows.members[m], nullptr);
+        for (; ok && t < rows.texts.size() && rows.texts[t].first.cid == cls.cid; ++t)
+            ok = texts.Insert(rows.texts[t].first, &rows.texts[t].second);
+        ok = ok && Exec(conn, "COMMIT");
     }
-    const bool ok = PQstatus(conn) == CONNECTION_OK && Exec(conn, "BEGIN") &&
-                    InsertAll<TZorvaneDaoClassTable>(conn, "Class", rows.classes) &&
-                    InsertAll<TZorvaneDaoDataTable>(conn, "Data", rows.data) &&
-                    InsertAll<TZorvaneDaoMemberTable>(conn, "Member", rows.members) &&
-                    InsertAll<TZorvaneDaoTextTable>(conn, "Text", textRows, texts.data()) && Exec(conn, "COMMIT");
-    if (!ok)
+    if (ok && (d != rows.data.size() || m != rows.members.size() || t != rows.texts.size())) {
+        ok = false;
+        error = "rows of no class";
+    } else if (!ok) {
         error = PQerrorMessage(conn);
+    }
     PQfinish(conn);
     return ok;
 }
@@ -251,7 +277,7 @@ int main(int argc, char** argv)
     std::printf("%zu classes, %zu member functions, %zu data rows, %zu text items: %zu rows (best of 3 rounds)\n",
         rows.classes.size(), rows.members.size(), rows.data.size(), rows.texts.size(), rows.Count());
     Line("import", importTime, "by class name into the server: DX reader and update engine");
-    Line("raw", rawTime, "the same rows by prepared libpq INSERTs in one transaction");
+    Line("raw", rawTime, "the same rows by prepared libpq INSERTs, a transaction per class");
     Ratio("import", importTime, rawTime, "raw");
     Line("export", exportTime, std::string("every class into ") + output);
     Line("select", selectTime, "the same rows by plain SELECTs into a file");

@@ -24,6 +24,8 @@ PACKAGES=(
   # PostgreSQL server of their own (scripts/pgserver.sh).
   libpq-dev
   postgresql
+  # The test server's self-signed certificate for the TLS test (scripts/pgserver.sh).
+  openssl
   python3
   zlib1g
   tzdata

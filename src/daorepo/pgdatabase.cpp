@@ -17,12 +17,16 @@
 #include "model/classrecord.h"
 #include "model/itemrecords.h"
 #include "platform/dao/connection.h"
+#include "platform/dao/daoerror.h"
 
 namespace {
 
 // Advisory lock tags: the Class rows (tag, cid) and the writers' lock.
 constexpr std::int64_t kClassRowTag = 0x5A525643;  // "ZRVC"
 constexpr std::int64_t kWriterTag = 0x5A525657;    // "ZRVW"
+// The use of the repository: shared by every open handle, taken alone by a
+// delete.
+constexpr std::uint32_t kInUseTag = 0x5A525655;  // "ZRVU"
 
 std::string Quoted(const char* identifier)
 {
@@ -67,6 +71,13 @@ struct TZorvanePgDatabase::TResult {
     int Changed() const { return std::atoi(PQcmdTuples(result)); }
 
     PGresult* result;
+};
+
+struct TZorvanePgDatabase::TReadAhead {
+    ULONG32 cid = 0;
+    std::vector<TDataRecord> data;
+    std::vector<TMemberRecord> members;
+    std::vector<TClassText> texts;
 };
 
 // ---------------------------------------------------------------------------
@@ -117,6 +128,33 @@ public:
     int ForClassRows(ULONG32 cid, const std::function<void(const TZorvanePgDatabase::TResult&, int)>& take);
     // A rollback: what was read may be gone.
     void Forget() { cached = false; }
+    // What LoadClassLocked runs: the row by its key, the rows of a class.
+    const std::string& KeySql() const { return sqlKey; }
+    const std::string& ClassSql() const { return sqlClass; }
+    TZorvanePgDatabase::TLockKey RowLockKey(ULONG32 cid) const { return LockKey(cid, 0); }
+    // The rows added and held back (see AddWith), handed over as inserts to
+    // write, or dropped with their transaction.
+    bool HoldsRows() const { return !held.empty(); }
+    void TakeHeldRows(std::vector<TZorvanePgDatabase::TStatement>& inserts)
+    {
+        for (THeld& row : held)
+            inserts.push_back({&sqlInsert[1], std::move(row.params)});
+        held.clear();
+        heldAt.clear();
+    }
+    void DropHeldRows()
+    {
+        held.clear();
+        heldAt.clear();
+    }
+    bool HoldsLockOn(ULONG32 cid) const { return locked && !lockedUnseen && lockedKey[0] == cid; }
+    // Each row of `result` decoded into the row record for `take`; the
+    // record ends cleared.
+    void ForRows(const TZorvanePgDatabase::TResult& result,
+        const std::function<void(const TZorvanePgDatabase::TResult&, int)>& take);
+    // The cursor as a seek that read `result` leaves it (2300 without a
+    // row); `lockedNow`: as LockRecord and GetRecord then leave it too.
+    int Arrive(const TZorvanePgDatabase::TResult& result, bool lockedNow);
     // The outermost transaction ended (committed or rolled back).
     void TransactionEnded();
 
@@ -188,6 +226,14 @@ private:
     bool lockedUnseen = false;
     // The keys of the rows this handle added in the open transaction.
     std::set<std::pair<ULONG32, ULONG32>> addedHere;
+    // Rows added in the open transaction under free keys, not written yet:
+    // an update of one changes the held row; the handle's next statement
+    // writes them first.
+    struct THeld {
+        std::vector<TZorvanePgDatabase::TParam> params;
+    };
+    std::vector<THeld> held;
+    std::map<std::pair<ULONG32, ULONG32>, std::size_t> heldAt;
     // Text items.
     bool textOpen = false;
     int readMark = 0;
@@ -456,6 +502,8 @@ int TZorvanePgTable::EndEdit()
     if (!locked)
         return 1;
     locked = 0;
+    if (layout.tableNumber == 0)
+        db->ForgetReadAhead();
     if (lockedUnseen) {
         lockedUnseen = false;
         return 1;
@@ -491,16 +539,31 @@ int TZorvanePgTable::AddWith(const std::string* text)
 {
     if (!EndEdit())
         return 0;
+    db->ForgetReadAhead();
     std::vector<TZorvanePgDatabase::TParam> params = RecordParams();
     if (layout.tableNumber == 3)
         params.push_back(BytesParam(text ? *text : std::string()));
-    auto result = Run(sqlInsert[db->InTransaction()], params);
-    if (!result)
+    const ULONG32 cid = GetClassId(), iid = GetItemId();
+    const int free =
+        layout.tableNumber != 0 && db->InTransaction() ? db->KeyIsFree(*this, layout.tableNumber, cid, iid) : 0;
+    if (free < 0)
         return 0;
-    if (result->Changed() == 0)
-        return Fail(ESP_KEY_VIOLATION);
-    key[0] = GetClassId();
-    key[1] = GetItemId();
+    if (free) {
+        // Held back until the handle's next statement: the update that
+        // links it into its list mostly comes first and changes it here.
+        heldAt[{cid, iid}] = held.size();
+        held.push_back({std::move(params)});
+    } else {
+        auto result = Run(sqlInsert[db->InTransaction()], params);
+        if (!result)
+            return 0;
+        if (result->Changed() == 0)
+            return Fail(ESP_KEY_VIOLATION);
+        if (layout.tableNumber != 0)
+            db->Added(layout.tableNumber, cid, iid);
+    }
+    key[0] = cid;
+    key[1] = iid;
     if (db->InTransaction())
         addedHere.insert({key[0], key[1]});
     bof = eof = false;
@@ -511,8 +574,38 @@ int TZorvanePgTable::AddWith(const std::string* text)
 
 int TZorvanePgTable::UpdateRecord()
 {
-    if (!locked && (!Seek(GetClassId(), GetItemId()) || !LockRecord()))
-        return 0;
+    const auto heldRow = heldAt.find({GetClassId(), GetItemId()});
+    if (heldRow != heldAt.end() &&
+        (!locked || (lockedKey[0] == heldRow->first.first && lockedKey[1] == heldRow->first.second))) {
+        // Not written yet: the held row becomes the record (and the text).
+        std::vector<TZorvanePgDatabase::TParam>& params = held[heldRow->second].params;
+        TZorvanePgDatabase::TParam text = layout.tableNumber == 3 ? params.back() : TZorvanePgDatabase::TParam{};
+        params = RecordParams();
+        if (layout.tableNumber == 3)
+            params.push_back(appending ? BytesParam(appended) : std::move(text));
+        key[0] = heldRow->first.first;
+        key[1] = heldRow->first.second;
+        bof = eof = deletedHere = cached = false;
+        onRow = true;
+        db->ForgetReadAhead();
+        return EndEdit();
+    }
+    if (!locked) {
+        const ULONG32 cid = GetClassId(), iid = GetItemId();
+        if (layout.tableNumber != 0 && db->InTransaction() && addedHere.count({cid, iid}) != 0) {
+            // A row this handle added in the open transaction is there for
+            // it alone: the cursor goes to it without a look.
+            key[0] = cid;
+            key[1] = iid;
+            bof = eof = deletedHere = cached = false;
+            onRow = true;
+            if (!LockRecord())
+                return 0;
+        } else if (!Seek(cid, iid) || !LockRecord()) {
+            return 0;
+        }
+    }
+    db->ForgetReadAhead();
     std::vector<TZorvanePgDatabase::TParam> params = RecordParams();
     const bool withText = layout.tableNumber == 3 && appending;
     if (withText)
@@ -541,6 +634,7 @@ int TZorvanePgTable::DeleteRecord()
     // is never deleted under it.
     if (!LockRecord())
         return 0;
+    db->ForgetReadAhead();
     auto result = Run(sqlDelete[db->InTransaction()], KeyParams(key[0], key[1]));
     if (!EndEdit() || !result)
         return 0;
@@ -559,13 +653,40 @@ int TZorvanePgTable::ForClassRows(ULONG32 cid, const std::function<void(const TZ
     auto result = Run(sqlClass, {LongParam(cid)});
     if (!result)
         return 0;
-    for (int row = 0; row < result->Rows(); ++row) {
-        std::vector<char> decoded;
-        Decode(*result, row, decoded);
+    ForRows(*result, take);
+    return 1;
+}
+
+void TZorvanePgTable::ForRows(
+    const TZorvanePgDatabase::TResult& result, const std::function<void(const TZorvanePgDatabase::TResult&, int)>& take)
+{
+    std::vector<char> decoded;
+    for (int row = 0; row < result.Rows(); ++row) {
+        Decode(result, row, decoded);
         std::memcpy(layout.record, decoded.data(), layout.recordSize);
-        take(*result, row);
+        take(result, row);
     }
     layout.clear();
+}
+
+int TZorvanePgTable::Arrive(const TZorvanePgDatabase::TResult& result, bool lockedNow)
+{
+    deletedHere = false;
+    bof = eof = false;
+    if (result.Rows() == 0) {
+        onRow = cached = false;
+        return Fail(ESP_RECORD_NOT_FOUND);
+    }
+    Decode(result, 0, image);
+    std::memcpy(&key[0], image.data() + layout.bindings[0].offset, 4);
+    onRow = cached = true;
+    if (lockedNow) {
+        locked = 1;
+        lockedUnseen = false;
+        lockedKey[0] = key[0];
+        lockedKey[1] = 0;
+        std::memcpy(layout.record, image.data(), layout.recordSize);
+    }
     return 1;
 }
 
@@ -835,6 +956,8 @@ int TZorvanePgDatabase::Connect(ESP& failer, int readOnly)
 
 void TZorvanePgDatabase::Disconnect()
 {
+    DropHeldRows();
+    ForgetLastIds();
     if (conn != nullptr) {
         // The server lets go of the locks when the connection's process
         // ends, which is after the connection is gone here: let go of them
@@ -843,12 +966,14 @@ void TZorvanePgDatabase::Disconnect()
             ESP quiet;
             if (txDepth > 0)
                 ExecPlain(quiet, "ROLLBACK");
-            if (!lockRefs.empty() || !heldToEnd.empty())
+            if (holdsInUse || !lockRefs.empty() || !heldToEnd.empty())
                 ExecPlain(quiet, "SELECT pg_advisory_unlock_all()");
         }
         PQfinish(conn);
     }
     conn = nullptr;
+    holdsInUse = false;
+    readAhead.reset();
     prepared.clear();
     lockRefs.clear();
     heldToEnd.clear();
@@ -856,6 +981,21 @@ void TZorvanePgDatabase::Disconnect()
 }
 
 namespace {
+
+// The parameters of a statement as libpq takes them.
+struct TBound {
+    explicit TBound(const std::vector<TZorvanePgDatabase::TParam>& params)
+        : values(params.size()), lengths(params.size()), formats(params.size())
+    {
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            values[i] = params[i].null ? nullptr : params[i].bytes.c_str();
+            lengths[i] = static_cast<int>(params[i].bytes.size());
+            formats[i] = params[i].binary ? 1 : 0;
+        }
+    }
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+};
 
 int ServerFailure(ESP& failer, PGconn* conn, const PGresult* result)
 {
@@ -874,6 +1014,8 @@ int TZorvanePgDatabase::ExecPlain(ESP& failer, const char* sql)
 {
     if (conn == nullptr)
         return failer.Fail(ESP_DATABASE_ERROR, "[DBERR=08003] not open");
+    if (!writingHeld && !WriteHeldRows(failer))
+        return 0;
     PGresult* result = PQexec(conn, sql);
     const ExecStatusType status = PQresultStatus(result);
     const int ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
@@ -886,6 +1028,25 @@ int TZorvanePgDatabase::ExecPlain(ESP& failer, const char* sql)
 std::shared_ptr<TZorvanePgDatabase::TResult> TZorvanePgDatabase::Run(
     ESP& failer, const std::string& sql, const std::vector<TParam>& params)
 {
+    if (!writingHeld && !WriteHeldRows(failer))
+        return nullptr;
+    const std::string* statement = Prepared(failer, sql, static_cast<int>(params.size()));
+    if (statement == nullptr)
+        return nullptr;
+    const TBound bound(params);
+    PGresult* result = PQexecPrepared(conn, statement->c_str(), static_cast<int>(params.size()), bound.values.data(),
+        bound.lengths.data(), bound.formats.data(), 1);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        ServerFailure(failer, conn, result);
+        PQclear(result);
+        return nullptr;
+    }
+    return std::make_shared<TResult>(result);
+}
+
+const std::string* TZorvanePgDatabase::Prepared(ESP& failer, const std::string& sql, int params)
+{
     if (conn == nullptr) {
         failer.Fail(ESP_DATABASE_ERROR, "[DBERR=08003] not open");
         return nullptr;
@@ -893,7 +1054,7 @@ std::shared_ptr<TZorvanePgDatabase::TResult> TZorvanePgDatabase::Run(
     auto found = prepared.find(sql);
     if (found == prepared.end()) {
         const std::string statement = "z" + std::to_string(prepared.size());
-        PGresult* made = PQprepare(conn, statement.c_str(), sql.c_str(), static_cast<int>(params.size()), nullptr);
+        PGresult* made = PQprepare(conn, statement.c_str(), sql.c_str(), params, nullptr);
         if (PQresultStatus(made) != PGRES_COMMAND_OK) {
             ServerFailure(failer, conn, made);
             PQclear(made);
@@ -902,22 +1063,67 @@ std::shared_ptr<TZorvanePgDatabase::TResult> TZorvanePgDatabase::Run(
         PQclear(made);
         found = prepared.emplace(sql, statement).first;
     }
-    std::vector<const char*> values(params.size());
-    std::vector<int> lengths(params.size()), formats(params.size());
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        values[i] = params[i].null ? nullptr : params[i].bytes.c_str();
-        lengths[i] = static_cast<int>(params[i].bytes.size());
-        formats[i] = params[i].binary ? 1 : 0;
+    return &found->second;
+}
+
+std::vector<std::shared_ptr<TZorvanePgDatabase::TResult>> TZorvanePgDatabase::RunAll(
+    ESP& failer, const std::vector<TStatement>& statements)
+{
+    if (!writingHeld && !WriteHeldRows(failer))
+        return {};
+    std::vector<const std::string*> names;
+    for (const TStatement& statement : statements) {
+        names.push_back(Prepared(failer, *statement.sql, static_cast<int>(statement.params.size())));
+        if (names.back() == nullptr)
+            return {};
     }
-    PGresult* result = PQexecPrepared(
-        conn, found->second.c_str(), static_cast<int>(params.size()), values.data(), lengths.data(), formats.data(), 1);
-    const ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        ServerFailure(failer, conn, result);
+    // Sent together and answered together: one wait for the server. The
+    // statements are few and small, so neither side's buffer fills while
+    // the other waits.
+    if (!PQenterPipelineMode(conn)) {
+        ServerFailure(failer, conn, nullptr);
+        return {};
+    }
+    bool sent = true;
+    for (std::size_t i = 0; sent && i < statements.size(); ++i) {
+        const TBound bound(statements[i].params);
+        sent = PQsendQueryPrepared(conn, names[i]->c_str(), static_cast<int>(statements[i].params.size()),
+                   bound.values.data(), bound.lengths.data(), bound.formats.data(), 1) == 1;
+    }
+    sent = sent && PQpipelineSync(conn) == 1;
+    std::vector<std::shared_ptr<TResult>> results;
+    bool failed = !sent;
+    // Every result up to the end of the exchange is read, whatever failed.
+    for (;;) {
+        PGresult* result = PQgetResult(conn);
+        if (result == nullptr) {
+            if (!sent || PQstatus(conn) != CONNECTION_OK)
+                break;
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(result);
+            break;
+        }
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            results.push_back(std::make_shared<TResult>(result));
+            continue;
+        }
+        if (!failed && status != PGRES_PIPELINE_ABORTED)
+            ServerFailure(failer, conn, result);
+        failed = true;
         PQclear(result);
-        return nullptr;
+        if (PQstatus(conn) != CONNECTION_OK)
+            break;
     }
-    return std::make_shared<TResult>(result);
+    PQexitPipelineMode(conn);
+    if (failed || results.size() != statements.size()) {
+        if (!failed)
+            ServerFailure(failer, conn, nullptr);
+        return {};
+    }
+    return results;
 }
 
 int TZorvanePgDatabase::LockRow(ESP& failer, const TLockKey& key)
@@ -995,6 +1201,12 @@ int TZorvanePgDatabase::Open(int, int readOnly, const char*)
     }
     if (!Connect(*this, readOnly))
         return 0;
+    const std::string inUse = "SELECT pg_advisory_lock_shared(" + std::to_string(kInUseTag) + ",0)";
+    if (!ExecPlain(*this, inUse.c_str())) {
+        Disconnect();
+        return 0;
+    }
+    holdsInUse = true;
     const int there = TablesThere(*this);
     if (there != 1) {
         if (there == 0)
@@ -1084,16 +1296,51 @@ int TZorvanePgDatabase::Create()
     return ok;
 }
 
+namespace {
+
+// The refusal of a repository that is in use, in the words the SQLite
+// repository says it in.
+int InUse(ESP& failer, const char* name)
+{
+    try {
+        dao::Throw(DAOERR_FILE_IN_USE, name);
+    } catch (const CdbException& e) {
+        String why("[DBERR=");
+        why << static_cast<int>(DAOERR_FILE_IN_USE);
+        why += "] ";
+        why += e.Description();
+        return failer.Fail(ESP_DATABASE_ERROR, why);
+    }
+}
+
+}  // namespace
+
 int TZorvanePgDatabase::Delete()
 {
     if (openCount > 1)
-        return Fail(ESP_DATABASE_ERROR, "[DBERR=3051] the repository is open", name);
+        return InUse(*this, name);
     ForceClose();
     if (!Connect(*this, 0))
         return 0;
-    const int ok = ExecPlain(*this, "DROP TABLE IF EXISTS \"Text\",\"Member\",\"Data\",\"Class\"");
+    // Refused while another handle has the repository open: each open
+    // handle holds the shared lock of the repository's use, which the
+    // delete takes alone for its transaction. A handle that opens it
+    // meanwhile waits for the drop and then finds no repository.
+    const int there = TablesThere(*this);
+    if (there == -1)
+        ClearError();
+    int ok = there != 0 && ExecPlain(*this, "BEGIN");
+    if (ok) {
+        auto alone = Run(*this, "SELECT pg_try_advisory_xact_lock($1::int4,0)", {LongParam(kInUseTag)});
+        ok = alone != nullptr;
+        if (ok && (alone->Bytes(0, 0).empty() || alone->Bytes(0, 0)[0] == 0))
+            ok = InUse(*this, name);
+    }
+    ok = ok && ExecPlain(*this, "DROP TABLE IF EXISTS \"Text\",\"Member\",\"Data\",\"Class\"") &&
+         ExecPlain(*this, "COMMIT");
     Disconnect();
-    return ok;
+    // No tables: nothing to delete.
+    return ok || (there == 0 && !Error());
 }
 
 int TZorvanePgDatabase::Exists()
@@ -1125,11 +1372,160 @@ int TZorvanePgDatabase::FindClassIdsByName(const char* className, std::vector<UL
     return 1;
 }
 
+int TZorvanePgDatabase::KeyIsFree(ESP& failer, int table, ULONG32 cid, ULONG32 iid)
+{
+    if (lastIdsOf != cid || cid == 0) {
+        auto result = Run(failer,
+            "SELECT (SELECT coalesce(max(\"iid\"),0) FROM \"Data\" WHERE \"cid\"=$1::int8),"
+            "(SELECT coalesce(max(\"iid\"),0) FROM \"Member\" WHERE \"cid\"=$1::int8),"
+            "(SELECT coalesce(max(\"iid\"),0) FROM \"Text\" WHERE \"cid\"=$1::int8)",
+            {LongParam(cid)});
+        if (!result)
+            return -1;
+        for (int i = 0; i < 3; ++i)
+            lastIds[i + 1] = result->Long(0, i);
+        lastIdsOf = cid;
+    }
+    if (iid <= lastIds[table])
+        return 0;
+    lastIds[table] = iid;
+    return 1;
+}
+
+void TZorvanePgDatabase::Added(int table, ULONG32 cid, ULONG32 iid)
+{
+    if (lastIdsOf == cid && iid > lastIds[table])
+        lastIds[table] = iid;
+}
+
+int TZorvanePgDatabase::WriteHeldRows(ESP& failer)
+{
+    std::vector<TStatement> inserts;
+    for (TZorvanePgTable* table : {dataTable.get(), memberTable.get(), textTable.get()})
+        table->TakeHeldRows(inserts);
+    if (inserts.empty())
+        return 1;
+    writingHeld = true;
+    // A few hundred at a time, so that neither side's buffer fills while
+    // the other waits.
+    constexpr std::size_t kAtOnce = 256;
+    int ok = 1;
+    for (std::size_t from = 0; ok && from < inserts.size(); from += kAtOnce) {
+        const std::vector<TStatement> some(inserts.begin() + static_cast<std::ptrdiff_t>(from),
+            inserts.begin() + static_cast<std::ptrdiff_t>(std::min(inserts.size(), from + kAtOnce)));
+        std::vector<std::shared_ptr<TResult>> results = RunAll(failer, some);
+        ok = !results.empty();
+        for (std::size_t i = 0; ok && i < results.size(); ++i)
+            if (results[i]->Changed() == 0)
+                ok = failer.Fail(ESP_KEY_VIOLATION);
+    }
+    writingHeld = false;
+    return ok;
+}
+
+void TZorvanePgDatabase::DropHeldRows()
+{
+    for (TZorvanePgTable* table : {dataTable.get(), memberTable.get(), textTable.get()})
+        table->DropHeldRows();
+}
+
+void TZorvanePgDatabase::ForgetReadAhead()
+{
+    readAhead.reset();
+}
+
+TZorvanePgDatabase::TReadAhead* TZorvanePgDatabase::ReadAheadOf(ULONG32 cid)
+{
+    if (readAhead && readAhead->cid == cid && classTable->HoldsLockOn(cid))
+        return readAhead.get();
+    return nullptr;
+}
+
+int TZorvanePgDatabase::LoadClassLocked(ULONG32 cid)
+{
+    const TLockKey lock = classTable->RowLockKey(cid);
+    // A lock this handle holds already, or a transaction's, takes the path
+    // of the single steps.
+    if (!IsOpen() || txDepth > 0 || classTable->IsLocked() || lockRefs.count(lock) != 0)
+        return TZorvaneDatabase::LoadClassLocked(cid);
+    readAhead.reset();
+    // The lock first; each read after it has a snapshot of its own taken
+    // under the lock, so that it sees what the last holder wrote.
+    static const std::string sqlLock = "SELECT pg_try_advisory_lock($1::int4,$2::int4)";
+    const std::vector<TParam> key{LongParam(cid)};
+    std::vector<TStatement> statements{
+        {&sqlLock, {{std::to_string(std::get<1>(lock))}, {std::to_string(std::get<2>(lock))}}},
+        {&classTable->KeySql(), key}, {&dataTable->ClassSql(), key}, {&memberTable->ClassSql(), key},
+        {&textTable->ClassSql(), key}};
+    std::vector<std::shared_ptr<TResult>> results = RunAll(*this, statements);
+    if (results.empty())
+        return 0;
+    const bool got = results[0]->Rows() == 1 && !results[0]->Bytes(0, 0).empty() && results[0]->Bytes(0, 0)[0] != 0;
+    if (got)
+        lockRefs[lock] = 1;
+    const bool there = results[1]->Rows() == 1;
+    if (!classTable->Arrive(*results[1], got && there)) {
+        // The row is gone: the lock goes with it.
+        if (got) {
+            ESP quiet;
+            UnlockRow(quiet, lock, false);
+        }
+        return TheFailure(*classTable);
+    }
+    if (!got) {
+        classTable->Fail(ESP_LOCKING_VIOLATION);
+        return TheFailure(*classTable);
+    }
+    auto ahead = std::make_unique<TReadAhead>();
+    ahead->cid = cid;
+    TDataRecord& dataRecord = *GetDataRecord();
+    const TDataRecord keptData = dataRecord;
+    dataTable->ForRows(*results[2], [&](const TResult&, int) { ahead->data.push_back(dataRecord); });
+    dataRecord = keptData;
+    TMemberRecord& memberRecord = *GetMemberRecord();
+    const TMemberRecord keptMember = memberRecord;
+    memberTable->ForRows(*results[3], [&](const TResult&, int) { ahead->members.push_back(memberRecord); });
+    memberRecord = keptMember;
+    TTextRecord& textRecord = *GetTextRecord();
+    const TTextRecord keptText = textRecord;
+    textTable->ForRows(*results[4], [&](const TResult& result, int row) {
+        ahead->texts.push_back(TClassText{textRecord.iid, std::string(result.Bytes(row, 3))});
+    });
+    textRecord = keptText;
+    readAhead = std::move(ahead);
+    return 1;
+}
+
+int TZorvanePgDatabase::FindClassNames(const std::vector<ULONG32>& ids, std::vector<std::string>& names)
+{
+    names.clear();
+    if (ids.empty())
+        return 1;
+    std::string array = "{";
+    for (ULONG32 cid : ids)
+        array += (array.size() > 1 ? "," : "") + std::to_string(cid);
+    array += "}";
+    auto result = Run(*this, "SELECT \"cid\",\"szName\" FROM \"Class\" WHERE \"cid\"=ANY($1::int8[])", {{array}});
+    if (!result)
+        return 0;
+    std::map<ULONG32, std::string_view> found;
+    for (int row = 0; row < result->Rows(); ++row)
+        found.emplace(result->Long(row, 0), result->Bytes(row, 1));
+    for (ULONG32 cid : ids)
+        if (auto at = found.find(cid); at != found.end())
+            names.emplace_back(at->second);
+    return 1;
+}
+
 int TZorvanePgDatabase::LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows)
 {
     rows.clear();
     if (cid == 0)
         cid = GetClassRecord()->cid;
+    if (TReadAhead* ahead = ReadAheadOf(cid)) {
+        rows = ahead->data;
+        return 1;
+    }
     TDataRecord& record = *GetDataRecord();
     const TDataRecord kept = record;
     const int ok = dataTable->ForClassRows(cid, [&](const TResult&, int) { rows.push_back(record); });
@@ -1142,6 +1538,10 @@ int TZorvanePgDatabase::LoadClassMemberRows(ULONG32 cid, std::vector<TMemberReco
     rows.clear();
     if (cid == 0)
         cid = GetClassRecord()->cid;
+    if (TReadAhead* ahead = ReadAheadOf(cid)) {
+        rows = ahead->members;
+        return 1;
+    }
     TMemberRecord& record = *GetMemberRecord();
     const TMemberRecord kept = record;
     const int ok = memberTable->ForClassRows(cid, [&](const TResult&, int) { rows.push_back(record); });
@@ -1154,6 +1554,10 @@ int TZorvanePgDatabase::LoadClassTexts(ULONG32 cid, std::vector<TClassText>& tex
     texts.clear();
     if (cid == 0)
         cid = GetClassRecord()->cid;
+    if (TReadAhead* ahead = ReadAheadOf(cid)) {
+        texts = ahead->texts;
+        return 1;
+    }
     TTextRecord& record = *GetTextRecord();
     const TTextRecord kept = record;
     const int ok = textTable->ForClassRows(cid, [&](const TResult& result, int row) {
@@ -1189,6 +1593,7 @@ int TZorvanePgDatabase::BeginTrans()
 {
     if (!IsOpen())
         return Fail(ESP_DATABASE_ERROR, "[DBERR=3034] not open");
+    readAhead.reset();
     if (txDepth == 0) {
         if (!ExecPlain(*this, "BEGIN"))
             return 0;
@@ -1208,6 +1613,9 @@ int TZorvanePgDatabase::BeginTrans()
 void TZorvanePgDatabase::EndTransactions()
 {
     txDepth = 0;
+    readAhead.reset();
+    DropHeldRows();
+    ForgetLastIds();
     for (TZorvanePgTable* table : {classTable.get(), dataTable.get(), memberTable.get(), textTable.get()})
         table->TransactionEnded();
     std::vector<TLockKey> release;
@@ -1226,7 +1634,12 @@ int TZorvanePgDatabase::CommitTrans()
         --txDepth;
         return ExecPlain(*this, ("RELEASE SAVEPOINT z" + std::to_string(txDepth)).c_str());
     }
-    const int ok = ExecPlain(*this, "COMMIT");
+    // Rows held back that cannot be written undo the transaction.
+    const int ok = WriteHeldRows(*this) ? ExecPlain(*this, "COMMIT") : 0;
+    if (!ok) {
+        ESP quiet;
+        ExecPlain(quiet, "ROLLBACK");
+    }
     EndTransactions();
     return ok;
 }
@@ -1237,12 +1650,14 @@ int TZorvanePgDatabase::Rollback()
         return Fail(ESP_DATABASE_ERROR, "[DBERR=3034] no transaction");
     for (TZorvanePgTable* table : {classTable.get(), dataTable.get(), memberTable.get(), textTable.get()})
         table->Forget();
+    ForgetLastIds();
     if (txDepth > 1) {
         --txDepth;
         const std::string savepoint = "z" + std::to_string(txDepth);
         return ExecPlain(*this, ("ROLLBACK TO SAVEPOINT " + savepoint).c_str()) &&
                ExecPlain(*this, ("RELEASE SAVEPOINT " + savepoint).c_str());
     }
+    DropHeldRows();
     const int ok = ExecPlain(*this, "ROLLBACK");
     EndTransactions();
     return ok;

@@ -71,8 +71,9 @@ public:
     // a server), made there first (1022 when it exists).
     int Copy(TDbAlias& alias) override;
     int Create() override;
-    // Drops the four tables; refused (1033) while this handle has the
-    // repository open more than once.
+    // Drops the four tables; refused (1033 "[DBERR=3045] ...", as the SQLite
+    // repository refuses a file in use) while this handle has the
+    // repository open more than once or another handle has it open.
     int Delete() override;
     int Exists() override;
     int ForceClose() override;
@@ -89,7 +90,13 @@ public:
     int Open(int exclusive, int readOnly, const char* connect) override;
     // By the name column, in one statement.
     int FindClassIdsByName(const char* name, std::vector<ULONG32>& ids) override;
-    // Each in one statement.
+    int FindClassNames(const std::vector<ULONG32>& ids, std::vector<std::string>& names) override;
+    // The lock and the row in one exchange with the server, which brings
+    // the class's Data, Member and Text rows with them: the loads of the
+    // class below are served from those while this handle holds the lock
+    // and has written nothing.
+    int LoadClassLocked(ULONG32 cid) override;
+    // Each in one statement (or served as said above).
     int LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows) override;
     int LoadClassMemberRows(ULONG32 cid, std::vector<TMemberRecord>& rows) override;
     int LoadClassTexts(ULONG32 cid, std::vector<TClassText>& texts) override;
@@ -119,21 +126,51 @@ public:
     // Runs a statement (prepared once per connection) with its parameters;
     // null with 1033 recorded in `failer` when the server refuses it.
     std::shared_ptr<TResult> Run(ESP& failer, const std::string& sql, const std::vector<TParam>& params);
+    // Runs the statements one after the other in one exchange with the
+    // server (each with a snapshot of its own, as if run one by one): their
+    // results in order, empty with 1033 recorded in `failer` when the server
+    // refuses one.
+    struct TStatement {
+        const std::string* sql;
+        std::vector<TParam> params;
+    };
+    std::vector<std::shared_ptr<TResult>> RunAll(ESP& failer, const std::vector<TStatement>& statements);
+    // This handle writes or lets go of the class row: what was read ahead
+    // for the class is no longer sure.
+    void ForgetReadAhead();
     // Row edit locks of this connection (see the head of the file).
     using TLockKey = std::tuple<int, std::int64_t, std::int64_t>;
     int LockRow(ESP& failer, const TLockKey& key);
     int UnlockRow(ESP& failer, const TLockKey& key, bool holdInTransaction);
     int InTransaction() const { return txDepth > 0; }
+    // Inside a transaction: whether no row of table `table` (1 Data, 2
+    // Member, 3 Text) has key (cid, iid) nor will have one but by this
+    // handle: an id above every id of the class in that table (read once per
+    // class; the transaction's writers' lock keeps other writers out); -1
+    // with the failure in `failer`. `Added` notes a row added at once.
+    int KeyIsFree(ESP& failer, int table, ULONG32 cid, ULONG32 iid);
+    void Added(int table, ULONG32 cid, ULONG32 iid);
+    // Writes the rows the tables hold back (rows added in the transaction
+    // with free keys, written with the handle's next statement), in few
+    // exchanges with the server.
+    int WriteHeldRows(ESP& failer);
     // The writers' lock of the database, as the subquery a write joins.
     static const char* WriterLockSubquery();
 
 private:
     int Connect(ESP& failer, int readOnly);
+    // The name of the prepared statement of `sql` (prepared on first use).
+    const std::string* Prepared(ESP& failer, const std::string& sql, int params);
+    // The rows of a class read with its lock (LoadClassLocked).
+    struct TReadAhead;
+    TReadAhead* ReadAheadOf(ULONG32 cid);
     void Disconnect();
     // Whether the four tables are there: 1 all, 0 none, -1 some (with a
     // failure: a damaged repository).
     int TablesThere(ESP& failer);
     int ExecPlain(ESP& failer, const char* sql);
+    void DropHeldRows();
+    void ForgetLastIds() { lastIdsOf = 0; }
     void EndTransactions();
     int CloseTables();
 
@@ -145,6 +182,14 @@ private:
     std::map<TLockKey, int> lockRefs;
     std::vector<TLockKey> heldToEnd;
     std::unique_ptr<TZorvanePgRecords> records;
+    std::unique_ptr<TReadAhead> readAhead;
+    // The highest item id of class `lastIdsOf` in the Data, Member and Text
+    // tables (KeyIsFree), 0 for none.
+    ULONG32 lastIdsOf = 0;
+    ULONG32 lastIds[4] = {0, 0, 0, 0};
+    bool writingHeld = false;
+    // The shared lock of the repository's use is held (while open).
+    bool holdsInUse = false;
     std::unique_ptr<TZorvanePgTable> classTable;
     std::unique_ptr<TZorvanePgTable> dataTable;
     std::unique_ptr<TZorvanePgTable> memberTable;

@@ -297,6 +297,18 @@ int TZorvaneDatabase::FindClassIdsByName(const char* name, std::vector<ULONG32>&
     return EndOfScan(*table);
 }
 
+int TZorvaneDatabase::FindClassNames(const std::vector<ULONG32>& ids, std::vector<std::string>& names)
+{
+    names.clear();
+    TZorvaneDatabaseTable& table = *GetClassTable();
+    for (ULONG32 cid : ids) {
+        if (table.Seek(cid, 0) && table.GetRecord())
+            names.emplace_back(GetClassRecord()->szName);
+        table.ClearError();
+    }
+    return 1;
+}
+
 int TZorvaneDatabase::GetFnCounts(ULONG32 cid, FNCOUNTS* counts)
 {
     *counts = FNCOUNTS{};

@@ -211,6 +211,11 @@ public:
     // record buffer move); a repository with an index on the name looks
     // them up there.
     virtual int FindClassIdsByName(const char* name, std::vector<ULONG32>& ids);
+    // The stored name of each class of `ids` in turn, read without locks; a
+    // class that is not there or cannot be read is left out. The default seeks each on the Class
+    // table (its cursor and record buffer move); a repository may read them
+    // in one statement.
+    virtual int FindClassNames(const std::vector<ULONG32>& ids, std::vector<std::string>& names);
     // 1 when other handles may use the repository now. While 0, a long run
     // of stores may hold one transaction across several classes. The
     // default answers 1.

@@ -137,17 +137,19 @@ int TExportEngine::Run(TClassRefList* list)
 
 void TExportEngine::FindSharedNames(TClassRefList* list)
 {
-    std::unordered_map<std::string, int> counts;
-    TZorvaneDatabaseTable& table = ClassTable();
+    std::vector<ULONG32> ids;
     for (int i = 0; list != nullptr && i < std::as_const(*list).Argc(); ++i) {
         TClassRef ref;
-        if (!ref.Parse((*list)[i]) || ref.cid == 0 || (bUseSelection && !ref.bSelected))
-            continue;
-        // A class that cannot be read here fails at its turn in the run.
-        if (table.Seek(ref.cid, 0) && table.GetRecord())
-            ++counts[ClassRecord().szName];
-        table.ClearError();
+        if (ref.Parse((*list)[i]) && ref.cid != 0 && (!bUseSelection || ref.bSelected))
+            ids.push_back(ref.cid);
     }
+    // A class that cannot be read here fails at its turn in the run.
+    std::vector<std::string> names;
+    if (!Database().FindClassNames(ids, names))
+        Database().ClearError();
+    std::unordered_map<std::string, int> counts;
+    for (const std::string& name : names)
+        ++counts[name];
     for (const auto& [name, count] : counts)
         if (count > 1)
             sharedNames.insert(name);

@@ -20,8 +20,11 @@
 #include "cfg/aliasdialogs.h"
 #include "cfg/dbconfigdlg.h"
 #include "cfg/tabledialogs.h"
+#include "daorepo/pgdatabase.h"
 #include "kernel/inifile.h"
 #include "support/appframe/person.h"
+#include "support/daorepo/testserver.h"
+#include "support/kernel/esp_failure.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
 
@@ -84,6 +87,17 @@ protected:
         if (windows)
             for (const TProbeWindow& window : *windows)
                 if (window.className == className)
+                    return window;
+        return std::nullopt;
+    }
+    // The shown window that holds a control with `text`.
+    std::optional<TProbeWindow> Holding(const std::string& text)
+    {
+        std::optional<std::vector<TProbeWindow>> shown = person.Probe().Windows();
+        EXPECT_TRUE(shown) << person.Probe().Error();
+        if (shown)
+            for (const TProbeWindow& window : *shown)
+                if (person.Control(window, text))
                     return window;
         return std::nullopt;
     }
@@ -189,6 +203,98 @@ TEST_F(CfgByHand, EachButtonActsOnTheAliasClickedLast)
     const TScreenPoint at = Centre(cancel->hit);
     person.Hands().Click(at.x, at.y);
     EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+}
+
+// The team's server by hand: an alias added with a connection string to an
+// empty server database; Tables... creates the repository's tables there
+// (the same command as for a new file), and the next Tables... finds them.
+// Delete behind the typed "YES" is refused with the reason while another
+// user's handle has the repository open, and the tables stay; once that
+// handle is closed, the same Delete drops them.
+TEST_F(CfgByHand, OnAServerAliasTheTablesAreMadeFoundAndDeletedOnceNoOtherHasThemOpen)
+{
+    if (std::string why = ZrvnTestServerMissing(); !why.empty())
+        GTEST_SKIP() << why;
+    std::string why;
+    const std::string server = ZrvnMakeTestDatabase(why);
+    ASSERT_FALSE(server.empty()) << why;
+    const std::string tables = "SELECT count(*) FROM pg_tables WHERE tablename IN ('Class','Data','Member','Text')";
+
+    std::optional<TProbeWindow> utility = person.Window(kUtility);
+    ASSERT_TRUE(utility) << person.Why();
+    ASSERT_TRUE(Click(*utility, TDbConfigDialog::IdDatabases)) << person.Why();
+    std::optional<TProbeWindow> list = person.Window(kAliases);
+    ASSERT_TRUE(list) << person.Why();
+    ASSERT_TRUE(Click(*list, TDbAliasListDialog::IdAdd)) << person.Why();
+    std::optional<TProbeWindow> where = person.Window("^New Alias Setting$");
+    ASSERT_TRUE(where) << person.Why();
+    ASSERT_TRUE(Click(*where, TNewAliasSettingDialog::IdUserProfile) && Click(*where, IDOK)) << person.Why();
+    std::optional<TProbeWindow> alias = person.Window("^Alias Properties$");
+    ASSERT_TRUE(alias) << person.Why();
+    ASSERT_TRUE(Click(*alias, TDbAliasPropertiesDialog::IdName) && person.Type("Team")) << person.Why();
+    ASSERT_TRUE(Click(*alias, TDbAliasPropertiesDialog::IdDatabaseDir) && person.Type(server)) << person.Why();
+    ASSERT_TRUE(Click(*alias, IDOK)) << person.Why();
+    list = person.Window(kAliases);
+    ASSERT_TRUE(list) << person.Why();
+    EXPECT_EQ(Stored("Team"), server);
+    EXPECT_EQ(TextOf(*list, TDbAliasListDialog::IdDatabaseDir), server);
+
+    // Create, on the empty database.
+    ASSERT_TRUE(Click(*list, TDbAliasListDialog::IdTables)) << person.Why();
+    std::optional<TProbeWindow> operations = person.Window("^Zorvane Database Table Operations$");
+    ASSERT_TRUE(operations) << person.Why();
+    EXPECT_EQ(TextOf(*operations, TDbTableOperationsDialog::IdName), "*Team");
+    EXPECT_EQ(CheckOf(*operations, TDbTableOperationsDialog::IdCreate), 1);
+    ASSERT_TRUE(Click(*operations, IDOK)) << person.Why();
+    list = person.Window(kAliases);
+    ASSERT_TRUE(list) << person.Why();
+    EXPECT_EQ(ZrvnServerSays(server, tables), "4");
+    EXPECT_EQ(ZrvnServerSays(server, "SELECT count(*) FROM \"Class\""), "0");
+
+    // The tables are found: Create is taken away, the others are offered.
+    ASSERT_TRUE(Click(*list, TDbAliasListDialog::IdTables)) << person.Why();
+    operations = person.Window("^Zorvane Database Table Operations$");
+    ASSERT_TRUE(operations) << person.Why();
+    std::optional<TProbeControl> create = person.Control(*operations, TDbTableOperationsDialog::IdCreate);
+    ASSERT_TRUE(create) << person.Why();
+    EXPECT_FALSE(create->enabled);
+    EXPECT_EQ(CheckOf(*operations, TDbTableOperationsDialog::IdCopy), 1);
+
+    // Another user has the repository open.
+    TDbAlias team;
+    team.strName = "Team";
+    team.strDatabaseDir = server.c_str();
+    auto other = std::make_unique<TZorvanePgDatabase>(nullptr);
+    ASSERT_TRUE(other->AttachToAlias(team) && other->Open(0, 0, nullptr)) << EspFailure(*other);
+    auto deleteByHand = [&] {
+        ASSERT_TRUE(Click(*operations, TDbTableOperationsDialog::IdDelete) && Click(*operations, IDOK)) << person.Why();
+        std::optional<TProbeWindow> confirm = person.Window("^Confirm Delete$");
+        ASSERT_TRUE(confirm) << person.Why();
+        ASSERT_TRUE(Click(*confirm, TDbConfirmDeleteDialog::IdAnswer) && person.Type("yes")) << person.Why();
+        ASSERT_TRUE(Click(*confirm, IDOK)) << person.Why();
+    };
+    ASSERT_NO_FATAL_FAILURE(deleteByHand());
+    // The refusal shows before its loop waits for the answer.
+    std::optional<TProbeWindow> box = Holding("Error #1033");
+    ASSERT_TRUE(box) << "no message Error #1033";
+    std::optional<TProbeControl> body = person.Control(*box, 102);
+    ASSERT_TRUE(body) << person.Why();
+    EXPECT_NE(body->text.find("Could not use '" + server + "'; the database is open."), std::string::npos)
+        << body->text;
+    EXPECT_TRUE(person.Shoot("cfg_by_hand_server_delete_refused_xcb")) << person.Why();
+    std::optional<TProbeControl> ok = person.Control(*box, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+    EXPECT_EQ(ZrvnServerSays(server, tables), "4");
+
+    // The other handle closes; the dialog, still open, deletes.
+    ASSERT_TRUE(other->Close());
+    other.reset();
+    operations = person.Window("^Zorvane Database Table Operations$");
+    ASSERT_TRUE(operations) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(deleteByHand());
+    list = person.Window(kAliases);
+    ASSERT_TRUE(list) << person.Why();
+    EXPECT_EQ(ZrvnServerSays(server, tables), "0");
 }
 
 // A new user, whose configuration folder does not exist yet, adds an alias

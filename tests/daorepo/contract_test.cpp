@@ -6,8 +6,13 @@
 ZRVN_INSTANTIATE_REPOSITORY_CONTRACT(Sqlite, SqliteRepositoryFactory());
 ZRVN_INSTANTIATE_REPOSITORY_CONTRACT(Server, PgRepositoryFactory());
 
+#include <cstdlib>
+
 #include "daorepo/repokind.h"
 #include "kernel/esp.h"
+#include "kernel/status.h"
+#include "support/kernel/esp_failure.h"
+#include "support/kernel/system_fixture.h"
 
 // The connection string of a server alias is read by libpq; one that holds a
 // password is refused (the password belongs in libpq's password file), and
@@ -31,5 +36,101 @@ TEST(ServerConnect, APasswordOrAnUnreadableStringIsRefused)
         ESP status;
         EXPECT_EQ(ZrvnCheckServerConnect(row.connect, status), row.accepted ? 1 : 0);
         EXPECT_EQ(status.Status(), row.accepted ? 0 : ESP_INVALID_INPUT);
+    }
+}
+
+
+// Deleting a server repository is refused while it is in use, as a SQLite
+// file is: while this handle has it open twice, and while another user's
+// handle (a connection of its own) has it open; the tables stay. Once the
+// other handle is closed the delete goes through.
+TEST(ServerDelete, IsRefusedWhileAnotherConnectionHasTheRepositoryOpen)
+{
+    if (std::string why = ZrvnTestServerMissing(); !why.empty())
+        GTEST_SKIP() << why;
+    TSystemFixture sys;
+    ASSERT_TRUE(sys.Ready()) << sys.Why();
+    TDbAlias alias;
+    std::string why;
+    std::unique_ptr<TZorvaneDatabase> db = ZrvnTestRepository(sys.System(), true, "", alias, why);
+    ASSERT_TRUE(db) << why;
+    const std::string connect = alias.strDatabaseDir.C_Str();
+    const std::string inUse = "[DBERR=3045] Could not use '" + connect + "'; the database is open.";
+    const std::string tables = "SELECT count(*) FROM pg_tables WHERE tablename IN ('Class','Data','Member','Text')";
+
+    // This handle open twice.
+    ASSERT_TRUE(db->Open(0, 0, nullptr)) << EspFailure(*db);
+    EXPECT_FALSE(db->Delete());
+    EXPECT_EQ(db->Status(), ESP_DATABASE_ERROR);
+    EXPECT_EQ(std::string(db->DiagMsg() ? db->DiagMsg() : ""), inUse);
+    db->ClearError();
+    ASSERT_TRUE(db->ForceClose());
+
+    // Another user's handle, open with a connection of its own.
+    TZorvanePgDatabase other(&sys.System());
+    ASSERT_TRUE(other.AttachToAlias(alias));
+    ASSERT_TRUE(other.Open(0, 0, nullptr)) << EspFailure(other);
+    EXPECT_FALSE(db->Delete());
+    EXPECT_EQ(db->Status(), ESP_DATABASE_ERROR);
+    EXPECT_EQ(std::string(db->DiagMsg() ? db->DiagMsg() : ""), inUse);
+    db->ClearError();
+    EXPECT_EQ(ZrvnServerSays(connect, tables), "4");
+
+    ASSERT_TRUE(other.Close());
+    EXPECT_TRUE(db->Delete()) << EspFailure(*db);
+    EXPECT_EQ(ZrvnServerSays(connect, tables), "0");
+    EXPECT_FALSE(db->Exists());
+}
+
+// A server alias over TLS, as libpq's settings in the connection string say:
+// with sslmode=verify-full and the server's root certificate the repository
+// opens on an encrypted connection; with a root that did not sign the
+// server's certificate the open is refused with libpq's reason.
+TEST(ServerTls, VerifyFullOpensWithTheServersRootAndRefusesAnother)
+{
+    if (std::string why = ZrvnTestServerMissing(); !why.empty())
+        GTEST_SKIP() << why;
+    const char* tls = std::getenv("ZRVN_TEST_PG_TLS");
+    const char* otherRoot = std::getenv("ZRVN_TEST_PG_OTHER_ROOT");
+    if (tls == nullptr || otherRoot == nullptr)
+        GTEST_SKIP() << "the test server takes no TLS: ZRVN_TEST_PG_TLS is not set (scripts/pgserver.sh sets it "
+                        "where openssl is installed)";
+    TSystemFixture sys;
+    ASSERT_TRUE(sys.Ready()) << sys.Why();
+    std::string why;
+    const std::string local = ZrvnMakeTestDatabase(why);
+    ASSERT_FALSE(local.empty()) << why;
+    const std::string database = local.substr(local.rfind(" dbname="));
+    const struct {
+        const char* what;
+        std::string connect;
+        bool opens;
+    } rows[] = {
+        {"the server's root", tls + database, true},
+        {"another root", tls + std::string(" sslrootcert=") + otherRoot + database, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TDbAlias alias;
+        alias.strName = "Team";
+        alias.strDatabaseDir = row.connect.c_str();
+        ESP checked;
+        EXPECT_EQ(ZrvnCheckServerConnect(row.connect.c_str(), checked), 1) << EspFailure(checked);
+        TZorvanePgDatabase db(&sys.System());
+        ASSERT_TRUE(db.AttachToAlias(alias)) << EspFailure(db);
+        if (row.opens) {
+            ASSERT_TRUE(db.Create() && db.Open(0, 0, nullptr)) << EspFailure(db);
+            db.GetClassRecord()->SetDefaults(1, "OverTls", "tester");
+            EXPECT_TRUE(db.GetClassTable()->AddRecord()) << EspFailure(*db.GetClassTable());
+            EXPECT_TRUE(db.Close());
+            EXPECT_EQ(ZrvnServerSays(local, "SELECT convert_from(\"szName\",'UTF8') FROM \"Class\""), "OverTls");
+            EXPECT_EQ(ZrvnServerSays(row.connect, "SELECT ssl FROM pg_stat_ssl WHERE pid=pg_backend_pid()"), "t");
+        } else {
+            EXPECT_FALSE(db.Open(0, 0, nullptr));
+            EXPECT_EQ(db.Status(), ESP_DATABASE_ERROR);
+            const std::string diag = db.DiagMsg() ? db.DiagMsg() : "";
+            EXPECT_NE(diag.find("[DBERR=08001]"), std::string::npos) << diag;
+            EXPECT_NE(diag.find("certificate verify failed"), std::string::npos) << diag;
+        }
     }
 }
