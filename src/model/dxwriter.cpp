@@ -139,6 +139,10 @@ void TExportEngine::FindSharedNames(TClassRefList* list)
 {
     std::unordered_map<std::string, int> counts;
     TZorvaneDatabaseTable& table = ClassTable();
+    // The names are read in one snapshot, not one by one; a snapshot that
+    // cannot begin leaves each class to its own read.
+    if (!Database().BeginRead())
+        Database().ClearError();
     for (int i = 0; list != nullptr && i < std::as_const(*list).Argc(); ++i) {
         TClassRef ref;
         if (!ref.Parse((*list)[i]) || ref.cid == 0 || (bUseSelection && !ref.bSelected))
@@ -148,6 +152,7 @@ void TExportEngine::FindSharedNames(TClassRefList* list)
             ++counts[ClassRecord().szName];
         table.ClearError();
     }
+    Database().EndRead();
     for (const auto& [name, count] : counts)
         if (count > 1)
             sharedNames.insert(name);
