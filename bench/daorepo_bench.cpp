@@ -5,7 +5,8 @@
 // Imports the DX file into a fresh repository file by class name (through
 // the DX reader and the update engine, as every import stores it), inserts
 // the same rows into a new SQLite file with the same tables by plain
-// prepared INSERTs in one transaction, exports every class into the output
+// prepared INSERTs in one transaction (each side's time ends with its file
+// closed), exports every class into the output
 // DX file (against plain SELECTs of the same rows written to a file),
 // imports that export, which carries the class ids, into another fresh
 // repository, and last imports the input 1, 2 and 4 times over (renamed
@@ -68,6 +69,20 @@ std::unique_ptr<TZorvaneDaoDatabase> NewRepository(TSystem& system, const std::s
     return db;
 }
 
+// Imports `file` and closes the repository, as the raw insert closes its
+// file: the last write-ahead log is written back into the file at the close,
+// and the time of each side holds it.
+bool ImportAndClose(TSystem& system, TZorvaneDaoDatabase& db, const char* file, std::string& error)
+{
+    if (!Import(system, db, file, error))
+        return false;
+    if (!db.Close()) {
+        error = "cannot close the repository: " + Why(db);
+        return false;
+    }
+    return true;
+}
+
 // Imports `file` into a fresh repository in `folder`: the time, or a wall
 // time < 0.
 Timing TimedImport(TSystem& system, const std::string& folder, const char* file, std::string& error)
@@ -76,7 +91,7 @@ Timing TimedImport(TSystem& system, const std::string& folder, const char* file,
     if (!db)
         return Timing();
     bool ok = false;
-    Timing t = Seconds([&] { return Import(system, *db, file, error); }, ok);
+    Timing t = Seconds([&] { return ImportAndClose(system, *db, file, error); }, ok);
     return ok ? t : Timing();
 }
 
@@ -122,9 +137,11 @@ int main(int argc, char** argv)
         auto db = NewRepository(system, scratch + "/byname" + tag, error);
         if (!db)
             return Fail(error);
-        best(importTime, Seconds([&] { return Import(system, *db, input, error); }, ok));
+        best(importTime, Seconds([&] { return ImportAndClose(system, *db, input, error); }, ok));
         if (!ok)
             return Fail(error);
+        if (!db->Open(0, 0, nullptr))
+            return Fail("cannot open the repository again: " + Why(*db));
 
         if (round == 0 && !ReadAllRows(*db, rows))
             return Fail("cannot read the rows back: " + Why(*db));
