@@ -5,13 +5,15 @@
 // Imports the DX file into a fresh repository file by class name (through
 // the DX reader and the update engine, as every import stores it), inserts
 // the same rows into a new SQLite file with the same tables by plain
-// prepared INSERTs in one transaction, exports every class into the output
+// prepared INSERTs in one transaction (each side's time ends with its file
+// closed), exports every class into the output
 // DX file (against plain SELECTs of the same rows written to a file),
 // imports that export, which carries the class ids, into another fresh
 // repository, and last imports the input 1, 2 and 4 times over (renamed
-// copies) to show how the cost grows. The imports, the raw insert, the
-// export and the select run three times in turn, and so do the three grown
-// imports after them; each is given as its best time. Prints the times and
+// copies) to show how the cost grows. The imports and the raw insert run
+// in turn for a number of rounds, the export and the select three times a
+// round, and so do the three grown imports after them; each is given as its
+// best time. Prints the times and
 // the ratios: the machine is shared, so the ratios say more than the times.
 // Each time is given twice: as it passed on
 // the clock and as the processor time the process used (which leaves out
@@ -67,6 +69,20 @@ std::unique_ptr<TZorvaneDaoDatabase> NewRepository(TSystem& system, const std::s
     return db;
 }
 
+// Imports `file` and closes the repository, as the raw insert closes its
+// file: the last write-ahead log is written back into the file at the close,
+// and the time of each side holds it.
+bool ImportAndClose(TSystem& system, TZorvaneDaoDatabase& db, const char* file, std::string& error)
+{
+    if (!Import(system, db, file, error))
+        return false;
+    if (!db.Close()) {
+        error = "cannot close the repository: " + Why(db);
+        return false;
+    }
+    return true;
+}
+
 // Imports `file` into a fresh repository in `folder`: the time, or a wall
 // time < 0.
 Timing TimedImport(TSystem& system, const std::string& folder, const char* file, std::string& error)
@@ -75,7 +91,7 @@ Timing TimedImport(TSystem& system, const std::string& folder, const char* file,
     if (!db)
         return Timing();
     bool ok = false;
-    Timing t = Seconds([&] { return Import(system, *db, file, error); }, ok);
+    Timing t = Seconds([&] { return ImportAndClose(system, *db, file, error); }, ok);
     return ok ? t : Timing();
 }
 
@@ -106,6 +122,7 @@ int main(int argc, char** argv)
     // the export's ratio moved by half between runs; with nine it stays
     // within a tenth ($ZRVN_BENCH_ROUNDS asks for others).
     const int kRounds = BenchRounds(9);
+    const int kExportTurns = 3;
     Timing importTime, rawTime, exportTime, selectTime, idTime;
     auto best = [](Timing& kept, const Timing& t) {
         if (kept.wall < 0 || t.wall < kept.wall)
@@ -120,9 +137,11 @@ int main(int argc, char** argv)
         auto db = NewRepository(system, scratch + "/byname" + tag, error);
         if (!db)
             return Fail(error);
-        best(importTime, Seconds([&] { return Import(system, *db, input, error); }, ok));
+        best(importTime, Seconds([&] { return ImportAndClose(system, *db, input, error); }, ok));
         if (!ok)
             return Fail(error);
+        if (!db->Open(0, 0, nullptr))
+            return Fail("cannot open the repository again: " + Why(*db));
 
         if (round == 0 && !ReadAllRows(*db, rows))
             return Fail("cannot read the rows back: " + Why(*db));
@@ -131,13 +150,17 @@ int main(int argc, char** argv)
         if (!ok)
             return Fail("raw insert failed: " + error);
 
-        // 2. Export, against a plain SELECT of the same rows into a file.
-        best(exportTime, Seconds([&] { return Export(*db, rows, output, error); }, ok));
-        if (!ok)
-            return Fail(error);
-        best(selectTime, Seconds([&] { return RawSelect(rawFile, scratch + "/select.txt", error); }, ok));
-        if (!ok)
-            return Fail("raw select failed: " + error);
+        // 2. Export, against a plain SELECT of the same rows into a file,
+        // in turn several times a round: each takes a fraction of an import,
+        // and their best times settle only over many turns.
+        for (int turn = 0; turn < kExportTurns; ++turn) {
+            best(exportTime, Seconds([&] { return Export(*db, rows, output, error); }, ok));
+            if (!ok)
+                return Fail(error);
+            best(selectTime, Seconds([&] { return RawSelect(rawFile, scratch + "/select.txt", error); }, ok));
+            if (!ok)
+                return Fail("raw select failed: " + error);
+        }
         db.reset();
 
         // 3. With class ids: the export imported into a fresh repository.
@@ -147,8 +170,10 @@ int main(int argc, char** argv)
         best(idTime, t);
     }
 
-    std::printf("%zu classes, %zu member functions, %zu data rows, %zu text items: %zu rows (best of %d rounds)\n",
-        rows.classes.size(), rows.members.size(), rows.data.size(), rows.texts.size(), rows.Count(), kRounds);
+    std::printf("%zu classes, %zu member functions, %zu data rows, %zu text items: %zu rows (best of %d rounds; the "
+                "export and the select of %d)\n",
+        rows.classes.size(), rows.members.size(), rows.data.size(), rows.texts.size(), rows.Count(), kRounds,
+        kRounds * kExportTurns);
     Line("import", importTime, "by class name: DX reader and update engine");
     Line("import", idTime, "with class ids (the export below)");
     Line("raw", rawTime, "the same rows by prepared INSERTs in one transaction");

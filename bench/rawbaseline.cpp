@@ -89,9 +89,7 @@ template <class Table, class Record> bool InsertAll(TRawDb& raw, const char* tab
     return true;
 }
 
-}  // namespace
-
-bool ReadAllRows(TZorvaneDatabase& db, TRepositoryRows& rows)
+bool ReadRows(TZorvaneDatabase& db, TRepositoryRows& rows)
 {
     if (!ReadTable(db.GetClassTable(), db.GetClassRecord(), rows.classes) ||
         !ReadTable(db.GetDataTable(), db.GetDataRecord(), rows.data) ||
@@ -115,6 +113,20 @@ bool ReadAllRows(TZorvaneDatabase& db, TRepositoryRows& rows)
     }
     return true;
 }
+
+
+}  // namespace
+
+bool ReadAllRows(TZorvaneDatabase& db, TRepositoryRows& rows)
+{
+    // In one snapshot, not a read lock per row.
+    if (!db.BeginRead())
+        return false;
+    const bool read = ReadRows(db, rows);
+    db.EndRead();
+    return read;
+}
+
 
 bool RawInsert(const std::string& schemaFrom, const std::string& file, const TRepositoryRows& rows, std::string& error)
 {

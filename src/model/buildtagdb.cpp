@@ -120,7 +120,9 @@ void TBuildTagDatabase::EnumBuildTags(int (*callback)(const char*, const char*, 
 
 int TBuildTagDatabase::Add(const char* name, const char* expression)
 {
-    definitions.emplace(name, expression);  // the first definition stays
+    // The first definition stays.
+    if (definitions.emplace(name, expression).second)
+        namesOf[expression].insert(name);
     return 1;
 }
 
@@ -227,10 +229,11 @@ int TBuildTagDatabase::FindExprTags(const char* expression, String& names) const
     expr.Optimize();
     const String text = expr.Format(0);
     names = "";
+    auto found = namesOf.find(static_cast<const char*>(text));
+    if (found == namesOf.end())
+        return 0;
     int count = 0;
-    for (const auto& [name, stored] : definitions) {
-        if (text != stored.c_str())
-            continue;
+    for (const std::string& name : found->second) {
         if (count++ > 0)
             names += ';';
         names += name.c_str();
@@ -283,27 +286,66 @@ int KeepFittingNames(String& names)
 
 }  // namespace
 
-int TBuildTagDatabase::CreateBuildTag(TBuildTag& tag, const String& expression, const char* file, int withoutUser)
+const TBuildTagDatabase::TCondition& TBuildTagDatabase::ConditionOf(const String& expression)
 {
-    // Step 1: the condition in its optimised form, a negation and a plain
-    // defined(X) test taken off into the style bits.
-    String text = expression;
-    int invert = 0;
-    int ifdef = 0;
+    std::string key(static_cast<const char*>(expression));
+    auto found = conditions.find(key);
+    if (found != conditions.end())
+        return found->second;
+    if (conditions.size() >= kKeptConditions)
+        conditions.clear();
+    // A negation and a plain defined(X) test go into the style bits; an
+    // expression that does not compile stays as given.
+    TCondition condition;
+    condition.text = key;
     TBuildTagExpr expr(expression);
     if (expr.Optimize()) {
         if (expr.IsInvert()) {
-            invert = 1;
+            condition.invert = 1;
             expr.Invert(1);
         }
         String symbol;
         if (expr.IsIfdef(&symbol)) {
-            ifdef = 1;
-            text = symbol;
+            condition.ifdef = 1;
+            condition.text = static_cast<const char*>(symbol);
         } else {
-            text = expr.Format(0);
+            const String text = expr.Format(0);
+            condition.text = static_cast<const char*>(text);
         }
     }
+    return conditions.emplace(std::move(key), std::move(condition)).first->second;
+}
+
+const std::string& TBuildTagDatabase::FormattedCondition(const String& text, int ifdef, int invert)
+{
+    std::string key(static_cast<const char*>(text));
+    key += '\0';
+    key += ifdef ? '1' : '0';
+    key += invert ? '1' : '0';
+    auto found = formatted.find(key);
+    if (found != formatted.end())
+        return found->second;
+    if (formatted.size() >= kKeptConditions)
+        formatted.clear();
+    // Negated as a tree, so that the negation of any condition CreateBuildTag
+    // stored reads back (around the text, its parentheses could take it past
+    // the nesting limit).
+    TBuildTagExpr expr(ifdef ? "defined(" + text + ")" : text);
+    if (invert)
+        expr.Invert(0);
+    expr.Optimize();
+    const String result = expr.Format(0);
+    return formatted.emplace(std::move(key), std::string(static_cast<const char*>(result))).first->second;
+}
+
+int TBuildTagDatabase::CreateBuildTag(TBuildTag& tag, const String& expression, const char* file, int withoutUser)
+{
+    // Step 1: the condition in its optimised form, a negation and a plain
+    // defined(X) test taken off into the style bits.
+    const TCondition& condition = ConditionOf(expression);
+    String text(condition.text.c_str(), static_cast<unsigned>(condition.text.size()));
+    const int invert = condition.invert;
+    const int ifdef = condition.ifdef;
 
     // Step 2: a long condition becomes a look-up tag.
     int lookup = 0;
@@ -346,14 +388,8 @@ int TBuildTagDatabase::Format(const TBuildTag& tag, String& expression, int look
             return Fail(ESP_TAG_LOOKUP_FAILED, text);
         text = found;
     }
-    // Negated as a tree, so that the negation of any condition CreateBuildTag
-    // stored reads back (around the text, its parentheses could take it past
-    // the nesting limit).
-    TBuildTagExpr expr(tag.IsIfdef() ? "defined(" + text + ")" : text);
-    if (tag.IsInvert())
-        expr.Invert(0);
-    expr.Optimize();
-    expression = expr.Format(0);
+    const std::string& condition = FormattedCondition(text, tag.IsIfdef(), tag.IsInvert());
+    expression = String(condition.c_str(), static_cast<unsigned>(condition.size()));
     return 1;
 }
 

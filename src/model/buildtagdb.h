@@ -31,7 +31,9 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
 
 #include "kernel/esp.h"
 #include "kernel/string.h"
@@ -121,7 +123,26 @@ private:
     // file), beginning an empty file with the header line.
     int AppendDefinition(const char* path, int found, const String& name, const char* expression);
 
+    // The condition of an expression in its optimised form, with the
+    // negation and a plain defined(X) test taken off (the first step of
+    // `CreateBuildTag`), and the optimised text of a field's condition (the
+    // last step of `Format`): neither depends on the definitions, and an
+    // import or export meets the same few conditions on most of its rows.
+    struct TCondition {
+        std::string text;
+        int invert = 0;
+        int ifdef = 0;
+    };
+    const TCondition& ConditionOf(const String& expression);
+    const std::string& FormattedCondition(const String& text, int ifdef, int invert);
+    // Each is emptied when it grows past kKeptConditions entries.
+    static constexpr std::size_t kKeptConditions = 4096;
+    std::unordered_map<std::string, TCondition> conditions;
+    std::unordered_map<std::string, std::string> formatted;
+
     // Ordered by plain byte comparison of the names.
     std::map<std::string, std::string> definitions;
+    // The names of each expression, in the same order.
+    std::unordered_map<std::string, std::set<std::string>> namesOf;
     TSystem* system;
 };

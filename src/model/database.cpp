@@ -301,11 +301,16 @@ int TZorvaneDatabase::FindClassNames(const std::vector<ULONG32>& ids, std::vecto
 {
     names.clear();
     TZorvaneDatabaseTable& table = *GetClassTable();
+    // The names are read in one snapshot, not one by one; a snapshot that
+    // cannot begin leaves each class to its own read.
+    if (!BeginRead())
+        ClearError();
     for (ULONG32 cid : ids) {
         if (table.Seek(cid, 0) && table.GetRecord())
             names.emplace_back(GetClassRecord()->szName);
         table.ClearError();
     }
+    EndRead();
     return 1;
 }
 

@@ -334,6 +334,12 @@ TEST_F(BuildTagCreation, DefinitionsNamesAndQueries)
     EXPECT_STREQ(names, "N");
     EXPECT_EQ(db.FindExprTags("c", names), 0);
     EXPECT_STREQ(names, "");
+    // The definition that did not stay names nothing.
+    EXPECT_EQ(db.FindExprTags("other", names), 0);
+    // A definition added later is found at once.
+    ASSERT_TRUE(db.AddBuildTag("P", "a >= b", 0));
+    EXPECT_EQ(db.FindExprTags("!(a<b)", names), 2);
+    EXPECT_STREQ(names, "N;P");
 
     EXPECT_STREQ(db.GetDefaultTagName(nullptr), "%Tag0");
     db.AddBuildTag("%Tag0", "1", 0);
