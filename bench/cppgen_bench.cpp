@@ -133,8 +133,17 @@ int DurableRun(char** argv)
     return batch.Commit() ? 0 : Fail("the batch's commit", batch);
 }
 
+// The run's messages and build tags, then the repository in `folder`; null
+// after a failure, which is told.
 std::unique_ptr<TZorvaneDaoDatabase> OpenRepository(TSystem& system, const fs::path& folder, bool create)
 {
+    if (!system.Error())
+        system.LoadESPSubSystem();
+    if (system.Error()) {
+        Fail("the system object", system);
+        return nullptr;
+    }
+    TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&system), 1);
     TDbAlias alias;
     alias.strName = "Bench";
     alias.strDatabaseDir = folder.c_str();
@@ -152,11 +161,6 @@ std::unique_ptr<TZorvaneDaoDatabase> OpenRepository(TSystem& system, const fs::p
 int GenRun(char** argv)
 {
     TSystem system(GetSystemInstance());
-    if (!system.Error())
-        system.LoadESPSubSystem();
-    if (system.Error())
-        return Fail("the system object", system);
-    TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&system), 1);
     auto db = OpenRepository(system, argv[2], false);
     if (!db)
         return 1;
@@ -237,11 +241,6 @@ int main(int argc, char** argv)
     double storeTime = 0;
     {
         TSystem system(GetSystemInstance());
-        if (!system.Error())
-            system.LoadESPSubSystem();
-        if (system.Error())
-            return Fail("the system object", system);
-        TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&system), 1);
         auto db = OpenRepository(system, root / "db", true);
         if (!db)
             return 1;
