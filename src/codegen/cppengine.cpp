@@ -77,6 +77,9 @@ void TCppEngine::InitStatusDialog()
 
 void TCppEngine::DeleteVectors()
 {
+    if (GetDatabase() != nullptr)
+        Database().ReleaseClassRows();
+    classTexts.clear();
     delete Members;
     delete MemberData;
     delete GlobalData;
@@ -90,6 +93,10 @@ void TCppEngine::DeleteVectors()
 int TCppEngine::LoadClassItems()
 {
     TClassRecord& cls = ClassRecord();
+    // Inside the class's read snapshot its rows cannot change: they are read
+    // in three statements, and every list and text is taken from them.
+    if (!Database().HoldClassRows(0) || !Database().LoadClassTexts(0, classTexts))
+        return TheFailure(Database());
     Members = new TMemberRecordVector;
     if (!Database().LoadClassMembers(0, *Members, -1, -1))
         return TheFailure(Database());

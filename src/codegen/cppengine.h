@@ -58,10 +58,12 @@
 // class with its status.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "codegen/cppoptions.h"
 #include "codegen/includesym.h"
@@ -72,6 +74,7 @@
 #include "kernel/outputfile.h"
 #include "kernel/string.h"
 #include "model/absengine.h"
+#include "model/database.h"
 
 class TCppEngine : public TAbsEngine {
 public:
@@ -312,12 +315,17 @@ private:
     // ---- The file cycle and the layouts (cppengine.cpp)
     // SyncOut, then the line end.
     void EndLine();
+    // Lets go of the class's rows and texts and deletes the loaded lists.
     void DeleteVectors();
+    // Reads the class's rows and texts at once (the lists and texts the
+    // layouts walk are served from them), then its functions and data lists.
     int LoadClassItems();
     // Step 8 of ProcessClass: the header and the check for a virtual destructor.
     int GenHeaderStep();
 
     // ---- Output primitives (codegen/cppoutput.h)
+    // The lines of a text item of the class, as `ReadTextLines` hands them.
+    int TextItemLines(ULONG32 textItem, const std::function<int(char* line)>& line);
     // The divider line ("//:" and fill characters to the divider width).
     void GenDividerLine(int marker);
     // The line-drawing character of a position.
@@ -380,4 +388,6 @@ private:
     // The files this run has written, each with the class it was written
     // for: a later class of the same file name must not overwrite it.
     std::map<std::string, std::string> writtenFiles;
+    // The texts of the class being written, in item-id order.
+    std::vector<TClassText> classTexts;
 };

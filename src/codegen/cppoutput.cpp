@@ -1,5 +1,6 @@
 #include "codegen/cppoutput.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -66,6 +67,16 @@ char TCppEngine::Drawing(int position) const
     char set[TCppOptions::LineDrawingCharCount];
     Options->GetLineDrawingChars(set, TCppOptions::LineDrawingCharCount);
     return set[position];
+}
+
+int TCppEngine::TextItemLines(ULONG32 textItem, const std::function<int(char* line)>& line)
+{
+    const auto at = std::lower_bound(classTexts.begin(), classTexts.end(), textItem,
+        [](const TClassText& text, ULONG32 id) { return text.iid < id; });
+    // A text that is not the class's own is read, and fails, as before.
+    if (at == classTexts.end() || at->iid != textItem)
+        return ReadTextLines(textItem, 0, kTextLineSize, line);
+    return TextLines(at->text, kTextLineSize, line);
 }
 
 // ---- Layout primitives
@@ -291,7 +302,7 @@ int TCppEngine::GenCommentBlock(ULONG32 textItem, int level, int quietWhenEmpty,
             written = 1;
             return GenComment(text, level);
         };
-        if (!ReadTextLines(textItem, 0, kTextLineSize, line))
+        if (!TextItemLines(textItem, line))
             return 0;
     }
     if (!unframed) {
@@ -315,7 +326,7 @@ int TCppEngine::GenTextBlock(ULONG32 textItem, int level)
         EndLine();
         return 1;
     };
-    return ReadTextLines(textItem, 0, kTextLineSize, line);
+    return TextItemLines(textItem, line);
 }
 
 int TCppEngine::GenCustomCode(ULONG32 textItem, int level)
