@@ -14,6 +14,7 @@
 #include "kernel/system.h"
 #include "kernel/textblock.h"
 #include "model/dictionary.h"
+#include "platform/atomicfile.h"
 
 namespace {
 
@@ -364,7 +365,12 @@ int THTMLGenerator::MakeWebFolder(const TPathname& dir)
         if (unlink(dir.Path()) != 0)
             return Fail(ESP_CANT_CREATE_DIRECTORY, dir.Path());
     }
-    return SceRecursiveMakeDir(dir.Path()) ? 1 : Fail(ESP_CANT_CREATE_DIRECTORY, dir.Path());
+    if (!SceRecursiveMakeDir(dir.Path()))
+        return Fail(ESP_CANT_CREATE_DIRECTORY, dir.Path());
+    // A folder made just now holds none of the pages written into it: the
+    // run's batch need not look for them.
+    TAtomicBatch::NoteMadeFolder(dir.Path());
+    return 1;
 }
 
 void THTMLGenerator::ReportUnreadLine(const char* file, int line, const char* why)

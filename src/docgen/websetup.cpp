@@ -13,16 +13,20 @@
 // when it ends. A folder aside that a run which ended early left behind goes
 // with the next one. Where nothing can be moved aside (no folder can be made
 // beside the cleared one, or it is on another file system) the entries are
-// removed where they are. The class folders of a large web are looked at,
-// and removed, by a few threads at once.
+// removed where they are. The class folders of a large web are looked at by
+// a few threads at once, and removed by many: a removal mostly waits for the
+// file system, not the processor.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "codegen/cppoptions.h"
@@ -111,6 +115,8 @@ bool EmptyDirectory(int fd, dev_t device, bool shareOut);
 // thread.
 constexpr std::size_t kShareOutFolders = 16;
 constexpr unsigned kMaxHelpers = 3;
+// The threads that join the removal of a folder aside.
+constexpr unsigned kRemovalThreads = 15;
 
 void EmptySubfolder(int fd, const TDirEntry& entry, dev_t device)
 {
@@ -270,9 +276,30 @@ void RemoveAll(int fd, dev_t device, bool shareOut)
         return;
     for (const std::string& name : others)
         unlinkat(fd, name.c_str(), 0);
-    const unsigned helpers = shareOut && folders.size() >= kShareOutFolders ? kMaxHelpers : 0;
-    SceShareWork(folders.size(), helpers,
-        [&](unsigned, std::size_t index) { RemoveFolder(fd, folders[index].c_str(), device, false); });
+    if (!shareOut || folders.size() < kShareOutFolders) {
+        for (const std::string& name : folders)
+            RemoveFolder(fd, name.c_str(), device, false);
+        return;
+    }
+    // The folders go on threads of their own, more than the processors: a
+    // removal mostly waits for the file system (a disk that is told of every
+    // freed block waits for each file), and the waits overlap.
+    std::atomic<std::size_t> next{0};
+    const auto remove = [&] {
+        for (std::size_t index = next++; index < folders.size(); index = next++)
+            RemoveFolder(fd, folders[index].c_str(), device, false);
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < kRemovalThreads; ++t) {
+        try {
+            threads.emplace_back(remove);
+        } catch (const std::system_error&) {
+            break;  // the threads that started, and this one, do the rest
+        }
+    }
+    remove();
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 void RemoveFolder(int fd, const char* name, dev_t device, bool shareOut)

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -28,6 +29,18 @@ constexpr int kMaxWorkers = 8;
 
 int classesPerWorker = kClassesPerWorker;
 int maxWorkers = 0;
+
+// The processors this process may run on (its affinity mask, which a run
+// under taskset or in a container's share of the machine narrows), else the
+// machine's: a worker beyond them only parses the stream once more.
+long ProcessorsToRunOn()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    return ::sysconf(_SC_NPROCESSORS_ONLN);
+}
 
 // A worker's lines: "w <class number>" for a class written, "p" when the
 // pages of its share are in place, "c" when its charts are, and at its end
@@ -106,7 +119,7 @@ long TWebWorkers::CountClasses(const char* dxFile)
 
 int TWebWorkers::WorkersFor(long classes)
 {
-    long processors = maxWorkers > 0 ? maxWorkers : ::sysconf(_SC_NPROCESSORS_ONLN);
+    long processors = maxWorkers > 0 ? maxWorkers : ProcessorsToRunOn();
     if (maxWorkers == 0)
         processors = std::min<long>(processors, kMaxWorkers);
     const long workers = std::min(processors, classes / classesPerWorker);

@@ -223,6 +223,10 @@ TAtomicFile::~TAtomicFile()
 TTargetState SceLookAtTarget(const std::string& path)
 {
     TTargetState state;
+    if (TAtomicBatch::InMadeFolder(path)) {
+        state.target = path;
+        return state;
+    }
     state.target = FollowLinks(path, state.st, state.found);
     if (!state.found)
         state.st = {};
@@ -240,6 +244,9 @@ bool TAtomicFile::Open(const char* path, TmpNameRule rule, const TTargetState* k
     if (known != nullptr) {
         target = known->target;
         targetState = known->st;
+    } else if (TAtomicBatch::InMadeFolder(path)) {
+        target = path;
+        targetState = {};
     } else {
         bool found = false;
         target = FollowLinks(path, targetState, found);
@@ -539,6 +546,21 @@ void TAtomicBatch::NoteFolder(const char* folder)
         currentBatch->knownFolders.insert(folder);
 }
 
+void TAtomicBatch::NoteMadeFolder(const char* folder)
+{
+    NoteFolder(folder);
+    if (currentBatch != nullptr && folder != nullptr)
+        currentBatch->Owner()->madeFolders.insert(folder);
+}
+
+bool TAtomicBatch::InMadeFolder(const std::string& path)
+{
+    if (currentBatch == nullptr)
+        return false;
+    const auto& made = currentBatch->Owner()->madeFolders;
+    return !made.empty() && made.count(SceFolderOf(path)) != 0;
+}
+
 bool TAtomicBatch::IsPending(const char* path)
 {
     return currentBatch != nullptr && path != nullptr && currentBatch->byPath.count(path) != 0;
@@ -701,6 +723,7 @@ bool TAtomicBatch::Commit()
     std::vector<Entry> files;
     files.swap(pending);
     byPath.clear();
+    madeFolders.clear();  // their files are about to be in place
     if (keepUnchanged) {
         std::vector<Entry> changed;
         for (Entry& entry : files) {

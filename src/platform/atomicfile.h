@@ -250,6 +250,14 @@ public:
     // Notes that `folder` is there (found or just made), for the rest of the
     // current batch's life; nothing outside a batch.
     static void NoteFolder(const char* folder);
+    // Notes that the current batch's writer has just made `folder`, empty:
+    // until the batch commits, a target in it holds nothing on disk, and a
+    // look at it asks the file system nothing (its files are told apart by
+    // `IsPending`). Nothing outside a batch.
+    static void NoteMadeFolder(const char* folder);
+    // True when `path` is in a folder that the current batch made and has not
+    // committed anything into yet: the target is missing.
+    static bool InMadeFolder(const std::string& path);
 
     // Takes over the closed temporary file `tmpPath` that replaces `target`;
     // `named` is the target as the writer named it. A second file for one
@@ -308,6 +316,7 @@ private:
     std::vector<Entry> pending;
     std::unordered_map<std::string, std::size_t> byPath;  // target and named path -> index
     std::unordered_set<std::string> knownFolders;
+    std::unordered_set<std::string> madeFolders;        // of the owner, till its next commit
     std::string writableFolder;                         // the folder last found to take new files
     std::unordered_map<std::string, bool> modeFolders;  // folder -> FolderKeepsModes
     std::vector<Failed> failures;

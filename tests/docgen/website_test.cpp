@@ -227,6 +227,31 @@ TEST_F(ExistingWebTest, WhatIsClearedIsMovedAsideAndRemoved)
     EXPECT_TRUE(fs::is_regular_file(Web("Objects/Home.htm")));
 }
 
+// The class folders of a large web go aside whole and are removed by many
+// threads at once: none is left, and no link inside one is followed.
+TEST_F(ExistingWebTest, ManyClassFoldersAsideAreRemovedWithNoLinkFollowed)
+{
+    const int classes = 100;
+    for (int i = 0; i < classes; ++i) {
+        const std::string folder = "Objects/W" + std::to_string(i) + "/";
+        WriteText(Web(folder + "Main.htm"), "page");
+        WriteText(Web(folder + "Deep/Deeper/x.htm"), "deep");
+        fs::create_symlink(sys.At("outside"), Web(folder + "Deep/linkdir"));
+        fs::create_symlink(sys.At("outside/target.txt"), Web(folder + "link.txt"));
+    }
+    {
+        TWebGeneration web(sys.System(), Web(), 0);
+        sys.Dialog().Answer(1);
+        ASSERT_EQ(web.writer.SetUpWeb(), 1) << web.writer.Status();
+        EXPECT_FALSE(fs::exists(Web("Objects/W0")));
+    }
+    EXPECT_EQ(FoldersAside(Web()), std::vector<std::string>());
+    for (int i = 0; i < classes; ++i)
+        EXPECT_FALSE(fs::exists(Web("Objects/W" + std::to_string(i)))) << i;
+    EXPECT_EQ(ReadText(sys.At("outside/target.txt")), "link target");
+    EXPECT_TRUE(fs::is_regular_file(Web("Objects/Home.htm")));
+}
+
 // A web of many classes is cleared by several threads, one class folder at a
 // time each: every folder must be treated as a lone one is.
 TEST_F(ExistingWebTest, ManyClassFoldersAreClearedAsOneIs)

@@ -5,6 +5,7 @@
 // way, bases without a page (placeholders that share a folder with a class of
 // the run); and a cancel stops every worker and drops the charts that they
 // drew.
+#include <sched.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -328,6 +329,32 @@ TEST(WebWorkers, ASmallRunHasNoneAndALargeOneAWorkerPerProcessorUpToItsBound)
     EXPECT_EQ(TWebWorkers::WorkersFor(25), 2);
     EXPECT_EQ(TWebWorkers::WorkersFor(1000), 3);
     TWebWorkers::SetPolicy(0, 0);
+}
+
+// "A processor" is one that the run may use: a run narrowed to two of the
+// machine's (taskset, a container's share) has two workers, not one per
+// processor of the machine.
+TEST(WebWorkers, AWorkerPerProcessorTheRunMayUse)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) < 3)
+        GTEST_SKIP() << "fewer than three processors to narrow the run to";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    TWebWorkers::SetPolicy(10, 0);
+    const int narrowed = TWebWorkers::WorkersFor(1000);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    const int wide = TWebWorkers::WorkersFor(1000);
+    TWebWorkers::SetPolicy(0, 0);
+    EXPECT_EQ(narrowed, 2);
+    EXPECT_GE(wide, 3);
 }
 
 TEST(WebWorkers, CountsTheClassesOfADxFile)

@@ -676,6 +676,34 @@ TEST_F(AtomicFileTest, ABatchRemembersTheFoldersItsWritersNotedUntilItEnds)
     EXPECT_FALSE(TAtomicBatch::KnowsFolder(folder.c_str()));
 }
 
+// A folder the batch's writer made is empty to the batch until it commits:
+// its targets are not looked for. Once its files are in place they are
+// targets like any other, and a new file takes the mode of the old one.
+TEST_F(AtomicFileTest, AFolderTheBatchMadeHoldsNoTargetUntilItsCommit)
+{
+    const std::string folder = At("made");
+    fs::create_directory(folder);
+    TAtomicBatch::NoteMadeFolder(folder.c_str());  // outside a batch: nothing
+    EXPECT_FALSE(TAtomicBatch::InMadeFolder(folder + "/page.htm"));
+    TAtomicBatch batch;
+    TAtomicBatch::NoteMadeFolder(folder.c_str());
+    EXPECT_TRUE(TAtomicBatch::KnowsFolder(folder.c_str()));
+    EXPECT_TRUE(TAtomicBatch::InMadeFolder(folder + "/page.htm"));
+    EXPECT_FALSE(TAtomicBatch::InMadeFolder(At("page.htm")));
+    EXPECT_FALSE(TAtomicBatch::InMadeFolder(folder + "/sub/page.htm"));
+    ASSERT_TRUE(BatchWrite(batch, folder + "/page.htm", "first\n"));
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_EQ(Read(folder + "/page.htm"), "first\n");
+    EXPECT_FALSE(TAtomicBatch::InMadeFolder(folder + "/page.htm"));
+    ASSERT_EQ(::chmod((folder + "/page.htm").c_str(), 0640), 0);
+    ASSERT_TRUE(BatchWrite(batch, folder + "/page.htm", "second\n"));
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_EQ(Read(folder + "/page.htm"), "second\n");
+    struct stat st;
+    ASSERT_EQ(::stat((folder + "/page.htm").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
 TEST_F(AtomicFileTest, ABatchOverMoreFoldersThanItFlushesOneByOnePutsEveryFileInPlace)
 {
     // Beyond the bound the renames are made durable by the file system's
