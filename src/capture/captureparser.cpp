@@ -186,7 +186,7 @@ int TCaptureParser::Parse()
         EnterFunctionGroupOfFile();
 
     const int result = grammar->Run(input.IsNull() ? "" : input.begin(), input.IsNull() ? 0 : input.size());
-    lineCount += grammar->Scanner().GetLine();
+    lineCount += std::min(grammar->Scanner().GetLine(), grammar->Scanner().GetLastLine());
     if (result != 0)
         table->DropUncommittedItems();
     table->LastChanceToCommitGlobals();
@@ -289,7 +289,10 @@ const char* TCaptureParser::LocationText() const
         }
         locationText = locationFile;
     }
-    const int line = errorLine != 0 ? errorLine : scanner != nullptr ? scanner->GetLine() : 0;
+    int line = errorLine != 0 ? errorLine : scanner != nullptr ? scanner->GetLine() : 0;
+    // A fault that runs to the end of the file is told at its last line.
+    if (scanner != nullptr)
+        line = std::min(line, scanner->GetLastLine());
     if (line > 0) {
         char number[24];
         std::snprintf(number, sizeof number, "(%d)", line);

@@ -88,6 +88,7 @@ void TCaptureScanner::SetInput(const char* begin, size_t size)
     cwizToken = cwizEndReached = 0;
     lineCacheAt = 0;
     lineCacheLine = 1;
+    lastLine = -1;
     value = TCaptureTokenValue();
     ClearHistory();
 }
@@ -131,6 +132,17 @@ int TCaptureScanner::LineAt(size_t at) const
 int TCaptureScanner::GetLine() const
 {
     return LineAt(tokenStart);
+}
+
+int TCaptureScanner::GetLastLine() const
+{
+    if (lastLine < 0) {
+        // An empty text has no line; a last line without its line end counts.
+        lastLine = static_cast<int>(std::count(text, text + length, '\n'));
+        if (length > 0 && text[length - 1] != '\n')
+            ++lastLine;
+    }
+    return lastLine;
 }
 
 const char* TCaptureScanner::GetLexerPos() const

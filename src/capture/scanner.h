@@ -230,6 +230,10 @@ public:
     // Just after the current token.
     const char* GetLexerPos() const;
     int GetLine() const;
+    // The text's last line, 0 for an empty text: the end of the text and the
+    // made-up final line end are counted past it, and a place told to a
+    // person is never.
+    int GetLastLine() const;
     int GetStartCondition() const { return condition; }
     int IsFatal() const { return fatal; }
 
@@ -386,6 +390,7 @@ private:
 
     mutable size_t lineCacheAt = 0;  // LineAt's last answer, to count on from
     mutable int lineCacheLine = 1;
+    mutable int lastLine = -1;  // GetLastLine's answer once asked, -1 before
 
     std::array<THistoryEntry, HistorySize> history;
     int historyNext = 0;

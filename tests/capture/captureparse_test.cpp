@@ -259,7 +259,36 @@ TEST_F(ParseFailureTest, NestingWithinTheStackParses)
 TEST_F(ParseFailureTest, AnUnclosedScopeIsAWarningOnly)
 {
     EXPECT_EQ(h.Parse("open.h", "namespace n {\nint a;\n"), 1);
-    EXPECT_EQ(JoinedLines(h.Entries()), "Warning 3052: open.h(4): \n");
+    EXPECT_EQ(JoinedLines(h.Entries()), "Warning 3052: open.h(2): \n");
+}
+
+// The lines counted are the file's own, with or without a line end after
+// its last line, and a fault that runs to the end of the file is told at
+// its last line, never past it.
+TEST(CaptureLines, AreTheFilesOwnAndAFaultAtTheEndNamesTheLastLine)
+{
+    const struct {
+        const char* text;
+        int lines;
+        const char* entry;  // the log's first entry, "" for none
+    } cases[] = {
+        {"", 0, ""},
+        {"int a;", 1, ""},
+        {"int a;\n", 1, ""},
+        {"int a;\nint b;\n", 2, ""},
+        {"int a;\n\n", 2, ""},
+        {"namespace n {\nint a;\n", 2, "Warning 3052: f.h(2): "},
+        {"namespace n {\nint a;", 2, "Warning 3052: f.h(2): "},
+        {"int f(int a\n", 1, "Error 3500: f.h(1): "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TCaptureHarness h;
+        h.Parse("f.h", c.text);
+        EXPECT_EQ(h.Parser().GetLineCount(0), c.lines);
+        const std::vector<std::string> entries = h.Entries();
+        EXPECT_EQ(entries.empty() ? std::string() : entries.front(), c.entry) << JoinedLines(h.Log());
+    }
 }
 
 TEST_F(ParseFailureTest, AStrayClosingBraceIsLogged)
@@ -304,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, FailedDeclarationTest,
 TEST_F(ParseFailureTest, AnOpenConditionalIsReportedPerLevel)
 {
     EXPECT_EQ(h.Parse("cond.h", "#if A\nint a;\n#ifdef B\nint b;\n"), 1);
-    EXPECT_EQ(JoinedLines(h.Log()), "Warning 3053: cond.h(6): \n"
+    EXPECT_EQ(JoinedLines(h.Log()), "Warning 3053: cond.h(4): \n"
                                     " Conditional beginning at line 3 was never closed.\n"
                                     " Conditional beginning at line 1 was never closed.\n");
 }

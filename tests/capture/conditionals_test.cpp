@@ -205,9 +205,9 @@ const SplitCase kSplits[] = {
     {"BalancedConditionalInAHead",
         "class X : public B\n#if V\n    , protected V\n#else\n    , U\n#endif\n{\n"
         "    int a;\n\n",
-        "Error 3001: f.cpp(11): (right-click for message help)", ""},
+        "Error 3001: f.cpp(9): (right-click for message help)", ""},
     {"WholeDeclarationsPerBranch", "#if A\nint a;\n#else\nlong a;\n#endif\nclass X {\n    int b;\n\n",
-        "Error 3001: f.cpp(10): (right-click for message help)", ""},
+        "Error 3001: f.cpp(8): (right-click for message help)", ""},
 };
 
 class ConditionalSplitTest : public ::testing::TestWithParam<SplitCase> {};

@@ -166,7 +166,7 @@ const TCaptureCase kCases[] = {
         "    | #if defined(A)\n"
         "    | #define X 1\n"
         "    | #endif\t/* defined(A) */\n",
-        "Warning 3053: a.cpp(4): \n"
+        "Warning 3053: a.cpp(2): \n"
         " Conditional beginning at line 1 was never closed.\n"},
 };
 

@@ -366,11 +366,11 @@ TEST_F(FIByHand, TheLogWindowsMenuReachesItsCommands)
     EXPECT_EQ(entry.rfind("Error ", 0), 0u) << entry;
     const std::string::size_type place = entry.find("bad.h(");
     ASSERT_NE(place, std::string::npos) << entry;
-    // The capture names the end of the file for a fault that runs to it,
-    // which may lie past its last line: the caret goes to the last line then.
+    // The fault (an unclosed parenthesis) runs to the end of the file: the
+    // capture names the file's last line.
     const std::vector<std::string> lines = TextLines(header);
-    const int line = std::min(std::atoi(entry.c_str() + place + 6), static_cast<int>(lines.size()));
-    ASSERT_GE(line, 1) << entry;
+    const int line = std::atoi(entry.c_str() + place + 6);
+    ASSERT_EQ(line, static_cast<int>(lines.size())) << entry;
     ASSERT_TRUE(person.Press("Menu")) << person.Why();
     std::optional<TProbeEntry> edit = person.MenuItem("Edit Source");
     ASSERT_TRUE(edit && person.Click(*edit)) << person.Why();

@@ -107,8 +107,8 @@ TEST_F(FILogOnScreen, AnAnalysisWithErrorsShowsTheColouredLogAndF1OpensTheMessag
     Shoot("fi_log_analysis_box_xcb");
     ASSERT_NO_FATAL_FAILURE(Keys({"Return"}));
     const std::string log = ReadText(Log());
-    EXPECT_NE(log.find("\nError 3500: bad.h(12): "), std::string::npos) << log;
-    EXPECT_NE(log.find("\nWarning 3053: unclosed.h(8): "), std::string::npos) << log;
+    EXPECT_NE(log.find("\nError 3500: bad.h(10): "), std::string::npos) << log;
+    EXPECT_NE(log.find("\nWarning 3053: unclosed.h(6): "), std::string::npos) << log;
 
     // The Log window hidden and shown again through the Window menu, which
     // makes it the active one; then the windows tiled wide.
