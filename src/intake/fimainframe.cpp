@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
@@ -350,8 +351,10 @@ int TFIMainFrame::Save()
 {
     if (!projectOpen)
         return 0;
-    // A new project has only the name made for it: the user names it.
-    if (untitled && !TPathname(projectPath.c_str()).Exists())
+    // A new project has only the name made for it: the user names it, even
+    // when its settings were already written under that name (an options
+    // sheet answered before the first save).
+    if (untitled)
         return SaveAs();
     return SaveWindows();
 }
@@ -387,7 +390,10 @@ int TFIMainFrame::SaveAs()
     if (!chosen.Fullpath())
         return system->ErrorMsg(chosen);
     const std::string path = chosen.Path();
-    if (chosen.Exists()) {
+    // The made-up name of a new project, taken as it is, holds only what
+    // this project wrote there: nothing of the user's is overwritten.
+    const bool ownFile = untitled && path == projectPath;
+    if (!ownFile && chosen.Exists()) {
         ESP warning;
         warning.Fail(ESP_WILL_OVERWRITE_FILE, path.c_str());
         if (!system->WarningMsg(warning))
@@ -395,14 +401,36 @@ int TFIMainFrame::SaveAs()
     }
     CopyLogTo(path);
     RefreshLog();
+    // Settings written under the made-up name of a new project go with it to
+    // the name the user chose, and the made-up file goes.
+    const std::string madeUp = untitled && projectPath != path ? projectPath : std::string();
+    const bool carried = !madeUp.empty() && TPathname(madeUp.c_str()).Exists();
+    if (carried) {
+        SetProjectProfile(nullptr);
+        std::error_code failed;
+        std::filesystem::copy_file(madeUp, path, std::filesystem::copy_options::overwrite_existing, failed);
+        if (failed) {
+            SetProjectProfile(&projectPath);
+            ESP copy;
+            copy.Fail(ESP_WRITE_ERROR, path.c_str());
+            return system->ErrorMsg(copy);
+        }
+    }
+    // The same file keeps its profile (and whoever holds it).
+    const bool samePath = path == projectPath;
     projectPath = path;
     untitled = false;
-    SetProjectProfile(&projectPath);
+    if (!samePath || carried)
+        SetProjectProfile(&projectPath);
     project.MarkDirty();
     UpdateTitle();
     TPathname(path.c_str()).ChangeFileDir();
     if (!SaveWindows())
         return 0;
+    if (carried) {
+        std::error_code ignored;
+        std::filesystem::remove(madeUp, ignored);
+    }
     if (TZorvaneApp* app = GetApp())
         app->AddToRecentFileList(path.c_str());
     return 1;

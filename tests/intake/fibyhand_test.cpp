@@ -314,6 +314,27 @@ TEST_F(FIByHand, ANewProjectAsksForItsNameAndLeavesTheConfigurationFolderAlone)
     ASSERT_TRUE(saveAs) << "no Save As dialog: " << person.Why();
     ASSERT_TRUE(person.Press("Escape")) << person.Why();
     ASSERT_TRUE(person.User().Send(""));
+
+    // Settings written before the first save (the analysis's options,
+    // shown with Shift held and answered OK) do not stand for a name: the
+    // Analyze still asks, and the settings go to the name chosen.
+    std::optional<TProbeEntry> menu = person.Item(frame, "Project");
+    ASSERT_TRUE(menu && person.Click(*menu)) << person.Why();
+    std::optional<TProbeEntry> analyze = person.MenuItem("Analyze...");
+    ASSERT_TRUE(analyze && person.Click(*analyze, kShiftHeld)) << person.Why();
+    ASSERT_TRUE(person.Window("^Analyze Options$")) << person.Why();
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    saveAs = person.Window("^Save Project As\\.\\.\\.$");
+    ASSERT_TRUE(saveAs) << "the options answered stood for the project's name: " << person.Why();
+    const std::string named = person.User().At("work/named.zcp");
+    ASSERT_TRUE(person.Type(named) && person.Press("Return")) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    const std::string text = ReadText(named);
+    EXPECT_NE(text.find("[Fleet Intake Options]"), std::string::npos) << text;
+    EXPECT_NE(text.find("shape.h"), std::string::npos) << text;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(person.User().At("")))
+        EXPECT_EQ(entry.path().filename().string().rfind("Project", 0), std::string::npos)
+            << "the made-up project file stayed: " << entry.path();
     std::set<std::string> after;
     for (const auto& entry : std::filesystem::directory_iterator(config))
         after.insert(entry.path().filename().string());
