@@ -28,6 +28,7 @@
 #include "support/appframe/person.h"
 #include "support/daorepo/testserver.h"
 #include "support/kernel/esp_failure.h"
+#include "support/kernel/scratch_archive.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/dialogwalk.h"
 #include "support/platform/file_text.h"
@@ -119,6 +120,19 @@ protected:
             return std::nullopt;
         }
         return box;
+    }
+
+    // The sheet titled `title` answered OK, and the box with `header` that
+    // the run it starts asks or tells with first.
+    std::optional<TProbeWindow> BoxAfterSheet(const std::string& title, const std::string& header, std::string& why)
+    {
+        std::optional<TProbeWindow> sheet = person.Window(title);
+        std::optional<TProbeControl> ok;
+        if (!sheet || !(ok = person.Control(*sheet, "OK")) || !person.Click(*ok)) {
+            why = "no " + title + " to answer: " + person.Why();
+            return std::nullopt;
+        }
+        return Warning(sheet->xid, header, why);
     }
 
     std::string Stored(const std::string& name)
@@ -234,11 +248,7 @@ TEST_F(FoundryByHand, GenerateCodeAsksAboutASharedHeaderAndGoesOnAsAnswered)
             ASSERT_TRUE(person.Click(*left)) << person.Why();
         ASSERT_TRUE(person.Press("ctrl+a")) << person.Why();
         ASSERT_TRUE(person.Press("ctrl+g")) << person.Why();
-        std::optional<TProbeWindow> sheet = person.Window("^Code Generator$");
-        ASSERT_TRUE(sheet) << person.Why();
-        std::optional<TProbeControl> ok = person.Control(*sheet, "OK");
-        ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
-        std::optional<TProbeWindow> box = Warning(sheet->xid, "Warning #1510", why);
+        std::optional<TProbeWindow> box = BoxAfterSheet("^Code Generator$", "Warning #1510", why);
         ASSERT_TRUE(box) << why;
         std::optional<TProbeControl> body = person.Control(*box, 102);
         ASSERT_TRUE(body) << person.Why();
@@ -417,6 +427,61 @@ TEST_F(FoundryByHand, IconsMovedByHandAreStoredAndComeBackWithTheProject)
     EXPECT_EQ(second["Left"], first["Left"]) << ReadText(project);
     EXPECT_EQ(second["Right"], first["Right"]);
     EXPECT_EQ(second["Solo"], Moved(first["Solo"], 30, 20));
+}
+
+
+// The archive already holds the file a class's first check-in would add
+// (someone committed it by hand): Check In by hand is refused, and the box
+// that tells so holds the archive tool's own reason beside the code, so the
+// person learns why. The archive gets no commit of the run.
+TEST_F(FoundryByHand, ARefusedCheckInTellsTheArchiveToolsReason)
+{
+    // The archive's environment, which the program inherits; the user's own
+    // folders stay the program's.
+    TScratchArchive archive{"zrvn-foundry-refused"};
+    ASSERT_TRUE(archive.Ready()) << "git is needed (scripts/setup.sh)";
+    TEnvOverride config{"XDG_CONFIG_HOME", User().At("config")};
+    TEnvOverride data{"XDG_DATA_HOME", User().At("data")};
+    TEnvOverride home{"HOME", User().At("home")};
+
+    const std::string project = User().At("vcs.zpj");
+    WriteText(project, EmptyProjectText(User().RepositoryFolder()) +
+                           "[VCS Options]\nCheckInComment=Short comment\nShortComment=by hand\n");
+    const std::string dx = User().At("widget.dx");
+    WriteText(dx, kWidget);
+    std::string why;
+    std::optional<TProbeWindow> frame = StartWith(project, why);
+    ASSERT_TRUE(frame) << why;
+    ASSERT_TRUE(User().Send("[Import(\"" + dx + "\")]"));
+    const std::string cid =
+        Sqlite3Says(User().RepositoryFolder() + "/Zorvane.db", "SELECT cid FROM Class WHERE szName = 'Widget'");
+    ASSERT_FALSE(cid.empty());
+    char item[16];
+    std::snprintf(item, sizeof item, "_%04x.dx", static_cast<unsigned>(std::stoul(cid)));
+
+    // The class's archive file, committed beforehand with Git.
+    const std::string repo = TScratchArchive::MakeFolder(archive.Repo("Standard Zorvane Database"));
+    archive.Git({"init", "-q", "-b", "main"}, repo);
+    WriteText(repo + "/" + item, "+Class:\"Widget\",Replace,Create\n+EndClass\n");
+    archive.Git({"add", item}, repo);
+    archive.Git({"commit", "-q", "-m", "by hand"}, repo);
+    const std::string before = archive.Git({"rev-list", "--count", "HEAD"}, repo);
+
+    std::optional<TProbeEntry> row = person.Item(*frame, "Widget");
+    ASSERT_TRUE(row && person.Click(*row)) << person.Why();
+    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"Management", "Check In..."}, why)) << why;
+    std::optional<TProbeWindow> box = BoxAfterSheet("^Check-In$", "Error #1802", why);
+    ASSERT_TRUE(box) << why;
+    std::optional<TProbeControl> body = person.Control(*box, 102);
+    ASSERT_TRUE(body) << person.Why();
+    EXPECT_NE(body->text.find("Non-zero return code from VCS"), std::string::npos) << body->text;
+    EXPECT_NE(body->text.find(std::string(item) + " already exists"), std::string::npos) << body->text;
+    EXPECT_TRUE(person.Shoot("foundry_by_hand_refused_check_in")) << person.Why();
+    std::optional<TProbeControl> close = person.Control(*box, "OK");
+    ASSERT_TRUE(close && person.Click(*close)) << person.Why();
+    ASSERT_TRUE(User().Send(""));
+    EXPECT_EQ(archive.Git({"rev-list", "--count", "HEAD"}, repo), before) << "the archive got no commit";
+    EXPECT_EQ(archive.Git({"status", "--porcelain"}, repo), "");
 }
 
 }  // namespace
