@@ -576,6 +576,33 @@ int ProfileGetString(const char* section, const char* key, const char* def, char
     return SceCopyCut(buffer, size, value.data(), value.size());
 }
 
+namespace {
+
+// Applies `change` (true when it changed the document) to the file's
+// document: the one a batch holds, written with the batch's Commit, or the
+// file's own, written back whole when it changed.
+template <typename TChange> int EditDocument(const char* file, TChange change)
+{
+    {
+        std::lock_guard<std::mutex> hold(heldLock);
+        auto held = heldFiles.find(file);
+        if (held != heldFiles.end()) {
+            if (change(held->second.doc))
+                held->second.changed = true;
+            return 1;
+        }
+    }
+    std::string content;
+    if (!ReadFile(file, content))
+        return 0;  // never replace a file that could not be read
+    Document doc = Parse(content);
+    if (!change(doc))
+        return 1;
+    return ReplaceFile(file, FileText(doc, HasBom(content))) ? 1 : 0;
+}
+
+}  // namespace
+
 int ProfileWriteString(const char* section, const char* key, const char* value, const char* file)
 {
     if (!section && !key && !value)
@@ -591,24 +618,7 @@ int ProfileWriteString(const char* section, const char* key, const char* value, 
         return 0;
     }
 
-    {
-        std::lock_guard<std::mutex> hold(heldLock);
-        auto held = heldFiles.find(file);
-        if (held != heldFiles.end()) {
-            // Written with the batch's Commit.
-            if (ChangeDocument(held->second.doc, sect, key ? &name : nullptr, value))
-                held->second.changed = true;
-            return 1;
-        }
-    }
-    std::string content;
-    if (!ReadFile(file, content))
-        return 0;  // never replace a file that could not be read
-    Document doc = Parse(content);
-    if (!ChangeDocument(doc, sect, key ? &name : nullptr, value))
-        return 1;
-    const std::string text = FileText(doc, HasBom(content));
-    return ReplaceFile(file, text) ? 1 : 0;
+    return EditDocument(file, [&](Document& doc) { return ChangeDocument(doc, sect, key ? &name : nullptr, value); });
 }
 
 int ProfileWriteSection(
@@ -632,23 +642,7 @@ int ProfileWriteSection(
         errno = EINVAL;
         return 0;
     }
-    {
-        std::lock_guard<std::mutex> hold(heldLock);
-        auto held = heldFiles.find(file);
-        if (held != heldFiles.end()) {
-            // Written with the batch's Commit.
-            if (ReplaceSection(held->second.doc, sect, lines))
-                held->second.changed = true;
-            return 1;
-        }
-    }
-    std::string content;
-    if (!ReadFile(file, content))
-        return 0;  // never replace a file that could not be read
-    Document doc = Parse(content);
-    if (!ReplaceSection(doc, sect, lines))
-        return 1;
-    return ReplaceFile(file, FileText(doc, HasBom(content))) ? 1 : 0;
+    return EditDocument(file, [&](Document& doc) { return ReplaceSection(doc, sect, lines); });
 }
 
 TProfileBatch::~TProfileBatch()
