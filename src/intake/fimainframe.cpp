@@ -420,7 +420,7 @@ int TFIMainFrame::SaveAs()
     const bool samePath = path == projectPath;
     projectPath = path;
     untitled = false;
-    if (!samePath || carried)
+    if (!samePath)
         SetProjectProfile(&projectPath);
     project.MarkDirty();
     UpdateTitle();

@@ -316,16 +316,21 @@ QWidget* ProbeWindowTitled(const QRegularExpression& title)
     return nullptr;
 }
 
-QWidget* ProbeModalOver(std::uint32_t xid)
+// The innermost modal window, shown or still on its way to the screen. The
+// layer's dialogs run modally in loops of their own, with their owners
+// disabled, as on Windows; a toolkit dialog run outside the layer is on the
+// toolkit's modal stack.
+static QWidget* InnermostModal()
 {
-    // The layer's dialogs run modally in loops of their own, with their
-    // owners disabled, as on Windows; a toolkit dialog run outside the layer
-    // is on the toolkit's modal stack.
     QWidget* top = AfxInnermostModalWindow();
     if (top == nullptr)
         top = QApplication::activeModalWidget();
-    if (top != nullptr)
-        top = top->window();
+    return top != nullptr ? top->window() : nullptr;
+}
+
+QWidget* ProbeModalOver(std::uint32_t xid)
+{
+    QWidget* top = InnermostModal();
     return top != nullptr && Exposed(top) && WindowId(top) != xid ? top : nullptr;
 }
 
@@ -370,11 +375,7 @@ TProbeRecord ProbeFocusRecord()
     // The modal window keys belong to, shown or still on its way to the
     // screen: until the window manager has moved the focus to it, keys reach
     // its owner.
-    QWidget* modal = AfxInnermostModalWindow();
-    if (modal == nullptr)
-        modal = QApplication::activeModalWidget();
-    if (modal != nullptr)
-        modal = modal->window();
+    QWidget* modal = InnermostModal();
     TProbeRecord record("focus");
     record.Number("xid", focus != nullptr ? WindowId(focus) : 0)
         .Text("ref", focus != nullptr ? Ref(focus) : std::string())
