@@ -13,6 +13,7 @@
 #include <chrono>
 
 #include "platform/ascii.h"
+#include "support/platform/xerrors.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ bool TXInput::IsTopLevel(unsigned long window, unsigned long parent)
 std::uint32_t TXInput::TopLevelAt(int x, int y)
 {
     const Window root = DefaultRootWindow(display);
+    TXErrorsIgnored gone(display);
     Window window = root;
     for (;;) {
         int atX = 0, atY = 0;
@@ -155,6 +157,7 @@ std::uint32_t TXInput::TopLevelAt(int x, int y)
 std::uint32_t TXInput::TopLevelOf(unsigned long window)
 {
     const Window root = DefaultRootWindow(display);
+    TXErrorsIgnored gone(display);
     while (window != None && window != root) {
         Window top = None, parent = None;
         Window* children = nullptr;

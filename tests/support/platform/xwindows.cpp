@@ -11,12 +11,9 @@
 #include <chrono>
 #include <vector>
 
-namespace {
+#include "support/platform/xerrors.h"
 
-int IgnoreError(Display*, XErrorEvent*)
-{
-    return 0;
-}
+namespace {
 
 // The windows of a property of the root window, in their order; Xlib hands
 // 32-bit items over as longs.
@@ -64,14 +61,12 @@ std::uint32_t TXWindows::TransientFor(std::uint32_t window)
 {
     if (display == nullptr)
         return 0;
-    // A window that went meanwhile answers an error, which Xlib's own
-    // handler would end the test for.
-    XSync(display, False);
-    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreError);
     Window owner = None;
-    const Status found = XGetTransientForHint(display, window, &owner);
-    XSync(display, False);
-    XSetErrorHandler(previous);
+    Status found = 0;
+    {
+        TXErrorsIgnored gone(display);
+        found = XGetTransientForHint(display, window, &owner);
+    }
     return found != 0 ? static_cast<std::uint32_t>(owner) : 0;
 }
 
@@ -122,30 +117,30 @@ bool TXWindows::OnScreen(std::uint32_t window)
 {
     if (display == nullptr)
         return false;
-    XSync(display, False);
-    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreError);
     const Window root = DefaultRootWindow(display);
     // The window's ancestor just below the root: its frame, or itself.
     Window outer = window;
     XWindowAttributes attributes{};
-    bool shown = XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
-    for (;;) {
-        Window rootOf = None, parent = None;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!shown || XQueryTree(display, outer, &rootOf, &parent, &children, &count) == 0) {
-            shown = false;
-            break;
+    bool shown = false;
+    {
+        TXErrorsIgnored gone(display);
+        shown = XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+        for (;;) {
+            Window rootOf = None, parent = None;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (!shown || XQueryTree(display, outer, &rootOf, &parent, &children, &count) == 0) {
+                shown = false;
+                break;
+            }
+            if (children != nullptr)
+                XFree(children);
+            if (parent == root || parent == None)
+                break;
+            outer = parent;
         }
-        if (children != nullptr)
-            XFree(children);
-        if (parent == root || parent == None)
-            break;
-        outer = parent;
+        shown = shown && XGetWindowAttributes(display, outer, &attributes) != 0 && attributes.map_state == IsViewable;
     }
-    shown = shown && XGetWindowAttributes(display, outer, &attributes) != 0 && attributes.map_state == IsViewable;
-    XSync(display, False);
-    XSetErrorHandler(previous);
     if (!shown)
         return false;
     const int screenWidth = DisplayWidth(display, DefaultScreen(display));
@@ -160,12 +155,12 @@ std::vector<std::uint8_t> TXWindows::Greys(int x, int y, int width, int height)
     std::vector<std::uint8_t> greys;
     if (display == nullptr || width <= 0 || height <= 0)
         return greys;
-    XSync(display, False);
-    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreError);
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
-        static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    XSync(display, False);
-    XSetErrorHandler(previous);
+    XImage* image = nullptr;
+    {
+        TXErrorsIgnored gone(display);
+        image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    }
     if (image == nullptr)
         return greys;
     // The channels of a true-colour screen, each scaled to 0..255.
