@@ -25,6 +25,7 @@
 #include "appframe/app/appmodule.h"
 #include "platform/channel.h"
 #include "platform/spawn.h"
+#include "support/platform/child_guard.h"
 #include "support/platform/file_text.h"
 #include "support/platform/program_run.h"
 #include "support/platform/scratch.h"
@@ -54,6 +55,7 @@ public:
         for (pid_t pid : running) {
             ::kill(pid, SIGTERM);
             platform::WaitProcess(pid);
+            child_guard::Forget(pid);
         }
     }
     TProgramUser(const TProgramUser&) = delete;
@@ -89,6 +91,7 @@ public:
         if (pid == 0)
             return 0;
         running.push_back(pid);
+        child_guard::Keep(pid);
         int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
         bool listening = platform::ChannelWaitForListener(Socket(), pidfd, kLimitMs);
         if (pidfd >= 0)
@@ -108,7 +111,9 @@ public:
     int WaitForEnd(pid_t pid)
     {
         std::erase(running, pid);
-        return platform::WaitProcess(pid);
+        const int code = platform::WaitProcess(pid);
+        child_guard::Forget(pid);
+        return code;
     }
     void Stop(pid_t pid)
     {

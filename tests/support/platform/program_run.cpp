@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "platform/spawn.h"
+#include "support/platform/child_guard.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ bool TProgramRun::Spawn(const std::string& program, const std::vector<std::strin
         pid = 0;
         return false;
     }
+    child_guard::Keep(pid);
     return true;
 }
 
@@ -210,6 +212,7 @@ bool TProgramRun::Running()
     if (::waitpid(pid, &raw, WNOHANG) != pid)
         return true;
     status = DecodeStatus(raw);
+    child_guard::Forget(pid);
     pid = 0;
     return false;
 }
@@ -242,6 +245,7 @@ TProgramResult TProgramRun::Wait(int seconds)
         int raw = 0;
         while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {}
         status = DecodeStatus(raw);
+        child_guard::Forget(pid);
         pid = 0;
     }
     Running();
@@ -261,6 +265,7 @@ void TProgramRun::Kill()
         return;
     ::kill(pid, SIGKILL);
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+    child_guard::Forget(pid);
     pid = 0;
 }
 
