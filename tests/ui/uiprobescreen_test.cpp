@@ -209,6 +209,9 @@ TEST_F(ProbeOnScreen, AWaitForAWindowAnswersWhenTheDialogShows)
     std::optional<TProbeWindow> over = person.Probe().WaitModalOver(frame.xid);
     ASSERT_TRUE(over) << person.Probe().Error();
     EXPECT_EQ(over->xid, dialog->xid);
+    // Its field has the focus once the window manager has made it the
+    // active window.
+    ASSERT_TRUE(person.KeysReachProgram()) << person.Why();
     std::optional<TProbeControl> name = person.Control(*dialog, 2001);
     ASSERT_TRUE(name) << person.Why();
     EXPECT_TRUE(name->focus);

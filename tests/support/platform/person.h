@@ -131,6 +131,10 @@ public:
     {
         return Clicks(control.hit, control.xid, TMouseButton::Left, keys, 2);
     }
+    // Waits until the keyboard focus is in the program's active window, or
+    // one of its pop-ups holds the keyboard (a window just shown has its
+    // focused field only once the window manager has activated it).
+    bool KeysReachProgram();
     // Types a text into the window with the keyboard focus.
     bool Type(const std::string& text);
     // Presses a chord of keys named as xdotool names them ("ctrl+s").
@@ -176,9 +180,6 @@ private:
         Fail(missing);
         return std::nullopt;
     }
-    // Waits until the keyboard focus is in the program's active window, or
-    // one of its pop-ups holds the keyboard.
-    bool KeysReachProgram();
     bool Clicks(const TProbeRect& where, std::uint32_t window, TMouseButton button, unsigned keys, int count);
     bool Drags(const TProbeRect& from, std::uint32_t window, const TProbeRect& to, TMouseButton button, unsigned keys);
 
