@@ -15,7 +15,10 @@
 //     list and Copy, and Log > Print Log prints the log into a PDF file: Log
 //     > Copy puts the entry on the clipboard (read with xclip), Edit Source
 //     puts the kit window's caret on the entry's line, and a word added to
-//     the project's dictionary is stored in the project file.
+//     the project's dictionary is stored in the project file;
+//   - on the team's server alias, a class analysed and captured by hand is
+//     imported by the class foundry (running beside, on the same alias)
+//     into the server's tables, and no repository file is made.
 //
 // The tests skip, with the reason, when Xvfb, xdotool, scrot or openbox is
 // missing. Nothing waits on a clock: each action returns once the program
@@ -30,8 +33,13 @@
 #include <string>
 #include <vector>
 
+#include "daorepo/pgdatabase.h"
 #include "fi_headers.h"
+#include "kernel/dbalias.h"
+#include "kernel/inifile.h"
 #include "support/appframe/person.h"
+#include "support/daorepo/testserver.h"
+#include "support/kernel/esp_failure.h"
 #include "support/platform/dialogwalk.h"
 #include "support/platform/file_text.h"
 #include "support/platform/missing_program.h"
@@ -483,3 +491,60 @@ INSTANTIATE_TEST_SUITE_P(SaveAndRestore, FIDesktop,
     [](const ::testing::TestParamInfo<TDesktopCase>& info) { return info.param.kept ? "On" : "Off"; });
 
 }  // namespace
+
+// The team's repository on a server, the whole road: the user's profile
+// makes the server alias the active one; the class foundry runs beside the
+// intake. The header analysed and its class captured by hand (Capture's
+// default: import into a project of the DX file's own) reach the foundry,
+// which stores the class in the server's tables.
+TEST_F(FIByHand, OnTheTeamsServerAliasACapturedClassIsStoredOnTheServer)
+{
+    if (std::string why = ZrvnTestServerMissing(); !why.empty())
+        GTEST_SKIP() << why;
+    std::string why;
+    TDbAlias team;
+    team.strName = "Team";
+    team.strDatabaseDir = ZrvnMakeTestDatabase(why).c_str();
+    ASSERT_NE(team.strDatabaseDir.Len(), 0u) << why;
+    const std::string server(team.strDatabaseDir);
+    {
+        TZorvanePgDatabase tables(nullptr);
+        ASSERT_TRUE(tables.AttachToAlias(team) && tables.Create()) << EspFailure(tables);
+    }
+    WriteText(person.User().ConfigFile(), "[Zorvane Learning Center]\nQuickTour" +
+                                              std::to_string(static_cast<int>(ZRVNAPP_INTAKE)) + "=1\nQuickTour" +
+                                              std::to_string(static_cast<int>(ZRVNAPP_FOUNDRY)) +
+                                              "=1\n[Fleet Intake Desktop Options]\nBypassCommandOptions=Yes\n"
+                                              "[Database Alias]\nTeam=" +
+                                              server + "\n[Options]\nActiveAlias=Team\n");
+    std::string text = "[Intake Files]\nCount=1\n0=+" + Good() + "@0\n";
+    WriteText(Project(), text);
+    ASSERT_TRUE(person.Start()) << person.Why();
+    pid_t foundry = 0;
+    {
+        // The probe's socket is the intake's to serve.
+        TEnvOverride unwatched(kProbeSocketVariable, nullptr);
+        foundry = person.User().StartOtherAndWait("zrvnfoundry", ZRVNAPP_FOUNDRY);
+    }
+    ASSERT_NE(foundry, 0) << "the foundry did not start";
+    ASSERT_TRUE(person.StartAgain({Project()})) << person.Why();
+    ASSERT_TRUE(FindFrame()) << person.Why();
+
+    std::optional<TProbeEntry> row = person.Item(frame, "shape.h");
+    ASSERT_TRUE(row && person.Click(*row)) << person.Why();
+    ASSERT_TRUE(Menu({"Project", "Analyze..."}));
+    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_TRUE(Menu({"Window", "2 Classes"}));
+    std::optional<TProbeEntry> shape = person.Item(frame, "Shape");
+    ASSERT_TRUE(shape && person.Click(*shape)) << person.Why();
+    ASSERT_TRUE(Menu({"Classes", "Capture..."}));
+    ASSERT_TRUE(person.User().Send(""));
+
+    EXPECT_EQ(ZrvnServerSays(server, "SELECT count(*) FROM \"Class\" WHERE \"szName\" = 'Shape'::bytea"), "1");
+    EXPECT_EQ(ZrvnServerSays(server, "SELECT count(*) FROM \"Member\" m JOIN \"Class\" c ON m.\"cid\" = c.\"cid\" "
+                                     "WHERE c.\"szName\" = 'Shape'::bytea AND m.\"szName\" = 'Area'::bytea"),
+        "1");
+    EXPECT_FALSE(std::filesystem::exists(person.User().RepositoryFolder() + "/Zorvane.db")) << "a file was made";
+    EXPECT_TRUE(person.Shoot("fi_by_hand_server_capture")) << person.Why();
+    person.User().Stop(foundry);
+}

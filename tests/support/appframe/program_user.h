@@ -71,32 +71,19 @@ public:
 
     // Starts the program with `arguments`; its process id, 0 on failure. The
     // caller waits for it (`platform::WaitProcess`).
-    pid_t Start(const std::vector<std::string>& arguments)
-    {
-        std::string program = SystemProgram(name.c_str());
-        std::vector<const char*> argv = {program.c_str()};
-        for (const std::string& argument : arguments)
-            argv.push_back(argument.c_str());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        if (platform::SpawnProcess(program.c_str(), argv.data(), nullptr, platform::TSpawnStdio(), pid) != 0)
-            return 0;
-        return pid;
-    }
+    pid_t Start(const std::vector<std::string>& arguments) { return StartProgram(name, arguments); }
     // Starts the program with `arguments` and waits until its start-up is
     // over; 0 when it ended or did not serve the channel.
     pid_t StartAndWait(const std::vector<std::string>& arguments = {})
     {
-        pid_t pid = Start(arguments);
-        if (pid == 0)
-            return 0;
-        running.push_back(pid);
-        child_guard::Keep(pid);
-        int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-        bool listening = platform::ChannelWaitForListener(Socket(), pidfd, kLimitMs);
-        if (pidfd >= 0)
-            ::close(pidfd);
-        return listening && Send("") ? pid : 0;
+        return StartProgramAndWait(name, id, arguments);
+    }
+    // Starts another program of the suite, `program` of the application id
+    // `appId`, for the same user, and waits likewise: the two find each
+    // other over the user's channel.
+    pid_t StartOtherAndWait(const char* program, ZRVNAPPID appId, const std::vector<std::string>& arguments = {})
+    {
+        return StartProgramAndWait(program, appId, arguments);
     }
     // Sends `text` and waits until the program ran it, after every request
     // that reached it before.
@@ -122,6 +109,38 @@ public:
     }
 
 private:
+    pid_t StartProgram(const std::string& programName, const std::vector<std::string>& arguments)
+    {
+        std::string program = SystemProgram(programName.c_str());
+        std::vector<const char*> argv = {program.c_str()};
+        for (const std::string& argument : arguments)
+            argv.push_back(argument.c_str());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (platform::SpawnProcess(program.c_str(), argv.data(), nullptr, platform::TSpawnStdio(), pid) != 0)
+            return 0;
+        return pid;
+    }
+    pid_t StartProgramAndWait(
+        const std::string& programName, ZRVNAPPID appId, const std::vector<std::string>& arguments)
+    {
+        pid_t pid = StartProgram(programName, arguments);
+        if (pid == 0)
+            return 0;
+        running.push_back(pid);
+        child_guard::Keep(pid);
+        const std::string socket = platform::ChannelSocketPath(scratch.At("run/zorvane"), appId);
+        int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        bool listening = platform::ChannelWaitForListener(socket, pidfd, kLimitMs);
+        if (pidfd >= 0)
+            ::close(pidfd);
+        int answer = 0;
+        return listening && platform::ChannelRequest(socket, platform::kChannelSend, "", kLimitMs, nullptr, &answer) ==
+                                platform::TChannelResult::Ok
+                   ? pid
+                   : 0;
+    }
+
     std::string name;
     ZRVNAPPID id;
     TScratchDir scratch;
