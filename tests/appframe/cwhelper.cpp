@@ -9,6 +9,7 @@
 //   "modified <0|1>"            a kit window's buffer became modified or was saved
 //   "closed"                    the frame is closing
 //   "box <caption>|<text>"      a message box (answered OK)
+#include <deque>
 #include <set>
 #include <string>
 
@@ -100,14 +101,30 @@ private:
         if (!watched.insert(window).second)
             return;
         TKitEditor* editor = KitEditorOf(window);
-        QObject::connect(editor, &QsciScintilla::modificationChanged, editor, [this](bool on) {
-            QTimer::singleShot(0, AfxWidgetOf(frame), [this, on]() {
-                AfxWidgetOf(frame)->repaint();
-                QGuiApplication::sync();
-                Say(std::string("modified ") + (on ? "1" : "0"));
-            });
-        });
+        QObject::connect(editor, &QsciScintilla::modificationChanged, editor,
+            [this](bool on) { QTimer::singleShot(0, AfxWidgetOf(frame), [this, on]() { Report(on); }); });
     }
+
+    // The sync handles events, among them keys typed after the one that
+    // changed the state and the reports they queue: those wait here, so
+    // that the reports come in the order of the changes.
+    void Report(bool on)
+    {
+        pending.push_back(on);
+        if (reporting)
+            return;
+        reporting = true;
+        while (!pending.empty()) {
+            AfxWidgetOf(frame)->repaint();
+            QGuiApplication::sync();
+            const bool next = pending.front();
+            pending.pop_front();
+            Say(std::string("modified ") + (next ? "1" : "0"));
+        }
+        reporting = false;
+    }
+    std::deque<bool> pending;
+    bool reporting = false;
 
     TDemoFrame* frame = nullptr;
     std::set<TKitWindow*> watched;
