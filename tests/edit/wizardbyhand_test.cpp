@@ -73,6 +73,14 @@ protected:
                     return window;
         return std::nullopt;
     }
+    // The wizard's sheet that comes over the gallery once OK was pressed
+    // there, waited for until it is shown where the program says.
+    std::optional<TProbeWindow> WizardOver(const TProbeWindow& gallery)
+    {
+        std::optional<TProbeWindow> sheet = person.Probe().WaitModalOver(gallery.xid);
+        EXPECT_TRUE(sheet) << person.Probe().Error();
+        return sheet;
+    }
     bool Click(const TProbeWindow& window, int id)
     {
         std::optional<TProbeControl> control = person.Control(window, id);
@@ -175,7 +183,7 @@ protected:
         EXPECT_TRUE(page && person.Click(*page)) << person.Why();
         std::optional<TProbeEntry> wizard = person.Item(*sheet, name);
         EXPECT_TRUE(wizard && person.Click(*wizard) && Click(*sheet, IDOK)) << person.Why();
-        std::optional<TProbeWindow> found = Wizard();
+        std::optional<TProbeWindow> found = WizardOver(*sheet);
         EXPECT_TRUE(found) << "no wizard sheet";
         // A person sees the sheet whole, named by the wizard: no edge of the
         // gallery is left on the screen meanwhile, and the sheet is not
@@ -315,7 +323,7 @@ TEST_F(WizardByHand, TheVariableClickedIsTheOneShownTypedAndKept)
     // While the wizard runs nothing of the gallery is on the screen; Back
     // on the wizard's first page brings it back where it was, in front,
     // on the tab it was left on.
-    std::optional<TProbeWindow> wizard = Wizard();
+    std::optional<TProbeWindow> wizard = WizardOver(*sheet);
     ASSERT_TRUE(wizard) << "no wizard sheet";
     EXPECT_FALSE(GalleryOnScreen(*sheet)) << "the gallery is still on the screen while its wizard runs";
     EXPECT_TRUE(person.Shoot("wizard_by_hand_gallery_away_xcb")) << person.Why();
@@ -334,7 +342,7 @@ TEST_F(WizardByHand, TheVariableClickedIsTheOneShownTypedAndKept)
 
     // The wizard's first page: the property's name, type and prefix, and
     // the advanced configuration asked for.
-    wizard = Wizard();
+    wizard = WizardOver(*back);
     ASSERT_TRUE(wizard) << "no wizard sheet";
     ASSERT_TRUE(Click(*wizard, IDC_STDWIZ_NAME) && person.Type("Count")) << person.Why();
     ASSERT_TRUE(TypeOver(*wizard, IDC_STDWIZ_TYPE, "long")) << person.Why();

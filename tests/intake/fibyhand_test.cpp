@@ -61,6 +61,15 @@ const char kFrame[] = "^Zorvane Fleet Intake - p";
 
 class FIByHand : public ::testing::Test {
 protected:
+    // The first of `found` that `wanted` takes.
+    template <typename T, typename Wanted>
+    static std::optional<T> FirstOf(const std::optional<std::vector<T>>& found, Wanted wanted)
+    {
+        for (const T& each : found ? *found : std::vector<T>{})
+            if (wanted(each))
+                return each;
+        return std::nullopt;
+    }
     void SetUp() override
     {
         if (const std::string missing = MissingDesktopProgram(); !missing.empty())
@@ -335,7 +344,21 @@ TEST_F(FIByHand, ANewProjectAsksForItsNameAndLeavesTheConfigurationFolderAlone)
     saveAs = person.Window("^Save Project As\\.\\.\\.$");
     ASSERT_TRUE(saveAs) << "the options answered stood for the project's name: " << person.Why();
     const std::string named = person.User().At("work/named.zcp");
-    ASSERT_TRUE(person.Type(named) && person.Press("Return")) << person.Why();
+    ASSERT_TRUE(person.Type(named)) << person.Why();
+    // While the folders of a typed path are still being read, the dialog's
+    // button may say Open and go into the folder instead: the person
+    // presses it again, whatever it says now, while the dialog is there.
+    const auto shown = [this](std::uint32_t xid) {
+        auto windows = person.Probe().Windows();
+        return windows && std::any_of(windows->begin(), windows->end(),
+                              [xid](const TProbeWindow& window) { return window.xid == xid; });
+    };
+    for (int press = 0; press < 2 && shown(saveAs->xid); ++press) {
+        std::optional<TProbeControl> accept = FirstOf(person.Probe().Controls(saveAs->xid),
+            [](const TProbeControl& c) { return c.className == "QPushButton" && c.text != "Cancel"; });
+        ASSERT_TRUE(accept && person.Click(*accept)) << person.Why();
+    }
+    EXPECT_FALSE(shown(saveAs->xid)) << "the dialog took no name";
     ASSERT_TRUE(person.User().Send(""));
     const std::string text = ReadText(named);
     EXPECT_NE(text.find("[Fleet Intake Options]"), std::string::npos) << text;
