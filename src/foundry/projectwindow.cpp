@@ -152,9 +152,17 @@ void TProjectWindow::AddClass(const char* reference)
 
 int TProjectWindow::FindItem(unsigned long classId) const
 {
-    for (int row = 0; row < list.GetItemCount(); ++row)
-        if (GetItemClassId(row) == classId)
+    // A tool's run tells of its classes in the rows' order: the search
+    // begins after the row found last, and goes round once.
+    const int count = list.GetItemCount();
+    const int start = lastFound >= 0 && lastFound < count ? lastFound + 1 : 0;
+    for (int i = 0; i < count; ++i) {
+        const int row = (start + i) % count;
+        if (GetItemClassId(row) == classId) {
+            lastFound = row;
             return row;
+        }
+    }
     return -1;
 }
 

@@ -199,6 +199,8 @@ private:
     HWND frameWindow = nullptr;
     String compatibleDatabase;
     int labelEdit = 0;
+    // Where FindItem found its last class.
+    mutable int lastFound = -1;
     int addImportedClasses = 0;
 };
 

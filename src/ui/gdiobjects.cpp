@@ -89,10 +89,13 @@ namespace {
 // `width` * `height` pixels 0xAARRGGBB, row by row from the top.
 QImage ImageFromPixels(const std::uint32_t* argb, int width, int height)
 {
+    // A pixel of the format is one 0xAARRGGBB word: rows are copied whole.
     QImage image(width, height, QImage::Format_ARGB32);
+    if (image.isNull())
+        return image;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, argb[static_cast<std::size_t>(y) * width + x]);
+        std::memcpy(image.scanLine(y), argb + static_cast<std::size_t>(y) * width,
+            static_cast<std::size_t>(width) * sizeof(std::uint32_t));
     return image;
 }
 

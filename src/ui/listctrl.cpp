@@ -851,7 +851,9 @@ BOOL CListCtrl::SetItem(const LVITEM* item)
     const UINT before = StateOf(row);
     if (item->mask & LVIF_TEXT)
         row->SetText(item->iSubItem, item->pszText);
-    if ((item->mask & LVIF_IMAGE) && item->iSubItem == 0) {
+    // The row's picture is made again only for another image: the lists'
+    // pictures change only through SetImageList, which shows every row anew.
+    if ((item->mask & LVIF_IMAGE) && item->iSubItem == 0 && row->image != item->iImage) {
         row->image = item->iImage;
         ShowRowImage(row);
     }
