@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include "daorepo/pgdatabase.h"
 #include "kernel/dbalias.h"
 #include "kernel/inifile.h"
 #include "platform/channel.h"
@@ -496,13 +495,9 @@ TEST_F(FoundryByHand, OnTheTeamsServerAliasASentDxFileIsImportedIntoTheServer)
         GTEST_SKIP() << why;
     std::string why;
     TDbAlias team;
-    team.strName = "Team";
-    team.strDatabaseDir = ZrvnMakeTestDatabase(why).c_str();
-    ASSERT_NE(team.strDatabaseDir.Len(), 0u) << why;
-    const std::string server(team.strDatabaseDir);
+    const std::string server = ZrvnMakeTeamRepository(team, why);
+    ASSERT_FALSE(server.empty()) << why;
     {
-        TZorvanePgDatabase tables(nullptr);
-        ASSERT_TRUE(tables.AttachToAlias(team) && tables.Create()) << EspFailure(tables);
         TIniFile profile(User().ConfigFile().c_str());
         ASSERT_TRUE(profile.WriteString("Database Alias", "Team", server.c_str()));
         ASSERT_TRUE(profile.WriteString("Options", "ActiveAlias", "Team"));

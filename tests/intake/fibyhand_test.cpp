@@ -33,10 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "daorepo/pgdatabase.h"
 #include "fi_headers.h"
 #include "kernel/dbalias.h"
-#include "kernel/inifile.h"
 #include "support/appframe/person.h"
 #include "support/daorepo/testserver.h"
 #include "support/kernel/esp_failure.h"
@@ -526,14 +524,8 @@ TEST_F(FIByHand, OnTheTeamsServerAliasACapturedClassIsStoredOnTheServer)
         GTEST_SKIP() << why;
     std::string why;
     TDbAlias team;
-    team.strName = "Team";
-    team.strDatabaseDir = ZrvnMakeTestDatabase(why).c_str();
-    ASSERT_NE(team.strDatabaseDir.Len(), 0u) << why;
-    const std::string server(team.strDatabaseDir);
-    {
-        TZorvanePgDatabase tables(nullptr);
-        ASSERT_TRUE(tables.AttachToAlias(team) && tables.Create()) << EspFailure(tables);
-    }
+    const std::string server = ZrvnMakeTeamRepository(team, why);
+    ASSERT_FALSE(server.empty()) << why;
     WriteText(person.User().ConfigFile(), "[Zorvane Learning Center]\nQuickTour" +
                                               std::to_string(static_cast<int>(ZRVNAPP_INTAKE)) + "=1\nQuickTour" +
                                               std::to_string(static_cast<int>(ZRVNAPP_FOUNDRY)) +

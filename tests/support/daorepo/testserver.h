@@ -88,3 +88,20 @@ inline std::unique_ptr<TZorvaneDatabase> ZrvnTestRepository(
     }
     return db;
 }
+
+// The team's repository: a new database on the test server with the
+// repository's tables made in it, named by the alias "Team" in `alias`. Its
+// connection string; empty, with `why`, when it cannot be made.
+inline std::string ZrvnMakeTeamRepository(TDbAlias& alias, std::string& why)
+{
+    alias.strName = "Team";
+    alias.strDatabaseDir = ZrvnMakeTestDatabase(why).c_str();
+    if (alias.strDatabaseDir.Len() == 0)
+        return {};
+    std::unique_ptr<TZorvaneDatabase> tables = ZrvnNewRepository(nullptr, alias);
+    if (!tables->AttachToAlias(alias) || !tables->Create()) {
+        why = EspFailure(*tables);
+        return {};
+    }
+    return std::string(alias.strDatabaseDir);
+}
