@@ -733,24 +733,43 @@ int TUpdateEngine::StoreDataRow(int isNew)
         ForgetDataRows(row.iid);
         return 0;
     }
-    writtenData[row.iid] = row;
+    for (int i = 0; i < nWrittenRows; ++i) {
+        if (writtenData[i].iid == row.iid) {
+            writtenData[i] = row;
+            return 1;
+        }
+    }
+    writtenData[nNextWrittenRow] = row;
+    nNextWrittenRow = (nNextWrittenRow + 1) % kWrittenRows;
+    if (nWrittenRows < kWrittenRows)
+        ++nWrittenRows;
     return 1;
 }
 
 const TDataRecord* TUpdateEngine::WrittenDataRow(ULONG32 iid) const
 {
-    auto found = writtenData.find(iid);
-    if (found == writtenData.end() || found->second.cid != ClassRecord().cid)
-        return nullptr;
-    return &found->second;
+    for (int i = 0; i < nWrittenRows; ++i) {
+        const TDataRecord& row = writtenData[i];
+        if (row.iid == iid)
+            return row.cid == ClassRecord().cid ? &row : nullptr;
+    }
+    return nullptr;
 }
 
 void TUpdateEngine::ForgetDataRows(ULONG32 iid)
 {
-    if (iid == 0)
-        writtenData.clear();
-    else
-        writtenData.erase(iid);
+    if (iid == 0) {
+        nWrittenRows = nNextWrittenRow = 0;
+        return;
+    }
+    // Item id 0 names no row: the slot holds nothing until it is taken again.
+    for (int i = 0; i < nWrittenRows; ++i) {
+        if (writtenData[i].iid == iid) {
+            writtenData[i].iid = 0;
+            writtenData[i].cid = 0;
+            return;
+        }
+    }
 }
 
 int TUpdateEngine::DeleteAuxDataInfo(ULONG32 itemId)

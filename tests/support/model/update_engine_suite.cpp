@@ -1079,6 +1079,26 @@ TEST_P(UpdateEngine, ATailChangedAfterItWasAppendedIsLinkedAsItIsNow)
     ExpectWhole(1);
 }
 
+// The engine links a new row from the list's last row as it wrote it, and
+// keeps only the last few rows it wrote: a list whose last row was written
+// many rows ago is linked from the row as stored.
+TEST_P(UpdateEngine, AListWhoseLastRowWasWrittenLongAgoIsLinkedAsStored)
+{
+    std::string stream = "+Class:'T'\n+BaseClass:'A',Public\n+Include:'a.h'\n";
+    std::vector<std::string> data;
+    for (int i = 0; i < 12; ++i) {
+        data.push_back("int $m" + std::to_string(i));
+        stream += "+Data\n+Name:'" + data.back() + "'\n+InitializerParm:'" + std::to_string(i) + "'\n+EndData\n";
+    }
+    stream += "+Include:'b.h'\n+BaseClass:'B',Public\n+EndClass\n";
+    ASSERT_EQ(Import(stream).ok, 1);
+    const TClassRecord c = ClassRow(1);
+    EXPECT_EQ(ListNames(1, c.iidBaseList), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(ListNames(1, c.iidHeaderIncludesList), (std::vector<std::string>{"a.h", "b.h"}));
+    EXPECT_EQ(ListNames(1, c.iidMemberDataList), data);
+    ExpectWhole(1);
+}
+
 TEST_P(UpdateEngine, ListsAreRebuiltInArrivalOrder)
 {
     ASSERT_EQ(Import(RichClass()).ok, 1);
