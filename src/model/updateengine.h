@@ -230,6 +230,9 @@ protected:
     // it is not known (never written here, deleted, or written by a store
     // that failed).
     const TDataRecord* WrittenDataRow(ULONG32 iid) const;
+    // The row of `iid` into the Data record buffer: as the engine wrote it
+    // last, else read (`LoadData`). The table's cursor is not moved to it.
+    int LoadDataRow(ULONG32 iid);
     // Forgets the written rows: all of them (0) or one deleted.
     void ForgetDataRows(ULONG32 iid = 0);
     // Deletes every row of the list, with what hangs off each; head 0 after.
