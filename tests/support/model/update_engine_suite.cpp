@@ -28,6 +28,10 @@ std::string UpdateEngineName(const ::testing::TestParamInfo<TRepositoryFactory*>
     return info.param->Name();
 }
 
+// A program may link the suite's fixtures for their helpers without running
+// the suite.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(UpdateEngine);
+
 int ZrvnListUpdateTestsLinked();
 
 int ZrvnUpdateEngineTestsLinked()
