@@ -282,13 +282,13 @@ int TZorvaneDaoTable::UnlockRecord()
     return 1;
 }
 
-void TZorvaneDaoTable::PutRecord()
+void TZorvaneDaoTable::PutRecord(const void* from)
 {
     const DAORSETBINDING* bindings = nullptr;
     int count = 0, rowSize = 0;
     void* row = nullptr;
     GetBindingInfo(bindings, count, row, rowSize);
-    recordset.SetFieldsFrom(row, rowSize, bindings, count);
+    recordset.SetFieldsFrom(from ? from : row, rowSize, bindings, count);
 }
 
 int TZorvaneDaoTable::AddRecord()
@@ -334,11 +334,16 @@ bool TZorvaneDaoTable::KeyIsFree(ULONG32 classId, ULONG32 itemId)
 
 int TZorvaneDaoTable::AddNow(const std::function<void()>& more)
 {
-    if (keysKnown && GetClassId() == knownClassId && GetItemId() > knownLastItem)
-        knownLastItem = GetItemId();
+    return AddRowNow(nullptr, GetClassId(), GetItemId(), more);
+}
+
+int TZorvaneDaoTable::AddRowNow(const void* from, ULONG32 classId, ULONG32 itemId, const std::function<void()>& more)
+{
+    if (keysKnown && classId == knownClassId && itemId > knownLastItem)
+        knownLastItem = itemId;
     return Attempt([&] {
         recordset.AddNew();
-        PutRecord();
+        PutRecord(from);
         if (more)
             more();
         recordset.Update(1, false);
@@ -437,11 +442,8 @@ int TZorvaneDaoTable::WriteHeldRow()
     if (!held)
         return 1;
     held = false;
-    CopyRecordTo(keptRow);
-    CopyRecordFrom(heldRow);
-    const int written = AddNow(nullptr);
-    CopyRecordFrom(keptRow);
-    return written;
+    // Written from its own copy: the row record stays as it is.
+    return AddRowNow(heldRow.data(), heldClassId, heldItemId, nullptr);
 }
 
 void TZorvaneDaoTable::CopyRecordTo(std::vector<char>& bytes)
@@ -452,15 +454,6 @@ void TZorvaneDaoTable::CopyRecordTo(std::vector<char>& bytes)
     GetBindingInfo(bindings, count, row, rowSize);
     const char* from = static_cast<const char*>(row);
     bytes.assign(from, from + rowSize);
-}
-
-void TZorvaneDaoTable::CopyRecordFrom(const std::vector<char>& bytes)
-{
-    const DAORSETBINDING* bindings = nullptr;
-    int count = 0, rowSize = 0;
-    void* row = nullptr;
-    GetBindingInfo(bindings, count, row, rowSize);
-    std::memcpy(row, bytes.data(), bytes.size());
 }
 
 int TZorvaneDaoDataTable::LoadClass(ULONG32 cid, std::vector<TDataRecord>& rows)

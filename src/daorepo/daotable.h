@@ -129,8 +129,9 @@ protected:
     CdbRecordset& Recordset() { return recordset; }
 
 private:
-    // Writes the row record into the edit of the current or a new row.
-    void PutRecord();
+    // Writes the row record (or the bytes of a row record at `from`) into the
+    // edit of the current or a new row.
+    void PutRecord(const void* from = nullptr);
     static void CreateTable(CdbDatabase& db, const char* name, const CreateFieldDef* defs, int count, int keyCount);
     enum Direction { First, Last, Next, Previous };
     // A move of the layer; running off the table, or the layer's "no
@@ -148,21 +149,21 @@ private:
     int UpdateByKey(int keyCount);
     // The insert of `AddRecordWith`.
     int AddNow(const std::function<void()>& more);
+    // The insert of the row at `from` (the row record when null) with this
+    // key.
+    int AddRowNow(const void* from, ULONG32 classId, ULONG32 itemId, const std::function<void()>& more);
     // Whether no row has this key, for a row about to be held back (inside a
     // transaction).
     bool KeyIsFree(ULONG32 classId, ULONG32 itemId);
-    // Copies the row record into `bytes`, or `bytes` into the row record.
+    // Copies the row record into `bytes`.
     void CopyRecordTo(std::vector<char>& bytes);
-    void CopyRecordFrom(const std::vector<char>& bytes);
 
     CdbRecordset recordset;
     int locked = 0;
     int openCount = 0;
-    // The held row (HoldsBackAdds): its record and key, and room to keep the
-    // row record while it is written.
+    // The held row (HoldsBackAdds): its record and key.
     bool held = false;
     std::vector<char> heldRow;
-    std::vector<char> keptRow;
     ULONG32 heldClassId = 0;
     ULONG32 heldItemId = 0;
     // Inside a transaction only this handle writes: the largest item id of

@@ -82,7 +82,15 @@ void TTextBlock::Release()
 
 void TTextBlock::Flush()
 {
-    Release();
+    if (InMemory() && stream) {
+        // A block in memory keeps its stream for the next text: a reader that
+        // fills one block again and again makes it once.
+        auto& memory = static_cast<std::stringstream&>(*stream);
+        memory.str(std::string());
+        memory.clear();
+    } else {
+        Release();
+    }
     bufCapacity = uInitStrBufSize;
     length = 0;
 }
@@ -140,8 +148,10 @@ int TTextBlock::AddLine(const char* line)
     if (!InMemory() && stream->bad())
         return 0;
     // The line and its feed are written as one piece, so that a failure
-    // never leaves half a line in the text.
-    std::string piece(line, n);
+    // never leaves half a line in the text; the piece is built in room kept
+    // from line to line.
+    thread_local std::string piece;
+    piece.assign(line, n);
     if (addFeed)
         piece += '\n';
     if (!Append(piece.data(), piece.size()))

@@ -225,11 +225,21 @@ int TBuildTagDatabase::AddBuildTag(const char* name, const char* expression, int
 
 int TBuildTagDatabase::FindExprTags(const char* expression, String& names) const
 {
+    return NamesOfKey(ExprKey(expression), names);
+}
+
+std::string TBuildTagDatabase::ExprKey(const char* expression)
+{
     TBuildTagExpr expr(expression);
     expr.Optimize();
     const String text = expr.Format(0);
+    return std::string(static_cast<const char*>(text));
+}
+
+int TBuildTagDatabase::NamesOfKey(const std::string& key, String& names) const
+{
     names = "";
-    auto found = namesOf.find(static_cast<const char*>(text));
+    auto found = namesOf.find(key);
     if (found == namesOf.end())
         return 0;
     int count = 0;
@@ -286,7 +296,7 @@ int KeepFittingNames(String& names)
 
 }  // namespace
 
-const TBuildTagDatabase::TCondition& TBuildTagDatabase::ConditionOf(const String& expression)
+TBuildTagDatabase::TCondition& TBuildTagDatabase::ConditionOf(const String& expression)
 {
     std::string key(static_cast<const char*>(expression));
     auto found = conditions.find(key);
@@ -342,16 +352,21 @@ int TBuildTagDatabase::CreateBuildTag(TBuildTag& tag, const String& expression, 
 {
     // Step 1: the condition in its optimised form, a negation and a plain
     // defined(X) test taken off into the style bits.
-    const TCondition& condition = ConditionOf(expression);
+    TCondition& condition = ConditionOf(expression);
     String text(condition.text.c_str(), static_cast<unsigned>(condition.text.size()));
     const int invert = condition.invert;
     const int ifdef = condition.ifdef;
 
-    // Step 2: a long condition becomes a look-up tag.
+    // Step 2: a long condition becomes a look-up tag (the definitions are
+    // found by the form of the condition it keeps).
     int lookup = 0;
     if (text.Len() >= kLookupLength) {
+        if (!condition.keyKnown) {
+            condition.key = ExprKey(text);
+            condition.keyKnown = true;
+        }
         String names;
-        FindExprTags(text, names);
+        NamesOfKey(condition.key, names);
         int count = KeepFittingNames(names);
         String name;
         int ok = 1;

@@ -132,8 +132,16 @@ private:
         std::string text;
         int invert = 0;
         int ifdef = 0;
+        // The form of `text` that definitions are found by (`ExprKey`),
+        // made when a long condition first needs a look-up.
+        bool keyKnown = false;
+        std::string key;
     };
-    const TCondition& ConditionOf(const String& expression);
+    TCondition& ConditionOf(const String& expression);
+    // The optimised form of `expression` that `namesOf` is keyed by.
+    static std::string ExprKey(const char* expression);
+    // The names defined with the expression of this key, as FindExprTags.
+    int NamesOfKey(const std::string& key, String& names) const;
     const std::string& FormattedCondition(const String& text, int ifdef, int invert);
     // Each is emptied when it grows past kKeptConditions entries.
     static constexpr std::size_t kKeptConditions = 4096;

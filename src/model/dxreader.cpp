@@ -559,6 +559,7 @@ int TImportEngine::p_MFCOption()
 
 int TImportEngine::p_text(TTextBlock& block)
 {
+    block.Flush();
     if (!p_eol())
         return 0;
     // Every following line that begins with a blank is one line of the text;
@@ -600,7 +601,7 @@ int TImportEngine::p_Include(IncludeCall call)
 
 int TImportEngine::p_Text(TextCall call)
 {
-    TTextBlock block;
+    TTextBlock& block = textBlock;
     if (!p_text(block))
         return 0;
     return (receiver->*call)(block);
@@ -739,7 +740,7 @@ int TImportEngine::p_Custom()
     if (!p_word(TExportHelper::CustomSectionWords, section))
         return 0;
     StatStatus("Custom Code", kMemberLine);
-    TTextBlock block;
+    TTextBlock& block = textBlock;
     if (!p_text(block))
         return 0;
     switch (section) {

@@ -44,14 +44,13 @@
 #include "kernel/dxtoken.h"
 #include "kernel/statusdlg.h"
 #include "kernel/string.h"
+#include "kernel/textblock.h"
 #include "kernel/types.h"
 #include "model/updateprotocol.h"
 
 class TDXWordTable;
 class TReader;
 class TSystem;
-class TTextBlock;
-
 class TImportEngine : public TStatusDialogUser {
 public:
     // Binds the dialog as a `TStatusDialogUser` (an owned dialog is deleted
@@ -108,6 +107,8 @@ private:
     int p_dataitem(int global);
     int p_itemid(ULONG32& id);
     int p_MFCOption();
+    // Reads the text lines that follow the directive into `block`, emptied
+    // first.
     int p_text(TTextBlock& block);
 
     // Directive handlers by argument shape.
@@ -161,6 +162,9 @@ private:
     TReader* reader;
     TAbsUpdateEngine* receiver;
     String line;
+    // The block every text directive reads into, emptied for each: it keeps
+    // its stream from text to text.
+    TTextBlock textBlock;
     TSystem* system;
     int updateEnded = 0;
 };

@@ -58,10 +58,10 @@
 // repository access) and end the operation with 0.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -230,6 +230,9 @@ protected:
     // it is not known (never written here, deleted, or written by a store
     // that failed).
     const TDataRecord* WrittenDataRow(ULONG32 iid) const;
+    // The row of `iid` into the Data record buffer: as the engine wrote it
+    // last, else read (`LoadData`). The table's cursor is not moved to it.
+    int LoadDataRow(ULONG32 iid);
     // Forgets the written rows: all of them (0) or one deleted.
     void ForgetDataRows(ULONG32 iid = 0);
     // Deletes every row of the list, with what hangs off each; head 0 after.
@@ -377,11 +380,17 @@ private:
     std::function<void()> beforeCreate;
     int bStoreOpen = 0;
     int bFunctionRowNew = 0;  // the open function's row is not added yet
-    // The Data rows of the current class as the engine wrote them last.
-    std::unordered_map<ULONG32, TDataRecord> writtenData;
-    int bBatching = 0;      // `BeginOfUpdate` came
-    int bBatchOpen = 0;     // the outer transaction is open
-    int nBatchClasses = 0;  // classes stored in it
+    // The Data rows of the current class the engine wrote last, as it wrote
+    // them: the tails of the lists being built, which the next row of each
+    // list is linked from. A few are enough (the class's lists and the open
+    // function's); an older row is read again when it is needed.
+    static constexpr int kWrittenRows = 8;
+    std::array<TDataRecord, kWrittenRows> writtenData;
+    int nWrittenRows = 0;     // slots in use
+    int nNextWrittenRow = 0;  // the slot the next new row takes
+    int bBatching = 0;        // `BeginOfUpdate` came
+    int bBatchOpen = 0;       // the outer transaction is open
+    int nBatchClasses = 0;    // classes stored in it
     std::chrono::steady_clock::time_point batchStart;
     std::chrono::steady_clock::time_point othersAsked;  // when others were last looked for
     // The current user, asked once per run between `BeginOfUpdate` and

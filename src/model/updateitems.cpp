@@ -536,7 +536,7 @@ int TUpdateEngine::InitializerParm(const char* text, const char* lineComment, co
     if (state != StateData) {
         if (iidCurrentBase == 0)
             return Fail(ESP_NO_BASE_FOR_INITIALIZER_PARM);
-        if (!LoadData(iidCurrentBase))
+        if (!LoadDataRow(iidCurrentBase))
             return 0;
     }
     TDataRecord owner = DataRecord();
@@ -651,13 +651,8 @@ int TUpdateEngine::LoadListTail(ULONG32 head, ULONG32 tail)
     // The tail when it is known (as the engine wrote it, else read), else
     // found by walking the list once; the walk leaves it in the Data record
     // buffer.
-    const TDataRecord* written = tail != 0 ? WrittenDataRow(tail) : nullptr;
-    if (written != nullptr) {
-        DataRecord() = *written;
-        return 1;
-    }
     if (tail != 0)
-        return LoadData(tail);
+        return LoadDataRow(tail);
     ULONG32 found = 0;
     return WalkDataList(head, [&](const TDataRecord& item) { return (found = item.iid) != 0; });
 }
@@ -733,24 +728,52 @@ int TUpdateEngine::StoreDataRow(int isNew)
         ForgetDataRows(row.iid);
         return 0;
     }
-    writtenData[row.iid] = row;
+    for (int i = 0; i < nWrittenRows; ++i) {
+        if (writtenData[i].iid == row.iid) {
+            writtenData[i] = row;
+            return 1;
+        }
+    }
+    writtenData[nNextWrittenRow] = row;
+    nNextWrittenRow = (nNextWrittenRow + 1) % kWrittenRows;
+    if (nWrittenRows < kWrittenRows)
+        ++nWrittenRows;
     return 1;
+}
+
+int TUpdateEngine::LoadDataRow(ULONG32 iid)
+{
+    if (const TDataRecord* written = WrittenDataRow(iid)) {
+        DataRecord() = *written;
+        return 1;
+    }
+    return LoadData(iid);
 }
 
 const TDataRecord* TUpdateEngine::WrittenDataRow(ULONG32 iid) const
 {
-    auto found = writtenData.find(iid);
-    if (found == writtenData.end() || found->second.cid != ClassRecord().cid)
-        return nullptr;
-    return &found->second;
+    for (int i = 0; i < nWrittenRows; ++i) {
+        const TDataRecord& row = writtenData[i];
+        if (row.iid == iid)
+            return row.cid == ClassRecord().cid ? &row : nullptr;
+    }
+    return nullptr;
 }
 
 void TUpdateEngine::ForgetDataRows(ULONG32 iid)
 {
-    if (iid == 0)
-        writtenData.clear();
-    else
-        writtenData.erase(iid);
+    if (iid == 0) {
+        nWrittenRows = nNextWrittenRow = 0;
+        return;
+    }
+    // Item id 0 names no row: the slot holds nothing until it is taken again.
+    for (int i = 0; i < nWrittenRows; ++i) {
+        if (writtenData[i].iid == iid) {
+            writtenData[i].iid = 0;
+            writtenData[i].cid = 0;
+            return;
+        }
+    }
 }
 
 int TUpdateEngine::DeleteAuxDataInfo(ULONG32 itemId)

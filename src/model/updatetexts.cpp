@@ -191,7 +191,7 @@ int TUpdateEngine::VerifyItemDescriptionState()
         return Fail(ESP_WRONG_UPDATE_STATE);
     if (iidLastData == 0)
         return Fail(ESP_NO_DATA_FOR_ITEM_DESCRIPTION);
-    if (!LoadData(iidLastData))
+    if (!LoadDataRow(iidLastData))
         return 0;
     int fits;
     switch (DataRecord().Type()) {

@@ -1,6 +1,7 @@
 // The registry of live windows and the user-interface hooks.
 #include "platform/window.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -61,6 +62,9 @@ struct THooks {
     std::mutex lock;
     TKeyStateHook keyState;
     TMessagePumpHook messagePump;
+    // Whether `messagePump` is set: a program without one (a batch run that
+    // asks for messages before every line it reads) pays no lock per call.
+    std::atomic<bool> hasMessagePump{false};
 };
 
 THooks& Hooks()
@@ -189,6 +193,7 @@ TMessagePumpHook SetMessagePumpHook(TMessagePumpHook hook)
     std::lock_guard<std::mutex> guard(h.lock);
     TMessagePumpHook previous = std::move(h.messagePump);
     h.messagePump = std::move(hook);
+    h.hasMessagePump.store(static_cast<bool>(h.messagePump), std::memory_order_release);
     return previous;
 }
 
@@ -205,9 +210,11 @@ int IsKeyDown(int virtualKey)
 
 void PumpMessages(HWND window)
 {
+    THooks& h = Hooks();
+    if (!h.hasMessagePump.load(std::memory_order_acquire))
+        return;
     TMessagePumpHook hook;
     {
-        THooks& h = Hooks();
         std::lock_guard<std::mutex> guard(h.lock);
         hook = h.messagePump;
     }

@@ -132,6 +132,28 @@ TEST_F(TextBlockTest, DefaultLimitKeepsSixtyFourKiBInMemoryThenSpills)
     EXPECT_EQ("again\n", Contents(b));
 }
 
+// A block in memory that is emptied and filled again, as a reader fills one
+// block for text after text, holds only the new text, however the texts'
+// lengths compare, and reads from its first byte after a read to the end.
+TEST_F(TextBlockTest, AnEmptiedBlockHoldsOnlyTheTextWrittenSince)
+{
+    const std::vector<std::vector<std::string>> texts = {
+        {"a long first line of the first text", "and its second"}, {"short"}, {}, {"x", "", "y"}, {"last"}};
+    TTextBlock b;
+    for (const auto& lines : texts) {
+        b.Flush();
+        std::string expected;
+        for (const std::string& line : lines) {
+            ASSERT_EQ(1, b.AddLine(line.c_str()));
+            expected += line + "\n";
+        }
+        EXPECT_EQ(static_cast<LONG32>(expected.size()), b.Length());
+        EXPECT_EQ(expected, Contents(b));
+        EXPECT_EQ(expected, Contents(b)) << "read again from the first byte";
+        EXPECT_EQ(1, Access::InMemory(b));
+    }
+}
+
 TEST_F(TextBlockTest, SmallLimitSpillsAtTheLargestBufferBelowIt)
 {
     TTextBlock b(3000);  // effective threshold 2048

@@ -314,6 +314,19 @@ TEST_F(BuildTagCreation, ChoosingAmongDefinitions)
     EXPECT_FALSE(db.CreateBuildTag(tag, "defined(E) || defined(F)", nullptr, 0));
     EXPECT_EQ(db.Status(), ESP_BAD_TAG_DATA);
     EXPECT_STREQ(tag.GetValue(), "CD");
+
+    // A condition met again finds the definitions made since it was last met.
+    db.ClearError();
+    db.calls.clear();
+    db.createName = "GH";
+    ASSERT_TRUE(db.CreateBuildTag(tag, "defined(G) || defined(H)", nullptr, 0));
+    ASSERT_TRUE(db.CreateBuildTag(tag, "defined(G) || defined(H)", nullptr, 0));
+    EXPECT_STREQ(tag.GetValue(), "GH");
+    ASSERT_TRUE(db.AddBuildTag("AGH", "defined(G)||defined(H)", 1));
+    db.selectName = "AGH";
+    ASSERT_TRUE(db.CreateBuildTag(tag, "defined(G) || defined(H)", nullptr, 0));
+    EXPECT_STREQ(tag.GetValue(), "AGH");
+    EXPECT_EQ(db.calls, (std::vector<std::string>{"create defined(G) || defined(H)", "file", "select AGH;GH"}));
 }
 
 TEST_F(BuildTagCreation, DefinitionsNamesAndQueries)

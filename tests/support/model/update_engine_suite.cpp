@@ -28,6 +28,10 @@ std::string UpdateEngineName(const ::testing::TestParamInfo<TRepositoryFactory*>
     return info.param->Name();
 }
 
+// A program may link the suite's fixtures for their helpers without running
+// the suite.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(UpdateEngine);
+
 int ZrvnListUpdateTestsLinked();
 
 int ZrvnUpdateEngineTestsLinked()
@@ -1076,6 +1080,26 @@ TEST_P(UpdateEngine, ATailChangedAfterItWasAppendedIsLinkedAsItIsNow)
     const TDataRecord x = DataRow(1, c.iidMemberDataList);
     EXPECT_STREQ(x.szLineComment, "the x");
     EXPECT_EQ(ListNames(1, x.iidParmList), std::vector<std::string>{"0"});
+    ExpectWhole(1);
+}
+
+// The engine links a new row from the list's last row as it wrote it, and
+// keeps only the last few rows it wrote: a list whose last row was written
+// many rows ago is linked from the row as stored.
+TEST_P(UpdateEngine, AListWhoseLastRowWasWrittenLongAgoIsLinkedAsStored)
+{
+    std::string stream = "+Class:'T'\n+BaseClass:'A',Public\n+Include:'a.h'\n";
+    std::vector<std::string> data;
+    for (int i = 0; i < 12; ++i) {
+        data.push_back("int $m" + std::to_string(i));
+        stream += "+Data\n+Name:'" + data.back() + "'\n+InitializerParm:'" + std::to_string(i) + "'\n+EndData\n";
+    }
+    stream += "+Include:'b.h'\n+BaseClass:'B',Public\n+EndClass\n";
+    ASSERT_EQ(Import(stream).ok, 1);
+    const TClassRecord c = ClassRow(1);
+    EXPECT_EQ(ListNames(1, c.iidBaseList), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(ListNames(1, c.iidHeaderIncludesList), (std::vector<std::string>{"a.h", "b.h"}));
+    EXPECT_EQ(ListNames(1, c.iidMemberDataList), data);
     ExpectWhole(1);
 }
 
