@@ -164,6 +164,8 @@ private:
     // The rows of a class read with its lock (LoadClassLocked).
     struct TReadAhead;
     TReadAhead* ReadAheadOf(ULONG32 cid);
+    // The texts of a result of the Text table's rows of a class.
+    static void AppendTexts(const TResult& result, std::vector<TClassText>& texts);
     void Disconnect();
     // Whether the four tables are there: 1 all, 0 none, -1 some (with a
     // failure: a damaged repository).
