@@ -56,6 +56,16 @@ TZorvanePgDatabase::TParam BytesParam(std::string bytes)
     return param;
 }
 
+// The rows of `rows` from `from` on sorted by item id (they mostly come
+// sorted from the server already).
+template <class Row> void InItemOrder(std::vector<Row>& rows, std::size_t from)
+{
+    const auto begin = rows.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto byId = [](const Row& a, const Row& b) { return a.iid < b.iid; };
+    if (!std::is_sorted(begin, rows.end(), byId))
+        std::sort(begin, rows.end(), byId);
+}
+
 }  // namespace
 
 struct TZorvanePgDatabase::TResult {
@@ -154,12 +164,15 @@ public:
     }
     bool HoldsLockOn(ULONG32 cid) const { return locked && !lockedUnseen && lockedKey[0] == cid; }
     // Each row of `result` (read by ClassSql) appended to `rows`, records
-    // of this table, decoded in place; the row record stays.
+    // of this table, decoded in place, in item-id order; the row record
+    // stays.
     template <class Record> void AppendRows(const TZorvanePgDatabase::TResult& result, std::vector<Record>& rows) const
     {
-        rows.reserve(rows.size() + static_cast<std::size_t>(result.Rows()));
+        const std::size_t from = rows.size();
+        rows.reserve(from + static_cast<std::size_t>(result.Rows()));
         for (int row = 0; row < result.Rows(); ++row)
             DecodeInto(result, row, reinterpret_cast<char*>(&rows.emplace_back()));
+        InItemOrder(rows, from);
     }
     // The cursor as a seek that read `result` leaves it (2300 without a
     // row); `lockedNow`: as LockRecord and GetRecord then leave it too.
@@ -281,8 +294,9 @@ TZorvanePgTable::TZorvanePgTable(TZorvanePgDatabase* database, Layout layoutOf)
     sqlPrevious = select + " WHERE " + keyTuple + "<" + keyArgs + " ORDER BY " + keyDesc + " LIMIT 1";
     sqlKey = select + " WHERE " + keyWhere;
     sqlClassFirst = select + " WHERE \"cid\"=$1::int8 ORDER BY \"iid\" LIMIT 1";
-    sqlClass = "SELECT " + columns + (memo ? ",\"Text\"" : "") + " FROM " + table +
-               " WHERE \"cid\"=$1::int8 ORDER BY " + keyList;
+    // In no order: the server would set up a sort for each run of a plan
+    // that does not walk the key's index (AppendRows puts them in order).
+    sqlClass = "SELECT " + columns + (memo ? ",\"Text\"" : "") + " FROM " + table + " WHERE \"cid\"=$1::int8";
 
     std::string names, values, sets;
     for (int i = 0; i < layout.bound; ++i) {
@@ -1444,8 +1458,10 @@ void TZorvanePgDatabase::AppendTexts(const TResult& result, std::vector<TClassTe
 {
     // Columns cid, iid, dwFlags and the text (the Text table's ClassSql).
     texts.reserve(texts.size() + static_cast<std::size_t>(result.Rows()));
+    const std::size_t from = texts.size();
     for (int row = 0; row < result.Rows(); ++row)
         texts.push_back(TClassText{result.Long(row, 1), std::string(result.Bytes(row, 3))});
+    InItemOrder(texts, from);
 }
 
 int TZorvanePgDatabase::LoadClassLocked(ULONG32 cid)
