@@ -56,16 +56,6 @@ TZorvanePgDatabase::TParam BytesParam(std::string bytes)
     return param;
 }
 
-// The rows of `rows` from `from` on sorted by item id (they mostly come
-// sorted from the server already).
-template <class Row> void InItemOrder(std::vector<Row>& rows, std::size_t from)
-{
-    const auto begin = rows.begin() + static_cast<std::ptrdiff_t>(from);
-    const auto byId = [](const Row& a, const Row& b) { return a.iid < b.iid; };
-    if (!std::is_sorted(begin, rows.end(), byId))
-        std::sort(begin, rows.end(), byId);
-}
-
 }  // namespace
 
 struct TZorvanePgDatabase::TResult {
@@ -87,6 +77,26 @@ struct TZorvanePgDatabase::TResult {
 };
 
 // Each list is handed over once; a second load of it reads it again.
+namespace {
+
+// The row numbers of a result of a class's rows (the item id in column 1)
+// in item-id order: the server sends them in the order it finds them.
+std::vector<int> RowsInItemOrder(const TZorvanePgDatabase::TResult& result)
+{
+    std::vector<std::pair<std::uint32_t, int>> ids(static_cast<std::size_t>(result.Rows()));
+    for (int row = 0; row < result.Rows(); ++row)
+        ids[static_cast<std::size_t>(row)] = {result.Long(row, 1), row};
+    if (!std::is_sorted(ids.begin(), ids.end()))
+        std::sort(ids.begin(), ids.end());
+    std::vector<int> rows;
+    rows.reserve(ids.size());
+    for (const auto& id : ids)
+        rows.push_back(id.second);
+    return rows;
+}
+
+}  // namespace
+
 struct TZorvanePgDatabase::TReadAhead {
     ULONG32 cid = 0;
     std::vector<TDataRecord> data;
@@ -168,11 +178,9 @@ public:
     // stays.
     template <class Record> void AppendRows(const TZorvanePgDatabase::TResult& result, std::vector<Record>& rows) const
     {
-        const std::size_t from = rows.size();
-        rows.reserve(from + static_cast<std::size_t>(result.Rows()));
-        for (int row = 0; row < result.Rows(); ++row)
+        rows.reserve(rows.size() + static_cast<std::size_t>(result.Rows()));
+        for (int row : RowsInItemOrder(result))
             DecodeInto(result, row, reinterpret_cast<char*>(&rows.emplace_back()));
-        InItemOrder(rows, from);
     }
     // The cursor as a seek that read `result` leaves it (2300 without a
     // row); `lockedNow`: as LockRecord and GetRecord then leave it too.
@@ -1458,10 +1466,8 @@ void TZorvanePgDatabase::AppendTexts(const TResult& result, std::vector<TClassTe
 {
     // Columns cid, iid, dwFlags and the text (the Text table's ClassSql).
     texts.reserve(texts.size() + static_cast<std::size_t>(result.Rows()));
-    const std::size_t from = texts.size();
-    for (int row = 0; row < result.Rows(); ++row)
+    for (int row : RowsInItemOrder(result))
         texts.push_back(TClassText{result.Long(row, 1), std::string(result.Bytes(row, 3))});
-    InItemOrder(texts, from);
 }
 
 int TZorvanePgDatabase::LoadClassLocked(ULONG32 cid)
