@@ -272,11 +272,13 @@ bool ServerSelect(const std::string& connect, const std::string& output, double&
 // What the repository's lock of a class costs alone: each class of `rows`
 // locked and let go of again, as an export does, each a statement of its
 // own and a wait for its answer (the export's floor: it needs both answers
-// before it goes on).
-bool ServerLocks(const std::string& connect, const TRepositoryRows& rows, std::string& error)
+// before it goes on). `serverSeconds` as ServerSelect gives it.
+bool ServerLocks(const std::string& connect, const TRepositoryRows& rows, double& serverSeconds, std::string& error)
 {
     PGconn* conn = PQconnectdb(connect.c_str());
     bool ok = PQstatus(conn) == CONNECTION_OK;
+    const int pid = ok ? PQbackendPID(conn) : 0;
+    const double serverStart = ServerProcessSeconds(pid);
     const char* const statements[2][2] = {
         {"lock", "SELECT pg_try_advisory_lock(1,$1::int4)"}, {"unlock", "SELECT pg_advisory_unlock(1,$1::int4)"}};
     for (const auto& [statement, sql] : statements) {
@@ -297,6 +299,8 @@ bool ServerLocks(const std::string& connect, const TRepositoryRows& rows, std::s
     }
     if (!ok)
         error = PQerrorMessage(conn);
+    const double serverEnd = ServerProcessSeconds(pid);
+    serverSeconds = serverStart >= 0 && serverEnd >= 0 ? serverEnd - serverStart : -1;
     PQfinish(conn);
     return ok;
 }
@@ -327,7 +331,7 @@ int main(int argc, char** argv)
     bool ok = false;
     TRepositoryRows rows;
     Timing importTime, rawTime, exportTime, selectTime, lockTime;
-    double exportServer = -1, selectServer = -1;
+    double exportServer = -1, selectServer = -1, lockServer = -1;
     for (int round = 0; round < 3; ++round) {
         const std::string connect = databases.Make();
         auto db = NewRepository(system, connect, error);
@@ -361,9 +365,11 @@ int main(int argc, char** argv)
         if (!ok)
             return Fail("raw select failed: " + error);
         KeepLeast(selectServer, selectSeconds);
-        KeepBest(lockTime, Seconds([&] { return ServerLocks(rawConnect, rows, error); }, ok));
+        double lockSeconds = -1;
+        KeepBest(lockTime, Seconds([&] { return ServerLocks(rawConnect, rows, lockSeconds, error); }, ok));
         if (!ok)
             return Fail("locks failed: " + error);
+        KeepLeast(lockServer, lockSeconds);
     }
     std::printf("%zu classes, %zu member functions, %zu data rows, %zu text items: %zu rows (best of 3 rounds)\n",
         rows.classes.size(), rows.members.size(), rows.data.size(), rows.texts.size(), rows.Count());
@@ -375,9 +381,9 @@ int main(int argc, char** argv)
     Ratio("export", exportTime, selectTime, "select");
     Line("locks", lockTime, "every class locked and let go of, a wait for each answer, as the export needs");
     Ratio("locks", lockTime, selectTime, "select");
-    if (exportServer >= 0 && selectServer >= 0)
-        std::printf(
-            "server     export %.3f s, select %.3f s  (processor time of the server process that served each)\n",
-            exportServer, selectServer);
+    if (exportServer >= 0 && selectServer >= 0 && lockServer >= 0)
+        std::printf("server     export %.3f s, select %.3f s, locks %.3f s  (processor time of the server process "
+                    "that served each)\n",
+            exportServer, selectServer, lockServer);
     return 0;
 }
