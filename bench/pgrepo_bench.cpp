@@ -88,6 +88,33 @@ double ServerProcessSeconds(int pid)
     return static_cast<double>(ns) / 1e9;
 }
 
+// The processor time the server process `pid` (0: none) runs from now on.
+class TServerClock {
+public:
+    explicit TServerClock(int pid) : pid(pid), start(ServerProcessSeconds(pid)) {}
+    // The process of the connection.
+    explicit TServerClock(PGconn* conn) : TServerClock(PQstatus(conn) == CONNECTION_OK ? PQbackendPID(conn) : 0) {}
+    // The seconds since then; < 0 when not known.
+    double Seconds() const
+    {
+        const double end = ServerProcessSeconds(pid);
+        return start >= 0 && end >= 0 ? end - start : -1;
+    }
+
+private:
+    int pid;
+    double start;
+};
+
+// Ends the connection; `ok`, with the server's error in `error` when not.
+bool Finish(PGconn* conn, bool ok, std::string& error)
+{
+    if (!ok)
+        error = PQerrorMessage(conn);
+    PQfinish(conn);
+    return ok;
+}
+
 // The server process of the one connection to the database of `connect`
 // (the repository's own), by another connection; 0 when none is found.
 int ServerProcessOf(const std::string& server, const std::string& connect)
@@ -244,8 +271,7 @@ bool ServerSelect(const std::string& connect, const std::string& output, double&
     PGconn* conn = PQconnectdb(connect.c_str());
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
     bool ok = PQstatus(conn) == CONNECTION_OK;
-    const int pid = ok ? PQbackendPID(conn) : 0;
-    const double serverStart = ServerProcessSeconds(pid);
+    const TServerClock clock(conn);
     for (const char* sql : {"SELECT * FROM \"Class\" ORDER BY cid", "SELECT * FROM \"Data\" ORDER BY cid, iid",
              "SELECT * FROM \"Member\" ORDER BY cid, iid", "SELECT * FROM \"Text\" ORDER BY cid, iid"}) {
         if (!ok)
@@ -261,12 +287,8 @@ bool ServerSelect(const std::string& connect, const std::string& output, double&
         }
         PQclear(result);
     }
-    if (!ok)
-        error = PQerrorMessage(conn);
-    const double serverEnd = ServerProcessSeconds(pid);
-    serverSeconds = serverStart >= 0 && serverEnd >= 0 ? serverEnd - serverStart : -1;
-    PQfinish(conn);
-    return ok && static_cast<bool>(out);
+    serverSeconds = clock.Seconds();
+    return Finish(conn, ok, error) && static_cast<bool>(out);
 }
 
 // What the repository's lock of a class costs alone: each class of `rows`
@@ -277,8 +299,7 @@ bool ServerLocks(const std::string& connect, const TRepositoryRows& rows, double
 {
     PGconn* conn = PQconnectdb(connect.c_str());
     bool ok = PQstatus(conn) == CONNECTION_OK;
-    const int pid = ok ? PQbackendPID(conn) : 0;
-    const double serverStart = ServerProcessSeconds(pid);
+    const TServerClock clock(conn);
     const char* const statements[2][2] = {
         {"lock", "SELECT pg_try_advisory_lock(1,$1::int4)"}, {"unlock", "SELECT pg_advisory_unlock(1,$1::int4)"}};
     for (const auto& [statement, sql] : statements) {
@@ -297,12 +318,8 @@ bool ServerLocks(const std::string& connect, const TRepositoryRows& rows, double
             PQclear(result);
         }
     }
-    if (!ok)
-        error = PQerrorMessage(conn);
-    const double serverEnd = ServerProcessSeconds(pid);
-    serverSeconds = serverStart >= 0 && serverEnd >= 0 ? serverEnd - serverStart : -1;
-    PQfinish(conn);
-    return ok;
+    serverSeconds = clock.Seconds();
+    return Finish(conn, ok, error);
 }
 
 }  // namespace
@@ -351,14 +368,11 @@ int main(int argc, char** argv)
         KeepBest(rawTime, Seconds([&] { return ServerInsert(rawConnect, rows, error); }, ok));
         if (!ok)
             return Fail("raw insert failed: " + error);
-        const int exportPid = ServerProcessOf(server, connect);
-        const double exportStart = ServerProcessSeconds(exportPid);
+        const TServerClock exportClock(ServerProcessOf(server, connect));
         KeepBest(exportTime, Seconds([&] { return Export(*db, rows, output, error); }, ok));
         if (!ok)
             return Fail(error);
-        const double exportEnd = ServerProcessSeconds(exportPid);
-        if (exportStart >= 0 && exportEnd >= 0)
-            KeepLeast(exportServer, exportEnd - exportStart);
+        KeepLeast(exportServer, exportClock.Seconds());
         double selectSeconds = -1;
         KeepBest(selectTime,
             Seconds([&] { return ServerSelect(rawConnect, scratch + "/select.txt", selectSeconds, error); }, ok));
