@@ -11,7 +11,9 @@
 // a class); exports every class into the output DX file, against
 // plain SELECTs of the same rows in key order written to a file. Each runs
 // three times in turn and is given as its best; the ratios are what to
-// compare (the machine is shared). The databases are dropped at the end.
+// compare (the machine is shared). On a server of this machine the export
+// and the SELECTs are also given with the processor time of the server
+// process that served them. The databases are dropped at the end.
 #include <libpq-fe.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -73,6 +75,71 @@ private:
     std::string server;
     std::vector<std::string> made;
 };
+
+// The processor time the server process `pid` has run, in seconds, from
+// the kernel's scheduler statistics; < 0 when it is not a process of this
+// machine.
+double ServerProcessSeconds(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    unsigned long long ns = 0;
+    if (pid <= 0 || !(in >> ns))
+        return -1;
+    return static_cast<double>(ns) / 1e9;
+}
+
+// The processor time the server process `pid` (0: none) runs from now on.
+class TServerClock {
+public:
+    explicit TServerClock(int pid) : pid(pid), start(ServerProcessSeconds(pid)) {}
+    // The process of the connection.
+    explicit TServerClock(PGconn* conn) : TServerClock(PQstatus(conn) == CONNECTION_OK ? PQbackendPID(conn) : 0) {}
+    // The seconds since then; < 0 when not known.
+    double Seconds() const
+    {
+        const double end = ServerProcessSeconds(pid);
+        return start >= 0 && end >= 0 ? end - start : -1;
+    }
+
+private:
+    int pid;
+    double start;
+};
+
+// Ends the connection; `ok`, with the server's error in `error` when not.
+bool Finish(PGconn* conn, bool ok, std::string& error)
+{
+    if (!ok)
+        error = PQerrorMessage(conn);
+    PQfinish(conn);
+    return ok;
+}
+
+// The server process of the one connection to the database of `connect`
+// (the repository's own), by another connection; 0 when none is found.
+int ServerProcessOf(const std::string& server, const std::string& connect)
+{
+    const std::size_t at = connect.rfind("dbname=");
+    if (at == std::string::npos)
+        return 0;
+    const std::string name = connect.substr(at + 7);
+    PGconn* conn = PQconnectdb(server.c_str());
+    const char* values[] = {name.c_str()};
+    PGresult* result = PQexecParams(conn, "SELECT pid FROM pg_stat_activity WHERE datname=$1 AND pid<>pg_backend_pid()",
+        1, nullptr, values, nullptr, nullptr, 0);
+    const int pid =
+        PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1 ? std::atoi(PQgetvalue(result, 0, 0)) : 0;
+    PQclear(result);
+    PQfinish(conn);
+    return pid;
+}
+
+// Keeps in `kept` the least of the server's processor times (< 0: none).
+void KeepLeast(double& kept, double seconds)
+{
+    if (seconds >= 0 && (kept < 0 || seconds < kept))
+        kept = seconds;
+}
 
 // A fresh server repository on `connect`, open.
 std::unique_ptr<TZorvanePgDatabase> NewRepository(TSystem& system, const std::string& connect, std::string& error)
@@ -197,11 +264,14 @@ bool ServerInsert(const std::string& connect, const TRepositoryRows& rows, std::
 
 // Every row of the four tables in key order, a line of its values each,
 // into `output`.
-bool ServerSelect(const std::string& connect, const std::string& output, std::string& error)
+// `serverSeconds`: the processor time of the server process that served
+// them (< 0 when not known).
+bool ServerSelect(const std::string& connect, const std::string& output, double& serverSeconds, std::string& error)
 {
     PGconn* conn = PQconnectdb(connect.c_str());
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
     bool ok = PQstatus(conn) == CONNECTION_OK;
+    const TServerClock clock(conn);
     for (const char* sql : {"SELECT * FROM \"Class\" ORDER BY cid", "SELECT * FROM \"Data\" ORDER BY cid, iid",
              "SELECT * FROM \"Member\" ORDER BY cid, iid", "SELECT * FROM \"Text\" ORDER BY cid, iid"}) {
         if (!ok)
@@ -217,10 +287,39 @@ bool ServerSelect(const std::string& connect, const std::string& output, std::st
         }
         PQclear(result);
     }
-    if (!ok)
-        error = PQerrorMessage(conn);
-    PQfinish(conn);
-    return ok && static_cast<bool>(out);
+    serverSeconds = clock.Seconds();
+    return Finish(conn, ok, error) && static_cast<bool>(out);
+}
+
+// What the repository's lock of a class costs alone: each class of `rows`
+// locked and let go of again, as an export does, each a statement of its
+// own and a wait for its answer (the export's floor: it needs both answers
+// before it goes on). `serverSeconds` as ServerSelect gives it.
+bool ServerLocks(const std::string& connect, const TRepositoryRows& rows, double& serverSeconds, std::string& error)
+{
+    PGconn* conn = PQconnectdb(connect.c_str());
+    bool ok = PQstatus(conn) == CONNECTION_OK;
+    const TServerClock clock(conn);
+    const char* const statements[2][2] = {
+        {"lock", "SELECT pg_try_advisory_lock(1,$1::int4)"}, {"unlock", "SELECT pg_advisory_unlock(1,$1::int4)"}};
+    for (const auto& [statement, sql] : statements) {
+        PGresult* made = ok ? PQprepare(conn, statement, sql, 1, nullptr) : nullptr;
+        ok = ok && PQresultStatus(made) == PGRES_COMMAND_OK;
+        PQclear(made);
+    }
+    for (std::size_t i = 0; ok && i < rows.classes.size(); ++i) {
+        const std::string cid = std::to_string(rows.classes[i].cid);
+        const char* values[] = {cid.c_str()};
+        for (const auto& [statement, sql] : statements) {
+            PGresult* result = PQexecPrepared(conn, statement, 1, values, nullptr, nullptr, 1);
+            // Both answers true: the lock was free, and was held.
+            ok = ok && PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1 &&
+                 PQgetlength(result, 0, 0) == 1 && PQgetvalue(result, 0, 0)[0] == 1;
+            PQclear(result);
+        }
+    }
+    serverSeconds = clock.Seconds();
+    return Finish(conn, ok, error);
 }
 
 }  // namespace
@@ -248,9 +347,11 @@ int main(int argc, char** argv)
     std::string error;
     bool ok = false;
     TRepositoryRows rows;
-    Timing importTime, rawTime, exportTime, selectTime;
+    Timing importTime, rawTime, exportTime, selectTime, lockTime;
+    double exportServer = -1, selectServer = -1, lockServer = -1;
     for (int round = 0; round < 3; ++round) {
-        auto db = NewRepository(system, databases.Make(), error);
+        const std::string connect = databases.Make();
+        auto db = NewRepository(system, connect, error);
         if (!db)
             return Fail(error);
         KeepBest(importTime, Seconds([&] { return Import(system, *db, input, error); }, ok));
@@ -267,12 +368,22 @@ int main(int argc, char** argv)
         KeepBest(rawTime, Seconds([&] { return ServerInsert(rawConnect, rows, error); }, ok));
         if (!ok)
             return Fail("raw insert failed: " + error);
+        const TServerClock exportClock(ServerProcessOf(server, connect));
         KeepBest(exportTime, Seconds([&] { return Export(*db, rows, output, error); }, ok));
         if (!ok)
             return Fail(error);
-        KeepBest(selectTime, Seconds([&] { return ServerSelect(rawConnect, scratch + "/select.txt", error); }, ok));
+        KeepLeast(exportServer, exportClock.Seconds());
+        double selectSeconds = -1;
+        KeepBest(selectTime,
+            Seconds([&] { return ServerSelect(rawConnect, scratch + "/select.txt", selectSeconds, error); }, ok));
         if (!ok)
             return Fail("raw select failed: " + error);
+        KeepLeast(selectServer, selectSeconds);
+        double lockSeconds = -1;
+        KeepBest(lockTime, Seconds([&] { return ServerLocks(rawConnect, rows, lockSeconds, error); }, ok));
+        if (!ok)
+            return Fail("locks failed: " + error);
+        KeepLeast(lockServer, lockSeconds);
     }
     std::printf("%zu classes, %zu member functions, %zu data rows, %zu text items: %zu rows (best of 3 rounds)\n",
         rows.classes.size(), rows.members.size(), rows.data.size(), rows.texts.size(), rows.Count());
@@ -282,5 +393,11 @@ int main(int argc, char** argv)
     Line("export", exportTime, std::string("every class into ") + output);
     Line("select", selectTime, "the same rows by plain SELECTs into a file");
     Ratio("export", exportTime, selectTime, "select");
+    Line("locks", lockTime, "every class locked and let go of, a wait for each answer, as the export needs");
+    Ratio("locks", lockTime, selectTime, "select");
+    if (exportServer >= 0 && selectServer >= 0 && lockServer >= 0)
+        std::printf("server     export %.3f s, select %.3f s, locks %.3f s  (processor time of the server process "
+                    "that served each)\n",
+            exportServer, selectServer, lockServer);
     return 0;
 }

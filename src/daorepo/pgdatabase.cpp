@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -33,11 +34,13 @@ std::string Quoted(const char* identifier)
     return std::string("\"") + identifier + "\"";
 }
 
+// A bigint as the server sends it (8 bytes, most significant first).
 std::uint32_t ReadInt8(const char* bytes)
 {
-    std::uint64_t value = 0;
-    for (int i = 0; i < 8; ++i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+    std::uint64_t value;
+    std::memcpy(&value, bytes, 8);
+    if constexpr (std::endian::native == std::endian::little)
+        value = __builtin_bswap64(value);
     return static_cast<std::uint32_t>(value);
 }
 
@@ -73,11 +76,33 @@ struct TZorvanePgDatabase::TResult {
     PGresult* result;
 };
 
+// Each list is handed over once; a second load of it reads it again.
+namespace {
+
+// The row numbers of a result of a class's rows (the item id in column 1)
+// in item-id order: the server sends them in the order it finds them.
+std::vector<int> RowsInItemOrder(const TZorvanePgDatabase::TResult& result)
+{
+    std::vector<std::pair<std::uint32_t, int>> ids(static_cast<std::size_t>(result.Rows()));
+    for (int row = 0; row < result.Rows(); ++row)
+        ids[static_cast<std::size_t>(row)] = {result.Long(row, 1), row};
+    if (!std::is_sorted(ids.begin(), ids.end()))
+        std::sort(ids.begin(), ids.end());
+    std::vector<int> rows;
+    rows.reserve(ids.size());
+    for (const auto& id : ids)
+        rows.push_back(id.second);
+    return rows;
+}
+
+}  // namespace
+
 struct TZorvanePgDatabase::TReadAhead {
     ULONG32 cid = 0;
     std::vector<TDataRecord> data;
     std::vector<TMemberRecord> members;
     std::vector<TClassText> texts;
+    bool haveData = true, haveMembers = true, haveTexts = true;
 };
 
 // ---------------------------------------------------------------------------
@@ -123,9 +148,9 @@ public:
     int Open();
     void Close();
     bool IsOpenHere() const { return openCount > 0; }
-    // The rows of class `cid` in item-id order, each decoded into the row
-    // record for `take`; the cursor stays, the record ends cleared.
-    int ForClassRows(ULONG32 cid, const std::function<void(const TZorvanePgDatabase::TResult&, int)>& take);
+    // The rows of class `cid` in item-id order (ClassSql); the cursor and
+    // the row record stay.
+    std::shared_ptr<TZorvanePgDatabase::TResult> ClassRows(ULONG32 cid) { return Run(sqlClass, {LongParam(cid)}); }
     // A rollback: what was read may be gone.
     void Forget() { cached = false; }
     // What LoadClassLocked runs: the row by its key, the rows of a class.
@@ -148,10 +173,15 @@ public:
         heldAt.clear();
     }
     bool HoldsLockOn(ULONG32 cid) const { return locked && !lockedUnseen && lockedKey[0] == cid; }
-    // Each row of `result` decoded into the row record for `take`; the
-    // record ends cleared.
-    void ForRows(const TZorvanePgDatabase::TResult& result,
-        const std::function<void(const TZorvanePgDatabase::TResult&, int)>& take);
+    // Each row of `result` (read by ClassSql) appended to `rows`, records
+    // of this table, decoded in place, in item-id order; the row record
+    // stays.
+    template <class Record> void AppendRows(const TZorvanePgDatabase::TResult& result, std::vector<Record>& rows) const
+    {
+        rows.reserve(rows.size() + static_cast<std::size_t>(result.Rows()));
+        for (int row : RowsInItemOrder(result))
+            DecodeInto(result, row, reinterpret_cast<char*>(&rows.emplace_back()));
+    }
     // The cursor as a seek that read `result` leaves it (2300 without a
     // row); `lockedNow`: as LockRecord and GetRecord then leave it too.
     int Arrive(const TZorvanePgDatabase::TResult& result, bool lockedNow);
@@ -189,6 +219,9 @@ private:
     }
     // Decodes row `row` of `result` into `image` (a cleared record first).
     void Decode(const TZorvanePgDatabase::TResult& result, int row, std::vector<char>& image) const;
+    // Decodes row `row` of `result` into `record`, a cleared record of the
+    // table (as a new one is).
+    void DecodeInto(const TZorvanePgDatabase::TResult& result, int row, char* record) const;
     // Runs a positioning statement: on a row, its key and image kept;
     // without one, `atStart` says which end the cursor passed.
     int Move(const std::string& sql, const std::vector<TZorvanePgDatabase::TParam>& params, bool atStart);
@@ -269,8 +302,9 @@ TZorvanePgTable::TZorvanePgTable(TZorvanePgDatabase* database, Layout layoutOf)
     sqlPrevious = select + " WHERE " + keyTuple + "<" + keyArgs + " ORDER BY " + keyDesc + " LIMIT 1";
     sqlKey = select + " WHERE " + keyWhere;
     sqlClassFirst = select + " WHERE \"cid\"=$1::int8 ORDER BY \"iid\" LIMIT 1";
-    sqlClass = "SELECT " + columns + (memo ? ",\"Text\"" : "") + " FROM " + table +
-               " WHERE \"cid\"=$1::int8 ORDER BY " + keyList;
+    // In no order: the server would set up a sort for each run of a plan
+    // that does not walk the key's index (AppendRows puts them in order).
+    sqlClass = "SELECT " + columns + (memo ? ",\"Text\"" : "") + " FROM " + table + " WHERE \"cid\"=$1::int8";
 
     std::string names, values, sets;
     for (int i = 0; i < layout.bound; ++i) {
@@ -324,11 +358,16 @@ TZorvanePgDatabase::TLockKey TZorvanePgTable::LockKey(ULONG32 cid, ULONG32 iid) 
 void TZorvanePgTable::Decode(const TZorvanePgDatabase::TResult& result, int row, std::vector<char>& out) const
 {
     out = cleared;
+    DecodeInto(result, row, out.data());
+}
+
+void TZorvanePgTable::DecodeInto(const TZorvanePgDatabase::TResult& result, int row, char* record) const
+{
     for (int i = 0; i < layout.bound; ++i) {
         if (result.Null(row, i))
             continue;
         const DAORSETBINDING& b = layout.bindings[i];
-        char* field = out.data() + b.offset;
+        char* field = record + b.offset;
         if (b.type == dbBindI4) {
             const std::uint32_t value = result.Long(row, i);
             std::memcpy(field, &value, 4);
@@ -648,27 +687,6 @@ int TZorvanePgTable::DeleteRecord()
     return 1;
 }
 
-int TZorvanePgTable::ForClassRows(ULONG32 cid, const std::function<void(const TZorvanePgDatabase::TResult&, int)>& take)
-{
-    auto result = Run(sqlClass, {LongParam(cid)});
-    if (!result)
-        return 0;
-    ForRows(*result, take);
-    return 1;
-}
-
-void TZorvanePgTable::ForRows(
-    const TZorvanePgDatabase::TResult& result, const std::function<void(const TZorvanePgDatabase::TResult&, int)>& take)
-{
-    std::vector<char> decoded;
-    for (int row = 0; row < result.Rows(); ++row) {
-        Decode(result, row, decoded);
-        std::memcpy(layout.record, decoded.data(), layout.recordSize);
-        take(result, row);
-    }
-    layout.clear();
-}
-
 int TZorvanePgTable::Arrive(const TZorvanePgDatabase::TResult& result, bool lockedNow)
 {
     deletedHere = false;
@@ -945,8 +963,11 @@ int TZorvanePgDatabase::Connect(ESP& failer, int readOnly)
     }
     PQsetNoticeProcessor(conn, IgnoreNotice, nullptr);
     // A writer waits for another one as long as SQLite's writers wait.
+    // Each statement is planned once, when it is prepared: the handle's
+    // statements are lookups by key, whose plan does not hang on the key
+    // (else the server plans each run anew for its parameters).
     const std::string timeout = "SET lock_timeout=" + std::to_string(dao::kBusyTimeoutMs);
-    if (!ExecPlain(failer, timeout.c_str()) ||
+    if (!ExecPlain(failer, timeout.c_str()) || !ExecPlain(failer, "SET plan_cache_mode=force_generic_plan") ||
         (readOnly && !ExecPlain(failer, "SET default_transaction_read_only=on"))) {
         Disconnect();
         return 0;
@@ -1441,6 +1462,14 @@ TZorvanePgDatabase::TReadAhead* TZorvanePgDatabase::ReadAheadOf(ULONG32 cid)
     return nullptr;
 }
 
+void TZorvanePgDatabase::AppendTexts(const TResult& result, std::vector<TClassText>& texts)
+{
+    // Columns cid, iid, dwFlags and the text (the Text table's ClassSql).
+    texts.reserve(texts.size() + static_cast<std::size_t>(result.Rows()));
+    for (int row : RowsInItemOrder(result))
+        texts.push_back(TClassText{result.Long(row, 1), std::string(result.Bytes(row, 3))});
+}
+
 int TZorvanePgDatabase::LoadClassLocked(ULONG32 cid)
 {
     const TLockKey lock = classTable->RowLockKey(cid);
@@ -1478,20 +1507,9 @@ int TZorvanePgDatabase::LoadClassLocked(ULONG32 cid)
     }
     auto ahead = std::make_unique<TReadAhead>();
     ahead->cid = cid;
-    TDataRecord& dataRecord = *GetDataRecord();
-    const TDataRecord keptData = dataRecord;
-    dataTable->ForRows(*results[2], [&](const TResult&, int) { ahead->data.push_back(dataRecord); });
-    dataRecord = keptData;
-    TMemberRecord& memberRecord = *GetMemberRecord();
-    const TMemberRecord keptMember = memberRecord;
-    memberTable->ForRows(*results[3], [&](const TResult&, int) { ahead->members.push_back(memberRecord); });
-    memberRecord = keptMember;
-    TTextRecord& textRecord = *GetTextRecord();
-    const TTextRecord keptText = textRecord;
-    textTable->ForRows(*results[4], [&](const TResult& result, int row) {
-        ahead->texts.push_back(TClassText{textRecord.iid, std::string(result.Bytes(row, 3))});
-    });
-    textRecord = keptText;
+    dataTable->AppendRows(*results[2], ahead->data);
+    memberTable->AppendRows(*results[3], ahead->members);
+    AppendTexts(*results[4], ahead->texts);
     readAhead = std::move(ahead);
     return 1;
 }
@@ -1522,15 +1540,16 @@ int TZorvanePgDatabase::LoadClassData(ULONG32 cid, std::vector<TDataRecord>& row
     rows.clear();
     if (cid == 0)
         cid = GetClassRecord()->cid;
-    if (TReadAhead* ahead = ReadAheadOf(cid)) {
-        rows = ahead->data;
+    if (TReadAhead* ahead = ReadAheadOf(cid); ahead && ahead->haveData) {
+        rows.swap(ahead->data);
+        ahead->haveData = false;
         return 1;
     }
-    TDataRecord& record = *GetDataRecord();
-    const TDataRecord kept = record;
-    const int ok = dataTable->ForClassRows(cid, [&](const TResult&, int) { rows.push_back(record); });
-    record = kept;
-    return ok ? 1 : TheFailure(*dataTable);
+    auto result = dataTable->ClassRows(cid);
+    if (!result)
+        return TheFailure(*dataTable);
+    dataTable->AppendRows(*result, rows);
+    return 1;
 }
 
 int TZorvanePgDatabase::LoadClassMemberRows(ULONG32 cid, std::vector<TMemberRecord>& rows)
@@ -1538,15 +1557,16 @@ int TZorvanePgDatabase::LoadClassMemberRows(ULONG32 cid, std::vector<TMemberReco
     rows.clear();
     if (cid == 0)
         cid = GetClassRecord()->cid;
-    if (TReadAhead* ahead = ReadAheadOf(cid)) {
-        rows = ahead->members;
+    if (TReadAhead* ahead = ReadAheadOf(cid); ahead && ahead->haveMembers) {
+        rows.swap(ahead->members);
+        ahead->haveMembers = false;
         return 1;
     }
-    TMemberRecord& record = *GetMemberRecord();
-    const TMemberRecord kept = record;
-    const int ok = memberTable->ForClassRows(cid, [&](const TResult&, int) { rows.push_back(record); });
-    record = kept;
-    return ok ? 1 : TheFailure(*memberTable);
+    auto result = memberTable->ClassRows(cid);
+    if (!result)
+        return TheFailure(*memberTable);
+    memberTable->AppendRows(*result, rows);
+    return 1;
 }
 
 int TZorvanePgDatabase::LoadClassTexts(ULONG32 cid, std::vector<TClassText>& texts)
@@ -1554,17 +1574,16 @@ int TZorvanePgDatabase::LoadClassTexts(ULONG32 cid, std::vector<TClassText>& tex
     texts.clear();
     if (cid == 0)
         cid = GetClassRecord()->cid;
-    if (TReadAhead* ahead = ReadAheadOf(cid)) {
-        texts = ahead->texts;
+    if (TReadAhead* ahead = ReadAheadOf(cid); ahead && ahead->haveTexts) {
+        texts.swap(ahead->texts);
+        ahead->haveTexts = false;
         return 1;
     }
-    TTextRecord& record = *GetTextRecord();
-    const TTextRecord kept = record;
-    const int ok = textTable->ForClassRows(cid, [&](const TResult& result, int row) {
-        texts.push_back(TClassText{record.iid, std::string(result.Bytes(row, 3))});
-    });
-    record = kept;
-    return ok ? 1 : TheFailure(*textTable);
+    auto result = textTable->ClassRows(cid);
+    if (!result)
+        return TheFailure(*textTable);
+    AppendTexts(*result, texts);
+    return 1;
 }
 
 int TZorvanePgDatabase::CountLockedClasses(LONG32& count)

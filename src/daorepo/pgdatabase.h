@@ -21,7 +21,7 @@
 //   unsigned ids do), Text and Memo columns `bytea`: texts are bytes and go
 //   through untouched, whatever the server's encoding.
 // - Every value is bound as a parameter; the statements are made from the
-//   column list alone and prepared once per connection.
+//   column list alone and prepared and planned once per connection.
 // - Row edit locks are session advisory locks of the handle's connection
 //   (`pg_try_advisory_lock`): held from `LockRecord` until the row is
 //   written, released or left, and released by the server when the
@@ -93,8 +93,9 @@ public:
     int FindClassNames(const std::vector<ULONG32>& ids, std::vector<std::string>& names) override;
     // The lock and the row in one exchange with the server, which brings
     // the class's Data, Member and Text rows with them: the loads of the
-    // class below are served from those while this handle holds the lock
-    // and has written nothing.
+    // class below are served from those (each list once; a second load
+    // reads it again) while this handle holds the lock and has written
+    // nothing.
     int LoadClassLocked(ULONG32 cid) override;
     // Each in one statement (or served as said above).
     int LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows) override;
@@ -164,6 +165,8 @@ private:
     // The rows of a class read with its lock (LoadClassLocked).
     struct TReadAhead;
     TReadAhead* ReadAheadOf(ULONG32 cid);
+    // The texts of a result of the Text table's rows of a class.
+    static void AppendTexts(const TResult& result, std::vector<TClassText>& texts);
     void Disconnect();
     // Whether the four tables are there: 1 all, 0 none, -1 some (with a
     // failure: a damaged repository).

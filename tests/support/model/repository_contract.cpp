@@ -1301,6 +1301,54 @@ TEST_P(RepositoryContract, LoadClassLockedLocksAndReadsTheRow)
     ASSERT_EQ(mine.UnlockRecord(), 1);
 }
 
+// A class loaded with its lock: each of its lists loads whole and in
+// item-id order, whichever order the rows were stored in, and loads the
+// same a second time while the lock is held.
+TEST_P(RepositoryContract, UnderTheLockEachListLoadsInItemOrderAndLoadsAgain)
+{
+    ASSERT_TRUE(AddClassRow(*db, 1, "Held") && AddClassRow(*db, 2, "Other"));
+    ASSERT_TRUE(AddDataRow(*db, 1, 8, "d8") && AddDataRow(*db, 1, 3, "d3", 8) && AddDataRow(*db, 2, 1, "o1") &&
+                AddDataRow(*db, 1, 5, "d5"));
+    ASSERT_TRUE(AddMemberRow(*db, 1, 6, "m6") && AddMemberRow(*db, 1, 2, "m2") && AddMemberRow(*db, 1, 4, "m4", 1));
+    ASSERT_TRUE(AddTextRow(*db, 1, 9, "t9\n") && AddTextRow(*db, 1, 1, "t1") && AddTextRow(*db, 2, 2, "o2"));
+    // A row stored again (the server may move it) stays in its place.
+    TZorvaneDatabaseTable& data = *db->GetDataTable();
+    ASSERT_TRUE(data.Seek(1, 3) && data.GetRecord());
+    db->GetDataRecord()->LineComment("again");
+    ASSERT_EQ(data.UpdateRecord(), 1) << data.Status();
+
+    ASSERT_EQ(db->LoadClassLocked(1), 1) << db->Status();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first load" : "second load");
+        std::vector<TDataRecord> rows;
+        ASSERT_EQ(db->LoadClassData(1, rows), 1) << db->Status();
+        std::vector<std::pair<ULONG32, std::string>> read;
+        for (const TDataRecord& row : rows)
+            read.push_back({row.iid, std::string(row.szName) + "/" + row.szLineComment});
+        EXPECT_EQ(read, (std::vector<std::pair<ULONG32, std::string>>{{3, "d3/again"}, {5, "d5/"}, {8, "d8/"}}));
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0].iidNext, 8u);
+
+        std::vector<TMemberRecord> members;
+        ASSERT_EQ(db->LoadClassMemberRows(1, members), 1) << db->Status();
+        read.clear();
+        for (const TMemberRecord& row : members)
+            read.push_back({row.iid, row.szName});
+        EXPECT_EQ(read, (std::vector<std::pair<ULONG32, std::string>>{{2, "m2"}, {4, "m4"}, {6, "m6"}}));
+        ASSERT_EQ(members.size(), 3u);
+        EXPECT_TRUE(members[1].Global());
+
+        std::vector<TClassText> texts;
+        ASSERT_EQ(db->LoadClassTexts(1, texts), 1) << db->Status();
+        read.clear();
+        for (const TClassText& text : texts)
+            read.push_back({text.iid, text.text});
+        EXPECT_EQ(read, (std::vector<std::pair<ULONG32, std::string>>{{1, "t1"}, {9, "t9\n"}}));
+    }
+    EXPECT_TRUE(db->GetClassTable()->IsLocked());
+    ASSERT_EQ(db->GetClassTable()->UnlockRecord(), 1);
+}
+
 TEST_P(RepositoryContract, LoadClassLockedLeavesNoLockAfterAFailure)
 {
     std::unique_ptr<TZorvaneDatabase> other = SecondUserHoldingClassOne();
