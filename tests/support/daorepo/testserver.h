@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "daorepo/repokind.h"
@@ -38,7 +39,11 @@ inline std::string ZrvnTestServerMissing()
 inline std::string ZrvnMakeTestDatabase(std::string& why)
 {
     static int made = 0;
-    const std::string name = "zt_" + std::to_string(::getpid()) + "_" + std::to_string(made++);
+    // A server kept over many runs may still hold the databases of an
+    // earlier process of the same id: a random part keeps the names apart.
+    static const unsigned long run = std::random_device{}();
+    const std::string name =
+        "zt_" + std::to_string(::getpid()) + "_" + std::to_string(run % 1000000) + "_" + std::to_string(made++);
     PGconn* admin = PQconnectdb(ZrvnTestServer().c_str());
     std::string connect;
     if (PQstatus(admin) != CONNECTION_OK) {
