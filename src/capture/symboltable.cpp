@@ -36,11 +36,14 @@ void TCaptureSymbolTable::Reset()
     CloseFile();
     CommitDeclaration();
     classes = {};
+    classesByName.clear();
+    classesIndexed = false;
     headerFiles = {};
     sourceFiles = {};
     waitingRoom = nullptr;
     allocator.reset();
     nameTable.reset();
+    lastPlace = nullptr;
     textTable.reset();
     includeSymbols.reset();
     headerExt = String();
@@ -185,9 +188,12 @@ TRegisteredName TCaptureSymbolTable::RegisterName(const TTextRange& text)
 
 TRegisteredName TCaptureSymbolTable::CurrentPlace()
 {
-    if (parser != nullptr)
-        return RegisterName(parser->LocationText());
-    return RegisterName(GetInputFilename());
+    // Most records of a line are made one after another: the place of the
+    // last one is taken again without interning it anew.
+    const char* text = parser != nullptr ? parser->LocationText() : GetInputFilename();
+    if (lastPlace != nullptr && text != nullptr && std::strcmp(lastPlace, text) == 0)
+        return lastPlace;
+    return lastPlace = RegisterName(text);
 }
 
 // ------------------------------------------------------------------ states

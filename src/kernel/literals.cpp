@@ -376,10 +376,13 @@ int SceBlockCRC16(const char* data, int length, int crc)
     if (data == nullptr) {
         return crc;
     }
-    for (int i = 0; i < length; ++i) {
-        crc = SceUpdateCRC16(static_cast<unsigned char>(data[i]), crc);
-    }
-    return crc;
+    // The step of SceUpdateCRC16 in place: a block is registered text of
+    // any size, and a call per byte would cost more than the step.
+    unsigned value = static_cast<unsigned>(crc);
+    for (int i = 0; i < length; ++i)
+        value = static_cast<unsigned>(kCrcTable[(value ^ static_cast<unsigned char>(data[i])) & 0xFF]) ^
+                ((value >> 8) & 0xFF);
+    return static_cast<int>(value);
 }
 
 void StrBufCopy(char* buffer, const char* text, int size)
