@@ -2,7 +2,6 @@
 #include "capture/scanutil.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -80,7 +79,8 @@ size_t CountLineEnds(const char* begin, const char* end)
         std::memcpy(&word, begin, sizeof word);
         const std::uint64_t x = word ^ (kOnes * '\n');
         const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
-        count += static_cast<size_t>(std::popcount(zero));
+        // One bit a byte, summed into the top byte by the multiplication.
+        count += static_cast<size_t>(((zero >> 7) * kOnes) >> 56);
         begin += 8;
     }
     for (; begin < end; ++begin)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -383,9 +384,9 @@ int TRegisteredTextTable::Flush()
 // name costs no node of its own.
 struct TRegisteredNameTable::NameSet {
     struct Slot {
-        size_t hash = 0;
         const char* text = nullptr;  // null: free
-        size_t length = 0;
+        std::uint32_t hash = 0;      // the low bits of the text's hash
+        std::uint32_t length = 0;
     };
     // The name last registered in each of a few slots chosen by the hash: a
     // name asked for again is answered from its slot, a small array that
@@ -395,9 +396,12 @@ struct TRegisteredNameTable::NameSet {
     std::vector<Slot> slots = std::vector<Slot>(1024);  // a power of two
     size_t count = 0;
 
-    static size_t Hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
+    static std::uint32_t Hash(std::string_view text)
+    {
+        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
+    }
     // The slot holding the text, else the free slot where it belongs.
-    Slot& Probe(std::string_view text, size_t hash)
+    Slot& Probe(std::string_view text, std::uint32_t hash)
     {
         const size_t mask = slots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -429,7 +433,7 @@ TRegisteredName TRegisteredNameTable::RegisterName(const char* name)
         storage = new TStackAllocator(pageSize);
     }
     const std::string_view text(name);
-    const size_t hash = NameSet::Hash(text);
+    const std::uint32_t hash = NameSet::Hash(text);
     const char*& recent = names->recent[hash % NameSet::kRecentSlots];
     if (recent != nullptr && std::strcmp(recent, name) == 0)
         return recent;
@@ -439,7 +443,7 @@ TRegisteredName TRegisteredNameTable::RegisterName(const char* name)
         const size_t n = text.size() + 1;
         char* copy = static_cast<char*>(storage->RawAlloc(static_cast<int>(n)));
         std::memcpy(copy, name, n);
-        slot = {hash, copy, text.size()};
+        slot = {copy, hash, static_cast<std::uint32_t>(text.size())};
         ++names->count;
     }
     return recent = slot.text;
