@@ -1,6 +1,7 @@
 // The capture parser's declaration state, scopes, logging and the parse of
 // one file.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -302,8 +303,10 @@ const char* TCaptureParser::LocationText() const
     }
     if (line > 0) {
         char number[24];
-        std::snprintf(number, sizeof number, "(%d)", line);
-        locationText += number;
+        number[0] = '(';
+        char* end = std::to_chars(number + 1, number + sizeof number - 1, line).ptr;
+        *end++ = ')';
+        locationText.append(number, end);
     }
     return locationText.c_str();
 }

@@ -42,8 +42,8 @@ void TCaptureSymbolTable::Reset()
     sourceFiles = {};
     waitingRoom = nullptr;
     allocator.reset();
-    nameTable.reset();
     lastPlace = nullptr;
+    nameTable.reset();
     textTable.reset();
     includeSymbols.reset();
     headerExt = String();
@@ -191,9 +191,18 @@ TRegisteredName TCaptureSymbolTable::CurrentPlace()
     // Most records of a line are made one after another: the place of the
     // last one is taken again without interning it anew.
     const char* text = parser != nullptr ? parser->LocationText() : GetInputFilename();
-    if (lastPlace != nullptr && text != nullptr && std::strcmp(lastPlace, text) == 0)
+    if (text == nullptr || *text == '\0')
+        return nullptr;
+    if (lastPlace != nullptr && std::strcmp(lastPlace, text) == 0)
         return lastPlace;
-    return lastPlace = RegisterName(text);
+    // A place is only ever told, never compared or looked up, and nearly
+    // every one is new: it is stored as it is, without an entry in the name
+    // table, in a block of a multiple of eight bytes (the records that
+    // follow stay aligned).
+    const size_t n = std::strlen(text) + 1;
+    char* copy = static_cast<char*>(GetAllocator()->RawAlloc(static_cast<int>((n + 7) & ~size_t{7})));
+    std::memcpy(copy, text, n);
+    return lastPlace = copy;
 }
 
 // ------------------------------------------------------------------ states

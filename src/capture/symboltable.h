@@ -408,7 +408,8 @@ private:
     struct TDataDeclarator;
 
     template <class T> T* New();
-    // "file(line)" of the text being read, interned.
+    // "file(line)" of the text being read, stored with the records (not
+    // interned: a place is only told).
     TRegisteredName CurrentPlace();
     // An argument text copied: white space compressed, marker characters
     // (code 1) removed.
@@ -526,11 +527,11 @@ private:
     CsrClass* currentClass = nullptr;
     CsrClass* recentClass = nullptr;
     CsrClass* classByIdCache = nullptr;
-    TRegisteredName lastPlace = nullptr;
+    TRegisteredName lastPlace = nullptr;  // CurrentPlace's last answer, in the allocator
     // The class list by qualified name, keyed by texts of the name table;
     // dropped when a class is renamed and made again when next asked.
     std::unordered_map<std::string_view, std::vector<CsrClass*>> classesByName;
-    bool classesIndexed = false;  // CurrentPlace's last answer, of the name table
+    bool classesIndexed = false;
     CsrClass* firstClass = nullptr;
     CsrClass* waitingRoom = nullptr;
     CsrHeaderFile* currentHeader = nullptr;
