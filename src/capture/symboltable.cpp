@@ -292,7 +292,9 @@ void TCaptureSymbolTable::LogDetail(const TTextRange& text)
 
 int TCaptureSymbolTable::LogDetail(TRegisteredText text)
 {
-    if (!parser || text.IsNull())
+    // The text is read back only to be logged: not at all without a log.
+    const TCaptureLogfile* log = parser != nullptr ? parser->GetLogfile() : nullptr;
+    if (log == nullptr || !log->IsOpen() || text.IsNull())
         return 1;
     TRegisteredTextTable* table = GetRegisteredTextTable();
     if (!table->TxtOpen(text))
