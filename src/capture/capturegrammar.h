@@ -24,6 +24,34 @@ class TCaptureSymbolTable;
 // One stack entry of the grammar. Copied on every reduction; the pointers
 // borrow objects of the parser's pending chain.
 struct TCaptureValue {
+    TCaptureValue() = default;
+    TCaptureValue(const TCaptureValue&) = default;
+    // A copy: most values have one of their texts empty, which is cleared
+    // without a call into the string's assignment.
+    TCaptureValue& operator=(const TCaptureValue& other)
+    {
+        if (this == &other)
+            return *this;
+        CopyText(text, other.text);
+        range = other.range;
+        CopyText(str, other.str);
+        access = other.access;
+        classType = other.classType;
+        classSpec = other.classSpec;
+        record = other.record;
+        parmList = other.parmList;
+        return *this;
+    }
+    ~TCaptureValue() = default;
+
+    static void CopyText(std::string& to, const std::string& from)
+    {
+        if (from.empty())
+            to.clear();
+        else
+            to = from;
+    }
+
     std::string text;  // the token's text
     TTextRange range;  // an extracted text
     std::string str;   // computed text: names, type texts, declarator patterns

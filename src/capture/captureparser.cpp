@@ -1,6 +1,7 @@
 // The capture parser's declaration state, scopes, logging and the parse of
 // one file.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -280,23 +281,32 @@ String TCaptureParser::GetLocation() const
 
 const char* TCaptureParser::LocationText() const
 {
-    locationText.clear();
     const char* input = table != nullptr ? table->GetInputFilename() : nullptr;
-    if (input != nullptr && *input != '\0') {
+    const bool named = input != nullptr && *input != '\0';
+    int line = errorLine != 0 ? errorLine : scanner != nullptr ? scanner->GetLine() : 0;
+    // A fault that runs to the end of the file is told at its last line.
+    if (scanner != nullptr)
+        line = std::min(line, scanner->GetLastLine());
+    // The text of the last place asked for is answered again as it is.
+    if (locationKnown && line == locationLine && named == locationNamed && (!named || locationInput == input))
+        return locationText.c_str();
+    locationKnown = true;
+    locationLine = line;
+    locationNamed = named;
+    locationText.clear();
+    if (named) {
         if (locationInput != input) {
             locationInput = input;
             locationFile = static_cast<const char*>(TPathname(input).File());
         }
         locationText = locationFile;
     }
-    int line = errorLine != 0 ? errorLine : scanner != nullptr ? scanner->GetLine() : 0;
-    // A fault that runs to the end of the file is told at its last line.
-    if (scanner != nullptr)
-        line = std::min(line, scanner->GetLastLine());
     if (line > 0) {
         char number[24];
-        std::snprintf(number, sizeof number, "(%d)", line);
-        locationText += number;
+        number[0] = '(';
+        char* end = std::to_chars(number + 1, number + sizeof number - 1, line).ptr;
+        *end++ = ')';
+        locationText.append(number, end);
     }
     return locationText.c_str();
 }

@@ -230,6 +230,9 @@ private:
     mutable std::string locationInput;
     mutable std::string locationFile;
     mutable std::string locationText;
+    mutable bool locationKnown = false;  // locationText was made for the line and the name below
+    mutable int locationLine = 0;
+    mutable bool locationNamed = false;
     std::vector<TCaptureScope> scopes;
     TBuildTagContextChain contexts;
     TCaptureConditionals conditionals{*this};

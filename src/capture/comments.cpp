@@ -4,7 +4,7 @@
 // the declaration being read and then collected as a description.
 #include <cstring>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "capture/capturegrammar.h"
 #include "capture/captureparser.h"
@@ -22,11 +22,15 @@ const char* const kHeadingWords[] = {"Attribute", "Constructor", "Data", "Destru
 const char* const kHeadingSecondWords[] = {
     "attributes", "construction/destruction", "inlines", "operations", "serialization"};
 
-std::string Lower(std::string text)
+// Whether `word` equals `lower` (a lower-case text) ignoring case.
+bool EqualsLower(std::string_view word, std::string_view lower)
 {
-    for (char& c : text)
-        c = static_cast<char>(SceAsciiLower(static_cast<unsigned char>(c)));
-    return text;
+    if (word.size() != lower.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (SceAsciiLower(static_cast<unsigned char>(word[i])) != static_cast<unsigned char>(lower[i]))
+            return false;
+    return true;
 }
 
 std::string Trim(const char* begin, const char* end)
@@ -38,21 +42,32 @@ std::string Trim(const char* begin, const char* end)
     return std::string(begin, end);
 }
 
-// The comment's text without "//", or without "/*" and "*/", trimmed.
-std::string Content(const TCaptureComment& comment)
+// The comment's text without "//", or without "/*" and "*/", trimmed; a
+// view into the comment.
+std::string_view Content(const TCaptureComment& comment)
 {
     const TTextRange& range = comment.range;
-    if (comment.lineComment)
-        return Trim(range.begin() + 2, range.end());
-    if (range.size() < 4)
-        return std::string();
-    return Trim(range.begin() + 2, range.end() - 2);
+    const char* begin = range.begin() + 2;
+    const char* end = range.end();
+    if (!comment.lineComment) {
+        if (range.size() < 4)
+            return {};
+        end -= 2;
+    }
+    while (begin < end && SceAsciiIsSpace(static_cast<unsigned char>(*begin)))
+        ++begin;
+    while (end > begin && SceAsciiIsSpace(static_cast<unsigned char>(end[-1])))
+        --end;
+    return {begin, static_cast<size_t>(end - begin)};
 }
 
-// Words at white space; a quoted part is one word.
-std::vector<std::string> Words(const std::string& text)
+// The words of `text` at white space (a quoted part is one word), the
+// first `kMaxWords` of them into `words`; the count of all of them, or
+// kMaxWords + 1 when there are more.
+constexpr size_t kMaxWords = 3;
+size_t Words(std::string_view text, std::string_view (&words)[kMaxWords])
 {
-    std::vector<std::string> words;
+    size_t count = 0;
     size_t at = 0;
     while (at < text.size()) {
         if (SceAsciiIsSpace(static_cast<unsigned char>(text[at]))) {
@@ -62,19 +77,21 @@ std::vector<std::string> Words(const std::string& text)
         size_t end = at;
         if (text[at] == '"') {
             end = text.find('"', at + 1);
-            end = end == std::string::npos ? text.size() : end + 1;
+            end = end == std::string_view::npos ? text.size() : end + 1;
         } else {
             while (end < text.size() && !SceAsciiIsSpace(static_cast<unsigned char>(text[end])))
                 ++end;
         }
-        words.push_back(text.substr(at, end - at));
+        if (count == kMaxWords)
+            return kMaxWords + 1;
+        words[count++] = text.substr(at, end - at);
         at = end;
     }
-    return words;
+    return count;
 }
 
 // "CShape", "TValue_2": C or T, a capital, then letters, digits or '_'.
-int IsClassLikeName(const std::string& word)
+int IsClassLikeName(std::string_view word)
 {
     if (word.size() < 2 || (word[0] != 'C' && word[0] != 'T') ||
         !SceAsciiIsUpper(static_cast<unsigned char>(word[1])) || word == "TRUE")
@@ -85,20 +102,20 @@ int IsClassLikeName(const std::string& word)
     return 1;
 }
 
-int IsHeadingWord(std::string word)
+int IsHeadingWord(std::string_view word)
 {
     if (!word.empty() && word.back() == 's')
-        word.pop_back();
+        word.remove_suffix(1);
     for (const char* heading : kHeadingWords)
         if (word == heading)
             return 1;
     return 0;
 }
 
-int IsHeadingSecondWord(const std::string& word)
+int IsHeadingSecondWord(std::string_view word)
 {
     for (const char* second : kHeadingSecondWords)
-        if (Lower(word) == second)
+        if (EqualsLower(word, second))
             return 1;
     return 0;
 }
@@ -106,18 +123,18 @@ int IsHeadingSecondWord(const std::string& word)
 // "Operations", "CShape construction/destruction", "TValue member functions".
 int IsSectionHeading(const TCaptureComment& comment)
 {
-    const std::string content = Content(comment);
+    const std::string_view content = Content(comment);
     if (content.empty() || content.size() > static_cast<size_t>(kMaxHeadingLength) ||
-        content.find('\n') != std::string::npos)
+        content.find('\n') != std::string_view::npos)
         return 0;
-    const std::vector<std::string> words = Words(content);
-    switch (words.size()) {
+    std::string_view words[kMaxWords];
+    switch (Words(content, words)) {
     case 1:
         return IsClassLikeName(words[0]) || IsHeadingWord(words[0]);
     case 2:
         return IsClassLikeName(words[0]) && IsHeadingSecondWord(words[1]);
     case 3:
-        return IsClassLikeName(words[0]) && Lower(words[1] + " " + words[2]) == "member functions";
+        return IsClassLikeName(words[0]) && EqualsLower(words[1], "member") && EqualsLower(words[2], "functions");
     default:
         return 0;
     }

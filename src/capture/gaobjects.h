@@ -90,6 +90,8 @@ class TGA_DataRecord : public TGA_Object {
 public:
     // A record made from `text` (a parameter, a base's name, an include file).
     explicit TGA_DataRecord(const char* text, TCaptureSymbolTable* table = nullptr);
+    // The same sharing the text of `text`.
+    TGA_DataRecord(const String& text, TCaptureSymbolTable* table) : TGA_Object(table), name(text) {}
 
     // The text the record was made from, whole.
     const char* GetName() const { return name; }
@@ -97,6 +99,7 @@ public:
     // The build tag, or null when empty.
     const char* GetBuildTag() const { return buildTag.Len() ? static_cast<const char*>(buildTag) : nullptr; }
     void SetBuildTag(const char* tag) { buildTag = tag; }
+    void SetBuildTag(const String& tag) { buildTag = tag; }
     const TTextRange& GetRange() const { return range; }
     void SetRange(const TTextRange& r) { range = r; }
 

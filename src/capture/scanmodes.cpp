@@ -332,10 +332,16 @@ int TCaptureScanner::EndParameter(char delimiterChar)
 {
     Flush();
     const std::string name = CompressWhiteSpace(accumulated);
+    // The last parameter's record is taken again when nothing else holds it.
+    std::shared_ptr<TCaptureParmRecord> last = std::move(value.record);
     value.record.reset();
     if (!name.empty() || delimiterChar == ',') {
-        auto record = std::make_shared<TCaptureParmRecord>();
-        record->name = name.c_str();
+        std::shared_ptr<TCaptureParmRecord> record =
+            last && last.use_count() == 1 ? std::move(last) : std::make_shared<TCaptureParmRecord>();
+        record->buildTag = String();
+        // A text of its own: the one before may be shared with the
+        // grammar's record of the last parameter.
+        record->name = String(name.c_str());
         if (parmStart)
             record->buildTag = owner.CurrentBuildTag();
         if (pendingBuildTag.Len() > 0) {
@@ -526,7 +532,7 @@ void TCaptureScanner::ScanComment()
     } else {
         const char* close = FindText(text + start + 2, text + length, "*/");
         end = close != nullptr ? static_cast<size_t>(close - text) + 2 : length;
-        comment.newlines = static_cast<int>(std::count(text + start, text + end, '\n'));
+        comment.newlines = static_cast<int>(CountLineEnds(text + start, text + end));
         Advance(end);
     }
     comment.range = Range(start, end);

@@ -95,22 +95,15 @@ void TCaptureScanner::SetInput(const char* begin, size_t size)
 
 // ---- Input
 
-int TCaptureScanner::Ch(size_t at) const
-{
-    if (at < length)
-        return static_cast<unsigned char>(text[at]);
-    return at == length ? '\n' : -1;
-}
-
 const char* TCaptureScanner::Ptr(size_t at) const
 {
     return text + std::min(at, length);
 }
 
-void TCaptureScanner::Advance(size_t to)
+void TCaptureScanner::AdvanceToEnd()
 {
-    to = std::min(to, length + 1);
-    if (to > length && pos <= length && !finalNewlineSeen) {
+    const size_t to = length + 1;
+    if (pos <= length && !finalNewlineSeen) {
         finalNewlineSeen = 1;
         Record(HistoryEvent, "<synthesized-final-newline>", LineAt(length));
     }
@@ -122,9 +115,9 @@ int TCaptureScanner::LineAt(size_t at) const
     if (at > length)
         return LineAt(length) + 1;
     if (at >= lineCacheAt)
-        lineCacheLine += static_cast<int>(std::count(text + lineCacheAt, text + at, '\n'));
+        lineCacheLine += static_cast<int>(CountLineEnds(text + lineCacheAt, text + at));
     else
-        lineCacheLine -= static_cast<int>(std::count(text + at, text + lineCacheAt, '\n'));
+        lineCacheLine -= static_cast<int>(CountLineEnds(text + at, text + lineCacheAt));
     lineCacheAt = at;
     return lineCacheLine;
 }
@@ -138,7 +131,7 @@ int TCaptureScanner::GetLastLine() const
 {
     if (lastLine < 0) {
         // An empty text has no line; a last line without its line end counts.
-        lastLine = static_cast<int>(std::count(text, text + length, '\n'));
+        lastLine = static_cast<int>(CountLineEnds(text, text + length));
         if (length > 0 && text[length - 1] != '\n')
             ++lastLine;
     }
@@ -213,17 +206,6 @@ size_t TCaptureScanner::SkipSpaceAndComments(size_t at) const
 }
 
 // Compared character by character: most calls fail on the first one.
-int TCaptureScanner::StartsWith(size_t at, const char* prefix) const
-{
-    if (at > length)
-        return 0;
-    for (size_t i = 0; prefix[i] != '\0'; ++i) {
-        if (at + i >= length || text[at + i] != prefix[i])
-            return 0;
-    }
-    return 1;
-}
-
 // A marker comment with `word` at `at`: "//:" or, as the generator writes
 // it in C comment style, "/*:", followed by the word.
 int TCaptureScanner::MarkerAt(size_t at, const char* word) const

@@ -23,6 +23,7 @@
 // one thread.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -261,9 +262,24 @@ private:
     static constexpr int kContinue = -1000;
 
     // Input.
-    int Ch(size_t at) const;
+    // The character at `at`: the made-up line end just past the text, -1
+    // beyond it.
+    int Ch(size_t at) const
+    {
+        if (at < length)
+            return static_cast<unsigned char>(text[at]);
+        return at == length ? '\n' : -1;
+    }
     const char* Ptr(size_t at) const;
-    void Advance(size_t to);
+    void Advance(size_t to)
+    {
+        if (to <= length)
+            pos = std::max(pos, to);
+        else
+            AdvanceToEnd();
+    }
+    // Advance past the text: the made-up line end is recorded once.
+    void AdvanceToEnd();
     int AtEnd() const { return pos > length; }
     int LineAt(size_t at) const;
     size_t SkipBlanks(size_t at) const;
@@ -274,7 +290,16 @@ private:
     // preprocessor line continued on the next), 0 when none is there.
     size_t ContinuationAt(size_t at) const;
     size_t SkipSpaceAndComments(size_t at) const;
-    int StartsWith(size_t at, const char* text) const;
+    int StartsWith(size_t at, const char* prefix) const
+    {
+        if (at > length)
+            return 0;
+        for (size_t i = 0; prefix[i] != '\0'; ++i) {
+            if (at + i >= length || text[at + i] != prefix[i])
+                return 0;
+        }
+        return 1;
+    }
     int MarkerAt(size_t at, const char* word) const;
     std::string Text(size_t from, size_t to) const;
     TTextRange Range(size_t from, size_t to) const;

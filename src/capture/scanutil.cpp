@@ -2,6 +2,7 @@
 #include "capture/scanutil.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -65,6 +66,27 @@ bool StartsWith(const std::string& text, size_t at, const char* two)
 }
 
 }  // namespace
+
+size_t CountLineEnds(const char* begin, const char* end)
+{
+    // Eight bytes at a time: each byte of `x` is zero where a newline was,
+    // and `zero` gets its top bit set for exactly those bytes.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+    size_t count = 0;
+    while (end - begin >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, begin, sizeof word);
+        const std::uint64_t x = word ^ (kOnes * '\n');
+        const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+        // One bit a byte, summed into the top byte by the multiplication.
+        count += static_cast<size_t>(((zero >> 7) * kOnes) >> 56);
+        begin += 8;
+    }
+    for (; begin < end; ++begin)
+        count += *begin == '\n' ? 1 : 0;
+    return count;
+}
 
 std::string CompressWhiteSpace(const std::string& text)
 {

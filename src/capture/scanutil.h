@@ -39,6 +39,8 @@ inline int IsIdentifierChar(char c)
 // The position of the newline that ends the line holding `at` (`length` when
 // the text ends first).
 [[gnu::visibility("hidden")]] size_t LineEnd(const char* text, size_t length, size_t at);
+// The newlines in [begin, end).
+[[gnu::visibility("hidden")]] size_t CountLineEnds(const char* begin, const char* end);
 [[gnu::visibility("hidden")]] std::string Trim(const std::string& text);
 [[gnu::visibility("hidden")]] int IsBlankText(const std::string& text);
 // Every run of white space becomes one blank; none at either end. The inside

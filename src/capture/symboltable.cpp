@@ -36,10 +36,13 @@ void TCaptureSymbolTable::Reset()
     CloseFile();
     CommitDeclaration();
     classes = {};
+    classesByName.clear();
+    classesIndexed = false;
     headerFiles = {};
     sourceFiles = {};
     waitingRoom = nullptr;
     allocator.reset();
+    lastPlace = nullptr;
     nameTable.reset();
     textTable.reset();
     includeSymbols.reset();
@@ -185,9 +188,21 @@ TRegisteredName TCaptureSymbolTable::RegisterName(const TTextRange& text)
 
 TRegisteredName TCaptureSymbolTable::CurrentPlace()
 {
-    if (parser != nullptr)
-        return RegisterName(parser->LocationText());
-    return RegisterName(GetInputFilename());
+    // Most records of a line are made one after another: the place of the
+    // last one is taken again without interning it anew.
+    const char* text = parser != nullptr ? parser->LocationText() : GetInputFilename();
+    if (text == nullptr || *text == '\0')
+        return nullptr;
+    if (lastPlace != nullptr && std::strcmp(lastPlace, text) == 0)
+        return lastPlace;
+    // A place is only ever told, never compared or looked up, and nearly
+    // every one is new: it is stored as it is, without an entry in the name
+    // table, in a block of a multiple of eight bytes (the records that
+    // follow stay aligned).
+    const size_t n = std::strlen(text) + 1;
+    char* copy = static_cast<char*>(GetAllocator()->RawAlloc(static_cast<int>((n + 7) & ~size_t{7})));
+    std::memcpy(copy, text, n);
+    return lastPlace = copy;
 }
 
 // ------------------------------------------------------------------ states
@@ -277,7 +292,9 @@ void TCaptureSymbolTable::LogDetail(const TTextRange& text)
 
 int TCaptureSymbolTable::LogDetail(TRegisteredText text)
 {
-    if (!parser || text.IsNull())
+    // The text is read back only to be logged: not at all without a log.
+    const TCaptureLogfile* log = parser != nullptr ? parser->GetLogfile() : nullptr;
+    if (log == nullptr || !log->IsOpen() || text.IsNull())
         return 1;
     TRegisteredTextTable* table = GetRegisteredTextTable();
     if (!table->TxtOpen(text))

@@ -31,7 +31,9 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "capture/csrrecords.h"
@@ -406,7 +408,8 @@ private:
     struct TDataDeclarator;
 
     template <class T> T* New();
-    // "file(line)" of the text being read, interned.
+    // "file(line)" of the text being read, stored with the records (not
+    // interned: a place is only told).
     TRegisteredName CurrentPlace();
     // An argument text copied: white space compressed, marker characters
     // (code 1) removed.
@@ -439,6 +442,10 @@ private:
     void AppendCustomCodeText(const char* text, int carryDescription);
     void CloseOpenCommentProxy();
     CsrClass* FindClassByName(const char* name, const char* nameSpace, const char* tag, int exactOnly);
+    // The classes of one qualified name ("ns::name", or the name alone), in
+    // the order of the class list; built on first use.
+    const std::vector<CsrClass*>* ClassesNamed(std::string_view qualified);
+    void IndexClass(CsrClass* cls);
     void AdoptPlaceholder(
         CsrClass* cls, const char* name, CLASSTYPE type, const char* nameSpace, TBuildTagContext* ctx, const char* tag);
     void TakeContextTag(CsrClass* cls, TBuildTagContext* ctx, const char* tag);
@@ -520,6 +527,11 @@ private:
     CsrClass* currentClass = nullptr;
     CsrClass* recentClass = nullptr;
     CsrClass* classByIdCache = nullptr;
+    TRegisteredName lastPlace = nullptr;  // CurrentPlace's last answer, in the allocator
+    // The class list by qualified name, keyed by texts of the name table;
+    // dropped when a class is renamed and made again when next asked.
+    std::unordered_map<std::string_view, std::vector<CsrClass*>> classesByName;
+    bool classesIndexed = false;
     CsrClass* firstClass = nullptr;
     CsrClass* waitingRoom = nullptr;
     CsrHeaderFile* currentHeader = nullptr;

@@ -8,27 +8,6 @@
 #include "capture/symboltable.h"
 #include "kernel/fileident.h"
 
-namespace {
-
-// Whether `qualified` reads as the qualified name of `name` in namespace
-// `ns` ("ns::name", or the name alone outside any namespace), compared in
-// place so that a search over every class builds no text.
-bool IsQualifiedName(const char* qualified, const char* ns, const char* name)
-{
-    if (ns != nullptr && *ns != '\0') {
-        while (*ns != '\0') {
-            if (*qualified++ != *ns++)
-                return false;
-        }
-        if (qualified[0] != ':' || qualified[1] != ':')
-            return false;
-        qualified += 2;
-    }
-    return std::strcmp(qualified, name != nullptr ? name : "") == 0;
-}
-
-}  // namespace
-
 // ------------------------------------------------------------------ finding
 
 CsrClass* TCaptureSymbolTable::AddClass(const char* name, const char* nameSpace, CLASSTYPE type)
@@ -38,7 +17,28 @@ CsrClass* TCaptureSymbolTable::AddClass(const char* name, const char* nameSpace,
     cls->nameSpace = RegisterName(nameSpace);
     cls->classType = type;
     classes.Append(cls);
+    if (classesIndexed)
+        IndexClass(cls);
     return cls;
+}
+
+void TCaptureSymbolTable::IndexClass(CsrClass* cls)
+{
+    const String qualified = MakeQualifiedName(cls->nameSpace, cls->name != nullptr ? cls->name : "");
+    const char* key = RegisterName(qualified);
+    classesByName[key != nullptr ? std::string_view(key) : std::string_view()].push_back(cls);
+}
+
+const std::vector<CsrClass*>* TCaptureSymbolTable::ClassesNamed(std::string_view qualified)
+{
+    if (!classesIndexed) {
+        classesByName.clear();
+        for (CsrClass* cls : classes)
+            IndexClass(cls);
+        classesIndexed = true;
+    }
+    const auto found = classesByName.find(qualified);
+    return found != classesByName.end() ? &found->second : nullptr;
 }
 
 CsrClass* TCaptureSymbolTable::FindClassByID(ULONG32 id)
@@ -90,13 +90,15 @@ void TCaptureSymbolTable::AddTemplateParmList(CsrClass* cls, TGA_DataRecord* lis
 // `exactOnly`, else the last untagged one, else the first with another tag.
 CsrClass* TCaptureSymbolTable::FindClassByName(const char* name, const char* nameSpace, const char* tag, int exactOnly)
 {
-    const String qualified = MakeQualifiedName(nameSpace, name);
-    const char* qualifiedText = String::NullConvert(qualified);
+    const String qualified = MakeQualifiedName(nameSpace, name != nullptr ? name : "");
+    const std::vector<CsrClass*>* named = ClassesNamed(String::NullConvert(qualified));
+    if (named == nullptr)
+        return nullptr;
     TGA_DataRecord* templateParms = GetTemplateParmList();
     CsrClass* lastUntagged = nullptr;
     CsrClass* firstOtherTag = nullptr;
-    for (CsrClass* cls : classes) {
-        if (!IsQualifiedName(qualifiedText, cls->nameSpace, cls->name) || !MatchTemplateParms(cls, templateParms))
+    for (CsrClass* cls : *named) {
+        if (!MatchTemplateParms(cls, templateParms))
             continue;
         if (SameText(cls->buildTag, tag))
             return cls;
@@ -123,10 +125,14 @@ void TCaptureSymbolTable::AdoptPlaceholder(
     CsrClass* cls, const char* name, CLASSTYPE type, const char* nameSpace, TBuildTagContext* ctx, const char* tag)
 {
     cls->classType = type;
-    if (!SameText(cls->name, name))
+    if (!SameText(cls->name, name)) {
         cls->name = RegisterName(name);
-    if (*nameSpace != '\0' && !SameText(cls->nameSpace, nameSpace))
+        classesIndexed = false;
+    }
+    if (*nameSpace != '\0' && !SameText(cls->nameSpace, nameSpace)) {
         cls->nameSpace = RegisterName(nameSpace);
+        classesIndexed = false;
+    }
     if (ctx != nullptr && *tag != '\0' && !SameText(cls->buildTag, tag))
         TakeContextTag(cls, ctx, tag);
     if (cls->templateParms.IsEmpty())

@@ -25,6 +25,13 @@ String Trimmed(String text)
     return text;
 }
 
+// Whether the two texts hold the same bytes, all of them.
+bool SameBytes(const String& a, const String& b)
+{
+    return a.Len() == b.Len() &&
+           std::memcmp(String::NullConvert(a), String::NullConvert(b), static_cast<size_t>(a.Len())) == 0;
+}
+
 }  // namespace
 
 // What one data declarator brings, prepared once.
@@ -96,7 +103,12 @@ void TCaptureSymbolTable::AddDataItem(const char* name, const char* typeText, co
     String rawType(typeText != nullptr ? typeText : ""), rawSuffix(suffixText != nullptr ? suffixText : "");
     rawType.Replace("\x01", "");
     rawSuffix.Replace("\x01", "");
-    d.rawDeclaration = MakeDataDeclaration(d.name, Trimmed(rawType), Trimmed(rawSuffix));
+    rawType = Trimmed(rawType);
+    rawSuffix = Trimmed(rawSuffix);
+    // Mostly the texts were already compressed: the declaration is the same.
+    d.rawDeclaration = SameBytes(rawType, d.type) && SameBytes(rawSuffix, d.suffix)
+                           ? d.declaration
+                           : MakeDataDeclaration(d.name, rawType, rawSuffix);
     if (d.name.Len() == 0)
         d.name = GetNameFromDataDecl(d.declaration);
     // Chosen after the declarations kept as custom code, so that those make

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "capture/buildtagcontext.h"
@@ -189,14 +190,19 @@ int TCaptureSymbolTable::PrepareFunction(TFunctionDeclarator& d)
 
 void TCaptureSymbolTable::NameConstructorAndDestructor(TFunctionDeclarator& d)
 {
-    String className(d.classPart);
-    const int angle = className.Index('<');
-    if (angle >= 0)
-        className = className(0, static_cast<unsigned>(angle));
-    className.Trim(TrimBoth);
-    if (d.name == className)
+    // The class part before its template arguments, trimmed, compared as
+    // C texts are (up to a first null character), without a copy.
+    std::string_view className(String::NullConvert(d.classPart), static_cast<size_t>(d.classPart.Len()));
+    className = className.substr(0, className.find('<'));
+    while (!className.empty() && SceAsciiIsSpace(static_cast<unsigned char>(className.front())))
+        className.remove_prefix(1);
+    while (!className.empty() && SceAsciiIsSpace(static_cast<unsigned char>(className.back())))
+        className.remove_suffix(1);
+    className = className.substr(0, std::min(className.size(), className.find('\0')));
+    const std::string_view name(String::NullConvert(d.name));
+    if (name == className)
         d.name = "*";
-    else if (d.name == "~" + className)
+    else if (!name.empty() && name.front() == '~' && name.substr(1) == className)
         d.name = "~";
     if (CountOf(d.parms) == 1 && strcasecmp(d.parms->GetName(), "void") == 0) {
         d.parms = nullptr;

@@ -192,6 +192,22 @@ constexpr std::array<std::uint16_t, 256> MakeCrcTable()
 
 constexpr std::array<std::uint16_t, 256> kCrcTable = MakeCrcTable();
 
+// The tables of four bytes at a time: entry b of table k is the CRC of byte
+// b followed by k zero bytes (table 0 is kCrcTable).
+constexpr std::array<std::array<std::uint16_t, 256>, 4> MakeCrcSlices()
+{
+    std::array<std::array<std::uint16_t, 256>, 4> slices{};
+    slices[0] = kCrcTable;
+    for (size_t k = 1; k < slices.size(); ++k)
+        for (unsigned b = 0; b < 256; ++b) {
+            const unsigned before = slices[k - 1][b];
+            slices[k][b] = static_cast<std::uint16_t>((before >> 8) ^ kCrcTable[before & 0xFF]);
+        }
+    return slices;
+}
+
+constexpr std::array<std::array<std::uint16_t, 256>, 4> kCrcSlices = MakeCrcSlices();
+
 }  // namespace
 
 int SceParseNumber(const char*& text, ULONG32& value)
@@ -376,10 +392,22 @@ int SceBlockCRC16(const char* data, int length, int crc)
     if (data == nullptr) {
         return crc;
     }
-    for (int i = 0; i < length; ++i) {
-        crc = SceUpdateCRC16(static_cast<unsigned char>(data[i]), crc);
+    if (length < 1)
+        return crc;
+    // Four bytes a step through the sliced tables, the rest one by one with
+    // the step of SceUpdateCRC16 in place (a call per byte would cost more
+    // than the step). Only the low 16 bits of `crc` reach the result.
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    unsigned value = static_cast<unsigned>(crc) & 0xFFFF;
+    int i = 0;
+    for (; i + 4 <= length; i += 4) {
+        const unsigned x = value ^ (p[i] | (static_cast<unsigned>(p[i + 1]) << 8));
+        value = static_cast<unsigned>(kCrcSlices[3][x & 0xFF]) ^ kCrcSlices[2][x >> 8] ^ kCrcSlices[1][p[i + 2]] ^
+                kCrcSlices[0][p[i + 3]];
     }
-    return crc;
+    for (; i < length; ++i)
+        value = static_cast<unsigned>(kCrcTable[(value ^ p[i]) & 0xFF]) ^ ((value >> 8) & 0xFF);
+    return static_cast<int>(value);
 }
 
 void StrBufCopy(char* buffer, const char* text, int size)

@@ -4,10 +4,11 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "kernel/ascii.h"
 #include "kernel/literals.h"
@@ -378,14 +379,49 @@ int TRegisteredTextTable::Flush()
 
 // ------------------------------------------------------- TRegisteredNameTable
 
-// Keyed by the stored copy's bytes, so that a name is looked up by one hash
-// of its text and no comparison with its neighbours.
-struct TRegisteredNameTable::NameSet : std::unordered_set<std::string_view> {
+// The stored copies, in an open-addressed table of their hashes and texts:
+// a name is looked up and added with one hash of its text, and a stored
+// name costs no node of its own.
+struct TRegisteredNameTable::NameSet {
+    struct Slot {
+        const char* text = nullptr;  // null: free
+        std::uint32_t hash = 0;      // the low bits of the text's hash
+        std::uint32_t length = 0;
+    };
     // The name last registered in each of a few slots chosen by the hash: a
     // name asked for again is answered from its slot, a small array that
-    // stays in the cache, without a walk of the set's buckets and nodes.
+    // stays in the cache, without a probe of the table.
     static constexpr size_t kRecentSlots = 4096;
     std::array<const char*, kRecentSlots> recent{};
+    std::vector<Slot> slots = std::vector<Slot>(1024);  // a power of two
+    size_t count = 0;
+
+    static std::uint32_t Hash(std::string_view text)
+    {
+        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
+    }
+    // The slot holding the text, else the free slot where it belongs.
+    Slot& Probe(std::string_view text, std::uint32_t hash)
+    {
+        const size_t mask = slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots[i];
+            if (slot.text == nullptr || (slot.hash == hash && slot.length == text.size() &&
+                                            std::memcmp(slot.text, text.data(), text.size()) == 0))
+                return slot;
+        }
+    }
+    // Room for one more name, the table at most half full.
+    void Reserve()
+    {
+        if (2 * (count + 1) <= slots.size())
+            return;
+        std::vector<Slot> old(slots.size() * 2);
+        old.swap(slots);
+        for (const Slot& slot : old)
+            if (slot.text != nullptr)
+                Probe(std::string_view(slot.text, slot.length), slot.hash) = slot;
+    }
 };
 
 TRegisteredName TRegisteredNameTable::RegisterName(const char* name)
@@ -397,25 +433,28 @@ TRegisteredName TRegisteredNameTable::RegisterName(const char* name)
         storage = new TStackAllocator(pageSize);
     }
     const std::string_view text(name);
-    const char*& recent = names->recent[std::hash<std::string_view>{}(text) % NameSet::kRecentSlots];
+    const std::uint32_t hash = NameSet::Hash(text);
+    const char*& recent = names->recent[hash % NameSet::kRecentSlots];
     if (recent != nullptr && std::strcmp(recent, name) == 0)
         return recent;
-    auto it = names->find(text);
-    if (it != names->end())
-        return recent = it->data();
-    const size_t n = text.size() + 1;
-    char* copy = static_cast<char*>(storage->RawAlloc(static_cast<int>(n)));
-    std::memcpy(copy, name, n);
-    names->insert(std::string_view(copy, text.size()));
-    return recent = copy;
+    names->Reserve();
+    NameSet::Slot& slot = names->Probe(text, hash);
+    if (slot.text == nullptr) {
+        const size_t n = text.size() + 1;
+        char* copy = static_cast<char*>(storage->RawAlloc(static_cast<int>(n)));
+        std::memcpy(copy, name, n);
+        slot = {copy, hash, static_cast<std::uint32_t>(text.size())};
+        ++names->count;
+    }
+    return recent = slot.text;
 }
 
 TRegisteredName TRegisteredNameTable::FindName(const char* name) const
 {
     if (names == nullptr || name == nullptr)
         return nullptr;
-    auto it = names->find(std::string_view(name));
-    return it == names->end() ? nullptr : it->data();
+    const std::string_view text(name);
+    return names->Probe(text, NameSet::Hash(text)).text;
 }
 
 void TRegisteredNameTable::SetPageSize(int size)
