@@ -42,11 +42,13 @@ long ProcessorsToRunOn()
     return ::sysconf(_SC_NPROCESSORS_ONLN);
 }
 
-// A worker's lines: "w <class number>" for a class written, "p" when the
+// A worker's lines: "w <class number>" for a class written, "h <class
+// number>" for one handed over to the run's process, "p" when the
 // pages of its share are in place, "c" when its charts are, and at its end
 // "e <status> <diagnostic>". The run's process sends single bytes: go, stop,
 // and keep (the charts drawn).
 constexpr char kWrote = 'w';
+constexpr char kHandedOver = 'h';
 constexpr char kPagesInPlace = 'p';
 constexpr char kChartsInPlace = 'c';
 constexpr char kEnd = 'e';
@@ -282,8 +284,9 @@ int TWebWorkers::Written(int k, long index)
         TakeLine(w, line);
         read = ReadLine(w, line);
     }
-    if (read && line.size() > 2 && line[0] == kWrote && std::atol(line.c_str() + 2) == index)
-        return 1;
+    if (read && line.size() > 2 && (line[0] == kWrote || line[0] == kHandedOver) &&
+        std::atol(line.c_str() + 2) == index)
+        return line[0] == kWrote ? 1 : 0;
     if (read && !line.empty() && line[0] == kEnd) {
         TakeEnd(w, line);
     } else if (read) {
@@ -434,6 +437,13 @@ void TWebWorkers::ChartsInPlace()
 void TWebWorkers::Wrote(long index)
 {
     SendLine(std::string(1, kWrote) + " " + std::to_string(index) + "\n");
+}
+
+void TWebWorkers::HandOver(const String& folder, long index)
+{
+    if (owners != nullptr)
+        __atomic_store_n(&owners[GroupOf(folder)], kRunProcess, __ATOMIC_RELEASE);
+    SendLine(std::string(1, kHandedOver) + " " + std::to_string(index) + "\n");
 }
 
 void TWebWorkers::End(int status, const char* diagnostic)

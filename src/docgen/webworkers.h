@@ -94,8 +94,10 @@ public:
     // Worker `k` still writes its share.
     int Writes(int k) const;
     // Waits for worker `k`'s word on class `index`, the next class of its
-    // share: 1 when its pages are written, 0 when the worker has ended before
-    // them (the run's process writes that class, and the rest of the share).
+    // share: 1 when its pages are written; 0 when the worker handed the class
+    // over (the run's process writes it, and the later classes of its group
+    // are the run's process's from then on) or has ended before it (the run's
+    // process writes that class, and the rest of the share).
     int Written(int k, long index);
     // Waits until every worker has put its pages in place or ended. 1 when
     // none failed; else 0 with the first failure in `failure`.
@@ -116,6 +118,11 @@ public:
     int StopAsked();
     // The pages of class `index` are written.
     void Wrote(long index);
+    // Class `index`, of the folder `folder`, needs the user: its group
+    // becomes the run's process's, which writes it and every later class of
+    // the group, and the worker goes on with the rest of its share. The
+    // worker's pages of the group are in place by then.
+    void HandOver(const String& folder, long index);
     // The pages of the share are in place.
     void PagesInPlace();
     // Waits for the run's process to say whether the charts drawn are kept:
