@@ -294,7 +294,7 @@ int THTMLUpdateEngine::WriteClass()
                                          : TWebWorkers::kRunProcess;
     if (flushAhead != nullptr && index % kFlushAheadClasses == kFlushAheadClasses - 1)
         flushAhead->Nudge();
-    if (owner >= 0 && workers->Written(owner, index)) {
+    if (owner >= 0 && workers->Written(owner, index, THTMLGenerator::FileSafeName(name))) {
         pageWriter.EnterWrittenClass(classRecord);
     } else if (!pageWriter.WriteClassPage(classRecord) && !Failed(&pageWriter, 1)) {
         ResetClass();
@@ -351,7 +351,8 @@ int THTMLUpdateEngine::WriteWorkerClass(long index)
         TakeBases(bases);
         hierarchy.AddClass(classRecord.name, &bases);
     }
-    if (workers->Claim(THTMLGenerator::FileSafeName(classRecord.name), workerNumber) != workerNumber) {
+    const String folder = THTMLGenerator::FileSafeName(classRecord.name);
+    if (workers->Claim(folder, workerNumber) != workerNumber) {
         ResetClass();
         return 1;
     }
@@ -368,11 +369,11 @@ int THTMLUpdateEngine::WriteWorkerClass(long index)
     // members), and the folder it took is the worker's. The worker's pages
     // so far are put in place first, so that the run's pages of the group
     // come after them, as they come after them in the stream.
-    if (membersSkipped || !pageWriter.WriteClassPage(classRecord)) {
-        const String folder = THTMLGenerator::FileSafeName(classRecord.name);
+    const int handedBefore = workers->OwnerOf(folder) == TWebWorkers::kRunProcess;
+    if (handedBefore || membersSkipped || !pageWriter.WriteClassPage(classRecord)) {
         ResetClass();
         pageWriter.ClearError();
-        if (!batch.Commit()) {
+        if (!handedBefore && !batch.Commit()) {
             failed = 1;
             return TheFailure(batch);
         }

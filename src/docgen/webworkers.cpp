@@ -216,7 +216,12 @@ int TWebWorkers::Claim(const String& folder, int claimer)
 
 int TWebWorkers::OwnerOf(const String& folder) const
 {
-    return owners != nullptr ? __atomic_load_n(&owners[GroupOf(folder)], __ATOMIC_ACQUIRE) : kFree;
+    if (owners == nullptr)
+        return kFree;
+    const int group = GroupOf(folder);
+    if (!handedOver.empty() && handedOver[group])
+        return kRunProcess;
+    return __atomic_load_n(&owners[group], __ATOMIC_ACQUIRE);
 }
 
 void TWebWorkers::Send(char what)
@@ -271,7 +276,7 @@ bool TWebWorkers::ReadLine(TWorker& w, std::string& line)
     }
 }
 
-int TWebWorkers::Written(int k, long index)
+int TWebWorkers::Written(int k, long index, const String& folder)
 {
     if (!Writes(k))
         return 0;
@@ -285,8 +290,12 @@ int TWebWorkers::Written(int k, long index)
         read = ReadLine(w, line);
     }
     if (read && line.size() > 2 && (line[0] == kWrote || line[0] == kHandedOver) &&
-        std::atol(line.c_str() + 2) == index)
-        return line[0] == kWrote ? 1 : 0;
+        std::atol(line.c_str() + 2) == index) {
+        if (line[0] == kWrote)
+            return 1;
+        MarkHandedOver(folder);
+        return 0;
+    }
     if (read && !line.empty() && line[0] == kEnd) {
         TakeEnd(w, line);
     } else if (read) {
@@ -439,10 +448,16 @@ void TWebWorkers::Wrote(long index)
     SendLine(std::string(1, kWrote) + " " + std::to_string(index) + "\n");
 }
 
+void TWebWorkers::MarkHandedOver(const String& folder)
+{
+    if (handedOver.empty())
+        handedOver.assign(kFolderGroups, 0);
+    handedOver[GroupOf(folder)] = 1;
+}
+
 void TWebWorkers::HandOver(const String& folder, long index)
 {
-    if (owners != nullptr)
-        __atomic_store_n(&owners[GroupOf(folder)], kRunProcess, __ATOMIC_RELEASE);
+    MarkHandedOver(folder);
     SendLine(std::string(1, kHandedOver) + " " + std::to_string(index) + "\n");
 }
 

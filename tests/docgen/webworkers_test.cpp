@@ -362,8 +362,10 @@ TEST(WebWorkers, AWorkerPerProcessorTheRunMayUse)
 }
 
 // A worker hands over a class that needs the user and goes on with its
-// share: the run's process is told, the class's group is the run's from then
-// on, and the worker's word on its next class follows.
+// share: the run's process is told, and the worker's word on its next class
+// follows. To the processes the group stays the worker's, so that the run's
+// process waits for the word on each later class of it; to the two ends it is
+// the run's process's (it writes them, and draws their charts).
 TEST(WebWorkers, AWorkerThatHandsAClassOverGoesOnWithItsShare)
 {
     TWebWorkers workers;
@@ -375,22 +377,24 @@ TEST(WebWorkers, AWorkerThatHandsAClassOverGoesOnWithItsShare)
             const bool owned = workers.Claim("A", 0) == 0 && workers.Claim("B", 0) == 0;
             workers.Wrote(0);
             workers.HandOver("B", 1);
-            // The group is the run's process's now.
-            if (!owned || workers.OwnerOf("B") != TWebWorkers::kRunProcess)
+            if (!owned || workers.OwnerOf("B") != TWebWorkers::kRunProcess || workers.OwnerOf("A") != 0)
                 workers.End(ESP_GENERAL_FAILURE, "the group stayed the worker's");
             workers.Wrote(2);
+            workers.HandOver("B", 3);
         }
         workers.PagesInPlace();
         workers.End(0, "");
     }
     ASSERT_EQ(workers.Count(), 2);
     workers.Go();
-    EXPECT_EQ(workers.Written(0, 0), 1);
-    EXPECT_EQ(workers.Written(0, 1), 0);
-    EXPECT_EQ(workers.Claim("B", TWebWorkers::kRunProcess), TWebWorkers::kRunProcess);
+    EXPECT_EQ(workers.Written(0, 0, "A"), 1);
+    EXPECT_EQ(workers.Written(0, 1, "B"), 0);
+    EXPECT_EQ(workers.OwnerOf("B"), TWebWorkers::kRunProcess);
+    EXPECT_EQ(workers.Claim("B", TWebWorkers::kRunProcess), 0);
     EXPECT_EQ(workers.Claim("A", TWebWorkers::kRunProcess), 0);
     EXPECT_EQ(workers.Writes(0), 1);
-    EXPECT_EQ(workers.Written(0, 2), 1);
+    EXPECT_EQ(workers.Written(0, 2, "A"), 1);
+    EXPECT_EQ(workers.Written(0, 3, "B"), 0);
     ESP failure;
     EXPECT_EQ(workers.AwaitPages(failure), 1) << failure.DiagMsg();
     EXPECT_EQ(workers.Finish(failure), 1) << failure.DiagMsg();
