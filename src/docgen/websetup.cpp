@@ -34,6 +34,7 @@
 #include "docgen/webwriter.h"
 #include "kernel/outputfile.h"
 #include "kernel/system.h"
+#include "platform/atomicfile.h"
 #include "platform/workshare.h"
 
 namespace {
@@ -399,6 +400,8 @@ int TWebPageWriter::SetUpWeb()
         return 0;
     if (!options->updateWeb)
         ClearObjectsDirectory(webPath);
+    // The class folders that a run which died left unfinished.
+    SceRemovePendingFolders(webPath.Path());
     return WriteStartPage() && WriteStyleSheet() && WriteHomePage() && WriteAboutPage() && CopySiteResources() &&
            ReadClassListFile();
 }
