@@ -126,9 +126,18 @@ public:
     int DeleteDirectoryContents(const TPathname& directory);
     // The first way of `DeleteDirectoryContents`: what goes is moved into a
     // new folder beside `path` (open as `fd`, on `device`), removed by a
-    // thread of its own that the writer's end waits for. 0 when nothing
-    // could be moved aside; the contents are then as they were.
+    // thread of its own while the run goes on (see `SetRemovalPolicy`). 0
+    // when nothing could be moved aside; the contents are then as they
+    // were.
     int MoveContentsAside(int fd, const std::string& path, dev_t device);
+    // What the end of a writer does with a removal of folders aside that is
+    // still under way: by default it stops it and hands the rest to a
+    // process of its own, which holds a shared lock (flock) on the folder
+    // of the folders aside until it is done (`kRemovalHandedOff`); for
+    // tests, it waits for it (`kRemovalAwaited`), or no removal starts
+    // before the end and all of it is handed off (`kRemovalAllHandedOff`).
+    enum { kRemovalHandedOff = 0, kRemovalAwaited = 1, kRemovalAllHandedOff = 2 };
+    static void SetRemovalPolicy(int policy);
     int WriteStartPage();
     int WriteStyleSheet();
     int WriteHomePage();
