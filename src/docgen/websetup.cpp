@@ -9,10 +9,11 @@
 // alone. What goes is first moved aside, at once, into a hidden folder beside
 // the cleared one (a class folder that goes as a whole by one rename), so
 // that the set-up goes on over an empty folder at once; a thread removes the
-// folder aside while the run writes the new web. A removal that is not done
-// when the writer ends is not waited for: it stops, and a process of its own
-// removes what is left, holding a shared lock (flock) on the folder that
-// holds the folders aside until it is done, while the run goes on. A folder
+// folder aside once the writer ends, in a process of its own that nobody
+// waits for, holding a shared lock (flock) on the folder that holds the
+// folders aside until it is done: the run neither waits for the disk to free
+// the old web nor writes the new one beside a removal that keeps the file
+// system busy. A folder
 // aside that a run which ended early left behind goes with the next one. Where nothing can be moved aside (no folder can be made
 // beside the cleared one, or it is on another file system) the entries are
 // removed where they are. The class folders of a large web are looked at by
@@ -330,6 +331,12 @@ void RemoveFolder(int fd, const char* name, dev_t device, bool shareOut, const s
 // What a writer's end does with a removal under way (`SetRemovalPolicy`).
 int removalPolicy = TWebPageWriter::kRemovalHandedOff;
 
+// The removal runs while the run writes its web.
+bool RemovesDuringTheRun()
+{
+    return removalPolicy != TWebPageWriter::kRemovalHandedOff;
+}
+
 // True for a folder aside of a clearing of the folder `name`.
 bool IsAside(const std::string& entry, const std::string& name)
 {
@@ -340,17 +347,18 @@ bool IsAside(const std::string& entry, const std::string& name)
 }  // namespace
 
 // The removal of the folders aside of a replace run: the folder of this
-// clearing and any that an earlier run left. A thread of the writer removes
-// them while the run writes the new web. When the writer ends before the
-// thread, the thread stops and the rest is handed to a process of its own
-// (`HandOff`), so that the run does not wait for the disk to free the old
-// web; the removal of the next run takes whatever a run that died left.
+// clearing and any that an earlier run left. It is handed to a process of
+// its own when the writer ends (`HandOff`), so that the run does not wait
+// for the disk to free the old web (for tests, a thread of the writer
+// removes them while the run goes on, and the writer's end waits for it or
+// stops it and hands off the rest); the removal of the next run takes
+// whatever a run that died left.
 class TWebPageWriter::TRemoval {
 public:
     TRemoval(const std::string& parent, const std::string& aside, dev_t device) : parent(parent), device(device)
     {
         folders = FoldersAside(parent, aside);
-        if (!folders.empty() && removalPolicy != TWebPageWriter::kRemovalAllHandedOff)
+        if (!folders.empty() && RemovesDuringTheRun())
             thread = SceStartThread([this] {
                 RemoveHere(&stop);
                 done = !stop.load();

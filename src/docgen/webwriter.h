@@ -130,13 +130,13 @@ public:
     // when nothing could be moved aside; the contents are then as they
     // were.
     int MoveContentsAside(int fd, const std::string& path, dev_t device);
-    // What the end of a writer does with a removal of folders aside that is
-    // still under way: by default it stops it and hands the rest to a
-    // process of its own, which holds a shared lock (flock) on the folder
-    // of the folders aside until it is done (`kRemovalHandedOff`); for
-    // tests, it waits for it (`kRemovalAwaited`), or no removal starts
-    // before the end and all of it is handed off (`kRemovalAllHandedOff`).
-    enum { kRemovalHandedOff = 0, kRemovalAwaited = 1, kRemovalAllHandedOff = 2 };
+    // When the folders aside are removed: by default the end of the writer
+    // hands them to a process of its own, which holds a shared lock (flock)
+    // on the folder of the folders aside until it is done
+    // (`kRemovalHandedOff`); for tests, a thread removes them while the run
+    // goes on and the writer's end waits for it (`kRemovalAwaited`), or
+    // stops it and hands off what is left (`kRemovalStoppedAndHandedOff`).
+    enum { kRemovalHandedOff = 0, kRemovalAwaited = 1, kRemovalStoppedAndHandedOff = 2 };
     static void SetRemovalPolicy(int policy);
     int WriteStartPage();
     int WriteStyleSheet();

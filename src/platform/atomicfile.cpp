@@ -537,23 +537,8 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time, TAtomicBatch* batch)
         errno = saved;
         return failure;
     }
-    // The data must be on disk before the old file goes (a batch makes all
-    // its files durable at once); the time is given before the file takes
-    // the target's name, so a failure leaves the old target in place.
-    Failure failure = kNone;
-    if (batch == nullptr && ::fsync(fd) != 0)
-        failure = kWrite;
-    else if (!GiveMode(fd, target, writeBits, batch != nullptr ? batchNewFileMode : 0, KnownTargetState(batch),
-                 batch != nullptr && madeWithMode ? makeMode : 0))
-        failure = kMode;
-    else if (!GiveTime(fd, time))
-        failure = kTime;
-    int saved = errno;
-    if (::close(fd) != 0 && failure == kNone) {
-        failure = kWrite;
-        saved = errno;
-    }
-    fd = -1;
+    int saved = 0;
+    Failure failure = Close(time, batch, saved);
     if (failure == kNone && batch != nullptr) {
         batch->Add(tmpPath, target, named);
         return kNone;
@@ -573,26 +558,38 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time, TAtomicBatch* batch)
     return kNone;
 }
 
-TAtomicFile::Failure TAtomicFile::CommitInFolder(std::int64_t time, TAtomicBatch* batch)
+TAtomicFile::Failure TAtomicFile::Close(std::int64_t time, TAtomicBatch* batch, int& saved)
 {
-    // Its folder waits for it no longer once it is closed.
-    const std::string folder = pendingFolder;
-    ReleasePendingFolder();
-    if (fd < 0) {
-        errno = EBADF;
-        return kWrite;
-    }
+    // The data must be on disk before the old file goes (a batch makes all
+    // its files durable at once); the time is given before the file takes
+    // the target's name, so a failure leaves the old target in place.
     Failure failure = kNone;
-    if (!GiveMode(fd, target, writeBits, batchNewFileMode, &targetState, madeWithMode ? makeMode : 0))
+    if (batch == nullptr && ::fsync(fd) != 0)
+        failure = kWrite;
+    else if (!GiveMode(fd, target, writeBits, batch != nullptr ? batchNewFileMode : 0, KnownTargetState(batch),
+                 batch != nullptr && madeWithMode ? makeMode : 0))
         failure = kMode;
     else if (!GiveTime(fd, time))
         failure = kTime;
-    int saved = errno;
+    saved = errno;
     if (::close(fd) != 0 && failure == kNone) {
         failure = kWrite;
         saved = errno;
     }
     fd = -1;
+    return failure;
+}
+
+TAtomicFile::Failure TAtomicFile::CommitInFolder(std::int64_t time, TAtomicBatch* batch)
+{
+    // Its folder waits for it no longer once it is closed.
+    ReleasePendingFolder();
+    if (fd < 0) {
+        errno = EBADF;
+        return kWrite;
+    }
+    int saved = 0;
+    Failure failure = Close(time, batch, saved);
     // Only the batch that made the folder can put the file in place.
     if (failure == kNone &&
         (batch == nullptr || batch != TAtomicBatch::Current() || TAtomicBatch::PendingFolderOf(target) == nullptr)) {
@@ -757,60 +754,46 @@ bool TAtomicBatch::IsPending(const char* path)
 
 void TAtomicBatch::Add(const std::string& tmpPath, const std::string& target, const std::string& named)
 {
-    if (outer != nullptr) {
-        outer->Add(tmpPath, target, named);
-        return;
-    }
-    const auto found = byPath.find(target);
-    if (found != byPath.end()) {
-        // The later file wins; the earlier one was never in place.
-        Entry& entry = pending[found->second];
-        const std::size_t index = found->second;
-        if (entry.tmpPath != tmpPath)
-            ::unlink(entry.tmpPath.c_str());
-        Forget(entry);
-        entry = Entry{tmpPath, target, named};
-        byPath[target] = index;
-        byPath[named] = index;
-        return;
-    }
-    pending.push_back(Entry{tmpPath, target, named});
-    byPath[target] = pending.size() - 1;
-    byPath[named] = pending.size() - 1;
-    if (pending.size() >= limit)
-        Commit();
+    Enter(Entry{tmpPath, target, named, false});
 }
 
 void TAtomicBatch::AddInFolder(const std::string& tmpPath, const std::string& target, const std::string& named)
 {
+    Enter(Entry{tmpPath, target, named, true});
+}
+
+void TAtomicBatch::Enter(Entry added)
+{
     if (outer != nullptr) {
-        outer->AddInFolder(tmpPath, target, named);
+        outer->Enter(std::move(added));
         return;
     }
-    const auto found = byPath.find(target);
+    const auto found = byPath.find(added.target);
     if (found != byPath.end()) {
         Entry& entry = pending[found->second];
-        if (entry.inFolder) {
-            // The later file wins: it takes the earlier one's name in the
-            // folder, which nobody sees yet.
-            if (entry.tmpPath != tmpPath && ::rename(tmpPath.c_str(), entry.tmpPath.c_str()) != 0) {
+        const std::size_t index = found->second;
+        if (entry.inFolder && added.inFolder) {
+            // The later file takes the earlier one's name in the folder,
+            // which nobody sees yet.
+            if (entry.tmpPath != added.tmpPath && ::rename(added.tmpPath.c_str(), entry.tmpPath.c_str()) != 0) {
                 const int error = errno;
-                ::unlink(tmpPath.c_str());
-                failures.push_back(Failed{target, tmpPath, TAtomicFile::kRename, error});
+                ::unlink(added.tmpPath.c_str());
+                failures.push_back(Failed{added.target, added.tmpPath, TAtomicFile::kRename, error});
             }
             return;
         }
-        const std::size_t index = found->second;
-        ::unlink(entry.tmpPath.c_str());
+        // The later file wins; the earlier one was never in place.
+        if (entry.tmpPath != added.tmpPath)
+            ::unlink(entry.tmpPath.c_str());
         Forget(entry);
-        entry = Entry{tmpPath, target, named, true};
-        byPath[target] = index;
-        byPath[named] = index;
+        entry = std::move(added);
+        byPath[entry.target] = index;
+        byPath[entry.named] = index;
         return;
     }
-    pending.push_back(Entry{tmpPath, target, named, true});
-    byPath[target] = pending.size() - 1;
-    byPath[named] = pending.size() - 1;
+    pending.push_back(std::move(added));
+    byPath[pending.back().target] = pending.size() - 1;
+    byPath[pending.back().named] = pending.size() - 1;
     if (pending.size() >= limit)
         Commit();
 }

@@ -207,6 +207,9 @@ private:
     bool TargetHoldsHeldText() const;
     // The file is no longer one of its made folder's open files.
     void ReleasePendingFolder();
+    // Flushes (outside a batch), gives the mode and time and closes the
+    // file; what failed, with its errno in `saved`.
+    Failure Close(std::int64_t time, TAtomicBatch* batch, int& saved);
     // `Commit` of a file written into a folder that the batch made.
     Failure CommitInFolder(std::int64_t time, TAtomicBatch* batch);
     // The target's state as `Open` found it, for a commit into `batch`;
@@ -347,6 +350,8 @@ private:
     // `failures`).
     bool PutFolderInPlace(const std::string& folder, const Pending& pending, const std::vector<Entry>& files);
     TAtomicBatch* Owner() { return outer != nullptr ? outer : this; }
+    // Takes over the file of `Add` or `AddInFolder`.
+    void Enter(Entry added);
     void Forget(const Entry& entry);
     // True when `entry`'s target holds what its temporary file does, with the
     // same mode and owner; false also when that cannot be told.

@@ -233,9 +233,9 @@ TEST_F(ExistingWebTest, WhatIsClearedIsMovedAsideAndRemoved)
 }
 
 // The class folders of a large web go aside whole and are removed by many
-// threads at once, or, what is left when the writer ends, by a process of
-// its own that the run does not wait for: none is left, no link inside one
-// is followed, and the run has no process of its own left behind.
+// threads at once, in a process of its own that the run does not wait for
+// (or by the run itself): none is left, no link inside one is followed, and
+// the run has no process of its own left behind.
 class FoldersAsideTest : public ExistingWebTest, public ::testing::WithParamInterface<int> {
 protected:
     void TearDown() override { TWebPageWriter::SetRemovalPolicy(TWebPageWriter::kRemovalHandedOff); }
@@ -276,16 +276,16 @@ std::string RemovalName(const ::testing::TestParamInfo<int>& info)
     switch (info.param) {
     case TWebPageWriter::kRemovalAwaited:
         return "Awaited";
-    case TWebPageWriter::kRemovalAllHandedOff:
-        return "AllHandedOff";
+    case TWebPageWriter::kRemovalStoppedAndHandedOff:
+        return "StoppedAndHandedOff";
     default:
-        return "HandedOffWhenNotDone";
+        return "HandedOff";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Removals, FoldersAsideTest,
-    ::testing::Values(
-        TWebPageWriter::kRemovalAwaited, TWebPageWriter::kRemovalHandedOff, TWebPageWriter::kRemovalAllHandedOff),
+    ::testing::Values(TWebPageWriter::kRemovalAwaited, TWebPageWriter::kRemovalHandedOff,
+        TWebPageWriter::kRemovalStoppedAndHandedOff),
     RemovalName);
 
 // A web of many classes is cleared by several threads, one class folder at a
