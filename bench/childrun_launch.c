@@ -17,11 +17,18 @@
  * resident size of the memory it ran in until its exec, so a child forked
  * from the benchmark (or spawned with vfork) reports at least the
  * benchmark's own size. This launcher is a small C program whose resident
- * size at the fork is a few hundred KiB, as small as /usr/bin/time's. */
+ * size at the fork is a few hundred KiB, as small as /usr/bin/time's.
+ *
+ * A process that the child starts and leaves running (the removal of an old
+ * web that a run hands off, say) becomes the launcher's (it is the child
+ * subreaper) and is waited for before the report: the processor time counts
+ * every process of the run, the wall time ends with the child. */
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <errno.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -103,6 +110,7 @@ int main(int argc, char** argv)
     FILE* report = fopen(argv[1], "w");
     if (report == NULL)
         return 2;
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     double start = Now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -135,7 +143,13 @@ int main(int argc, char** argv)
     }
     double wall = Now() - start;
     int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    fprintf(report, "%.6f %.6f %ld %d %ld\n", Seconds(usage.ru_utime) + Seconds(usage.ru_stime), wall,
-        usage.ru_maxrss, exitStatus, peakPss);
+    /* The processes the child left running, and then every process's time. */
+    while (waitpid(-1, NULL, 0) > 0 || errno == EINTR) {
+    }
+    struct rusage all;
+    if (getrusage(RUSAGE_CHILDREN, &all) != 0)
+        all = usage;
+    fprintf(report, "%.6f %.6f %ld %d %ld\n", Seconds(all.ru_utime) + Seconds(all.ru_stime), wall, usage.ru_maxrss,
+        exitStatus, peakPss);
     return fclose(report) == 0 ? 0 : 2;
 }

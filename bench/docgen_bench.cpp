@@ -27,7 +27,10 @@
 // round does the whole work, and every child's figures are its own, the
 // best of three rounds run in turn (bench/childrun.h): processor time, wall
 // time, its own peak resident memory and the peak summed proportional set
-// size of it and every process below it (the web runs several). The files
+// size of it and every process below it (the web runs several). The
+// processor time counts also a process that a run leaves running (the
+// removal of the old web in the replace run over the web it wrote), which
+// ends before the next run starts; the wall time ends with the run. The files
 // each side wrote are counted and printed, with the classes documented, so
 // that an empty or smaller run shows. Everything lives in a scratch folder
 // under $TMPDIR (or /tmp) that is removed at the end, unless

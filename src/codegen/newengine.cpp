@@ -489,6 +489,12 @@ int TNewEngine::TreatLine(const char* line, std::ostream& out)
     }
     if (!conditions.GetCondition())
         return 1;
+    // A line without a reference, an escape or a protected character is
+    // written as it is.
+    if (std::strpbrk(line, "$`\\") == nullptr) {
+        out << line << '\n';
+        return 1;
+    }
     // The text of a failed expansion is not written: it may be the
     // megabytes of a variable that refers to itself.
     String text(line);

@@ -365,6 +365,10 @@ int THTMLGenerator::MakeWebFolder(const TPathname& dir)
         if (unlink(dir.Path()) != 0)
             return Fail(ESP_CANT_CREATE_DIRECTORY, dir.Path());
     }
+    // In a run's batch the folder waits under a temporary name until the
+    // batch puts it in place with all its pages at once.
+    if (TAtomicBatch::MakeFolder(dir.Path()))
+        return 1;
     if (!SceRecursiveMakeDir(dir.Path()))
         return Fail(ESP_CANT_CREATE_DIRECTORY, dir.Path());
     // A folder made just now holds none of the pages written into it: the

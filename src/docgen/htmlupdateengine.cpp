@@ -294,7 +294,7 @@ int THTMLUpdateEngine::WriteClass()
                                          : TWebWorkers::kRunProcess;
     if (flushAhead != nullptr && index % kFlushAheadClasses == kFlushAheadClasses - 1)
         flushAhead->Nudge();
-    if (owner >= 0 && workers->Written(owner, index)) {
+    if (owner >= 0 && workers->Written(owner, index, THTMLGenerator::FileSafeName(name))) {
         pageWriter.EnterWrittenClass(classRecord);
     } else if (!pageWriter.WriteClassPage(classRecord) && !Failed(&pageWriter, 1)) {
         ResetClass();
@@ -351,20 +351,34 @@ int THTMLUpdateEngine::WriteWorkerClass(long index)
         TakeBases(bases);
         hierarchy.AddClass(classRecord.name, &bases);
     }
-    if (workers->Claim(THTMLGenerator::FileSafeName(classRecord.name), workerNumber) != workerNumber) {
+    const String folder = THTMLGenerator::FileSafeName(classRecord.name);
+    if (workers->Claim(folder, workerNumber) != workerNumber) {
         ResetClass();
         return 1;
     }
-    // Whatever would need the user ends the worker's share: the run's
-    // process writes this class again, and shows it. So does a class whose
-    // members were passed over: its name changed after them (a template
-    // parameter of the class after its members), and the folder it took is
-    // the worker's.
-    if (membersSkipped || workers->StopAsked() || !pageWriter.WriteClassPage(classRecord)) {
+    if (workers->StopAsked()) {
         ResetClass();
-        pageWriter.ClearError();
         failed = 1;
         return Fail(ESP_CANCELED);
+    }
+    // Whatever would need the user (a second class of one name, say) is the
+    // run's process's: it writes this class again, and shows it, with every
+    // later class of the folder's group, while the worker goes on with the
+    // rest of its share. So is a class whose members were passed over: its
+    // name changed after them (a template parameter of the class after its
+    // members), and the folder it took is the worker's. The worker's pages
+    // so far are put in place first, so that the run's pages of the group
+    // come after them, as they come after them in the stream.
+    const int handedBefore = workers->OwnerOf(folder) == TWebWorkers::kRunProcess;
+    if (handedBefore || membersSkipped || !pageWriter.WriteClassPage(classRecord)) {
+        ResetClass();
+        pageWriter.ClearError();
+        if (!handedBefore && !batch.Commit()) {
+            failed = 1;
+            return TheFailure(batch);
+        }
+        workers->HandOver(folder, index);
+        return 1;
     }
     workers->Wrote(index);
     ResetClass();

@@ -9,16 +9,21 @@
 // alone. What goes is first moved aside, at once, into a hidden folder beside
 // the cleared one (a class folder that goes as a whole by one rename), so
 // that the set-up goes on over an empty folder at once; a thread removes the
-// folder aside while the run writes the new web, and the writer waits for it
-// when it ends. A folder aside that a run which ended early left behind goes
-// with the next one. Where nothing can be moved aside (no folder can be made
+// folder aside once the writer ends, in a process of its own that nobody
+// waits for, holding a shared lock (flock) on the folder that holds the
+// folders aside until it is done: the run neither waits for the disk to free
+// the old web nor writes the new one beside a removal that keeps the file
+// system busy. A folder
+// aside that a run which ended early left behind goes with the next one. Where nothing can be moved aside (no folder can be made
 // beside the cleared one, or it is on another file system) the entries are
 // removed where they are. The class folders of a large web are looked at by
 // a few threads at once, and removed by many: a removal mostly waits for the
 // file system, not the processor.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -34,6 +39,7 @@
 #include "docgen/webwriter.h"
 #include "kernel/outputfile.h"
 #include "kernel/system.h"
+#include "platform/atomicfile.h"
 #include "platform/workshare.h"
 
 namespace {
@@ -264,12 +270,17 @@ bool ListKinds(int fd, std::vector<std::string>& folders, std::vector<std::strin
 
 // Removes the folder `name` in the folder open as `fd` (AT_FDCWD: a path)
 // with all it holds, as `RemoveAll` does.
-void RemoveFolder(int fd, const char* name, dev_t device, bool shareOut);
+void RemoveFolder(int fd, const char* name, dev_t device, bool shareOut, const std::atomic<bool>* stop);
+
+bool Stopped(const std::atomic<bool>* stop)
+{
+    return stop != nullptr && stop->load();
+}
 
 // Removes everything in the folder open as `fd` (a folder aside): no link is
 // followed (a folder is opened without following one), no other file system
-// entered.
-void RemoveAll(int fd, dev_t device, bool shareOut)
+// entered. Once `stop` (when given) is set, no further folder is begun.
+void RemoveAll(int fd, dev_t device, bool shareOut, const std::atomic<bool>* stop)
 {
     std::vector<std::string> folders, others;
     if (!ListKinds(fd, folders, others))
@@ -277,8 +288,11 @@ void RemoveAll(int fd, dev_t device, bool shareOut)
     for (const std::string& name : others)
         unlinkat(fd, name.c_str(), 0);
     if (!shareOut || folders.size() < kShareOutFolders) {
-        for (const std::string& name : folders)
-            RemoveFolder(fd, name.c_str(), device, false);
+        for (const std::string& name : folders) {
+            if (Stopped(stop))
+                return;
+            RemoveFolder(fd, name.c_str(), device, false, stop);
+        }
         return;
     }
     // The folders go on threads of their own, more than the processors: a
@@ -286,8 +300,8 @@ void RemoveAll(int fd, dev_t device, bool shareOut)
     // freed block waits for each file), and the waits overlap.
     std::atomic<std::size_t> next{0};
     const auto remove = [&] {
-        for (std::size_t index = next++; index < folders.size(); index = next++)
-            RemoveFolder(fd, folders[index].c_str(), device, false);
+        for (std::size_t index = next++; index < folders.size() && !Stopped(stop); index = next++)
+            RemoveFolder(fd, folders[index].c_str(), device, false, stop);
     };
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < kRemovalThreads; ++t) {
@@ -302,16 +316,25 @@ void RemoveAll(int fd, dev_t device, bool shareOut)
         thread.join();
 }
 
-void RemoveFolder(int fd, const char* name, dev_t device, bool shareOut)
+void RemoveFolder(int fd, const char* name, dev_t device, bool shareOut, const std::atomic<bool>* stop)
 {
     const int sub = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (sub < 0)
         return;
     struct stat st;
     if (fstat(sub, &st) == 0 && st.st_dev == device)
-        RemoveAll(sub, device, shareOut);
+        RemoveAll(sub, device, shareOut, stop);
     close(sub);
     unlinkat(fd, name, AT_REMOVEDIR);
+}
+
+// What a writer's end does with a removal under way (`SetRemovalPolicy`).
+int removalPolicy = TWebPageWriter::kRemovalHandedOff;
+
+// The removal runs while the run writes its web.
+bool RemovesDuringTheRun()
+{
+    return removalPolicy != TWebPageWriter::kRemovalHandedOff;
 }
 
 // True for a folder aside of a clearing of the folder `name`.
@@ -324,18 +347,32 @@ bool IsAside(const std::string& entry, const std::string& name)
 }  // namespace
 
 // The removal of the folders aside of a replace run: the folder of this
-// clearing and any that an earlier run left. A thread of the writer removes
-// them while the run writes the new web; the writer's end waits for it, so
-// that a run leaves nothing aside behind it.
+// clearing and any that an earlier run left. It is handed to a process of
+// its own when the writer ends (`HandOff`), so that the run does not wait
+// for the disk to free the old web (for tests, a thread of the writer
+// removes them while the run goes on, and the writer's end waits for it or
+// stops it and hands off the rest); the removal of the next run takes
+// whatever a run that died left.
 class TWebPageWriter::TRemoval {
 public:
-    TRemoval(const std::string& parent, const std::string& aside, dev_t device) : device(device)
+    TRemoval(const std::string& parent, const std::string& aside, dev_t device) : parent(parent), device(device)
     {
-        const std::vector<std::string> folders = FoldersAside(parent, aside);
-        if (!folders.empty())
-            thread = SceStartThread([this, folders] { RemoveHere(folders); });
+        folders = FoldersAside(parent, aside);
+        if (!folders.empty() && RemovesDuringTheRun())
+            thread = SceStartThread([this] {
+                RemoveHere(&stop);
+                done = !stop.load();
+            });
     }
-    ~TRemoval() { thread.Join(); }
+    ~TRemoval()
+    {
+        if (thread.Joinable()) {
+            stop = removalPolicy != TWebPageWriter::kRemovalAwaited;
+            thread.Join();
+        }
+        if (!folders.empty() && !done)
+            HandOff();
+    }
 
 private:
     // The folders aside in `parent` of the clearing of the folder that
@@ -356,15 +393,66 @@ private:
         return folders;
     }
 
-    void RemoveHere(const std::vector<std::string>& folders) const
+    void RemoveHere(const std::atomic<bool>* stopAt) const
     {
-        for (const std::string& folder : folders)
-            RemoveFolder(AT_FDCWD, folder.c_str(), device, true);
+        for (const std::string& folder : folders) {
+            if (Stopped(stopAt))
+                return;
+            RemoveFolder(AT_FDCWD, folder.c_str(), device, true, stopAt);
+        }
     }
 
+    // Removes what is left in a process that nobody waits for: its parent
+    // ends as soon as it has started it. It holds a shared lock on the
+    // folder of the folders aside (taken here, so that it is held before
+    // the run goes on) and no other descriptor of the run. Where no process
+    // can be started the removal ends here.
+    void HandOff()
+    {
+        const int lock = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (lock < 0 || flock(lock, LOCK_SH) != 0) {
+            if (lock >= 0)
+                close(lock);
+            RemoveHere(nullptr);
+            return;
+        }
+        const pid_t starter = fork();
+        if (starter == 0) {
+            setsid();
+            const pid_t remover = fork();
+            if (remover == 0) {
+                // Standard streams to nowhere, the lock as descriptor 3, and
+                // nothing else of the run's.
+                const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+                for (int stream = 0; stream < 3 && null >= 0; ++stream)
+                    dup2(null, stream);
+                if (lock != 3 && dup2(lock, 3) < 0)
+                    _exit(1);
+                close_range(4, ~0U, 0);
+                RemoveHere(nullptr);
+                _exit(0);
+            }
+            _exit(remover > 0 ? 0 : 1);
+        }
+        int status = 1;
+        while (starter > 0 && waitpid(starter, &status, 0) < 0 && errno == EINTR) {}
+        close(lock);
+        if (starter < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            RemoveHere(nullptr);
+    }
+
+    std::string parent;
     dev_t device;
+    std::vector<std::string> folders;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> done{false};
     TJobThread thread;
 };
+
+void TWebPageWriter::SetRemovalPolicy(int policy)
+{
+    removalPolicy = policy;
+}
 
 TPathname TWebPageWriter::SitePath(const char* name) const
 {
@@ -399,6 +487,8 @@ int TWebPageWriter::SetUpWeb()
         return 0;
     if (!options->updateWeb)
         ClearObjectsDirectory(webPath);
+    // The class folders that a run which died left unfinished.
+    SceRemovePendingFolders(webPath.Path());
     return WriteStartPage() && WriteStyleSheet() && WriteHomePage() && WriteAboutPage() && CopySiteResources() &&
            ReadClassListFile();
 }

@@ -43,19 +43,17 @@ namespace {
                 TImportEngine importer(system, &reader, &engine, nullptr, 0);
                 importer.Run();
             }
-            // The charts are drawn before the pages are put in place, so that
-            // one flush makes both durable; they wait in their own batch
-            // until the run's process has written its lists. Charts that
-            // cannot be put in place are drawn again by the run's process,
-            // which shows why.
-            std::unique_ptr<TOutputBatch> charts = engine.DrawWorkerCharts();
+            // The pages are put in place first: their class folders wait
+            // under temporary names until then, and the charts go into them.
+            // The charts wait in their own batch until the run's process has
+            // written its lists. Charts that cannot be put in place are drawn
+            // again by the run's process, which shows why.
             if (!engine.PutWorkInPlace()) {
                 status = engine.Status();
                 diagnostic = engine.DiagMsg();
-                if (charts != nullptr)
-                    charts->Drop();
             } else {
                 workers.PagesInPlace();
+                std::unique_ptr<TOutputBatch> charts = engine.DrawWorkerCharts();
                 if (charts != nullptr) {
                     if (!workers.WaitForKeep())
                         charts->Drop();

@@ -42,11 +42,13 @@ long ProcessorsToRunOn()
     return ::sysconf(_SC_NPROCESSORS_ONLN);
 }
 
-// A worker's lines: "w <class number>" for a class written, "p" when the
+// A worker's lines: "w <class number>" for a class written, "h <class
+// number>" for one handed over to the run's process, "p" when the
 // pages of its share are in place, "c" when its charts are, and at its end
 // "e <status> <diagnostic>". The run's process sends single bytes: go, stop,
 // and keep (the charts drawn).
 constexpr char kWrote = 'w';
+constexpr char kHandedOver = 'h';
 constexpr char kPagesInPlace = 'p';
 constexpr char kChartsInPlace = 'c';
 constexpr char kEnd = 'e';
@@ -214,7 +216,12 @@ int TWebWorkers::Claim(const String& folder, int claimer)
 
 int TWebWorkers::OwnerOf(const String& folder) const
 {
-    return owners != nullptr ? __atomic_load_n(&owners[GroupOf(folder)], __ATOMIC_ACQUIRE) : kFree;
+    if (owners == nullptr)
+        return kFree;
+    const int group = GroupOf(folder);
+    if (!handedOver.empty() && handedOver[group])
+        return kRunProcess;
+    return __atomic_load_n(&owners[group], __ATOMIC_ACQUIRE);
 }
 
 void TWebWorkers::Send(char what)
@@ -269,7 +276,7 @@ bool TWebWorkers::ReadLine(TWorker& w, std::string& line)
     }
 }
 
-int TWebWorkers::Written(int k, long index)
+int TWebWorkers::Written(int k, long index, const String& folder)
 {
     if (!Writes(k))
         return 0;
@@ -282,8 +289,13 @@ int TWebWorkers::Written(int k, long index)
         TakeLine(w, line);
         read = ReadLine(w, line);
     }
-    if (read && line.size() > 2 && line[0] == kWrote && std::atol(line.c_str() + 2) == index)
-        return 1;
+    if (read && line.size() > 2 && (line[0] == kWrote || line[0] == kHandedOver) &&
+        std::atol(line.c_str() + 2) == index) {
+        if (line[0] == kWrote)
+            return 1;
+        MarkHandedOver(folder);
+        return 0;
+    }
     if (read && !line.empty() && line[0] == kEnd) {
         TakeEnd(w, line);
     } else if (read) {
@@ -434,6 +446,19 @@ void TWebWorkers::ChartsInPlace()
 void TWebWorkers::Wrote(long index)
 {
     SendLine(std::string(1, kWrote) + " " + std::to_string(index) + "\n");
+}
+
+void TWebWorkers::MarkHandedOver(const String& folder)
+{
+    if (handedOver.empty())
+        handedOver.assign(kFolderGroups, 0);
+    handedOver[GroupOf(folder)] = 1;
+}
+
+void TWebWorkers::HandOver(const String& folder, long index)
+{
+    MarkHandedOver(folder);
+    SendLine(std::string(1, kHandedOver) + " " + std::to_string(index) + "\n");
 }
 
 void TWebWorkers::End(int status, const char* diagnostic)

@@ -82,7 +82,9 @@ public:
     // that claimed it first. Every process claims in stream order, so the
     // first class of a group is the one that decides.
     int Claim(const String& folder, int claimer);
-    // The owner of the folder's group so far, or `kFree`.
+    // The owner of the folder's group so far, or `kFree`; `kRunProcess` for
+    // a group handed over (`HandOver`) in this process's knowledge: in the
+    // worker that handed it over and, once told, in the run's process.
     int OwnerOf(const String& folder) const;
 
     // ---- the run's process
@@ -93,10 +95,13 @@ public:
     void StopAll();
     // Worker `k` still writes its share.
     int Writes(int k) const;
-    // Waits for worker `k`'s word on class `index`, the next class of its
-    // share: 1 when its pages are written, 0 when the worker has ended before
-    // them (the run's process writes that class, and the rest of the share).
-    int Written(int k, long index);
+    // Waits for worker `k`'s word on class `index` of the folder `folder`,
+    // the next class of its share: 1 when its pages are written; 0 when the
+    // worker handed the class over (the run's process writes it, as it
+    // writes every later class of the group and draws their charts) or has
+    // ended before it (the run's process writes that class, and the rest of
+    // the share).
+    int Written(int k, long index, const String& folder);
     // Waits until every worker has put its pages in place or ended. 1 when
     // none failed; else 0 with the first failure in `failure`.
     int AwaitPages(ESP& failure);
@@ -116,6 +121,12 @@ public:
     int StopAsked();
     // The pages of class `index` are written.
     void Wrote(long index);
+    // Class `index`, of the folder `folder`, is the run's process's to write:
+    // it needs the user, or its group was handed over before. The worker
+    // stays the group's owner to the other processes, writes no more of it
+    // and hands over each later class of it, and goes on with the rest of
+    // its share. The worker's pages of the group must be in place by then.
+    void HandOver(const String& folder, long index);
     // The pages of the share are in place.
     void PagesInPlace();
     // Waits for the run's process to say whether the charts drawn are kept:
@@ -155,11 +166,14 @@ private:
 
     // The group of a folder name.
     static int GroupOf(const String& folder);
+    void MarkHandedOver(const String& folder);
 
     std::vector<TWorker> workers;
     // The owners of the groups, in memory shared by every process of the
     // run; null without workers.
     int* owners = nullptr;
+    // The groups handed over to the run's process, as this process knows.
+    std::vector<char> handedOver;
     // In a worker: its number and its end of the socket pair; -1 in the
     // run's process.
     int self = -1;

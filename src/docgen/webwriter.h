@@ -126,9 +126,18 @@ public:
     int DeleteDirectoryContents(const TPathname& directory);
     // The first way of `DeleteDirectoryContents`: what goes is moved into a
     // new folder beside `path` (open as `fd`, on `device`), removed by a
-    // thread of its own that the writer's end waits for. 0 when nothing
-    // could be moved aside; the contents are then as they were.
+    // thread of its own while the run goes on (see `SetRemovalPolicy`). 0
+    // when nothing could be moved aside; the contents are then as they
+    // were.
     int MoveContentsAside(int fd, const std::string& path, dev_t device);
+    // When the folders aside are removed: by default the end of the writer
+    // hands them to a process of its own, which holds a shared lock (flock)
+    // on the folder of the folders aside until it is done
+    // (`kRemovalHandedOff`); for tests, a thread removes them while the run
+    // goes on and the writer's end waits for it (`kRemovalAwaited`), or
+    // stops it and hands off what is left (`kRemovalStoppedAndHandedOff`).
+    enum { kRemovalHandedOff = 0, kRemovalAwaited = 1, kRemovalStoppedAndHandedOff = 2 };
+    static void SetRemovalPolicy(int policy);
     int WriteStartPage();
     int WriteStyleSheet();
     int WriteHomePage();

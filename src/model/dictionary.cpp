@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "kernel/ascii.h"
@@ -32,22 +33,41 @@ std::string TwoDigits(int value)
 
 }  // namespace
 
+void TGenDictionary::Set(const char* name, std::string_view value, bool literal)
+{
+    const std::string_view key = String::NullConvert(name);
+    auto found = variables.find(key);
+    if (found == variables.end())
+        variables.emplace(std::string(key), std::string(value));
+    else
+        found->second.assign(value);
+    auto marked = literals.find(key);
+    if (literal && marked == literals.end())
+        literals.emplace(key);
+    else if (!literal && marked != literals.end())
+        literals.erase(marked);
+}
+
 void TGenDictionary::Add(const char* name, const char* value)
 {
-    variables[String::NullConvert(name)] = String::NullConvert(value);
-    literals.erase(String::NullConvert(name));
+    Set(name, String::NullConvert(value), false);
 }
 
 void TGenDictionary::AddLiteral(const char* name, const char* value)
 {
-    std::string protectedValue;
-    for (const char* p = String::NullConvert(value); *p != '\0'; ++p) {
+    const char* text = String::NullConvert(value);
+    const size_t length = std::strlen(text);
+    if (std::strpbrk(text, "`\\$") == nullptr) {
+        Set(name, std::string_view(text, length), true);
+        return;
+    }
+    protectedValue.clear();
+    for (const char* p = text; *p != '\0'; ++p) {
         if (*p == '`' || *p == '\\' || *p == '$')
             protectedValue += '`';
         protectedValue += *p;
     }
-    Add(name, protectedValue.c_str());
-    literals.insert(String::NullConvert(name));
+    Set(name, protectedValue, true);
 }
 
 void TGenDictionary::Flush()
@@ -128,6 +148,10 @@ int TGenDictionary::ExpandFilename(String& path)
 int TGenDictionary::Expand(String& text)
 {
     continued = 0;
+    // A text without a reference, an escape or a protected character comes
+    // out as it is.
+    if (std::strpbrk(text.c_str(), "$`\\") == nullptr)
+        return 1;
     std::string current = text.c_str();
     int substituted = 0;  // over all passes
     size_t written = 0;   // over all passes

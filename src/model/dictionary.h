@@ -30,6 +30,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "kernel/esp.h"
 #include "kernel/string.h"
@@ -111,10 +112,16 @@ private:
     int ExpandReference(const std::string& text, size_t& pos, std::string& out, std::string& name);
     static void ApplyFmtSpec(const std::string& format, std::string& value);
 
-    // Ordered by byte-wise comparison of the names.
-    std::map<std::string, std::string> variables;
+    // Sets `name` to `value`, as a literal or not; a template run sets a
+    // page's variables again for every page, so an entry keeps its storage.
+    void Set(const char* name, std::string_view value, bool literal);
+
+    // Ordered by byte-wise comparison of the names (looked up by any view).
+    std::map<std::string, std::string, std::less<>> variables;
     // The names whose values `AddLiteral` protected.
-    std::set<std::string> literals;
+    std::set<std::string, std::less<>> literals;
+    // The protected form of the last literal added.
+    std::string protectedValue;
     int continued = 0;
     bool useEnvironment = true;
 };

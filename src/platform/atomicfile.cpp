@@ -11,6 +11,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -53,6 +54,62 @@ std::string FollowLinks(const std::string& path, struct stat& st, bool& found)
         }
     }
     return current;
+}
+
+// The temporary name of a folder that a batch makes, and of a file beside
+// another in such a folder.
+constexpr char kPendingMark[] = "._$$";
+
+bool EndsInPendingMark(const char* name)
+{
+    const std::size_t length = std::strlen(name);
+    const std::size_t mark = sizeof kPendingMark - 1;
+    return length > mark && std::strcmp(name + length - mark, kPendingMark) == 0;
+}
+
+// Removes the folder `name` of the folder open as `dirfd` with all it holds:
+// links are removed, never followed, and a folder of another file system
+// than `device` is left as it is.
+void RemoveTreeAt(int dirfd, const char* name, dev_t device)
+{
+    const int fd = ::openat(dirfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_dev != device) {
+        ::close(fd);
+        return;
+    }
+    DIR* listing = ::fdopendir(fd);
+    if (listing == nullptr) {
+        ::close(fd);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(listing)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names.emplace_back(e->d_name);
+    }
+    for (const std::string& entry : names) {
+        if (::unlinkat(fd, entry.c_str(), 0) != 0 && errno == EISDIR)
+            RemoveTreeAt(fd, entry.c_str(), device);
+    }
+    ::closedir(listing);
+    ::unlinkat(dirfd, name, AT_REMOVEDIR);
+}
+
+// Removes the folder at `path` with all it holds, as `RemoveTreeAt` does.
+void RemoveTree(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return;
+    const std::string folder = SceFolderOf(path);
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    RemoveTreeAt(fd, path.c_str() + (folder.empty() ? 0 : folder.size() + (folder == "/" ? 0 : 1)), st.st_dev);
+    ::close(fd);
 }
 
 // Removes a temporary file left behind by a program that ended without
@@ -162,6 +219,28 @@ unsigned SceNewFileMode()
     return 0666 & ~ReadUmask();
 }
 
+void SceRemovePendingFolders(const std::string& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st;
+    DIR* listing = ::fstat(fd, &st) == 0 ? ::fdopendir(::dup(fd)) : nullptr;
+    if (listing == nullptr) {
+        ::close(fd);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(listing)) {
+        if (EndsInPendingMark(e->d_name) && (e->d_type == DT_DIR || e->d_type == DT_UNKNOWN))
+            names.emplace_back(e->d_name);
+    }
+    ::closedir(listing);
+    for (const std::string& name : names)
+        RemoveTreeAt(fd, name.c_str(), st.st_dev);
+    ::close(fd);
+}
+
 void SceSyncFolder(const std::string& folder)
 {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -269,6 +348,22 @@ bool TAtomicFile::Open(const char* path, TmpNameRule rule, const TTargetState* k
             errno = saved;
         }
         return fd >= 0;
+    }
+    if (const std::string* temp = TAtomicBatch::PendingFolderOf(target)) {
+        // Written under its own name into the folder that waits under its
+        // temporary name; a second file for the target beside the first.
+        pendingFolder = SceFolderOf(target);
+        std::string inFolder = *temp + target.substr(pendingFolder.size());
+        secondInFolder = currentBatch->HoldsFileFor(target);
+        if (secondInFolder)
+            inFolder += kPendingMark;
+        TAtomicBatch::HoldPendingFolder(pendingFolder, 1);
+        if (OpenNamed(inFolder))
+            return true;
+        const int saved = errno;
+        ReleasePendingFolder();
+        errno = saved;
+        return false;
     }
     if (currentBatch != nullptr && currentBatch->KeepsUnchanged() && currentBatch->FolderTakesFiles(target)) {
         held = true;
@@ -399,8 +494,18 @@ bool TAtomicFile::Write(const void* data, std::size_t size)
     return SceWriteAll(fd, data, size);
 }
 
+void TAtomicFile::ReleasePendingFolder()
+{
+    if (pendingFolder.empty())
+        return;
+    TAtomicBatch::HoldPendingFolder(pendingFolder, -1);
+    pendingFolder.clear();
+}
+
 TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time, TAtomicBatch* batch)
 {
+    if (!pendingFolder.empty())
+        return CommitInFolder(time, batch);
     if (held) {
         // A target that holds the text already stays as it is, unless the
         // batch has another file for it; a temporary file that a writer
@@ -432,23 +537,8 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time, TAtomicBatch* batch)
         errno = saved;
         return failure;
     }
-    // The data must be on disk before the old file goes (a batch makes all
-    // its files durable at once); the time is given before the file takes
-    // the target's name, so a failure leaves the old target in place.
-    Failure failure = kNone;
-    if (batch == nullptr && ::fsync(fd) != 0)
-        failure = kWrite;
-    else if (!GiveMode(fd, target, writeBits, batch != nullptr ? batchNewFileMode : 0, KnownTargetState(batch),
-                 batch != nullptr && madeWithMode ? makeMode : 0))
-        failure = kMode;
-    else if (!GiveTime(fd, time))
-        failure = kTime;
-    int saved = errno;
-    if (::close(fd) != 0 && failure == kNone) {
-        failure = kWrite;
-        saved = errno;
-    }
-    fd = -1;
+    int saved = 0;
+    Failure failure = Close(time, batch, saved);
     if (failure == kNone && batch != nullptr) {
         batch->Add(tmpPath, target, named);
         return kNone;
@@ -468,6 +558,53 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time, TAtomicBatch* batch)
     return kNone;
 }
 
+TAtomicFile::Failure TAtomicFile::Close(std::int64_t time, TAtomicBatch* batch, int& saved)
+{
+    // The data must be on disk before the old file goes (a batch makes all
+    // its files durable at once); the time is given before the file takes
+    // the target's name, so a failure leaves the old target in place.
+    Failure failure = kNone;
+    if (batch == nullptr && ::fsync(fd) != 0)
+        failure = kWrite;
+    else if (!GiveMode(fd, target, writeBits, batch != nullptr ? batchNewFileMode : 0, KnownTargetState(batch),
+                 batch != nullptr && madeWithMode ? makeMode : 0))
+        failure = kMode;
+    else if (!GiveTime(fd, time))
+        failure = kTime;
+    saved = errno;
+    if (::close(fd) != 0 && failure == kNone) {
+        failure = kWrite;
+        saved = errno;
+    }
+    fd = -1;
+    return failure;
+}
+
+TAtomicFile::Failure TAtomicFile::CommitInFolder(std::int64_t time, TAtomicBatch* batch)
+{
+    // Its folder waits for it no longer once it is closed.
+    ReleasePendingFolder();
+    if (fd < 0) {
+        errno = EBADF;
+        return kWrite;
+    }
+    int saved = 0;
+    Failure failure = Close(time, batch, saved);
+    // Only the batch that made the folder can put the file in place.
+    if (failure == kNone &&
+        (batch == nullptr || batch != TAtomicBatch::Current() || TAtomicBatch::PendingFolderOf(target) == nullptr)) {
+        failure = kRename;
+        saved = ENOENT;
+    }
+    if (failure != kNone) {
+        ::unlink(tmpPath.c_str());
+        errno = saved;
+        return failure;
+    }
+    batch->AddInFolder(tmpPath, target, named);
+    return kNone;
+}
+
 const struct stat* TAtomicFile::KnownTargetState(const TAtomicBatch* batch) const
 {
     // A target missing at the open has a mode of 0 here: a file made under
@@ -478,6 +615,7 @@ const struct stat* TAtomicFile::KnownTargetState(const TAtomicBatch* batch) cons
 
 void TAtomicFile::Discard()
 {
+    ReleasePendingFolder();
     if (held) {
         held = false;
         heldText.clear();
@@ -561,6 +699,54 @@ bool TAtomicBatch::InMadeFolder(const std::string& path)
     return !made.empty() && made.count(SceFolderOf(path)) != 0;
 }
 
+bool TAtomicBatch::MakeFolder(const std::string& folder)
+{
+    if (currentBatch == nullptr || folder.empty()) {
+        errno = EINVAL;
+        return false;
+    }
+    TAtomicBatch* owner = currentBatch->Owner();
+    if (owner->pendingFolders.count(folder) != 0)
+        return true;
+    // A folder inside one that waits is made by its writer as it stands.
+    const std::string parent = SceFolderOf(folder);
+    if (owner->pendingFolders.count(parent) != 0) {
+        errno = EXDEV;
+        return false;
+    }
+    // A temporary folder that is there already may be another process's
+    // (two processes of a run may make one folder): it is left alone, and
+    // the folder is made as it stands. One that a writer which died left
+    // goes when a run sets its tree up (`SceRemovePendingFolders`).
+    const std::string temp = folder + kPendingMark;
+    if (::mkdir(temp.c_str(), 0777) != 0)
+        return false;
+    owner->pendingFolders.emplace(folder, Pending{temp, 0});
+    NoteMadeFolder(folder.c_str());
+    return true;
+}
+
+const std::string* TAtomicBatch::PendingFolderOf(const std::string& path)
+{
+    if (currentBatch == nullptr)
+        return nullptr;
+    const auto& pending = currentBatch->Owner()->pendingFolders;
+    if (pending.empty())
+        return nullptr;
+    const auto found = pending.find(SceFolderOf(path));
+    return found != pending.end() ? &found->second.temp : nullptr;
+}
+
+void TAtomicBatch::HoldPendingFolder(const std::string& folder, int delta)
+{
+    if (currentBatch == nullptr)
+        return;
+    auto& pending = currentBatch->Owner()->pendingFolders;
+    const auto found = pending.find(folder);
+    if (found != pending.end())
+        found->second.open += delta;
+}
+
 bool TAtomicBatch::IsPending(const char* path)
 {
     return currentBatch != nullptr && path != nullptr && currentBatch->byPath.count(path) != 0;
@@ -568,26 +754,46 @@ bool TAtomicBatch::IsPending(const char* path)
 
 void TAtomicBatch::Add(const std::string& tmpPath, const std::string& target, const std::string& named)
 {
+    Enter(Entry{tmpPath, target, named, false});
+}
+
+void TAtomicBatch::AddInFolder(const std::string& tmpPath, const std::string& target, const std::string& named)
+{
+    Enter(Entry{tmpPath, target, named, true});
+}
+
+void TAtomicBatch::Enter(Entry added)
+{
     if (outer != nullptr) {
-        outer->Add(tmpPath, target, named);
+        outer->Enter(std::move(added));
         return;
     }
-    const auto found = byPath.find(target);
+    const auto found = byPath.find(added.target);
     if (found != byPath.end()) {
-        // The later file wins; the earlier one was never in place.
         Entry& entry = pending[found->second];
         const std::size_t index = found->second;
-        if (entry.tmpPath != tmpPath)
+        if (entry.inFolder && added.inFolder) {
+            // The later file takes the earlier one's name in the folder,
+            // which nobody sees yet.
+            if (entry.tmpPath != added.tmpPath && ::rename(added.tmpPath.c_str(), entry.tmpPath.c_str()) != 0) {
+                const int error = errno;
+                ::unlink(added.tmpPath.c_str());
+                failures.push_back(Failed{added.target, added.tmpPath, TAtomicFile::kRename, error});
+            }
+            return;
+        }
+        // The later file wins; the earlier one was never in place.
+        if (entry.tmpPath != added.tmpPath)
             ::unlink(entry.tmpPath.c_str());
         Forget(entry);
-        entry = Entry{tmpPath, target, named};
-        byPath[target] = index;
-        byPath[named] = index;
+        entry = std::move(added);
+        byPath[entry.target] = index;
+        byPath[entry.named] = index;
         return;
     }
-    pending.push_back(Entry{tmpPath, target, named});
-    byPath[target] = pending.size() - 1;
-    byPath[named] = pending.size() - 1;
+    pending.push_back(std::move(added));
+    byPath[pending.back().target] = pending.size() - 1;
+    byPath[pending.back().named] = pending.size() - 1;
     if (pending.size() >= limit)
         Commit();
 }
@@ -608,6 +814,18 @@ void TAtomicBatch::Drop()
         ::unlink(entry.tmpPath.c_str());
     pending.clear();
     byPath.clear();
+    // The folders made go with their files; one that a writer still holds
+    // a file of waits for it.
+    for (auto it = pendingFolders.begin(); it != pendingFolders.end();) {
+        if (it->second.open > 0) {
+            ++it;
+            continue;
+        }
+        RemoveTree(it->second.temp);
+        madeFolders.erase(it->first);
+        knownFolders.erase(it->first);
+        it = pendingFolders.erase(it);
+    }
 }
 
 bool TAtomicBatch::FolderTakesFiles(const std::string& target)
@@ -631,9 +849,19 @@ bool TAtomicBatch::FolderKeepsModes(const std::string& target)
     const auto found = known.find(folder);
     if (found != known.end())
         return found->second;
+    // A folder made by the batch has the default access list of its parent
+    // (a new folder inherits it), which the parent answers for once.
+    const auto made = Owner()->pendingFolders.find(folder);
+    if (made != Owner()->pendingFolders.end()) {
+        const std::string parent = SceFolderOf(folder);
+        const auto parentKnown = known.find(parent);
+        if (parentKnown != known.end())
+            return parentKnown->second;
+    }
     // A default access list gives new files its own bits in place of the
     // umask's; a file system without access lists has none.
-    const ssize_t size = ::getxattr(folder.empty() ? "." : folder.c_str(), "system.posix_acl_default", nullptr, 0);
+    const std::string& asked = made != Owner()->pendingFolders.end() ? made->second.temp : folder;
+    const ssize_t size = ::getxattr(asked.empty() ? "." : asked.c_str(), "system.posix_acl_default", nullptr, 0);
     const bool keeps = size < 0 && (errno == ENODATA || errno == ENOTSUP);
     known.emplace(folder, keeps);
     return keeps;
@@ -716,14 +944,64 @@ bool TAtomicBatch::SyncFileSystems(const std::vector<Folder>& folders)
     return true;
 }
 
+bool TAtomicBatch::PutFolderInPlace(const std::string& folder, const Pending& made, const std::vector<Entry>& files)
+{
+    if (::rename(made.temp.c_str(), folder.c_str()) == 0)
+        return true;
+    // Something took the folder's name meanwhile (another writer made the
+    // folder): the files go into it one by one, and what is left goes.
+    (void)::mkdir(folder.c_str(), 0777);  // when missing; a rename that still fails says why
+    for (const Entry& entry : files) {
+        if (::rename(entry.tmpPath.c_str(), entry.target.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(entry.tmpPath.c_str());
+            failures.push_back(Failed{entry.target, entry.tmpPath, TAtomicFile::kRename, error});
+        }
+    }
+    RemoveTree(made.temp);
+    return false;
+}
+
 bool TAtomicBatch::Commit()
 {
     if (outer != nullptr)
         return true;
-    std::vector<Entry> files;
-    files.swap(pending);
+    std::vector<Entry> all;
+    all.swap(pending);
     byPath.clear();
+    // The made folders whose files are all closed go in place now, each
+    // with its files; a folder that a writer still holds a file of waits,
+    // with the files it has, for the next commit.
+    std::vector<Entry> files;
+    std::unordered_map<std::string, std::vector<Entry>> inFolders;
+    for (Entry& entry : all) {
+        if (!entry.inFolder) {
+            files.push_back(std::move(entry));
+            continue;
+        }
+        std::string folder = SceFolderOf(entry.target);
+        const auto made = pendingFolders.find(folder);
+        if (made != pendingFolders.end() && made->second.open > 0) {
+            pending.push_back(std::move(entry));
+            const Entry& kept = pending.back();
+            byPath[kept.target] = pending.size() - 1;
+            byPath[kept.named] = pending.size() - 1;
+        } else {
+            inFolders[folder].push_back(std::move(entry));
+        }
+    }
+    std::vector<std::pair<std::string, Pending>> ready;
+    for (auto it = pendingFolders.begin(); it != pendingFolders.end();) {
+        if (it->second.open > 0) {
+            ++it;
+            continue;
+        }
+        ready.emplace_back(it->first, std::move(it->second));
+        it = pendingFolders.erase(it);
+    }
     madeFolders.clear();  // their files are about to be in place
+    for (const auto& waiting : pendingFolders)
+        madeFolders.insert(waiting.first);
     if (keepUnchanged) {
         std::vector<Entry> changed;
         for (Entry& entry : files) {
@@ -733,15 +1011,22 @@ bool TAtomicBatch::Commit()
                 changed.push_back(std::move(entry));
         }
         files.swap(changed);
-        if (files.empty())
-            return failures.empty();
     }
+    if (files.empty() && ready.empty())
+        return failures.empty();
+    // The folders whose names change: those of the files, and those that
+    // hold the made folders.
     std::vector<std::string> folders;
     std::unordered_set<std::string> seen;
     for (const Entry& entry : files) {
         std::string folder = SceFolderOf(entry.target);
         if (seen.insert(folder).second)
             folders.push_back(std::move(folder));
+    }
+    for (const auto& made : ready) {
+        std::string parent = SceFolderOf(made.first);
+        if (seen.insert(parent).second)
+            folders.push_back(std::move(parent));
     }
     // The file systems stay those of the folders through the renames.
     const std::vector<Folder> fileSystems = FileSystemsOf(folders);
@@ -751,7 +1036,17 @@ bool TAtomicBatch::Commit()
             ::unlink(entry.tmpPath.c_str());
             failures.push_back(Failed{entry.target, entry.tmpPath, TAtomicFile::kWrite, error});
         }
+        for (const auto& made : ready) {
+            for (const Entry& entry : inFolders[made.first])
+                failures.push_back(Failed{entry.target, entry.tmpPath, TAtomicFile::kWrite, error});
+            RemoveTree(made.second.temp);
+            knownFolders.erase(made.first);
+        }
         return false;
+    }
+    for (const auto& made : ready) {
+        if (!PutFolderInPlace(made.first, made.second, inFolders[made.first]) && seen.insert(made.first).second)
+            folders.push_back(made.first);
     }
     for (const Entry& entry : files) {
         if (::rename(entry.tmpPath.c_str(), entry.target.c_str()) != 0) {

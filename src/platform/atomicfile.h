@@ -30,6 +30,20 @@
 // remembers the folders that its writers found or made (`KnowsFolder`), so
 // that a run looks for each folder once, not once per file.
 //
+// A folder that a batch makes (`MakeFolder`) waits under a temporary name,
+// the folder's own followed by "._$$", and its files are written into it
+// under their own names: the commit makes them durable with the rest and
+// then renames the folder, which puts all of them in place at once, with no
+// rename per file. Until then no reader sees the folder or anything in it,
+// so each of its files is there whole or not at all. A folder whose files
+// are still being written at a commit (the batch's file bound reached while
+// a writer holds one open) waits for the next commit. A folder that is
+// there under its temporary name already (another process's) is made as it
+// stands instead, and a made folder whose name was taken meanwhile has its
+// files renamed into that folder one by one. Folders left under their
+// temporary names by a writer that died are removed by the next run over
+// their tree (`SceRemovePendingFolders`).
+//
 // A file written for a batch spares two more calls. It is made with the
 // mode it will have (its target's, or a new file's) when the umask and the
 // folder (no default access list) let that mode through unchanged and the
@@ -86,6 +100,10 @@ unsigned SceNewFileMode();
 // Makes the names in `folder` (empty: the current one) durable after a
 // rename into it; best effort, as some file systems refuse to sync a folder.
 void SceSyncFolder(const std::string& folder);
+// Removes the folders of `folder` that a batch left under their temporary
+// names (its writer died before the commit), with what they hold: no link
+// is followed, no other file system entered.
+void SceRemovePendingFolders(const std::string& folder);
 
 // What a write to a path reaches: the file that its symbolic links lead to
 // (a link whose target is missing still names where the new file goes), and
@@ -187,6 +205,13 @@ private:
     // True when the target is a regular file of ours that holds exactly the
     // held text.
     bool TargetHoldsHeldText() const;
+    // The file is no longer one of its made folder's open files.
+    void ReleasePendingFolder();
+    // Flushes (outside a batch), gives the mode and time and closes the
+    // file; what failed, with its errno in `saved`.
+    Failure Close(std::int64_t time, TAtomicBatch* batch, int& saved);
+    // `Commit` of a file written into a folder that the batch made.
+    Failure CommitInFolder(std::int64_t time, TAtomicBatch* batch);
     // The target's state as `Open` found it, for a commit into `batch`;
     // null outside a batch, where the commit looks again.
     const struct stat* KnownTargetState(const TAtomicBatch* batch) const;
@@ -198,6 +223,10 @@ private:
     WriteBits writeBits = kKeepWrite;
     bool scratch = false;
     bool held = false;  // the text is in `heldText`, no file made yet
+    // The folder (made by the batch, under its temporary name) that the file
+    // is written into under its own name; empty for other files.
+    std::string pendingFolder;
+    bool secondInFolder = false;  // written beside a file of the batch
     std::string heldText;
     TmpNameRule heldRule = nullptr;
     struct stat targetState {};  // a mode of 0 when the target was missing
@@ -258,11 +287,27 @@ public:
     // True when `path` is in a folder that the current batch made and has not
     // committed anything into yet: the target is missing.
     static bool InMadeFolder(const std::string& path);
+    // Makes the missing folder `folder`, whose parent is there, for the
+    // current batch under its temporary name (see above) and notes it as
+    // made. False without a batch, or when it cannot be made so (errno): the
+    // caller then makes it itself.
+    static bool MakeFolder(const std::string& folder);
+    // The temporary path of the folder that the current batch made for
+    // `path`'s folder and has not put in place; null when there is none.
+    static const std::string* PendingFolderOf(const std::string& path);
+    // A writer holds a file of that folder open (`delta` 1) or no longer
+    // (-1): the folder waits for it.
+    static void HoldPendingFolder(const std::string& folder, int delta);
 
     // Takes over the closed temporary file `tmpPath` that replaces `target`;
     // `named` is the target as the writer named it. A second file for one
     // target replaces the first, whose temporary file is removed.
     void Add(const std::string& tmpPath, const std::string& target, const std::string& named);
+    // The same for a file written under its own name into a folder that the
+    // batch made (`MakeFolder`): the folder's rename puts it in place. A
+    // second file for its target (written beside the first) takes the first
+    // one's place in the folder now.
+    void AddInFolder(const std::string& tmpPath, const std::string& target, const std::string& named);
     // From now on the commit leaves in place every target whose bytes, mode
     // and owner equal those of its new file, and removes the new file: the
     // target keeps its time, whatever time the new file was given. For the
@@ -292,8 +337,21 @@ private:
         std::string tmpPath;
         std::string target;
         std::string named;
+        bool inFolder = false;  // put in place by its folder's rename
     };
+    // A folder made under its temporary name, and the files of it open.
+    struct Pending {
+        std::string temp;
+        int open = 0;
+    };
+    // Puts the made folder `folder` in place, with the files of `files` in
+    // it: true when the folder took its name, false when its files went into
+    // a folder of that name one by one (those that could not are in
+    // `failures`).
+    bool PutFolderInPlace(const std::string& folder, const Pending& pending, const std::vector<Entry>& files);
     TAtomicBatch* Owner() { return outer != nullptr ? outer : this; }
+    // Takes over the file of `Add` or `AddInFolder`.
+    void Enter(Entry added);
     void Forget(const Entry& entry);
     // True when `entry`'s target holds what its temporary file does, with the
     // same mode and owner; false also when that cannot be told.
@@ -316,9 +374,10 @@ private:
     std::vector<Entry> pending;
     std::unordered_map<std::string, std::size_t> byPath;  // target and named path -> index
     std::unordered_set<std::string> knownFolders;
-    std::unordered_set<std::string> madeFolders;        // of the owner, till its next commit
-    std::string writableFolder;                         // the folder last found to take new files
-    std::unordered_map<std::string, bool> modeFolders;  // folder -> FolderKeepsModes
+    std::unordered_set<std::string> madeFolders;              // of the owner, till its next commit
+    std::unordered_map<std::string, Pending> pendingFolders;  // of the owner: folder -> its temporary
+    std::string writableFolder;                               // the folder last found to take new files
+    std::unordered_map<std::string, bool> modeFolders;        // folder -> FolderKeepsModes
     std::vector<Failed> failures;
 };
 

@@ -42,13 +42,15 @@ std::string ClassDx(const std::string& name, const std::string& base, int functi
     return dx + "+EndClass\n";
 }
 
+// A temporary file of the atomic writer, or a file in a folder that a batch
+// made and had not put in place (its name ends in "._$$" until then).
 bool IsTemporary(const std::string& path)
 {
     for (const char* ext : {"._$$", ".~$$"}) {
         if (path.size() > 4 && path.compare(path.size() - 4, 4, ext) == 0)
             return true;
     }
-    return false;
+    return path.find("._$$/") != std::string::npos;
 }
 
 // With `GetParam()` the class pages are written by two workers.
@@ -112,12 +114,21 @@ TEST_P(WebCrashTest, EveryFileIsOldOrNewWhereverTheRunIsKilled)
     // set-up's pages come out as they were, so its batch flushes nothing.
     // The classes and the lists are one batch: the changed files are made
     // durable before their renames, and the renames after them, a folder
-    // at a time when they are few, else all at once; never per file.
+    // at a time when they are few, else all at once; never per file. A
+    // class folder new to the web comes into its parent with all its pages
+    // by one rename, so the parent is flushed, not the folder.
+    std::set<std::string> oldFolders;
+    for (const auto& entry : before)
+        oldFolders.insert(fs::path(entry.first).parent_path().string());
     std::set<std::string> changedFolders;
     for (const auto& [path, bytes] : clean) {
         const auto old = before.find(path);
-        if (old == before.end() || old->second != bytes)
-            changedFolders.insert(fs::path(path).parent_path().string());
+        if (old != before.end() && old->second == bytes)
+            continue;
+        fs::path folder = fs::path(path).parent_path();
+        while (!folder.empty() && oldFolders.count(folder.string()) == 0)
+            folder = folder.parent_path();
+        changedFolders.insert(folder.string());
     }
     ASSERT_FALSE(changedFolders.empty());
     if (!GetParam()) {

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include "kernel/status.h"
@@ -220,6 +224,7 @@ TEST_F(ExistingWebTest, WhatIsClearedIsMovedAsideAndRemoved)
         EXPECT_FALSE(fs::exists(Web("Objects/A")));
         EXPECT_TRUE(fs::is_regular_file(Web("Objects/Home.htm")));
     }
+    AwaitRemovalAside(Web());
     EXPECT_EQ(FoldersAside(Web()), std::vector<std::string>());
     EXPECT_EQ(ReadText(Web(".Objects-kept/mine.txt")), "not a folder aside");
     EXPECT_EQ(ReadText(sys.At("outside/target.txt")), "link target");
@@ -228,9 +233,17 @@ TEST_F(ExistingWebTest, WhatIsClearedIsMovedAsideAndRemoved)
 }
 
 // The class folders of a large web go aside whole and are removed by many
-// threads at once: none is left, and no link inside one is followed.
-TEST_F(ExistingWebTest, ManyClassFoldersAsideAreRemovedWithNoLinkFollowed)
+// threads at once, in a process of its own that the run does not wait for
+// (or by the run itself): none is left, no link inside one is followed, and
+// the run has no process of its own left behind.
+class FoldersAsideTest : public ExistingWebTest, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override { TWebPageWriter::SetRemovalPolicy(TWebPageWriter::kRemovalHandedOff); }
+};
+
+TEST_P(FoldersAsideTest, ManyClassFoldersAsideAreRemovedWithNoLinkFollowed)
 {
+    TWebPageWriter::SetRemovalPolicy(GetParam());
     const int classes = 100;
     for (int i = 0; i < classes; ++i) {
         const std::string folder = "Objects/W" + std::to_string(i) + "/";
@@ -245,12 +258,35 @@ TEST_F(ExistingWebTest, ManyClassFoldersAsideAreRemovedWithNoLinkFollowed)
         ASSERT_EQ(web.writer.SetUpWeb(), 1) << web.writer.Status();
         EXPECT_FALSE(fs::exists(Web("Objects/W0")));
     }
+    if (GetParam() == TWebPageWriter::kRemovalAwaited)
+        EXPECT_EQ(FoldersAside(Web()).size(), 0u);
+    // A removal handed off is no child of the run's.
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    AwaitRemovalAside(Web());
     EXPECT_EQ(FoldersAside(Web()), std::vector<std::string>());
     for (int i = 0; i < classes; ++i)
         EXPECT_FALSE(fs::exists(Web("Objects/W" + std::to_string(i)))) << i;
     EXPECT_EQ(ReadText(sys.At("outside/target.txt")), "link target");
     EXPECT_TRUE(fs::is_regular_file(Web("Objects/Home.htm")));
 }
+
+std::string RemovalName(const ::testing::TestParamInfo<int>& info)
+{
+    switch (info.param) {
+    case TWebPageWriter::kRemovalAwaited:
+        return "Awaited";
+    case TWebPageWriter::kRemovalStoppedAndHandedOff:
+        return "StoppedAndHandedOff";
+    default:
+        return "HandedOff";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, FoldersAsideTest,
+    ::testing::Values(TWebPageWriter::kRemovalAwaited, TWebPageWriter::kRemovalHandedOff,
+        TWebPageWriter::kRemovalStoppedAndHandedOff),
+    RemovalName);
 
 // A web of many classes is cleared by several threads, one class folder at a
 // time each: every folder must be treated as a lone one is.

@@ -221,6 +221,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, SameWeb,
             1, {}},
         SameWebCase{"WithTwoClassesOfOneName", nullptr,
             ManyClasses("C") + ClassText("C7", {"TOther"}) + ClassText("TLast", {"C7"}), 0, {1}},
+        // The second class of the name asks the user in the middle of the
+        // run: the worker hands it over and goes on with its share.
+        SameWebCase{"WithTwoClassesOfOneNameBeforeManyMore", nullptr,
+            ManyClasses("C") + ClassText("C7", {"TOther"}) + ManyClasses("D") + ClassText("TLast", {"C7"}), 0, {1}},
         SameWebCase{"WithTemplatesNamedAfterTheirMembers", nullptr, ManyClasses("C") + TemplatesNamedLate("C"), 0, {}},
         SameWebCase{"WithAClassWhoseFolderIsInTheWay",
             [](WebWorkersTest& t) { WriteText(t.Web("Objects/C15"), "in the way\n"); }, ManyClasses("C"), 1, {1}}),
@@ -355,6 +359,45 @@ TEST(WebWorkers, AWorkerPerProcessorTheRunMayUse)
     TWebWorkers::SetPolicy(0, 0);
     EXPECT_EQ(narrowed, 2);
     EXPECT_GE(wide, 3);
+}
+
+// A worker hands over a class that needs the user and goes on with its
+// share: the run's process is told, and the worker's word on its next class
+// follows. To the processes the group stays the worker's, so that the run's
+// process waits for the word on each later class of it; to the two ends it is
+// the run's process's (it writes them, and draws their charts).
+TEST(WebWorkers, AWorkerThatHandsAClassOverGoesOnWithItsShare)
+{
+    TWebWorkers workers;
+    const int self = workers.Start(2);
+    if (self >= 0) {
+        if (!workers.WaitForGo())
+            workers.End(ESP_CANCELED, "no go");
+        if (self == 0) {
+            const bool owned = workers.Claim("A", 0) == 0 && workers.Claim("B", 0) == 0;
+            workers.Wrote(0);
+            workers.HandOver("B", 1);
+            if (!owned || workers.OwnerOf("B") != TWebWorkers::kRunProcess || workers.OwnerOf("A") != 0)
+                workers.End(ESP_GENERAL_FAILURE, "the group stayed the worker's");
+            workers.Wrote(2);
+            workers.HandOver("B", 3);
+        }
+        workers.PagesInPlace();
+        workers.End(0, "");
+    }
+    ASSERT_EQ(workers.Count(), 2);
+    workers.Go();
+    EXPECT_EQ(workers.Written(0, 0, "A"), 1);
+    EXPECT_EQ(workers.Written(0, 1, "B"), 0);
+    EXPECT_EQ(workers.OwnerOf("B"), TWebWorkers::kRunProcess);
+    EXPECT_EQ(workers.Claim("B", TWebWorkers::kRunProcess), 0);
+    EXPECT_EQ(workers.Claim("A", TWebWorkers::kRunProcess), 0);
+    EXPECT_EQ(workers.Writes(0), 1);
+    EXPECT_EQ(workers.Written(0, 2, "A"), 1);
+    EXPECT_EQ(workers.Written(0, 3, "B"), 0);
+    ESP failure;
+    EXPECT_EQ(workers.AwaitPages(failure), 1) << failure.DiagMsg();
+    EXPECT_EQ(workers.Finish(failure), 1) << failure.DiagMsg();
 }
 
 TEST(WebWorkers, CountsTheClassesOfADxFile)

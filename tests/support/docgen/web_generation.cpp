@@ -1,5 +1,11 @@
 #include "support/docgen/web_generation.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "docgen/webtoolbox.h"
 #include "support/platform/file_text.h"
 
@@ -38,5 +44,15 @@ int RunWebOverDx(TSystem& system, const std::string& file, const std::string& dx
     const int result = toolbox.GenHTML(file.c_str(), &options, 1, progress, 0);
     if (status != nullptr)
         *status = toolbox.Status();
+    AwaitRemovalAside(webDirectory);
     return result;
+}
+
+void AwaitRemovalAside(const std::string& webDirectory)
+{
+    const int fd = ::open(webDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
+    ::close(fd);
 }

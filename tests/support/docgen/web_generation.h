@@ -25,8 +25,15 @@ class TStatusDialog;
 // `webDirectory` from it (`updateWeb` 1 updates, 0 replaces), with the
 // progress dialog `progress` (may be null). The toolbox's result; its status
 // goes to `status` when given.
+// It returns once the old web that a replace run cleared is removed
+// (`AwaitRemovalAside`).
 int RunWebOverDx(TSystem& system, const std::string& file, const std::string& dx, const std::string& webDirectory,
     int updateWeb, TStatusDialog* progress = nullptr, int* status = nullptr);
+
+// Waits until no process removes a cleared web's folders aside in
+// `webDirectory`: the removal that a writer's end handed off holds a shared
+// lock on the folder until it is done.
+void AwaitRemovalAside(const std::string& webDirectory);
 
 class TWebGeneration {
 public:

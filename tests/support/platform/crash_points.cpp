@@ -56,7 +56,8 @@ bool ReadAll(int fd, void* data, size_t size)
 
 
 // A temporary file of the atomic writer is complete when it is closed (its
-// name ends in "._$$" or ".~$$"; one removed already is "... (deleted)").
+// name ends in "._$$" or ".~$$", or it is in a folder whose name does, one
+// that a batch made; one removed already is "... (deleted)").
 void CountTemporaryClose(int fd)
 {
     if (!counting)
@@ -68,7 +69,8 @@ void CountTemporaryClose(int fd)
     if (n < 4)
         return;
     const std::string_view path(name, static_cast<size_t>(n));
-    if (path.substr(path.size() - 4) == "._$$" || path.substr(path.size() - 4) == ".~$$")
+    if (path.substr(path.size() - 4) == "._$$" || path.substr(path.size() - 4) == ".~$$" ||
+        path.find("._$$/") != std::string_view::npos)
         CountEvent();
 }
 
