@@ -428,6 +428,90 @@ TEST_F(FoundryByHand, IconsMovedByHandAreStoredAndComeBackWithTheProject)
     EXPECT_EQ(second["Solo"], Moved(first["Solo"], 30, 20));
 }
 
+// Two project windows list the same classes, the second in the other order.
+// Turnover by hand from the first (every row selected, the stage chosen on
+// its sheet) changes each class's stage, and each window's row of each class
+// shows it, as read back from the repository: the run tells of the classes
+// in the first window's order, which the second window finds going round
+// its rows.
+TEST_F(FoundryByHand, ATurnoverShowsTheNewStageInEveryWindowsRowOfTheClass)
+{
+    const std::string first = User().At("first.zpj");
+    WriteText(first, EmptyProjectText(User().RepositoryFolder()));
+    const std::string dx = User().At("stages.dx");
+    const std::vector<std::string> names = {"Alpha", "Beta", "Gamma", "Delta"};
+    std::string classes;
+    for (const std::string& name : names)
+        classes += "+Class:\"" + name + "\",Replace,Create\n+EndClass\n";
+    WriteText(dx, classes);
+    std::string why;
+    std::optional<TProbeWindow> frame = StartWith(first, why);
+    ASSERT_TRUE(frame) << why;
+    ASSERT_TRUE(User().Send("[Import(\"" + dx + "\")]"));
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    ASSERT_TRUE(User().Send(""));
+
+    // The second project: the first one's class list, turned round.
+    std::vector<std::string> entries;
+    std::string head;
+    for (const std::string& line : TextLines(ReadText(first))) {
+        if (!line.empty() && line[0] >= '0' && line[0] <= '9' && line.find('=') != std::string::npos)
+            entries.push_back(line.substr(line.find('=') + 1));
+        else
+            head += line + "\n";
+    }
+    ASSERT_EQ(entries.size(), names.size()) << ReadText(first);
+    std::string text = head;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        text += std::to_string(i) + "=" + entries[entries.size() - 1 - i] + "\n";
+    const std::string second = User().At("second.zpj");
+    WriteText(second, text);
+    ASSERT_TRUE(User().Send("[Open(\"" + second + "\")]"));
+    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"Window", "Tile Wide"}, why)) << why;
+
+    // The stage column of each window's rows, by class name, the windows
+    // from the top (tiled, the first is above).
+    const auto stages = [&] {
+        std::vector<std::pair<int, std::map<std::string, std::string>>> lists;
+        std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(frame->xid);
+        for (const TProbeControl& control : controls ? *controls : std::vector<TProbeControl>{}) {
+            if (control.className != "QTreeWidget")
+                continue;
+            std::map<std::string, std::string> shown;
+            std::optional<std::vector<TProbeEntry>> rows = person.Probe().Items(frame->xid, control.ref);
+            for (const TProbeEntry& row : rows ? *rows : std::vector<TProbeEntry>{})
+                if (row.cells.size() > 1)
+                    shown[row.cells[0]] = row.cells[1];
+            lists.emplace_back(control.rect.y, shown);
+        }
+        std::sort(lists.begin(), lists.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::map<std::string, std::string>> byWindow;
+        for (const auto& list : lists)
+            byWindow.push_back(list.second);
+        return byWindow;
+    };
+    std::map<std::string, std::string> all;
+    for (const std::string& name : names)
+        all[name] = "New";
+    ASSERT_EQ(stages(), (std::vector<std::map<std::string, std::string>>{all, all}));
+
+    std::optional<TProbeEntry> alpha = person.Item(*frame, "Alpha");
+    ASSERT_TRUE(alpha && person.Click(*alpha) && person.Press("ctrl+a")) << person.Why();
+    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"Management", "Turnover..."}, why)) << why;
+    std::optional<TProbeWindow> sheet = person.Window("^Turnover$");
+    ASSERT_TRUE(sheet) << person.Why();
+    std::optional<TProbeControl> test = person.Control(*sheet, "&Test");
+    std::optional<TProbeControl> ok = person.Control(*sheet, "OK");
+    ASSERT_TRUE(test && person.Click(*test)) << person.Why();
+    // Not the usual step from New: the sequence is not to be checked.
+    std::optional<TProbeControl> sequence = person.Control(*sheet, 105);
+    ASSERT_TRUE(sequence && person.Click(*sequence) && ok && person.Click(*ok)) << person.Why();
+    ASSERT_TRUE(User().Send(""));
+    for (const std::string& name : names)
+        all[name] = "Test";
+    EXPECT_EQ(stages(), (std::vector<std::map<std::string, std::string>>{all, all}));
+    EXPECT_TRUE(person.Shoot("foundry_turnover_both_windows")) << person.Why();
+}
 
 // The archive already holds the file a class's first check-in would add
 // (someone committed it by hand): Check In by hand is refused, and the box
