@@ -59,15 +59,6 @@ const char kFrame[] = "^Zorvane Fleet Intake - p";
 
 class FIByHand : public ::testing::Test {
 protected:
-    // The first of `found` that `wanted` takes.
-    template <typename T, typename Wanted>
-    static std::optional<T> FirstOf(const std::optional<std::vector<T>>& found, Wanted wanted)
-    {
-        for (const T& each : found ? *found : std::vector<T>{})
-            if (wanted(each))
-                return each;
-        return std::nullopt;
-    }
     void SetUp() override
     {
         if (const std::string missing = MissingDesktopProgram(); !missing.empty())
@@ -352,9 +343,11 @@ TEST_F(FIByHand, ANewProjectAsksForItsNameAndLeavesTheConfigurationFolderAlone)
                               [xid](const TProbeWindow& window) { return window.xid == xid; });
     };
     for (int press = 0; press < 2 && shown(saveAs->xid); ++press) {
-        std::optional<TProbeControl> accept = FirstOf(person.Probe().Controls(saveAs->xid),
+        std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(saveAs->xid);
+        ASSERT_TRUE(controls) << person.Probe().Error();
+        auto accept = std::find_if(controls->begin(), controls->end(),
             [](const TProbeControl& c) { return c.className == "QPushButton" && c.text != "Cancel"; });
-        ASSERT_TRUE(accept && person.Click(*accept)) << person.Why();
+        ASSERT_TRUE(accept != controls->end() && person.Click(*accept)) << person.Why();
     }
     EXPECT_FALSE(shown(saveAs->xid)) << "the dialog took no name";
     ASSERT_TRUE(person.User().Send(""));

@@ -87,12 +87,7 @@ public:
     }
     // Sends `text` and waits until the program ran it, after every request
     // that reached it before.
-    bool Send(const std::string& text)
-    {
-        int answer = 0;
-        return platform::ChannelRequest(Socket(), platform::kChannelSend, text, kLimitMs, nullptr, &answer) ==
-               platform::TChannelResult::Ok;
-    }
+    bool Send(const std::string& text) { return SendTo(Socket(), text); }
     // Waits for a program started by `StartAndWait` to end by itself; its
     // exit code.
     int WaitForEnd(pid_t pid)
@@ -134,11 +129,13 @@ private:
         bool listening = platform::ChannelWaitForListener(socket, pidfd, kLimitMs);
         if (pidfd >= 0)
             ::close(pidfd);
+        return listening && SendTo(socket, "") ? pid : 0;
+    }
+    static bool SendTo(const std::string& socket, const std::string& text)
+    {
         int answer = 0;
-        return listening && platform::ChannelRequest(socket, platform::kChannelSend, "", kLimitMs, nullptr, &answer) ==
-                                platform::TChannelResult::Ok
-                   ? pid
-                   : 0;
+        return platform::ChannelRequest(socket, platform::kChannelSend, text, kLimitMs, nullptr, &answer) ==
+               platform::TChannelResult::Ok;
     }
 
     std::string name;
