@@ -1,6 +1,10 @@
 // The repository's benchmark.
 //
 //     daorepo_bench <input.dx> <output.dx>
+//     daorepo_bench --once <input.dx>
+//
+// The second form imports the file once into a fresh repository and ends,
+// for a profiler to watch one import alone.
 //
 // Imports the DX file into a fresh repository file by class name (through
 // the DX reader and the update engine, as every import stores it), inserts
@@ -100,8 +104,9 @@ Timing TimedImport(TSystem& system, const std::string& folder, const char* file,
 int main(int argc, char** argv)
 {
     if (argc != 3)
-        return Fail("usage: daorepo_bench <input.dx> <output.dx>");
-    const char* input = argv[1];
+        return Fail("usage: daorepo_bench <input.dx> <output.dx> | --once <input.dx>");
+    const bool onlyOnce = std::string(argv[1]) == "--once";
+    const char* input = onlyOnce ? argv[2] : argv[1];
     const char* output = argv[2];
 
     // The run's scratch folder, with its own per-user folder.
@@ -116,6 +121,13 @@ int main(int argc, char** argv)
 
     std::string error;
     bool ok = false;
+    if (onlyOnce) {
+        const Timing t = TimedImport(system, scratch + "/once", input, error);
+        if (t.wall < 0)
+            return Fail(error);
+        Line("import", t, "once, by class name");
+        return 0;
+    }
     // Rounds 1-3 below run kRounds times in turn and each time is the best
     // of its rounds: the machine's speed changes from second to second, and
     // taking turns lets every phase meet the same changes. With three rounds

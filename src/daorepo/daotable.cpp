@@ -341,6 +341,18 @@ int TZorvaneDaoTable::AddRowNow(const void* from, ULONG32 classId, ULONG32 itemI
 {
     if (keysKnown && classId == knownClassId && itemId > knownLastItem)
         knownLastItem = itemId;
+    if (!more) {
+        // Every bound column from the record at once, by a statement made
+        // once for the table.
+        return Attempt([&] {
+            const DAORSETBINDING* bindings = nullptr;
+            int count = 0, rowSize = 0;
+            void* row = nullptr;
+            GetBindingInfo(bindings, count, row, rowSize);
+            recordset.AddFrom(from ? from : row, rowSize, bindings, count);
+            locked = 0;
+        });
+    }
     return Attempt([&] {
         recordset.AddNew();
         PutRecord(from);

@@ -426,12 +426,12 @@ int TImportEngine::p_the_phrase(String& text)
 
 int TImportEngine::p_the_tag(String& tag)
 {
-    String text;
+    String& text = tagSource;
     if (!p_the_phrase(text))
         return 0;
     // An empty text is no tag; a receiver that takes texts gets the text.
     if ((receiver->GetStyle() & TAbs::StyleBuildTagText) || text.IsNull()) {
-        tag = text;
+        tag = text.c_str();
         return 1;
     }
     TBuildTagDatabase* converter = TBuildTagDatabase::GetSafeInstance(system, 1);
@@ -579,24 +579,22 @@ int TImportEngine::p_Row(RowCall call)
         return (receiver->*call)(nullptr, nullptr, nullptr);
     if (token.Type() != tokString)
         return SyntaxError();
-    String text = token.Str();
+    argText = token.Str();
     GetToken();
-    String comment, tag;
-    if (!p_linecomment_and_buildtag(comment, tag))
+    if (!p_linecomment_and_buildtag(argComment, argTag))
         return 0;
-    return (receiver->*call)(text, comment, tag);
+    return (receiver->*call)(argText, argComment, argTag);
 }
 
 int TImportEngine::p_Include(IncludeCall call)
 {
     if (token.Type() == tokEOL)
         return (receiver->*call)(nullptr, 0, 0, COND_NONE, nullptr, nullptr);
-    String name, comment, tag;
     int isSystem = 0, noDelimiters = 0;
     CONDSTYLE style = COND_NONE;
-    if (!p_inc(name, isSystem, noDelimiters, style, comment, tag))
+    if (!p_inc(argText, isSystem, noDelimiters, style, argComment, argTag))
         return 0;
-    return (receiver->*call)(name, isSystem, noDelimiters, style, comment, tag);
+    return (receiver->*call)(argText, isSystem, noDelimiters, style, argComment, argTag);
 }
 
 int TImportEngine::p_Text(TextCall call)
@@ -609,10 +607,9 @@ int TImportEngine::p_Text(TextCall call)
 
 int TImportEngine::p_Phrase(PhraseCall call)
 {
-    String text;
-    if (!p_the_phrase(text))
+    if (!p_the_phrase(argText))
         return 0;
-    return (receiver->*call)(text);
+    return (receiver->*call)(argText);
 }
 
 int TImportEngine::p_Bool(BoolCall call)
@@ -703,10 +700,9 @@ int TImportEngine::p_BaseClass()
 
 int TImportEngine::p_BuildTag()
 {
-    String tag;
-    if (!p_the_tag(tag))
+    if (!p_the_tag(argTag))
         return 0;
-    return receiver->BuildTag(tag);
+    return receiver->BuildTag(argTag);
 }
 
 int TImportEngine::p_Class()
@@ -830,7 +826,7 @@ int TImportEngine::p_MFC()
 
 int TImportEngine::p_Name()
 {
-    String text;
+    String& text = argText;
     if (!p_the_phrase(text))
         return 0;
     StatStatus(text.c_str(), receiver->GetState() == TAbs::StateClass ? kClassLine : kMemberLine);

@@ -165,6 +165,11 @@ private:
     // The block every text directive reads into, emptied for each: it keeps
     // its stream from text to text.
     TTextBlock textBlock;
+    // The texts of a directive's arguments, kept from directive to directive
+    // so that they keep their room: a phrase, the main text of a row or an
+    // include, its comment and build tag, and the text a tag is made from.
+    // The receiver is handed their characters, never the strings.
+    String argText, argComment, argTag, tagSource;
     TSystem* system;
     int updateEnded = 0;
 };

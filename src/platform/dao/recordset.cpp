@@ -337,6 +337,19 @@ struct RecordsetState {
     // connection keeps its statements until it closes, and a closed
     // connection ends every use of the recordset.
     sqlite3_stmt* WriteStatement(EditMode mode, const std::vector<int>& columns);
+    // The insert of `CdbRecordset::AddFrom`, for the binding list it was
+    // made for; which bindings it binds, and those whose text may be longer
+    // than its column.
+    struct DirectAdd {
+        const DAORSETBINDING* bindings = nullptr;
+        long count = 0;
+        long rowSize = 0;
+        sqlite3_stmt* stmt = nullptr;
+        std::vector<DAORSETBINDING> bound;
+        std::vector<bool> checkSize;
+        int keyBinding[2] = {-1, -1};  // the bindings of the key columns
+    } directAdd;
+    void PrepareDirectAdd(const DAORSETBINDING* bindings, long count, long rowSize);
     std::vector<int> writeColumns;  // the columns of the update under way
     EditMode lastWriteMode = NoEdit;
     std::vector<int> lastWriteColumns;
@@ -1027,6 +1040,99 @@ void CdbRecordset::Update(int, bool)
     s.lastModified.valid = true;
     s.lastModifiedChanges = sqlite3_total_changes64(conn.Handle());
     s.EndEdit();
+}
+
+void RecordsetState::PrepareDirectAdd(const DAORSETBINDING* bindings, long count, long rowSize)
+{
+    DirectAdd made;
+    std::vector<int> columns;
+    for (long n = 0; n < count; ++n) {
+        const DAORSETBINDING& b = bindings[n];
+        if (b.type != dbBindI4 && b.type != dbBindLPSTRING)
+            continue;
+        if (static_cast<std::uint64_t>(b.offset) + b.size > static_cast<std::uint64_t>(rowSize) || b.size == 0)
+            Throw(DAOERR_INVALID_ARGUMENT);
+        const CdbFieldDef& field = Field(b.index);
+        // The types as `SetFieldsFrom` checks them on every row.
+        if ((field.type == dbLong) != (b.type == dbBindI4))
+            Throw(DAOERR_TYPE_CONVERSION, field.name);
+        for (int i = 0; i < KeyCount(); ++i) {
+            if (keyFields[static_cast<std::size_t>(i)] == b.index)
+                made.keyBinding[i] = static_cast<int>(made.bound.size());
+        }
+        made.bound.push_back(b);
+        made.checkSize.push_back(
+            field.type == dbText && field.size >= 0 && b.size - 1 > static_cast<std::uint32_t>(field.size));
+        columns.push_back(b.index);
+    }
+    made.stmt = Conn().Prepare(WriteSql(Adding, columns));
+    made.bindings = bindings;
+    made.count = count;
+    made.rowSize = rowSize;
+    directAdd = std::move(made);
+}
+
+void CdbRecordset::AddFrom(const void* rowBuffer, long rowSize, const DAORSETBINDING* bindings, long count)
+{
+    RecordsetState& s = State();
+    if (!rowBuffer || !bindings)
+        dao::Throw(DAOERR_INVALID_ARGUMENT);
+    s.DropRow();
+    dao::Connection& conn = s.Conn();
+    s.EndEdit();
+    RecordsetState::DirectAdd& add = s.directAdd;
+    if (add.stmt == nullptr || add.bindings != bindings || add.count != count || add.rowSize != rowSize)
+        s.PrepareDirectAdd(bindings, count, rowSize);
+    const char* row = static_cast<const char*>(rowBuffer);
+    sqlite3_stmt* stmt = add.stmt;
+    dao::Key written;
+    for (std::size_t n = 0; n < add.bound.size(); ++n) {
+        const DAORSETBINDING& b = add.bound[n];
+        const int param = static_cast<int>(n) + 1;
+        if (b.type == dbBindI4) {
+            std::uint32_t value;
+            std::memcpy(&value, row + b.offset, sizeof value);
+            sqlite3_bind_int64(stmt, param, value);
+            continue;
+        }
+        const char* text = row + b.offset;
+        const std::size_t length = strnlen(text, b.size - 1);
+        if (add.checkSize[n]) {
+            const CdbFieldDef& field = s.Field(b.index);
+            if (length > static_cast<std::size_t>(field.size)) {
+                sqlite3_clear_bindings(stmt);
+                dao::Throw(DAOERR_FIELD_TOO_SMALL, field.name);
+            }
+        }
+        // An empty text is no value, as for `SetFieldsFrom`; the bytes stay
+        // in the caller's buffer for the step below.
+        if (length == 0)
+            sqlite3_bind_null(stmt, param);
+        else
+            sqlite3_bind_text(stmt, param, text, static_cast<int>(length), SQLITE_STATIC);
+    }
+    for (int i = 0; i < s.KeyCount(); ++i) {
+        if (add.keyBinding[i] >= 0)
+            std::memcpy(&written.value[i], row + add.bound[static_cast<std::size_t>(add.keyBinding[i])].offset,
+                sizeof written.value[i]);
+    }
+    // A write runs in its own transaction, never inside a read snapshot.
+    conn.EndRead();
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        dao::ThrowSqlite(conn.Handle(), rc, s.Table());
+    }
+    // Every parameter is bound again by the next add: the bindings are
+    // not cleared.
+    sqlite3_reset(stmt);
+    s.lastModified.key[0] = written.value[0];
+    s.lastModified.key[1] = written.value[1];
+    s.lastModified.valid = true;
+    s.lastModifiedChanges = sqlite3_total_changes64(conn.Handle());
+    s.position = RecordsetState::OnRow;
+    s.key = written;
 }
 
 void CdbRecordset::SetFieldsFrom(const void* rowBuffer, long rowSize, const DAORSETBINDING* bindings, long count)

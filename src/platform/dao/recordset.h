@@ -237,6 +237,12 @@ public:
     void SetFieldsFrom(const void* rowBuffer, long rowSize, const DAORSETBINDING* bindings, long count);
     // Writes the edit (`type` and `force` are accepted as DAO has them).
     void Update(int type = 1, bool force = false);
+    // Adds a row from a row buffer in one step, as `AddNew`, `SetFieldsFrom`
+    // and `Update` in turn would, and makes it the current row. The bound
+    // values go straight from the buffer into the statement, which is
+    // prepared once for a binding list and kept while the next add comes
+    // with the same one: for a writer that adds many rows of one table.
+    void AddFrom(const void* rowBuffer, long rowSize, const DAORSETBINDING* bindings, long count);
     void CancelUpdate();
     // 0 no edit, 1 editing the current row, 2 adding a row.
     int GetEditMode() const;
