@@ -337,22 +337,13 @@ int TZorvaneDaoTable::AddNow(const std::function<void()>& more)
     return AddRowNow(nullptr, GetClassId(), GetItemId(), more);
 }
 
-int TZorvaneDaoTable::AddRowNow(const void* from, ULONG32 classId, ULONG32 itemId, const std::function<void()>& more)
+int TZorvaneDaoTable::AddRowNow(const void* from, ULONG32 classId, ULONG32 itemId, const std::function<void()>& more,
+    int memoColumn, std::string_view memo)
 {
     if (keysKnown && classId == knownClassId && itemId > knownLastItem)
         knownLastItem = itemId;
-    if (!more) {
-        // Every bound column from the record at once, by a statement made
-        // once for the table.
-        return Attempt([&] {
-            const DAORSETBINDING* bindings = nullptr;
-            int count = 0, rowSize = 0;
-            void* row = nullptr;
-            GetBindingInfo(bindings, count, row, rowSize);
-            recordset.AddFrom(from ? from : row, rowSize, bindings, count);
-            locked = 0;
-        });
-    }
+    if (!more)
+        return AddDirect(from, memoColumn, memo);
     return Attempt([&] {
         recordset.AddNew();
         PutRecord(from);
@@ -362,6 +353,25 @@ int TZorvaneDaoTable::AddRowNow(const void* from, ULONG32 classId, ULONG32 itemI
         locked = 0;
         recordset.SetBookmark(recordset.GetLastModified());
     });
+}
+
+int TZorvaneDaoTable::AddDirect(const void* from, int memoColumn, std::string_view memo)
+{
+    // Every bound column from the record at once, by a statement made once
+    // for the table.
+    return Attempt([&] {
+        const DAORSETBINDING* bindings = nullptr;
+        int count = 0, rowSize = 0;
+        void* row = nullptr;
+        GetBindingInfo(bindings, count, row, rowSize);
+        recordset.AddFrom(from ? from : row, rowSize, bindings, count, memoColumn, memo);
+        locked = 0;
+    });
+}
+
+int TZorvaneDaoTable::AddRecordWithText(int column, std::string_view text)
+{
+    return WriteHeldRow() && AddRowNow(nullptr, GetClassId(), GetItemId(), nullptr, column, text);
 }
 
 int TZorvaneDaoTable::UpdateRecord()

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "daorepo/daoobject.h"
@@ -121,6 +122,9 @@ protected:
     // `AddRecord` with `more` run on the new row's edit before it is
     // written (it may set more columns).
     int AddRecordWith(const std::function<void()>& more);
+    // `AddRecord` with the long text column `column` set to `text` in the
+    // same insert.
+    int AddRecordWithText(int column, std::string_view text);
     // Reads the class's rows in item-id order in one statement into the row
     // record, calling `take` after each (which copies it); the cursor stays
     // where it is, and the record ends cleared.
@@ -150,8 +154,13 @@ private:
     // The insert of `AddRecordWith`.
     int AddNow(const std::function<void()>& more);
     // The insert of the row at `from` (the row record when null) with this
-    // key.
-    int AddRowNow(const void* from, ULONG32 classId, ULONG32 itemId, const std::function<void()>& more);
+    // key; without `more`, with the long text column `memoColumn` (when one)
+    // set to `memo`.
+    int AddRowNow(const void* from, ULONG32 classId, ULONG32 itemId, const std::function<void()>& more,
+        int memoColumn = -1, std::string_view memo = std::string_view());
+    // The insert of the row at `from` (the row record when null) in one
+    // statement, with a long text column when `memoColumn` is one.
+    int AddDirect(const void* from, int memoColumn, std::string_view memo);
     // Whether no row has this key, for a row about to be held back (inside a
     // transaction).
     bool KeyIsFree(ULONG32 classId, ULONG32 itemId);

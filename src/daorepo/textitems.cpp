@@ -132,13 +132,14 @@ int TZorvaneDaoTextTable::TxtAddStream(std::istream& in)
 {
     if (isOpen)
         return Fail(ESP_TEXT_STILL_OPEN);
-    return AddRecordWith([&] {
-        CdbField text = Recordset().GetField(MemoFieldIndex);
-        TZorvaneDatabase::ForEachTextPiece(in, [&](const char* piece) {
-            text.AppendChunk(piece);
-            return 1;
-        });
+    // The whole text first, piece by piece as appending would take it, then
+    // one insert of the row with it.
+    streamText.clear();
+    TZorvaneDatabase::ForEachTextPiece(in, [&](const char* piece) {
+        streamText += piece;
+        return 1;
     });
+    return AddRecordWithText(MemoFieldIndex, streamText);
 }
 
 int TZorvaneDaoTextTable::LoadClass(ULONG32 cid, std::vector<TClassText>& texts)

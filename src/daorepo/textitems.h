@@ -88,4 +88,6 @@ private:
     // The first chunk, read with the size when the item was opened, until
     // the first load of a chunk.
     std::optional<std::string> firstChunk;
+    // The text `TxtAddStream` reads, kept for its room.
+    std::string streamText;
 };

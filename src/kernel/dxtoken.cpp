@@ -143,6 +143,18 @@ TOKENTYPE TDXDirective::GetToken(TDXToken& token, int lookup)
 
 TOKENTYPE TDXDirective::ReadQuoted(TDXToken& token)
 {
+    // Most strings hold no escape: their content is the bytes up to the
+    // closing quote, taken in one copy.
+    const char quote = line[position];
+    const std::size_t start = position + 1;
+    std::size_t end = start;
+    while (end < line.size() && line[end] != quote && line[end] != '\\')
+        ++end;
+    if (end < line.size() && line[end] == quote) {
+        token.text.assign(line, start, end - start);
+        position = end + 1;
+        return tokString;
+    }
     // The content is never longer than the rest of the line.
     quoted.resize(line.size() - position + 1);
     const char* cursor = line.c_str() + position;

@@ -341,15 +341,15 @@ struct RecordsetState {
     // made for; which bindings it binds, and those whose text may be longer
     // than its column.
     struct DirectAdd {
-        const DAORSETBINDING* bindings = nullptr;
-        long count = 0;
+        std::vector<DAORSETBINDING> given;  // the binding list as given
         long rowSize = 0;
+        int memo = -1;  // the Memo column bound after the list, if any
         sqlite3_stmt* stmt = nullptr;
         std::vector<DAORSETBINDING> bound;
         std::vector<bool> checkSize;
         int keyBinding[2] = {-1, -1};  // the bindings of the key columns
     } directAdd;
-    void PrepareDirectAdd(const DAORSETBINDING* bindings, long count, long rowSize);
+    void PrepareDirectAdd(const DAORSETBINDING* bindings, long count, long rowSize, int memo);
     std::vector<int> writeColumns;  // the columns of the update under way
     EditMode lastWriteMode = NoEdit;
     std::vector<int> lastWriteColumns;
@@ -1042,8 +1042,10 @@ void CdbRecordset::Update(int, bool)
     s.EndEdit();
 }
 
-void RecordsetState::PrepareDirectAdd(const DAORSETBINDING* bindings, long count, long rowSize)
+void RecordsetState::PrepareDirectAdd(const DAORSETBINDING* bindings, long count, long rowSize, int memo)
 {
+    if (count <= 0)
+        Throw(DAOERR_INVALID_ARGUMENT);
     DirectAdd made;
     std::vector<int> columns;
     for (long n = 0; n < count; ++n) {
@@ -1065,14 +1067,29 @@ void RecordsetState::PrepareDirectAdd(const DAORSETBINDING* bindings, long count
             field.type == dbText && field.size >= 0 && b.size - 1 > static_cast<std::uint32_t>(field.size));
         columns.push_back(b.index);
     }
+    if (memo >= 0) {
+        if (Field(memo).type != dbMemo)
+            Throw(DAOERR_NOT_SUPPORTED);
+        for (int c : columns) {
+            if (c == memo)
+                Throw(DAOERR_INVALID_ARGUMENT);
+        }
+        columns.push_back(memo);
+    }
+    made.memo = memo;
     made.stmt = Conn().Prepare(WriteSql(Adding, columns));
-    made.bindings = bindings;
-    made.count = count;
+    made.given.assign(bindings, bindings + count);
     made.rowSize = rowSize;
     directAdd = std::move(made);
 }
 
 void CdbRecordset::AddFrom(const void* rowBuffer, long rowSize, const DAORSETBINDING* bindings, long count)
+{
+    AddFrom(rowBuffer, rowSize, bindings, count, -1, std::string_view());
+}
+
+void CdbRecordset::AddFrom(const void* rowBuffer, long rowSize, const DAORSETBINDING* bindings, long count,
+    int memoIndex, std::string_view memo)
 {
     RecordsetState& s = State();
     if (!rowBuffer || !bindings)
@@ -1081,8 +1098,11 @@ void CdbRecordset::AddFrom(const void* rowBuffer, long rowSize, const DAORSETBIN
     dao::Connection& conn = s.Conn();
     s.EndEdit();
     RecordsetState::DirectAdd& add = s.directAdd;
-    if (add.stmt == nullptr || add.bindings != bindings || add.count != count || add.rowSize != rowSize)
-        s.PrepareDirectAdd(bindings, count, rowSize);
+    // Compared by content: a list at the same place may be another one.
+    if (add.stmt == nullptr || add.rowSize != rowSize || add.memo != memoIndex ||
+        add.given.size() != static_cast<std::size_t>(count) ||
+        std::memcmp(add.given.data(), bindings, add.given.size() * sizeof *bindings) != 0)
+        s.PrepareDirectAdd(bindings, count, rowSize, memoIndex);
     const char* row = static_cast<const char*>(rowBuffer);
     sqlite3_stmt* stmt = add.stmt;
     dao::Key written;
@@ -1110,6 +1130,13 @@ void CdbRecordset::AddFrom(const void* rowBuffer, long rowSize, const DAORSETBIN
             sqlite3_bind_null(stmt, param);
         else
             sqlite3_bind_text(stmt, param, text, static_cast<int>(length), SQLITE_STATIC);
+    }
+    if (add.memo >= 0) {
+        const int param = static_cast<int>(add.bound.size()) + 1;
+        if (memo.empty())
+            sqlite3_bind_null(stmt, param);
+        else
+            sqlite3_bind_text64(stmt, param, memo.data(), memo.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
     for (int i = 0; i < s.KeyCount(); ++i) {
         if (add.keyBinding[i] >= 0)

@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/dao/database.h"
 
@@ -241,8 +242,13 @@ public:
     // and `Update` in turn would, and makes it the current row. The bound
     // values go straight from the buffer into the statement, which is
     // prepared once for a binding list and kept while the next add comes
-    // with the same one: for a writer that adds many rows of one table.
+    // with the same one: for a writer that adds many rows of one table. An
+    // empty binding list is refused.
     void AddFrom(const void* rowBuffer, long rowSize, const DAORSETBINDING* bindings, long count);
+    // The same with the Memo column `memoIndex` (not among the bindings) set
+    // to `memo`, as `AppendChunk` would set it (an empty text as no value).
+    void AddFrom(const void* rowBuffer, long rowSize, const DAORSETBINDING* bindings, long count, int memoIndex,
+        std::string_view memo);
     void CancelUpdate();
     // 0 no edit, 1 editing the current row, 2 adding a row.
     int GetEditMode() const;

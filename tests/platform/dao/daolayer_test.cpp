@@ -503,6 +503,65 @@ TEST_F(DaoLayerTest, RowsOfOneFirstKeyAreReadInOneStatementInKeyOrder)
     EXPECT_EQ(ErrorOf([&] { rs.GetRowsOf(2, &row, sizeof row, &wrongType, 1, take); }), DAOERR_INVALID_ARGUMENT);
 }
 
+TEST_F(DaoLayerTest, AnAddFromARowBufferStoresWhatTheThreeStepAddStores)
+{
+    // The same rows, each added by AddNew, SetFieldsFrom, AppendChunk (when
+    // a long text is given) and Update into iid n and by AddFrom into iid
+    // n + 10: every column reads back the same (an empty text as NULL, the
+    // binding list shortened to the keys).
+    struct Case {
+        ItemRow row;
+        int bound;
+        const char* memo;  // null: the Memo column is not set
+    };
+    const Case cases[] = {{{1, 1, "abc", 5}, 4, nullptr}, {{1, 2, "", 0}, 4, ""}, {{1, 3, "seven", 9}, 2, nullptr},
+        {{1, 4, "x", 7}, 3, "a long text\nof two lines"}, {{1, 5, "", 3}, 2, "only the text"}};
+    CdbRecordset rs = db.OpenRecordset("Item");
+    for (const Case& c : cases) {
+        ItemRow row = c.row;
+        rs.AddNew();
+        rs.SetFieldsFrom(&row, sizeof row, kItemBindings, c.bound);
+        if (c.memo)
+            rs.GetField(4).AppendChunk(c.memo);
+        rs.Update();
+        row.iid += 10;
+        if (c.memo)
+            rs.AddFrom(&row, sizeof row, kItemBindings, c.bound, 4, c.memo);
+        else
+            rs.AddFrom(&row, sizeof row, kItemBindings, c.bound);
+        // The added row is the current one, and the one written last.
+        EXPECT_EQ(rs.GetBookmark().key[1], row.iid);
+        EXPECT_EQ(rs.GetLastModified().key[1], row.iid);
+        EXPECT_EQ(rs.GetField(0).GetValue().GetLong(), 1u);
+    }
+    const char* column = "quote(szName) || ':' || quote(dwFlags) || ':' || quote(Text)";
+    for (const Case& c : cases) {
+        const std::string where = " FROM Item WHERE iid=";
+        EXPECT_EQ(RawQuery(file, std::string("SELECT ") + column + where + std::to_string(c.row.iid + 10)),
+            RawQuery(file, std::string("SELECT ") + column + where + std::to_string(c.row.iid)))
+            << "iid " << c.row.iid;
+    }
+    EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM Item"), "10");
+
+    // The refusals of the three steps: a key taken, a text too long for its
+    // column, a text bound to a number; none leaves a row, and the next add
+    // with the same bindings goes through.
+    ItemRow taken = {1, 11, "again", 1};
+    EXPECT_EQ(ErrorOf([&] { rs.AddFrom(&taken, sizeof taken, kItemBindings, 4); }), DAOERR_DUPLICATE_KEY);
+    ItemRow tooLong = {1, 30, "eightchr", 1};
+    EXPECT_EQ(ErrorOf([&] { rs.AddFrom(&tooLong, sizeof tooLong, kItemBindings, 4); }), DAOERR_FIELD_TOO_SMALL);
+    const DAORSETBINDING textIntoLong[] = {{0, dbBindLPSTRING, offsetof(ItemRow, szName), 16}};
+    EXPECT_EQ(ErrorOf([&] { rs.AddFrom(&tooLong, sizeof tooLong, textIntoLong, 1); }), DAOERR_TYPE_CONVERSION);
+    // A long text only into a Memo column, and not into one bound already.
+    EXPECT_EQ(ErrorOf([&] { rs.AddFrom(&tooLong, sizeof tooLong, kItemBindings, 4, 2, "x"); }), DAOERR_NOT_SUPPORTED);
+    const DAORSETBINDING memoBound[] = {{4, dbBindLPSTRING, offsetof(ItemRow, szName), 16}};
+    EXPECT_EQ(ErrorOf([&] { rs.AddFrom(&tooLong, sizeof tooLong, memoBound, 1, 4, "x"); }), DAOERR_INVALID_ARGUMENT);
+    EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM Item"), "10");
+    ItemRow next = {1, 31, "ok", 2};
+    rs.AddFrom(&next, sizeof next, kItemBindings, 4);
+    EXPECT_EQ(RawQuery(file, "SELECT szName || ':' || dwFlags FROM Item WHERE iid=31"), "ok:2");
+}
+
 TEST_F(DaoLayerTest, UpdateWritesOnlyTheColumnsSetAndRefusesDuplicateKeys)
 {
     CdbRecordset rs = db.OpenRecordset("Item");
