@@ -78,6 +78,17 @@ TOKENTYPE FindKeyword(std::string_view word)
 
 }  // namespace
 
+const char* TDXToken::Str() const
+{
+    if (type >= tokFirstKeyword && type <= tokLastKeyword)
+        return kKeywords[type - tokFirstKeyword];
+    if (type == tokColon)
+        return ":";
+    if (type == tokComma)
+        return ",";
+    return text.c_str();
+}
+
 void TDXToken::Reset()
 {
     type = tokError;
@@ -126,7 +137,6 @@ TOKENTYPE TDXDirective::GetToken(TDXToken& token, int lookup)
         if (c == '"' || c == '\'') {
             type = ReadQuoted(token);
         } else if (c == ',' || c == ':') {
-            token.text = c;
             ++position;
             type = c == ',' ? tokComma : tokColon;
         } else if (SceAsciiIsAlpha(c)) {
@@ -170,14 +180,17 @@ TOKENTYPE TDXDirective::ReadWord(TDXToken& token, int lookup)
     size_t end = position;
     while (end < line.size() && SceAsciiIsAlnum(line[end]))
         ++end;
-    std::string& text = token.text;
-    text.assign(line, position, end - position);
-    position = end;
+    const std::string_view word(line.data() + position, end - position);
     if (lookup) {
-        TOKENTYPE id = FindKeyword(text);
-        if (id != tokString)
+        const TOKENTYPE id = FindKeyword(word);
+        if (id != tokString) {
+            position = end;
             return id;
+        }
     }
+    std::string& text = token.text;
+    text.assign(word);
+    position = end;
     // Not a keyword: the word runs on to the end of the line or the next ","
     // or ":", with every run of blanks written as one blank.
     while (position < line.size() && line[position] != ',' && line[position] != ':') {

@@ -157,7 +157,9 @@ public:
     void Reset();
 
     TOKENTYPE Type() const { return type; }
-    const char* Str() const { return text.c_str(); }
+    // A keyword's text and that of ":" and "," are the format's own: the
+    // reader does not copy them.
+    const char* Str() const;
     ULONG32 Number() const { return number; }
 
 private:
