@@ -1151,8 +1151,9 @@ void CdbRecordset::AddFrom(const void* rowBuffer, long rowSize, const DAORSETBIN
         sqlite3_clear_bindings(stmt);
         dao::ThrowSqlite(conn.Handle(), rc, s.Table());
     }
-    // Every parameter is bound again by the next add: the bindings are
-    // not cleared.
+    // The bindings are not cleared: every write through an insert of these
+    // columns (the next add, or `Update`) binds each of its parameters
+    // again before its step, and nothing reads them in between.
     sqlite3_reset(stmt);
     s.lastModified.key[0] = written.value[0];
     s.lastModified.key[1] = written.value[1];
