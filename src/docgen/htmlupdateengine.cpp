@@ -320,12 +320,14 @@ int THTMLUpdateEngine::WorkerDrawsCharts() const
 
 int THTMLUpdateEngine::SkipsMember()
 {
-    if (workerNumber < 0)
+    if (workerNumber < 0 || classRecord.name.IsNull())
         return 0;
-    // A folder claimed by another process stays that process's: the class
-    // is not this worker's unless its name changes before its end.
-    const int owner = workers->OwnerOf(THTMLGenerator::FileSafeName(CreateTemplateName(classRecord.name)));
-    if (owner == TWebWorkers::kFree || owner == workerNumber)
+    // The folder's group is claimed at the class's first member, so that
+    // only the process that writes the class parses its members. A folder
+    // claimed by another process stays that process's: the class is not
+    // this worker's unless its name changes before its end.
+    const int owner = workers->Claim(THTMLGenerator::FileSafeName(CreateTemplateName(classRecord.name)), workerNumber);
+    if (owner == workerNumber)
         return 0;
     membersSkipped = 1;
     return 1;
