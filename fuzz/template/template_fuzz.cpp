@@ -7,14 +7,19 @@
 //   bit 0     the template is generated into a file (`GenerateFile`) over an
 //             existing target, else into a stream (`Generate`);
 //   bit 1     the engine is reset before the run (else the dictionary of the
-//             last run stays, as one generator's does).
+//             last run stays, as one generator's does);
+//   bit 2     the template is generated into a stream twice within one
+//             read-once run (the second time from the lines kept) by a reset
+//             engine, and twice outside a run by another reset engine.
 // No dialog answers %input, so it cancels.
 //
 // Promises: the generation answers 1 exactly when the engine holds no
 // failure, and the failure is one the generator knows; a failed
 // `GenerateFile` leaves the target as it was; no output line is longer than
-// an expansion may be. Points the seeds reach: a generation into a stream, one
-// into a file, a generation failing with a known failure, an include read.
+// an expansion may be; a template kept for a run expands as its reader does
+// (the same output, result, status, diagnostic and location). Points the
+// seeds reach: a generation into a stream, one into a file, a generation
+// failing with a known failure, an include read, a kept template expanded.
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -26,6 +31,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/dictionary.h"
+#include "platform/filecache.h"
 #include "support/fuzzsupport.h"
 #include "support/fuzzsystem.h"
 
@@ -36,11 +42,54 @@ constexpr const char* kOldTarget = "old target\n";
 
 TNewOptions theOptions;
 TNewEngine* theEngine = nullptr;
+// The engine that reads the template every time, beside one that keeps it.
+TNewEngine* theReadingEngine = nullptr;
 
 TFuzzPoint streamWritten("a template is generated into a stream");
 TFuzzPoint fileWritten("a template is generated into a file");
 TFuzzPoint failed("a generation fails with a failure the generator knows");
 TFuzzPoint included("an included file's line is written");
+TFuzzPoint keptExpanded("a template kept for a run is expanded again");
+
+// What one generation into a stream gave.
+struct TExpansion {
+    int ok = 0;
+    std::string output;
+    int status = 0;
+    std::string diagnostic;
+    std::string location;
+    bool operator==(const TExpansion&) const = default;
+};
+
+TExpansion Expand(TNewEngine& engine)
+{
+    TExpansion e;
+    engine.ClearError();
+    std::ostringstream out;
+    e.ok = engine.Generate("fuzz.tpl", out);
+    e.output = out.str();
+    e.status = engine.Status();
+    e.diagnostic = engine.DiagMsg() ? engine.DiagMsg() : "";
+    e.location = engine.LocMsg() ? engine.LocMsg() : "";
+    return e;
+}
+
+// Twice within a run and twice outside one, each pair from a reset engine.
+void ExpandKeptAndRead()
+{
+    FUZZ_CHECK(theEngine->Reset() && theReadingEngine->Reset(), "the engines reset");
+    TExpansion kept[2];
+    {
+        TReadOnceRun run;
+        kept[0] = Expand(*theEngine);
+        kept[1] = Expand(*theEngine);
+    }
+    const TExpansion first = Expand(*theReadingEngine);
+    const TExpansion second = Expand(*theReadingEngine);
+    FUZZ_CHECK(kept[0] == first, "a template read in a run expands as outside one");
+    FUZZ_CHECK(kept[1] == second, "a kept template expands as its reader does");
+    keptExpanded.ReachIf(kept[0].ok);
+}
 
 bool KnownFailure(int status)
 {
@@ -84,6 +133,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     theOptions.OverwriteExisting = Yes;
     theEngine = new TNewEngine(&system, &theOptions);
     FuzzSetUp(!theEngine->Error(), "the template engine starts");
+    theReadingEngine = new TNewEngine(&system, &theOptions);
+    FuzzSetUp(!theReadingEngine->Error(), "the second template engine starts");
     return 0;
 }
 
@@ -99,6 +150,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (char c : text + include)
         lines += c == '\n';
 
+    if (scene & 4) {
+        ExpandKeptAndRead();
+        return 0;
+    }
     TNewEngine& engine = *theEngine;
     engine.ClearError();
     if (scene & 2)

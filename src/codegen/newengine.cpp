@@ -21,6 +21,7 @@
 #include "model/buildtagexpr.h"
 #include "model/buildtagresult.h"
 #include "model/dictionary.h"
+#include "platform/filecache.h"
 
 namespace {
 
@@ -508,6 +509,11 @@ int TNewEngine::TreatLine(const char* line, std::ostream& out)
 
 int TNewEngine::Generate(TSourceReader& reader, std::ostream& out)
 {
+    return Generate(reader, out, nullptr, nullptr);
+}
+
+int TNewEngine::Generate(TSourceReader& reader, std::ostream& out, std::vector<TTemplateLine>* kept, TTemplateLine* end)
+{
     if (!CheckReset())
         return 0;
     // A failed generation leaves none of its scopes open: the next template
@@ -522,9 +528,18 @@ int TNewEngine::Generate(TSourceReader& reader, std::ostream& out)
         if (TReader* current = reader.GetCurrentReader())
             current->MarkLocation(this);
     };
+    auto here = [&](TTemplateLine& line) {
+        const TReader* current = reader.GetCurrentReader();
+        line.file = current != nullptr ? current->GetName() : "";
+        line.number = current != nullptr ? current->GetLineNum() : 0;
+    };
 
     char buffer[nSizeLineBuffer];
     while (reader.GetLine(buffer, sizeof buffer)) {
+        if (kept != nullptr) {
+            kept->push_back({buffer, {}, 0});
+            here(kept->back());
+        }
         if (!TreatLine(buffer, out)) {
             markLine();
             return fail();
@@ -535,12 +550,46 @@ int TNewEngine::Generate(TSourceReader& reader, std::ostream& out)
         return fail();
     }
     reader.ClearError();
+    if (end != nullptr)
+        here(*end);
     if (conditions.Depth() > depth) {
         SyntaxError(kUnclosedScope);
         markLine();
         return fail();
     }
     return 1;
+}
+
+int TNewEngine::Generate(const TKeptTemplate& kept, std::ostream& out)
+{
+    if (!CheckReset())
+        return 0;
+    const int depth = conditions.Depth();
+    auto fail = [&](const TTemplateLine& at) {
+        MarkLocation(at);
+        while (conditions.Depth() > depth)
+            conditions.Endif();
+        return 0;
+    };
+    for (const TTemplateLine& line : kept.lines) {
+        if (!TreatLine(line.text.c_str(), out))
+            return fail(line);
+    }
+    if (conditions.Depth() > depth) {
+        SyntaxError(kUnclosedScope);
+        return fail(kept.end);
+    }
+    return 1;
+}
+
+void TNewEngine::MarkLocation(const TTemplateLine& at)
+{
+    String text;
+    text << at.file.c_str() << "(" << static_cast<unsigned long>(at.number) << ")";
+    const char* inner = LocMsg();
+    if (inner && *inner)
+        text << ": " << inner;
+    LocMsg(text);
 }
 
 int TNewEngine::Generate(const char* templateName, std::ostream& out)
@@ -550,14 +599,33 @@ int TNewEngine::Generate(const char* templateName, std::ostream& out)
     if (system == nullptr)
         return Fail();
 
+    TTemplateCache* cache = system->GetTemplateCache();
+    TTemplateInfo info(templateName);
+    if (!cache->GetTemplateInfo(info))
+        return TheFailure(*cache);
     // Templates and their includes are searched in the options' template
     // path, the per-user folder (for the Windows directory) and the system
-    // directory.
+    // directory (the program's own, the same for the whole process).
+    std::string searchList;
+    if (!Options().TemplatePath.IsNull())
+        searchList = Options().TemplatePath.c_str();
+    TPathname userDir;
+    const bool withUserDir = SceGetUserDir(userDir, 0) != 0;
+    if (withUserDir)
+        searchList.append("\n").append(userDir.Path());
+    const unsigned long run = SceReadOnceRunNumber();
+    const std::string path = info.path.Path();
+    if (run != 0) {
+        for (const TKeptTemplate& kept : keptTemplates) {
+            if (kept.run == run && kept.path == path && kept.searchList == searchList)
+                return Generate(kept, out);
+        }
+    }
+
     std::vector<std::string> lists;
     if (!Options().TemplatePath.IsNull())
         lists.emplace_back(Options().TemplatePath.c_str());
-    TPathname userDir;
-    if (SceGetUserDir(userDir, 0))
+    if (withUserDir)
         lists.emplace_back(userDir.Path());
     TPathname systemDir;
     if (!system->GetSystemDir(systemDir))
@@ -568,19 +636,27 @@ int TNewEngine::Generate(const char* templateName, std::ostream& out)
         table.push_back(list.c_str());
     table.push_back(nullptr);
 
-    TTemplateCache* cache = system->GetTemplateCache();
-    TTemplateInfo info(templateName);
-    if (!cache->GetTemplateInfo(info))
-        return TheFailure(*cache);
     TSourceReader reader(nullptr, table.data());
     reader.SetIncludes(1);
     // A template is expanded for many files of a run: its text is read once.
     reader.SetCached(1);
-    if (!reader.Open(info.path.Path()))
+    if (!reader.Open(path.c_str()))
         return TheFailure(reader);
-    if (!Generate(reader, out))
+    TKeptTemplate kept;
+    const bool keep = run != 0;
+    if (!Generate(reader, out, keep ? &kept.lines : nullptr, keep ? &kept.end : nullptr))
         return 0;
-    return reader.Close() ? 1 : TheFailure(reader);
+    if (!reader.Close())
+        return TheFailure(reader);
+    if (keep) {
+        // The templates of an earlier run are read again.
+        std::erase_if(keptTemplates, [run](const TKeptTemplate& old) { return old.run != run; });
+        kept.run = run;
+        kept.path = path;
+        kept.searchList = std::move(searchList);
+        keptTemplates.push_back(std::move(kept));
+    }
+    return 1;
 }
 
 int TNewEngine::GenerateFile(const char* templateName, const char* outputFile)

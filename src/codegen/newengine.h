@@ -33,6 +33,8 @@
 
 #include <deque>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "codegen/newoptions.h"
 #include "kernel/esp.h"
@@ -137,7 +139,10 @@ public:
     int AddFileVariables(const char* path);
     void AddTimeVariables(LONG32 time);
 
-    // Generates the template of the catalogue named `templateName`.
+    // Generates the template of the catalogue named `templateName`. Within
+    // a read-once run (platform/filecache.h) the lines a template's reader
+    // gave are kept after its first whole generation and expanded again
+    // from memory, with the same locations on a failure.
     int Generate(const char* templateName, std::ostream& out);
     // Generates the lines of an open reader.
     int Generate(TSourceReader& reader, std::ostream& out);
@@ -150,6 +155,29 @@ protected:
     int MetaCommand(const char* line);
 
 private:
+    // A template line as its reader gave it, with the file and line number
+    // of its location.
+    struct TTemplateLine {
+        std::string text;
+        std::string file;
+        ULONG32 number = 0;
+    };
+    // The lines of a template read in one read-once run, for the search
+    // list they were read along; `end` is where its reader stood at the end.
+    struct TKeptTemplate {
+        unsigned long run = 0;
+        std::string path;
+        std::string searchList;
+        std::vector<TTemplateLine> lines;
+        TTemplateLine end;
+    };
+    // The lines of an open reader, each also added to `kept` when not null.
+    int Generate(TSourceReader& reader, std::ostream& out, std::vector<TTemplateLine>* kept, TTemplateLine* end);
+    // The kept lines, as `Generate` of their reader would expand them.
+    int Generate(const TKeptTemplate& kept, std::ostream& out);
+    // Marks this object's failure with a location (as a reader does).
+    void MarkLocation(const TTemplateLine& at);
+
     using TOKENTYPE = TNewLex::TOKENTYPE;
     using enum TNewLex::TOKENTYPE;
 
@@ -190,4 +218,6 @@ private:
     TNewOptions defaultOptions;
     // The failure of the last `Reset`; clear when it succeeded.
     ESP resetFailure;
+    // The templates of this run read so far (a handful: looked up in turn).
+    std::vector<TKeptTemplate> keptTemplates;
 };

@@ -270,6 +270,12 @@ int THTMLUpdateEngine::WriteClass()
         if (!options->updateWeb || !chart_helper::Running(options->nodeSize))
             GdPreload();
         if (workers != nullptr) {
+            // The run's pages are put in place after every worker's: a page
+            // of a class handed over comes after the worker's pages of its
+            // group, as it comes after them in the stream. So the batch
+            // holds them until the workers' pages are in place, however
+            // many they are (a share of the web).
+            batchLimit = batch.SetLimit(0);
             workers->Go();
             flushAhead = std::make_unique<TFlushAhead>(options->webDirectory.C_Str());
         }
@@ -320,12 +326,17 @@ int THTMLUpdateEngine::WorkerDrawsCharts() const
 
 int THTMLUpdateEngine::SkipsMember()
 {
-    if (workerNumber < 0)
+    if (workers == nullptr || classRecord.name.IsNull())
         return 0;
-    // A folder claimed by another process stays that process's: the class
-    // is not this worker's unless its name changes before its end.
-    const int owner = workers->OwnerOf(THTMLGenerator::FileSafeName(CreateTemplateName(classRecord.name)));
-    if (owner == TWebWorkers::kFree || owner == workerNumber)
+    // The folder's group is claimed at the class's first member, so that
+    // only the process that writes the class parses its members, and the
+    // run's process, which parses every class, takes its share as soon as
+    // the workers do. A folder claimed by another process stays that
+    // process's: the class is not this worker's unless its name changes
+    // before its end.
+    const int self = workerNumber >= 0 ? workerNumber : TWebWorkers::kRunProcess;
+    const int owner = workers->Claim(THTMLGenerator::FileSafeName(CreateTemplateName(classRecord.name)), self);
+    if (owner == self || workerNumber < 0)
         return 0;
     membersSkipped = 1;
     return 1;
@@ -366,17 +377,13 @@ int THTMLUpdateEngine::WriteWorkerClass(long index)
     // later class of the folder's group, while the worker goes on with the
     // rest of its share. So is a class whose members were passed over: its
     // name changed after them (a template parameter of the class after its
-    // members), and the folder it took is the worker's. The worker's pages
-    // so far are put in place first, so that the run's pages of the group
-    // come after them, as they come after them in the stream.
+    // members), and the folder it took is the worker's. The run's process
+    // puts its pages in place after the worker's, so that its pages of the
+    // group come after them, as they come after them in the stream.
     const int handedBefore = workers->OwnerOf(folder) == TWebWorkers::kRunProcess;
     if (handedBefore || membersSkipped || !pageWriter.WriteClassPage(classRecord)) {
         ResetClass();
         pageWriter.ClearError();
-        if (!handedBefore && !batch.Commit()) {
-            failed = 1;
-            return TheFailure(batch);
-        }
         workers->HandOver(folder, index);
         return 1;
     }
@@ -442,7 +449,9 @@ int THTMLUpdateEngine::EndOfUpdate()
         if (GetState() != StateIdle || failed || firstClass || StatIsCanceled())
             workers->StopAll();
         ESP failure;
-        if (!workers->AwaitPages(failure)) {
+        const int pagesInPlace = workers->AwaitPages(failure);
+        batch.SetLimit(batchLimit);
+        if (!pagesInPlace) {
             ESP later;
             workers->StopAll();
             workers->Finish(later);

@@ -21,7 +21,8 @@
 // failure shown to the user, when the engine ends). One flush for the
 // classes, not one per class, is what keeps a large web at the speed of the
 // disk; the batch's own file bound (`TAtomicBatch`) commits early in a web
-// larger than it. To the writers a pending file is there already
+// larger than it (in a run with workers, only once their pages are in place:
+// the run's own pages, a share of the web, wait for them). To the writers a pending file is there already
 // (`TPathname::Exists`). A file that cannot be put in place is a failure
 // shown as the set-up's or the lists' writer's failures are.
 //
@@ -135,7 +136,8 @@ public:
     int Static(int on) override;
     int StaticInitializer(TTextBlock& text) override;
     int TemplateParm(const char* text, const char* lineComment, const char* buildTag) override;
-    // A worker passes over the members of a class whose folder another
+    // With workers, a class's folder group is claimed at its first member;
+    // a worker passes over the members of a class whose folder another
     // process has claimed: it writes no page of that class.
     int SkipsMember() override;
 
@@ -207,6 +209,8 @@ private:
     // First of the members: it is the thread's batch before any writer
     // starts and commits after every writer has closed its files.
     TOutputBatch batch;
+    // The batch's own bound of files, set aside while the workers write.
+    std::size_t batchLimit = TAtomicBatch::kDefaultLimit;
     int failed = 0;
     int statusShown = 0;
     int firstClass = 1;

@@ -125,7 +125,8 @@ public:
     // it needs the user, or its group was handed over before. The worker
     // stays the group's owner to the other processes, writes no more of it
     // and hands over each later class of it, and goes on with the rest of
-    // its share. The worker's pages of the group must be in place by then.
+    // its share. The run's process puts its own pages in place after every
+    // worker's.
     void HandOver(const String& folder, long index);
     // The pages of the share are in place.
     void PagesInPlace();

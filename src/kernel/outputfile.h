@@ -198,6 +198,9 @@ public:
     // The commits leave a target that holds the bytes of its new file as it
     // is, its time too (`TAtomicBatch::KeepUnchangedFiles`).
     void KeepUnchangedFiles() { batch.KeepUnchangedFiles(); }
+    // The bound of files before a commit happens by itself, and the bound
+    // before (`TAtomicBatch::SetLimit`).
+    std::size_t SetLimit(std::size_t files) { return batch.SetLimit(files); }
 
 private:
     TAtomicBatch batch;

@@ -266,6 +266,19 @@ public:
     // and stops being the current batch.
     ~TAtomicBatch();
 
+    // The files handed over from now on before a commit happens by itself;
+    // 0: no bound, the batch commits only when told to or when it ends. A
+    // batch that joined another sets the bound of the one that holds its
+    // files. Answers the bound before (as given to a later call).
+    std::size_t SetLimit(std::size_t files)
+    {
+        if (outer != nullptr)
+            return outer->SetLimit(files);
+        const std::size_t before = limit == SIZE_MAX ? 0 : limit;
+        limit = files > 0 ? files : SIZE_MAX;
+        return before;
+    }
+
     // The batch that the thread's writers hand their files to; null outside
     // a batch.
     static TAtomicBatch* Current();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/dictionary.h"
+#include "platform/filecache.h"
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
@@ -346,6 +348,62 @@ TEST_F(NewEngineTest, IncludedFilesAreFoundAlongTheTemplatePath)
     Run(engine, "x\n@missing.inc\n", &ok);
     EXPECT_EQ(ok, 0);
     EXPECT_EQ(engine.Status(), ESP_CANT_OPEN_INCLUDE);
+}
+
+// Within a read-once run a template is read once and expanded again from
+// the lines kept: each expansion sees the dictionary of its time, a failure
+// is located at its own line (in an included file too) as a read through
+// the reader locates it, and the next run reads the template again.
+TEST_F(NewEngineTest, ATemplateKeptForARunExpandsAndLocatesAsItsReaderDoes)
+{
+    fs::create_directories(sys.At("lib"));
+    std::ofstream(sys.At("lib/count.inc")) << "%if $(n) > 1\nmany $(n)\n%else\nfew $(n)\n%endif\n";
+    options.TemplatePath = sys.At("lib").c_str();
+    const std::string path = Template("kept.tpl", "head\n@count.inc\ntail $(n)\n");
+    struct Case {
+        const char* n;
+        int ok;
+        const char* output;
+        const char* location;  // file and line of the failure, or null
+    };
+    const Case cases[] = {
+        {"3", 1, "head\nmany 3\ntail 3\n", nullptr},
+        {"1", 1, "head\nfew 1\ntail 1\n", nullptr},
+        {"$(nowhere_zrvn)", 0, "head\n", "lib/count.inc(1)"},
+        {"2", 1, "head\nmany 2\ntail 2\n", nullptr},
+    };
+    // The same engine, each case once outside a run (read through the
+    // reader every time) and twice inside one (the second from the lines
+    // kept): the three agree.
+    TNewEngine engine(system, &options);
+    auto expand = [&](const Case& c, int& ok) {
+        engine.ClearError();
+        engine.GetGenDictionary()->Add("n", c.n);
+        std::ostringstream out;
+        ok = engine.Generate("kept.tpl", out);
+        return out.str();
+    };
+    for (int inRun = 0; inRun < 2; ++inRun) {
+        std::unique_ptr<TReadOnceRun> run(inRun ? new TReadOnceRun : nullptr);
+        for (int round = 0; round < 1 + inRun; ++round) {
+            for (const Case& c : cases) {
+                int ok = -1;
+                EXPECT_EQ(expand(c, ok), c.output) << c.n << " run " << inRun << " round " << round;
+                EXPECT_EQ(ok, c.ok) << c.n;
+                if (c.location != nullptr) {
+                    const std::string where = sys.At(c.location);
+                    EXPECT_EQ(std::string(engine.LocMsg() ? engine.LocMsg() : "").rfind(where, 0), 0u)
+                        << c.n << ": " << (engine.LocMsg() ? engine.LocMsg() : "");
+                }
+            }
+        }
+    }
+    // A new run reads the changed template.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "changed $(n)\n";
+    TReadOnceRun run;
+    int ok = 0;
+    EXPECT_EQ(expand(cases[0], ok), "changed 3\n");
+    EXPECT_EQ(ok, 1);
 }
 
 TEST_F(NewEngineTest, UnknownTemplateName)

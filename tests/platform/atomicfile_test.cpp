@@ -647,6 +647,25 @@ TEST_F(AtomicFileTest, ABatchCommitsByItselfAtItsLimit)
     EXPECT_EQ(batch.PendingCount(), 1u);
 }
 
+// A bound lifted (0) holds every file until the batch is told to commit; the
+// bound given back takes effect again at the next file. A joined batch sets
+// the bound of the batch that holds its files.
+TEST_F(AtomicFileTest, ABatchWhoseLimitIsLiftedHoldsItsFilesUntilTheBoundIsBack)
+{
+    TAtomicBatch outer(2);
+    TAtomicBatch inner;
+    EXPECT_EQ(inner.SetLimit(0), 2u);
+    for (const char* name : {"1.txt", "2.txt", "3.txt"})
+        ASSERT_TRUE(BatchWrite(inner, At(name), name));
+    EXPECT_EQ(outer.PendingCount(), 3u);
+    EXPECT_FALSE(fs::exists(At("1.txt")));
+    EXPECT_EQ(inner.SetLimit(2), 0u);
+    ASSERT_TRUE(BatchWrite(inner, At("4.txt"), "4.txt"));
+    EXPECT_EQ(outer.PendingCount(), 0u);
+    for (const char* name : {"1.txt", "2.txt", "3.txt", "4.txt"})
+        EXPECT_EQ(Read(At(name)), name);
+}
+
 TEST_F(AtomicFileTest, ABatchRemembersTheFoldersItsWritersNotedUntilItEnds)
 {
     const std::string folder = At("pages");
