@@ -307,6 +307,7 @@ TTargetState SceLookAtTarget(const std::string& path)
         state.target = path;
         return state;
     }
+    TAtomicBatch::LookedAt(path);
     state.target = FollowLinks(path, state.st, state.found);
     if (!state.found)
         state.st = {};
@@ -328,6 +329,7 @@ bool TAtomicFile::Open(const char* path, TmpNameRule rule, const TTargetState* k
         target = path;
         targetState = {};
     } else {
+        TAtomicBatch::LookedAt(path);
         bool found = false;
         target = FollowLinks(path, targetState, found);
         if (!found)
@@ -719,6 +721,12 @@ bool TAtomicBatch::KnownMissing(const std::string& path)
         return false;
     owner->keptMissing.insert(path);
     return true;
+}
+
+void TAtomicBatch::LookedAt(const std::string& path)
+{
+    if (currentBatch != nullptr)
+        currentBatch->Owner()->keptMissing.erase(path);
 }
 
 bool TAtomicBatch::InMadeFolder(const std::string& path)

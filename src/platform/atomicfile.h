@@ -301,6 +301,9 @@ public:
     // it still is. False outside a batch, and when the folder could not be
     // read.
     static bool KnownMissing(const std::string& path);
+    // A look at `path` in the file system since: the last look decides how
+    // its file is put in place.
+    static void LookedAt(const std::string& path);
     // Looks at targets of one folder, one by one, before its names are read.
     static constexpr int kLooksBeforeListing = 3;
     // True when `path` is in a folder that the current batch made and has not

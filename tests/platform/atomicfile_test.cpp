@@ -760,6 +760,11 @@ TEST_F(AtomicFileTest, ABatchFindsMissingTargetsInTheNamesOfTheirFolderAndNeverR
     ASSERT_TRUE(LookAndWrite(batch, At("late.txt"), "ours\n"));
     ASSERT_TRUE(LookAndWrite(batch, At("old.txt"), "old, rewritten\n"));
     Write(At("late.txt"), "someone else's\n");
+    // A writer that looks at the file system after the names were read
+    // replaces what it found there.
+    EXPECT_TRUE(TAtomicBatch::KnownMissing(At("seen.txt")));
+    Write(At("seen.txt"), "seen\n");
+    ASSERT_TRUE(BatchWrite(batch, At("seen.txt"), "seen, rewritten\n"));
 
     EXPECT_FALSE(batch.Commit());
     ASSERT_EQ(batch.Failures().size(), 1u);
@@ -769,7 +774,8 @@ TEST_F(AtomicFileTest, ABatchFindsMissingTargetsInTheNamesOfTheirFolderAndNeverR
     EXPECT_EQ(Read(At("late.txt")), "someone else's\n");
     EXPECT_EQ(Read(At("new.txt")), "new\n");
     EXPECT_EQ(Read(At("old.txt")), "old, rewritten\n");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"late.txt", "new.txt", "old.txt"}));
+    EXPECT_EQ(Read(At("seen.txt")), "seen, rewritten\n");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"late.txt", "new.txt", "old.txt", "seen.txt"}));
 
     // The commit forgot the names: the folder is read again, with the files
     // it put in place.
