@@ -52,9 +52,11 @@ TCppEngine::~TCppEngine()
 
 int TCppEngine::Run(TClassRefList* list)
 {
-    // The run's settings and templates are read once, its files made
-    // durable together.
+    // The run's settings and templates are read once, so is the current
+    // directory that its relative file names start from, and its files are
+    // made durable together.
     TReadOnceRun readOnce;
+    TWorkingFolder workingFolder;
     TOutputBatch batch;
     int result = TAbsEngine::Run(list);
     if (!batch.Commit() && result)

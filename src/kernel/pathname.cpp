@@ -38,13 +38,24 @@ std::size_t TextLength(const char* s)
     return s ? std::strlen(s) : 0;
 }
 
-// The current directory, or an empty text when it cannot be read.
-String CurrentDir()
+// The current directory as the system tells it, or an empty text when it
+// cannot be read.
+String ReadCurrentDir()
 {
     std::vector<char> buf(SCE_MAX_PATH + 1);
     if (!getcwd(buf.data(), buf.size()))
         return String();
     return String(buf.data());
+}
+
+thread_local TWorkingFolder* heldFolder = nullptr;
+
+// The current directory: the thread's held one, else read.
+String CurrentDir()
+{
+    if (const String* held = TWorkingFolder::Held())
+        return *held;
+    return ReadCurrentDir();
 }
 
 // The text as `Normalize` leaves it. Every function that reads the parts of
@@ -570,7 +581,32 @@ int SceChangeDir(const char* path)
 {
     if (!path || !*path)
         return 1;
-    return chdir(path) == 0;
+    if (chdir(path) != 0)
+        return 0;
+    // Every hold of the thread, as each answers once the ones inside it end.
+    for (TWorkingFolder* held = heldFolder; held != nullptr; held = held->before)
+        held->Refresh();
+    return 1;
+}
+
+TWorkingFolder::TWorkingFolder() : folder(ReadCurrentDir()), before(heldFolder)
+{
+    heldFolder = this;
+}
+
+TWorkingFolder::~TWorkingFolder()
+{
+    heldFolder = before;
+}
+
+const String* TWorkingFolder::Held()
+{
+    return heldFolder != nullptr && heldFolder->folder.Len() > 0 ? &heldFolder->folder : nullptr;
+}
+
+void TWorkingFolder::Refresh()
+{
+    folder = ReadCurrentDir();
 }
 
 namespace {

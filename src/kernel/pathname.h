@@ -166,7 +166,34 @@ int SceGetDisk();
 // Drives do not exist: does nothing.
 void SceSetDisk(int drive);
 // Changes the current directory; the empty text is success. 1 or 0, no status.
+// A working folder held on the thread (`TWorkingFolder`) changes with it.
 int SceChangeDir(const char* path);
+
+// While one lives on the thread, the current directory that `Fullpath` puts
+// before a relative path and `GetDir` answers is the one read when it was
+// made (or by the last `SceChangeDir` since), not read again for every path:
+// a run that names many files relative to the current directory asks for it
+// once. Only for runs that change the directory through `SceChangeDir`, if at
+// all. Holds nest; the innermost answers.
+class TWorkingFolder {
+public:
+    TWorkingFolder();
+    TWorkingFolder(const TWorkingFolder&) = delete;
+    TWorkingFolder& operator=(const TWorkingFolder&) = delete;
+    ~TWorkingFolder();
+
+    // The held folder of the thread; null when none is held or it could not
+    // be read (every path then reads it again).
+    static const String* Held();
+
+private:
+    friend int SceChangeDir(const char* path);
+    // Reads the folder again (after a change of the current directory).
+    void Refresh();
+
+    String folder;
+    TWorkingFolder* before;
+};
 // Creates the directory and every missing parent (mode 0777 less the umask).
 // An existing directory is failure, as callers test for existence first.
 int SceRecursiveMakeDir(const char* path);

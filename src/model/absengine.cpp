@@ -54,6 +54,7 @@ int TAbsEngine::RunClasses(TClassRefList* list)
     TESPOptions* options = system.GetESPOptions(0);
     options->BeginBatch();
     InitClassIteration(list);
+    int classesRead = 0;
     while (!IsCanceled()) {
         // Begun before the row is locked, the snapshot takes its state at the
         // class row's read, which comes after the lock.
@@ -65,7 +66,13 @@ int TAbsEngine::RunClasses(TClassRefList* list)
         // snapshot (`TDatabaseUser`): it then begins again here, still under
         // the lock.
         int ok = VerifyLockStatus() && BeginClassRead() && ProcessClass();
-        EndClassRead();
+        // The snapshot goes on into the next classes of its batch (each
+        // row's lock brings it up to date) and ends with the batch, so that
+        // it never holds the repository's log back for long.
+        if (++classesRead == kClassesPerRead) {
+            EndClassRead();
+            classesRead = 0;
+        }
         TZorvaneDatabaseTable& table = ClassTable();
         if (!table.UnlockRecord())
             table.ClearError();
@@ -80,6 +87,7 @@ int TAbsEngine::RunClasses(TClassRefList* list)
         if (!ok && !GoOnAfterFailure())
             break;
     }
+    EndClassRead();
     options->EndBatch();
     if (!Error())
         AfterProcessing();

@@ -81,10 +81,12 @@ protected:
     virtual int Ready() { return 1; }
     // 1 when every read of a class, its row's included, is to see one state
     // of the repository (`TZorvaneDatabase::BeginRead`): `Run` then reads
-    // each class in one snapshot that begins under the class row's lock and
-    // ends before the row is released, so a class is never read from a state
-    // older than its lock. No snapshot spans two classes.
+    // the classes in snapshots of up to `kClassesPerRead` classes each. A
+    // snapshot begins before the first class row's lock, and the repository
+    // begins it again at a later row's lock when another user has written
+    // since, so a class is never read from a state older than its lock.
     virtual int ReadsClassInOneState() { return 0; }
+    static constexpr int kClassesPerRead = 64;
 
     TAbsOptions* pOptions;
     int nNumStatusLines = 2;

@@ -231,7 +231,11 @@ public:
     }
     // The reads until `EndRead` see one state of the repository, the one of
     // the first of them, which lets a repository serve them at less cost;
-    // others may still write. The default does nothing.
+    // others may still write. A class row locked meanwhile
+    // (`LoadClassLocked`) is read as the repository holds it under the lock:
+    // the state moves on to it when another user has written since, so one
+    // snapshot may serve many classes locked one after another. The default
+    // does nothing.
     virtual int BeginRead() { return 1; }
     virtual void EndRead() {}
     // Locks the class row `cid` on the Class table and reads it into the

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <system_error>
 #include <unordered_set>
 
@@ -302,10 +303,11 @@ TAtomicFile::~TAtomicFile()
 TTargetState SceLookAtTarget(const std::string& path)
 {
     TTargetState state;
-    if (TAtomicBatch::InMadeFolder(path)) {
+    if (TAtomicBatch::InMadeFolder(path) || TAtomicBatch::KnownMissing(path)) {
         state.target = path;
         return state;
     }
+    TAtomicBatch::LookedAt(path);
     state.target = FollowLinks(path, state.st, state.found);
     if (!state.found)
         state.st = {};
@@ -327,6 +329,7 @@ bool TAtomicFile::Open(const char* path, TmpNameRule rule, const TTargetState* k
         target = path;
         targetState = {};
     } else {
+        TAtomicBatch::LookedAt(path);
         bool found = false;
         target = FollowLinks(path, targetState, found);
         if (!found)
@@ -691,6 +694,41 @@ void TAtomicBatch::NoteMadeFolder(const char* folder)
         currentBatch->Owner()->madeFolders.insert(folder);
 }
 
+bool TAtomicBatch::KnownMissing(const std::string& path)
+{
+    if (currentBatch == nullptr || path.empty() || path.back() == '/')
+        return false;
+    TAtomicBatch* owner = currentBatch->Owner();
+    if (owner->byPath.count(path) != 0)
+        return false;
+    const std::string folder = SceFolderOf(path);
+    Listing& listing = owner->listings[folder];
+    if (!listing.read) {
+        if (++listing.looks < kLooksBeforeListing)
+            return false;
+        DIR* names = ::opendir(folder.empty() ? "." : folder.c_str());
+        if (names == nullptr) {
+            listing.looks = std::numeric_limits<int>::min();  // not tried again
+            return false;
+        }
+        while (const dirent* e = ::readdir(names))
+            listing.names.emplace(e->d_name);
+        ::closedir(names);
+        listing.read = true;
+    }
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (listing.names.count(name) != 0)
+        return false;
+    owner->keptMissing.insert(path);
+    return true;
+}
+
+void TAtomicBatch::LookedAt(const std::string& path)
+{
+    if (currentBatch != nullptr)
+        currentBatch->Owner()->keptMissing.erase(path);
+}
+
 bool TAtomicBatch::InMadeFolder(const std::string& path)
 {
     if (currentBatch == nullptr)
@@ -962,10 +1000,31 @@ bool TAtomicBatch::PutFolderInPlace(const std::string& folder, const Pending& ma
     return false;
 }
 
+bool TAtomicBatch::PutInPlace(const Entry& entry) const
+{
+    if (keptMissing.count(entry.target) != 0) {
+        if (::renameat2(AT_FDCWD, entry.tmpPath.c_str(), AT_FDCWD, entry.target.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        // A file system that cannot refuse to replace renames as before.
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+    }
+    return ::rename(entry.tmpPath.c_str(), entry.target.c_str()) == 0;
+}
+
 bool TAtomicBatch::Commit()
 {
     if (outer != nullptr)
         return true;
+    // The names read of the folders: the renames below change them.
+    struct Forget {
+        TAtomicBatch* batch;
+        ~Forget()
+        {
+            batch->listings.clear();
+            batch->keptMissing.clear();
+        }
+    } forget{this};
     std::vector<Entry> all;
     all.swap(pending);
     byPath.clear();
@@ -1049,7 +1108,7 @@ bool TAtomicBatch::Commit()
             folders.push_back(made.first);
     }
     for (const Entry& entry : files) {
-        if (::rename(entry.tmpPath.c_str(), entry.target.c_str()) != 0) {
+        if (!PutInPlace(entry)) {
             const int error = errno;
             ::unlink(entry.tmpPath.c_str());
             failures.push_back(Failed{entry.target, entry.tmpPath, TAtomicFile::kRename, error});

@@ -30,6 +30,16 @@
 // remembers the folders that its writers found or made (`KnowsFolder`), so
 // that a run looks for each folder once, not once per file.
 //
+// A run that writes many files into a folder that is there already asks the
+// file system about each target once, to find it missing; a batch reads the
+// names of such a folder once instead, after a few looks into it, and
+// answers from them that a target it does not name is missing
+// (`KnownMissing`). Such a target is put in place only while it is still
+// missing (renameat2(2) with RENAME_NOREPLACE): a file made under its name
+// since the folder was read, which no writer was asked about, fails the
+// commit of its new file (kRename, EEXIST) and stays as it is. The names read
+// are forgotten at each commit, whose renames change them.
+//
 // A folder that a batch makes (`MakeFolder`) waits under a temporary name,
 // the folder's own followed by "._$$", and its files are written into it
 // under their own names: the commit makes them durable with the rest and
@@ -297,6 +307,18 @@ public:
     // look at it asks the file system nothing (its files are told apart by
     // `IsPending`). Nothing outside a batch.
     static void NoteMadeFolder(const char* folder);
+    // True when the current batch has read the names of `path`'s folder since
+    // its last commit (it does so at the `kLooksBeforeListing`th look into
+    // the folder) and `path`'s name is not among them, nor pending: the
+    // target is missing, and the batch puts its new file in place only while
+    // it still is. False outside a batch, and when the folder could not be
+    // read.
+    static bool KnownMissing(const std::string& path);
+    // A look at `path` in the file system since: the last look decides how
+    // its file is put in place.
+    static void LookedAt(const std::string& path);
+    // Looks at targets of one folder, one by one, before its names are read.
+    static constexpr int kLooksBeforeListing = 3;
     // True when `path` is in a folder that the current batch made and has not
     // committed anything into yet: the target is missing.
     static bool InMadeFolder(const std::string& path);
@@ -362,6 +384,9 @@ private:
     // a folder of that name one by one (those that could not are in
     // `failures`).
     bool PutFolderInPlace(const std::string& folder, const Pending& pending, const std::vector<Entry>& files);
+    // Renames a file over its target (only while the target is missing when
+    // `KnownMissing` said so); false with errno.
+    bool PutInPlace(const Entry& entry) const;
     TAtomicBatch* Owner() { return outer != nullptr ? outer : this; }
     // Takes over the file of `Add` or `AddInFolder`.
     void Enter(Entry added);
@@ -391,6 +416,15 @@ private:
     std::unordered_map<std::string, Pending> pendingFolders;  // of the owner: folder -> its temporary
     std::string writableFolder;                               // the folder last found to take new files
     std::unordered_map<std::string, bool> modeFolders;        // folder -> FolderKeepsModes
+    // A folder looked into for missing targets, and the names it held when
+    // read (of the owner, till its next commit).
+    struct Listing {
+        int looks = 0;
+        bool read = false;  // `names` holds the folder's names
+        std::unordered_set<std::string> names;
+    };
+    std::unordered_map<std::string, Listing> listings;
+    std::unordered_set<std::string> keptMissing;  // targets `KnownMissing` answered for
     std::vector<Failed> failures;
 };
 

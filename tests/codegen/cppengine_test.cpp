@@ -289,6 +289,40 @@ TEST_F(CppEngineTest, AFileWrittenByAnotherClassOfTheRunIsAskedAboutAsAWarning)
     }
 }
 
+// A run over many classes of one folder finds their files there as a run
+// over one class does: a file written by hand that a later class would
+// replace is refused (and the run, at the error level that stops, ends
+// there), the classes before it written.
+TEST_F(CppEngineTest, AFileByHandAmongManyNewOnesOfAFolderIsFound)
+{
+    options.ModifiedOnly = 0;
+    options.OverwriteModified = No;
+    const int count = 6;
+    TClassRefList all;
+    for (int n = 1; n <= count; ++n) {
+        const std::string name = "C" + std::to_string(n), base = "c" + std::to_string(n);
+        ASSERT_NE(
+            gen.AddClass(static_cast<ULONG32>(10 + n), name.c_str(), (base + ".h").c_str(), (base + ".cpp").c_str())
+                .cid,
+            0u);
+        all.Add(("+" + name + "@" + std::to_string(10 + n)).c_str());
+    }
+    gen.WriteFile("c5.h", "// mine\n");
+    TCppEngine engine(&gen.Db(), &options, nullptr, 0);
+    engine.SetClock([this] { return now; });
+    EXPECT_EQ(engine.Run(&all), 0);
+    EXPECT_EQ(engine.Status(), ESP_OUTPUT_EXISTS);
+    EXPECT_EQ(gen.ReadFile("c5.h"), "// mine\n");
+    for (const char* file : {"c5.cpp", "c6.h", "c6.cpp"})
+        EXPECT_FALSE(TPathname(gen.At(file).c_str()).Exists()) << file;
+    for (int n : {1, 2, 3, 4}) {
+        SCOPED_TRACE(n);
+        const std::string base = "c" + std::to_string(n);
+        EXPECT_EQ(TFileIdentInfo(gen.At(base + ".h").c_str()).GetType(), TFileIdentInfo::kHeader);
+        EXPECT_EQ(TFileIdentInfo(gen.At(base + ".cpp").c_str()).GetType(), TFileIdentInfo::kSource);
+    }
+}
+
 TEST_F(CppOverwrite, ModifiedOnlyLeavesNewerFilesAlone)
 {
     options.GenSource = 1;

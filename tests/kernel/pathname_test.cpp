@@ -589,6 +589,44 @@ TEST_F(PathnameTest, ChangingDirectories)
     EXPECT_EQ(SceGetDisk(), SCE_ROOT_DISK);
 }
 
+// A held working folder is read once: a relative path is made absolute
+// against it even after the process moved without telling it, a move
+// through `SceChangeDir` changes every hold, and once the holds end the
+// current directory is read again.
+TEST_F(PathnameTest, AHeldWorkingFolderIsTheOneReadWhenItWasMadeOrChangedSince)
+{
+    fs::create_directories(At("a"));
+    fs::create_directories(At("b"));
+    const auto fullOf = [](const char* relative) {
+        TPathname path(relative);
+        EXPECT_EQ(path.Fullpath(), 1);
+        return std::string(path.Path());
+    };
+    EXPECT_EQ(TWorkingFolder::Held(), nullptr);
+    {
+        TWorkingFolder outer;
+        ASSERT_NE(TWorkingFolder::Held(), nullptr);
+        EXPECT_EQ(std::string(*TWorkingFolder::Held()), root.string());
+        ASSERT_EQ(::chdir(At("a").c_str()), 0);  // not through the suite: not seen
+        EXPECT_EQ(fullOf("x.h"), At("x.h"));
+        TPathname here;
+        ASSERT_EQ(here.GetDir(), 1);
+        EXPECT_EQ(std::string(here.Path()), root.string());
+        {
+            TWorkingFolder inner;  // made after the move: it sees it
+            EXPECT_EQ(fullOf("x.h"), At("a/x.h"));
+            ASSERT_EQ(SceChangeDir(At("b").c_str()), 1);
+            EXPECT_EQ(fullOf("../x.h"), At("x.h"));
+            EXPECT_EQ(fullOf("x.h"), At("b/x.h"));
+        }
+        // The move through the suite changed the outer hold too.
+        EXPECT_EQ(fullOf("x.h"), At("b/x.h"));
+        ASSERT_EQ(::chdir(At("a").c_str()), 0);
+    }
+    EXPECT_EQ(TWorkingFolder::Held(), nullptr);
+    EXPECT_EQ(fullOf("x.h"), At("a/x.h"));
+}
+
 TEST_F(PathnameTest, UserDirectory)
 {
     TEnvOverride xdg("XDG_CONFIG_HOME"), home("HOME");

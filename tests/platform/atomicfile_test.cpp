@@ -750,6 +750,62 @@ TEST_F(AtomicFileTest, ABatchOverMoreFoldersThanItFlushesOneByOnePutsEveryFileIn
     }
 }
 
+// Writes `text` for `target` into the batch as a writer that looked at the
+// target first does: the open takes the look over.
+bool LookAndWrite(TAtomicBatch& batch, const std::string& target, const std::string& text)
+{
+    const TTargetState look = SceLookAtTarget(target);
+    TAtomicFile file;
+    return file.Open(target.c_str(), &SceTmpNameBeside, &look) && file.Write(text.data(), text.size()) &&
+           file.Commit(0, &batch) == TAtomicFile::kNone;
+}
+
+// After a few looks into a folder a batch reads its names once and answers
+// from them; a file made under a name it answered missing for is never
+// replaced, and after the commit the names are read anew.
+TEST_F(AtomicFileTest, ABatchFindsMissingTargetsInTheNamesOfTheirFolderAndNeverReplacesOneMadeSince)
+{
+    Write(At("old.txt"), "old\n");
+    EXPECT_FALSE(TAtomicBatch::KnownMissing(At("new.txt")));  // outside a batch
+    TAtomicBatch batch;
+    for (int look = 1; look < TAtomicBatch::kLooksBeforeListing; ++look)
+        EXPECT_FALSE(TAtomicBatch::KnownMissing(At("first" + std::to_string(look) + ".txt")));
+    EXPECT_TRUE(TAtomicBatch::KnownMissing(At("new.txt")));
+    EXPECT_FALSE(TAtomicBatch::KnownMissing(At("old.txt")));
+    EXPECT_FALSE(SceLookAtTarget(At("new.txt")).found);
+    EXPECT_TRUE(SceLookAtTarget(At("old.txt")).found);
+    ASSERT_TRUE(LookAndWrite(batch, At("new.txt"), "new\n"));
+    EXPECT_FALSE(TAtomicBatch::KnownMissing(At("new.txt")));  // pending: there to the batch
+    ASSERT_TRUE(LookAndWrite(batch, At("late.txt"), "ours\n"));
+    ASSERT_TRUE(LookAndWrite(batch, At("old.txt"), "old, rewritten\n"));
+    Write(At("late.txt"), "someone else's\n");
+    // A writer that looks at the file system after the names were read
+    // replaces what it found there.
+    EXPECT_TRUE(TAtomicBatch::KnownMissing(At("seen.txt")));
+    Write(At("seen.txt"), "seen\n");
+    ASSERT_TRUE(BatchWrite(batch, At("seen.txt"), "seen, rewritten\n"));
+
+    EXPECT_FALSE(batch.Commit());
+    ASSERT_EQ(batch.Failures().size(), 1u);
+    EXPECT_EQ(batch.Failures()[0].target, At("late.txt"));
+    EXPECT_EQ(batch.Failures()[0].failure, TAtomicFile::kRename);
+    EXPECT_EQ(batch.Failures()[0].error, EEXIST);
+    EXPECT_EQ(Read(At("late.txt")), "someone else's\n");
+    EXPECT_EQ(Read(At("new.txt")), "new\n");
+    EXPECT_EQ(Read(At("old.txt")), "old, rewritten\n");
+    EXPECT_EQ(Read(At("seen.txt")), "seen, rewritten\n");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"late.txt", "new.txt", "old.txt", "seen.txt"}));
+
+    // The commit forgot the names: the folder is read again, with the files
+    // it put in place.
+    for (int look = 0; look <= TAtomicBatch::kLooksBeforeListing; ++look)
+        EXPECT_FALSE(TAtomicBatch::KnownMissing(At("new.txt")));
+    EXPECT_TRUE(TAtomicBatch::KnownMissing(At("other.txt")));
+    // A folder that cannot be read answers nothing.
+    for (int look = 0; look <= TAtomicBatch::kLooksBeforeListing; ++look)
+        EXPECT_FALSE(TAtomicBatch::KnownMissing(At("none/x.txt")));
+}
+
 TEST_F(AtomicFileTest, AFileThatCannotTakeItsNameFailsAloneAndLeavesNoTemporaryFile)
 {
     TAtomicBatch batch;

@@ -1,5 +1,7 @@
 #include "platform/dao/connection.h"
 
+#include <cstring>
+
 #include "platform/dao/daoerror.h"
 
 namespace dao {
@@ -142,6 +144,11 @@ void Connection::LockRow(const void* owner, std::int64_t offset)
     if (!locks->TryLock(offset))
         Throw(DAOERR_RECORD_LOCKED);
     heldRows.emplace(offset, owner);
+    // The row is read as it is under its lock, not from an older state.
+    if (reading && !SnapshotIsCurrent()) {
+        EndRead();
+        BeginRead();
+    }
 }
 
 void Connection::UnlockRow(const void* owner, std::int64_t offset, bool holdInTransaction)
@@ -203,11 +210,52 @@ bool Connection::HoldsRow(const void* owner, std::int64_t offset) const
     return held != heldRows.end() && held->second == owner;
 }
 
+bool Connection::CommitMark::operator==(const CommitMark& other) const
+{
+    return std::memcmp(bytes, other.bytes, sizeof bytes) == 0;
+}
+
+bool Connection::ReadCommitMark(CommitMark& read)
+{
+    if (logged < 0) {
+        // Asked once: mapping the index of a file without a log would make
+        // one.
+        logged = 0;
+        sqlite3_stmt* mode = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK &&
+            sqlite3_step(mode) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(mode, 0);
+            logged = text != nullptr && std::strcmp(reinterpret_cast<const char*>(text), "wal") == 0;
+        }
+        sqlite3_finalize(mode);
+    }
+    sqlite3_file* file = nullptr;
+    if (!logged || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+        file->pMethods == nullptr || file->pMethods->iVersion < 2 || file->pMethods->xShmMap == nullptr)
+        return false;
+    // The first region of the index, mapped since the first read of the
+    // file; not extended, never made here.
+    volatile void* region = nullptr;
+    if (file->pMethods->xShmMap(file, 0, 32 * 1024, 0, &region) != SQLITE_OK || region == nullptr)
+        return false;
+    std::memcpy(read.bytes, const_cast<const void*>(region), sizeof read.bytes);
+    return true;
+}
+
+bool Connection::SnapshotIsCurrent()
+{
+    CommitMark now;
+    return reading && marked && ReadCommitMark(now) && now == mark;
+}
+
 void Connection::BeginRead()
 {
     if (depth > 0 || reading)
         return;
     sqlite3* handle = Handle();
+    // Read before the snapshot takes its state (at its first read), so that
+    // an unchanged mark later means that no commit came after that state.
+    marked = ReadCommitMark(mark);
     // From the statement cache: an export begins one for every class.
     const int rc = StepCached("BEGIN DEFERRED");
     if (rc != SQLITE_DONE)

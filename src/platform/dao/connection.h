@@ -107,13 +107,30 @@ public:
     // file and take its shared locks once instead of at every statement.
     // Inside a transaction (one state already) it does nothing; a
     // transaction begun meanwhile ends the snapshot first. Others' writes
-    // go on while it is open.
+    // go on while it is open. A row locked inside it (`LockRow`) is read as
+    // the file holds it under the lock: when another connection may have
+    // committed since the snapshot began, the snapshot begins again at the
+    // lock, so that a snapshot can span many rows locked one after another.
+    // Whether one did is told by the write-ahead log's index, which every
+    // commit changes, read without a system call; without such a log every
+    // row lock begins the snapshot again.
     void BeginRead();
     void EndRead();
+    // True when no other connection has committed since the open snapshot
+    // began; false when that cannot be told, or no snapshot is open.
+    bool SnapshotIsCurrent();
 
 private:
     // Releases the rows kept locked by the transaction that just ended.
     void ReleaseTransactionRows();
+    // The header of the write-ahead log's index (its first copy), which
+    // every commit changes; false when the file has no such log or its
+    // index is not mapped.
+    struct CommitMark {
+        unsigned char bytes[48];
+        bool operator==(const CommitMark& other) const;
+    };
+    bool ReadCommitMark(CommitMark& mark);
 
     sqlite3* db;
     std::string name;
@@ -125,6 +142,9 @@ private:
     static constexpr const void* kTransactionOwner = nullptr;
     int depth = 0;
     bool reading = false;
+    int logged = -1;      // the file keeps a write-ahead log (-1: not asked yet)
+    bool marked = false;  // `mark` was read as the snapshot began
+    CommitMark mark{};
     sqlite3_stmt* scan = nullptr;
     const void* scanOwner = nullptr;
 };

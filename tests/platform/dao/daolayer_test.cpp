@@ -792,6 +792,43 @@ TEST_F(DaoLayerTest, AReadSnapshotSeesOneStateAndEndsBeforeAWrite)
     EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM Item"), "4");
 }
 
+// A row locked inside a snapshot is read as the file holds it under the
+// lock: the snapshot moves on to the state after another handle's commit,
+// and goes on from there for the reads after the lock.
+TEST_F(DaoLayerTest, ARowLockedInsideASnapshotIsReadAsTheFileHoldsItThen)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    Add(rs, 1, 1, "one", 10);
+    Add(rs, 1, 2, "two", 20);
+    CdbDBEngine otherEngine;
+    CdbDatabase other = otherEngine.GetWorkspace(0).OpenDatabase(file.c_str());
+    CdbRecordset theirs = other.OpenRecordset("Item");
+    const auto flagsOf = [](CdbRecordset& at) { return at.GetField(3).GetValue().GetLong(); };
+
+    db.BeginRead();
+    ASSERT_TRUE(rs.SeekEdit(2, 1, 1));  // the first lock of the snapshot
+    EXPECT_EQ(flagsOf(rs), 10u);
+    rs.CancelUpdate();
+    ASSERT_TRUE(theirs.SeekEdit(2, 1, 2));
+    theirs.GetField(3).SetValue(21u);
+    theirs.Update();
+    ASSERT_TRUE(rs.SeekEdit(2, 1, 2));
+    EXPECT_EQ(flagsOf(rs), 21u);
+    rs.CancelUpdate();
+    // Reads without a lock stay in the state of the last lock.
+    Add(theirs, 1, 3, "three", 30);
+    EXPECT_EQ(Walk(rs, true).size(), 2u);
+    // A lock with no commit since leaves the state as it is; one after a
+    // commit moves it on.
+    ASSERT_TRUE(rs.SeekEdit(2, 1, 1));
+    rs.CancelUpdate();
+    EXPECT_EQ(Walk(rs, true).size(), 3u);
+    ASSERT_TRUE(rs.SeekEdit(2, 1, 2));
+    rs.CancelUpdate();
+    EXPECT_EQ(Walk(rs, true).size(), 3u);
+    db.EndRead();
+}
+
 // Moves inside a snapshot or a transaction go on from one running query:
 // they still meet every row once, the handle's own writes and rollbacks, and
 // a second recordset walking the same table.

@@ -106,6 +106,14 @@ extern "C" int rename(const char* from, const char* to) noexcept
     return next(from, to);
 }
 
+// The rename that never replaces a target made meanwhile.
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) noexcept
+{
+    CountEvent();
+    static auto next = Next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+    return next(fromDir, from, toDir, to, flags);
+}
+
 TCrashRun RunKilledAt(int killAt, const std::function<bool()>& work)
 {
     TCrashRun run;

@@ -4,8 +4,9 @@
 // The points are the file events of the atomic writer, counted in the order
 // they happen: a temporary file closed when it is complete (close(2) of a
 // file named as the writer names them), a file system made durable
-// (syncfs(2)) and a temporary file renamed over its target (rename(2)). A program that links this file
-// interposes those three calls: unarmed they only pass through; in a child of
+// (syncfs(2)) and a temporary file renamed over its target (rename(2), or
+// renameat2(2) where the target must still be missing). A program that
+// links this file interposes those calls: unarmed they only pass through; in a child of
 // `RunKilledAt` the child kills itself with SIGKILL just before its N-th
 // event, so what it leaves is what any crash at that moment would leave.
 //
