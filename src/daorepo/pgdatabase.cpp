@@ -1536,14 +1536,27 @@ void TZorvanePgDatabase::ReadAheadClass(ULONG32 cid)
         return;
     ESP quiet;
     std::vector<TStatement> reads = LockAndRead(cid);
+    // The one release of a loop's class that goes with the lock of the next
+    // rides in the lock's statement (each is the session's own; in either
+    // order they leave the same locks held, the class of both included).
+    static const std::string sqlLockAndRelease =
+        "SELECT pg_try_advisory_lock($1::int4,$2::int4),pg_advisory_unlock($3::int4,$4::int4)";
+    const bool together = unlocksToSend.size() == 1 && std::get<0>(unlocksToSend.front()) == 2;
     // Prepared before the releases join them: a first preparation would
     // send the releases on their own.
     const TStatement release = LockStatement(classTable->RowLockKey(cid), false);
-    if (PreparedAll(quiet, reads).empty() || !Prepared(quiet, *release.sql, 2))
+    if (PreparedAll(quiet, reads).empty() || !Prepared(quiet, *release.sql, 2) ||
+        !Prepared(quiet, sqlLockAndRelease, 4))
         return;
     std::vector<TStatement> statements;
-    for (const TLockKey& key : unlocksToSend)
-        statements.push_back(LockStatement(key, false));
+    if (together) {
+        reads[0].sql = &sqlLockAndRelease;
+        reads[0].params.push_back({std::to_string(std::get<1>(unlocksToSend.front()))});
+        reads[0].params.push_back({std::to_string(std::get<2>(unlocksToSend.front()))});
+    } else {
+        for (const TLockKey& key : unlocksToSend)
+            statements.push_back(LockStatement(key, false));
+    }
     const std::size_t unlocks = statements.size();
     for (TStatement& statement : reads)
         statements.push_back(std::move(statement));
