@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -1307,6 +1308,53 @@ TEST_P(RepositoryContract, LoadClassLockedLocksAndReadsTheRow)
     EXPECT_EQ(theirs.LockRecord(), 1);
     ASSERT_EQ(theirs.UnlockRecord(), 1);
     ASSERT_EQ(mine.UnlockRecord(), 1);
+}
+
+// A class loaded with its lock: every field of its row comes as stored,
+// each number and text in its own place, an empty text empty.
+TEST_P(RepositoryContract, LoadClassLockedReadsEveryFieldOfTheClassRow)
+{
+    TClassRecord& record = *db->GetClassRecord();
+    record.SetDefaults(7, "Fields", "owner");
+    const std::vector<std::pair<char*, std::size_t>> texts{{record.szModifier, sizeof record.szModifier},
+        {record.szSourceFile, sizeof record.szSourceFile}, {record.szHeaderFile, sizeof record.szHeaderFile},
+        {record.szCreator, sizeof record.szCreator}, {record.szOwner, sizeof record.szOwner},
+        {record.szLockOwner, sizeof record.szLockOwner}};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        std::snprintf(texts[i].first, texts[i].second, "text %zu", i);
+    record.szKeywords[0] = '\0';
+    ULONG32* numbers[] = {&record.iidDescription, &record.iidHistory, &record.iidBaseList,
+        &record.iidHeaderIncludesList, &record.iidSourceIncludesList, &record.iidMemberDataList,
+        &record.iidGlobalDataList, &record.iidFriendList, &record.iidAccessSpecList, &record.iidTemplateParmList,
+        &record.iidCustomH0, &record.iidCustomH1, &record.iidCustomH2, &record.iidCustomH3, &record.iidCustomS0,
+        &record.iidCustomS1, &record.iidCustomPrivate, &record.iidCustomProtected, &record.iidCustomPublic,
+        &record.iidSampleCode, &record.iidNextMember, &record.iidNextData, &record.iidNextText, &record.dwFlags};
+    for (std::size_t i = 0; i < std::size(numbers); ++i)
+        *numbers[i] = static_cast<ULONG32>(1000 + 17 * i);
+    record.tsCreateTime = 123456;
+    record.tsModifyTime = 654321;
+    const TClassRecord stored = record;
+    ASSERT_EQ(db->GetClassTable()->AddRecord(), 1) << db->GetClassTable()->Status();
+    record.Clear();
+
+    ASSERT_EQ(db->LoadClassLocked(7), 1) << db->Status();
+    const auto offset = [&record](const void* field) {
+        return static_cast<const char*>(field) - reinterpret_cast<const char*>(&record);
+    };
+    const auto in = [&offset](const TClassRecord& r, const void* field) {
+        return reinterpret_cast<const char*>(&r) + offset(field);
+    };
+    EXPECT_EQ(record.cid, 7u);
+    EXPECT_STREQ(record.szName, stored.szName);
+    EXPECT_STREQ(record.szBuildTag, stored.szBuildTag);
+    EXPECT_STREQ(record.szKeywords, "");
+    for (const auto& [text, size] : texts)
+        EXPECT_STREQ(text, in(stored, text)) << "at offset " << offset(text);
+    for (ULONG32* number : numbers)
+        EXPECT_EQ(*number, *reinterpret_cast<const ULONG32*>(in(stored, number))) << "at offset " << offset(number);
+    EXPECT_EQ(record.tsCreateTime, stored.tsCreateTime);
+    EXPECT_EQ(record.tsModifyTime, stored.tsModifyTime);
+    ASSERT_EQ(db->GetClassTable()->UnlockRecord(), 1);
 }
 
 // A class loaded with its lock: each of its lists loads whole and in
