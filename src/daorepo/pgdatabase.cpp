@@ -60,100 +60,20 @@ TZorvanePgDatabase::TParam BytesParam(std::string bytes)
 
 struct TZorvanePgDatabase::TResult {
     explicit TResult(PGresult* result) : result(result) {}
-    // Some rows and columns of `whole` (`rowsOf` in order, column i being
-    // column `columnsOf[i]` of `whole`), as a result of their own.
-    TResult(std::shared_ptr<TResult> whole, std::vector<int> rowsOf, const std::vector<int>* columnsOf)
-        : result(whole->result), whole(std::move(whole)), rowsOf(std::move(rowsOf)), columnsOf(columnsOf)
-    {}
-    // The row record in column `column` of row `row` of `whole` (binary:
-    // the count of its fields, then each field's type, length or -1 for
-    // NULL, and bytes), its fields as the columns of a result of one row;
-    // of no row when the record is malformed.
-    TResult(std::shared_ptr<TResult> whole, int row, int column) : result(whole->result), whole(std::move(whole))
-    {
-        const char* at = PQgetvalue(result, row, column);
-        const char* end = at + PQgetlength(result, row, column);
-        const auto int4 = [&at, end](std::int32_t& value) {
-            if (end - at < 4)
-                return false;
-            std::uint32_t bits;
-            std::memcpy(&bits, at, 4);
-            if constexpr (std::endian::native == std::endian::little)
-                bits = __builtin_bswap32(bits);
-            value = static_cast<std::int32_t>(bits);
-            at += 4;
-            return true;
-        };
-        std::int32_t count = 0;
-        if (PQgetisnull(result, row, column) || !int4(count) || count < 0)
-            return;
-        for (std::int32_t i = 0; i < count; ++i) {
-            std::int32_t type = 0, length = 0;
-            if (!int4(type) || !int4(length) || length > end - at) {
-                fields.clear();
-                return;
-            }
-            fields.emplace_back(length < 0 ? nullptr : at, std::max(length, 0));
-            at += std::max(length, 0);
-        }
-        recordRow = true;
-    }
-    ~TResult()
-    {
-        if (!whole)
-            PQclear(result);
-    }
+    ~TResult() { PQclear(result); }
     TResult(const TResult&) = delete;
     TResult& operator=(const TResult&) = delete;
-    int Rows() const
-    {
-        if (whole)
-            return columnsOf ? static_cast<int>(rowsOf.size()) : recordRow ? 1 : 0;
-        return PQntuples(result);
-    }
-    bool Null(int row, int column) const
-    {
-        if (whole && !columnsOf)
-            return Field(column).first == nullptr;
-        return PQgetisnull(result, Row(row), Column(column)) != 0;
-    }
+    int Rows() const { return PQntuples(result); }
+    bool Null(int row, int column) const { return PQgetisnull(result, row, column) != 0; }
     std::string_view Bytes(int row, int column) const
     {
-        if (whole && !columnsOf) {
-            const auto& field = Field(column);
-            return {field.first ? field.first : "", static_cast<std::size_t>(field.second)};
-        }
-        const int r = Row(row), c = Column(column);
-        return {PQgetvalue(result, r, c), static_cast<std::size_t>(PQgetlength(result, r, c))};
+        return {PQgetvalue(result, row, column), static_cast<std::size_t>(PQgetlength(result, row, column))};
     }
-    std::uint32_t Long(int row, int column) const
-    {
-        if (whole && !columnsOf) {
-            const auto& field = Field(column);
-            return field.second == 8 ? ReadInt8(field.first) : 0;
-        }
-        return ReadInt8(PQgetvalue(result, Row(row), Column(column)));
-    }
+    std::uint32_t Long(int row, int column) const { return ReadInt8(PQgetvalue(result, row, column)); }
     // Rows changed by an insert, update or delete.
     int Changed() const { return std::atoi(PQcmdTuples(result)); }
 
     PGresult* result;
-
-private:
-    int Row(int row) const { return whole ? rowsOf[static_cast<std::size_t>(row)] : row; }
-    int Column(int column) const { return whole ? (*columnsOf)[static_cast<std::size_t>(column)] : column; }
-    const std::pair<const char*, int>& Field(int column) const
-    {
-        static const std::pair<const char*, int> none{nullptr, 0};
-        return static_cast<std::size_t>(column) < fields.size() ? fields[static_cast<std::size_t>(column)] : none;
-    }
-
-    std::shared_ptr<TResult> whole;
-    std::vector<int> rowsOf;
-    const std::vector<int>* columnsOf = nullptr;
-    // A row record's fields (NULL: no bytes).
-    std::vector<std::pair<const char*, int>> fields;
-    bool recordRow = false;
 };
 
 // Each list is handed over once; a second load of it reads it again.
@@ -252,17 +172,6 @@ public:
     // What LoadClassLocked runs: the row by its key, the rows of a class.
     const std::string& KeySql() const { return sqlKey; }
     const std::string& ClassSql() const { return sqlClass; }
-    // The columns ClassSql reads, in order: each quoted, with whether it is
-    // a bigint (else a bytea).
-    std::vector<std::pair<std::string, bool>> ClassColumns() const
-    {
-        std::vector<std::pair<std::string, bool>> read;
-        for (int i = 0; i < layout.bound; ++i)
-            read.emplace_back(Quoted(layout.defs[layout.bindings[i].index].name), layout.bindings[i].type == dbBindI4);
-        if (layout.tableNumber == 3)
-            read.emplace_back("\"Text\"", false);
-        return read;
-    }
     TZorvanePgDatabase::TLockKey RowLockKey(ULONG32 cid) const { return LockKey(cid, 0); }
     // The rows added and held back (see AddWith), handed over as inserts to
     // write, or dropped with their transaction.
@@ -1000,67 +909,6 @@ TZorvanePgDatabase::TZorvanePgDatabase(TSystem* system, const char*) : TZorvaneD
     textTable = std::make_unique<TZorvanePgTable>(
         this, LayoutOf<TZorvaneDaoTextTable>(
                   "Text", 3, &r.textRecord, sizeof(TTextRecord), [&r] { r.textRecord.Clear(); }, 2));
-    MakeClassRead();
-}
-
-void TZorvanePgDatabase::MakeClassRead()
-{
-    // A row for each row read, its kind (0 the class row, then the Data,
-    // Member and Text rows) first; the class row as one row record in the
-    // next column; a list's row with its bigints in the row's first bigint
-    // columns and its byteas in the first bytea columns; the rest NULL.
-    const TZorvanePgTable* tables[4] = {classTable.get(), dataTable.get(), memberTable.get(), textTable.get()};
-    std::vector<std::pair<std::string, bool>> read[4];
-    std::size_t longs = 0, bytes = 0;
-    for (int t = 0; t < 4; ++t) {
-        read[t] = tables[t]->ClassColumns();
-        if (t == 0)
-            continue;
-        const auto isLong = [](const auto& column) { return column.second; };
-        const auto l = static_cast<std::size_t>(std::count_if(read[t].begin(), read[t].end(), isLong));
-        longs = std::max(longs, l);
-        bytes = std::max(bytes, read[t].size() - l);
-    }
-    sqlClassRead.clear();
-    for (int t = 0; t < 4; ++t) {
-        std::vector<std::string> wide(2 + longs + bytes, "NULL::bytea");
-        std::fill(wide.begin() + 2, wide.begin() + 2 + static_cast<std::ptrdiff_t>(longs), "NULL::int8");
-        wide[0] = std::to_string(t) + "::int8";
-        wide[1] = "NULL::record";
-        std::size_t l = 0, b = 0;
-        classReadColumns[t].clear();
-        if (t == 0) {
-            wide[1] = "ROW(";
-            for (std::size_t i = 0; i < read[t].size(); ++i)
-                wide[1] += (i ? "," : "") + read[t][i].first;
-            wide[1] += ")";
-        } else {
-            for (const auto& [column, isLong] : read[t]) {
-                const std::size_t at = isLong ? 2 + l++ : 2 + longs + b++;
-                wide[at] = column;
-                classReadColumns[t].push_back(static_cast<int>(at));
-            }
-        }
-        sqlClassRead += t ? " UNION ALL SELECT " : "SELECT ";
-        for (std::size_t i = 0; i < wide.size(); ++i)
-            sqlClassRead += (i ? "," : "") + wide[i];
-        sqlClassRead += std::string(" FROM ") + Quoted(tables[t]->GetTableName()) + " WHERE \"cid\"=$1::int8";
-    }
-}
-
-std::array<std::shared_ptr<TZorvanePgDatabase::TResult>, 4> TZorvanePgDatabase::SplitClassRead(
-    const std::shared_ptr<TResult>& whole) const
-{
-    std::vector<int> rows[4];
-    for (int row = 0; row < whole->Rows(); ++row)
-        if (const std::uint32_t kind = whole->Long(row, 0); kind < 4)
-            rows[kind].push_back(row);
-    std::array<std::shared_ptr<TResult>, 4> parts;
-    parts[0] = rows[0].empty() ? std::make_shared<TResult>(whole, std::vector<int>{}, &classReadColumns[0])
-                               : std::make_shared<TResult>(whole, rows[0].front(), 1);
-    for (std::size_t t = 1; t < 4; ++t)
-        parts[t] = std::make_shared<TResult>(whole, std::move(rows[t]), &classReadColumns[t]);
-    return parts;
 }
 
 TZorvanePgDatabase::~TZorvanePgDatabase()
@@ -1670,9 +1518,11 @@ void TZorvanePgDatabase::Writing()
 
 std::vector<TZorvanePgDatabase::TStatement> TZorvanePgDatabase::LockAndRead(ULONG32 cid)
 {
-    // The lock first; the read after it has a snapshot of its own taken
+    // The lock first; each read after it has a snapshot of its own taken
     // under the lock, so that it sees what the last holder wrote.
-    return {LockStatement(classTable->RowLockKey(cid), true), {&sqlClassRead, {LongParam(cid)}}};
+    const std::vector<TParam> key{LongParam(cid)};
+    return {LockStatement(classTable->RowLockKey(cid), true), {&classTable->KeySql(), key},
+        {&dataTable->ClassSql(), key}, {&memberTable->ClassSql(), key}, {&textTable->ClassSql(), key}};
 }
 
 void TZorvanePgDatabase::ReadAheadClass(ULONG32 cid)
@@ -1871,18 +1721,11 @@ int TZorvanePgDatabase::LoadClassLocked(ULONG32 cid)
         if (results.empty())
             return 0;
     }
-    if (results.size() != 2) {
-        if (Got(*results[0]))
-            unlocksToSend.push_back(lock);
-        ServerFailure(*this, conn, nullptr);
-        return 0;
-    }
     const bool got = Got(*results[0]);
     if (got)
         lockRefs[lock] = 1;
-    const auto read = SplitClassRead(results[1]);
-    const bool there = read[0]->Rows() == 1;
-    if (!classTable->Arrive(*read[0], got && there)) {
+    const bool there = results[1]->Rows() == 1;
+    if (!classTable->Arrive(*results[1], got && there)) {
         // The row is gone: the lock goes with it.
         if (got) {
             ESP quiet;
@@ -1896,9 +1739,9 @@ int TZorvanePgDatabase::LoadClassLocked(ULONG32 cid)
     }
     auto ahead = std::make_unique<TReadAhead>();
     ahead->cid = cid;
-    dataTable->AppendRows(*read[1], ahead->data);
-    memberTable->AppendRows(*read[2], ahead->members);
-    AppendTexts(*read[3], ahead->texts);
+    dataTable->AppendRows(*results[2], ahead->data);
+    memberTable->AppendRows(*results[3], ahead->members);
+    AppendTexts(*results[4], ahead->texts);
     readAhead = std::move(ahead);
     return 1;
 }

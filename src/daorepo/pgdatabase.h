@@ -42,7 +42,6 @@
 // Only the user-interface thread of the owning program calls in.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -194,13 +193,8 @@ private:
     std::vector<const std::string*> PreparedAll(ESP& failer, const std::vector<TStatement>& statements);
     // A class row's lock taken (`lock`) or let go of, as a statement.
     static TStatement LockStatement(const TLockKey& key, bool lock);
-    // The statements of LoadClassLocked: the lock, then the read of the
-    // class row and its lists in one statement (sqlClassRead).
+    // The statements of LoadClassLocked: the lock, then the reads.
     std::vector<TStatement> LockAndRead(ULONG32 cid);
-    void MakeClassRead();
-    // The result of sqlClassRead as the class row's, the Data, Member and
-    // Text rows', each a result of its own, with its table's columns.
-    std::array<std::shared_ptr<TResult>, 4> SplitClassRead(const std::shared_ptr<TResult>& whole) const;
     // The answer of a try-lock: true when the lock was got.
     static bool Got(const TResult& result);
     // Before any other statement goes out: the answers of the exchange sent
@@ -235,9 +229,6 @@ private:
     int txDepth = 0;
     pg_conn* conn = nullptr;
     std::map<std::string, std::string> prepared;
-    std::string sqlClassRead;
-    // Per kind of row of sqlClassRead, where each column of its table is.
-    std::vector<int> classReadColumns[4];
     std::map<TLockKey, int> lockRefs;
     std::vector<TLockKey> heldToEnd;
     std::unique_ptr<TZorvanePgRecords> records;
