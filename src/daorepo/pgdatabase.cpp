@@ -105,6 +105,22 @@ struct TZorvanePgDatabase::TReadAhead {
     bool haveData = true, haveMembers = true, haveTexts = true;
 };
 
+struct TZorvanePgDatabase::TTakenAhead {
+    ULONG32 cid = 0;
+    // Releases at the head of the exchange, before the lock.
+    std::size_t unlocks = 0;
+    bool sent = false;
+    bool answered = false;
+    // This handle wrote since it was sent.
+    bool stale = false;
+    // Sent since the last load of a class.
+    bool fresh = true;
+    bool got = false;
+    // The answers: the releases', the lock's, the reads'.
+    std::vector<std::shared_ptr<TResult>> results;
+    ESP failure;
+};
+
 // ---------------------------------------------------------------------------
 // One table: a cursor on a key in primary key order, with the row record.
 
@@ -578,7 +594,7 @@ int TZorvanePgTable::AddWith(const std::string* text)
 {
     if (!EndEdit())
         return 0;
-    db->ForgetReadAhead();
+    db->Writing();
     std::vector<TZorvanePgDatabase::TParam> params = RecordParams();
     if (layout.tableNumber == 3)
         params.push_back(BytesParam(text ? *text : std::string()));
@@ -626,7 +642,7 @@ int TZorvanePgTable::UpdateRecord()
         key[1] = heldRow->first.second;
         bof = eof = deletedHere = cached = false;
         onRow = true;
-        db->ForgetReadAhead();
+        db->Writing();
         return EndEdit();
     }
     if (!locked) {
@@ -644,7 +660,7 @@ int TZorvanePgTable::UpdateRecord()
             return 0;
         }
     }
-    db->ForgetReadAhead();
+    db->Writing();
     std::vector<TZorvanePgDatabase::TParam> params = RecordParams();
     const bool withText = layout.tableNumber == 3 && appending;
     if (withText)
@@ -673,7 +689,7 @@ int TZorvanePgTable::DeleteRecord()
     // is never deleted under it.
     if (!LockRecord())
         return 0;
-    db->ForgetReadAhead();
+    db->Writing();
     auto result = Run(sqlDelete[db->InTransaction()], KeyParams(key[0], key[1]));
     if (!EndEdit() || !result)
         return 0;
@@ -985,9 +1001,11 @@ void TZorvanePgDatabase::Disconnect()
         // first, so that another user may take them at once.
         if (PQstatus(conn) == CONNECTION_OK) {
             ESP quiet;
+            const bool aheadOut = !takenAhead.empty() || !unlocksToSend.empty();
+            SettleReadAhead();
             if (txDepth > 0)
                 ExecPlain(quiet, "ROLLBACK");
-            if (holdsInUse || !lockRefs.empty() || !heldToEnd.empty())
+            if (holdsInUse || aheadOut || !lockRefs.empty() || !heldToEnd.empty())
                 ExecPlain(quiet, "SELECT pg_advisory_unlock_all()");
         }
         PQfinish(conn);
@@ -995,6 +1013,8 @@ void TZorvanePgDatabase::Disconnect()
     conn = nullptr;
     holdsInUse = false;
     readAhead.reset();
+    takenAhead.clear();
+    unlocksToSend.clear();
     prepared.clear();
     lockRefs.clear();
     heldToEnd.clear();
@@ -1037,6 +1057,7 @@ int TZorvanePgDatabase::ExecPlain(ESP& failer, const char* sql)
         return failer.Fail(ESP_DATABASE_ERROR, "[DBERR=08003] not open");
     if (!writingHeld && !WriteHeldRows(failer))
         return 0;
+    Quiesce();
     PGresult* result = PQexec(conn, sql);
     const ExecStatusType status = PQresultStatus(result);
     const int ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
@@ -1054,6 +1075,7 @@ std::shared_ptr<TZorvanePgDatabase::TResult> TZorvanePgDatabase::Run(
     const std::string* statement = Prepared(failer, sql, static_cast<int>(params.size()));
     if (statement == nullptr)
         return nullptr;
+    Quiesce();
     const TBound bound(params);
     PGresult* result = PQexecPrepared(conn, statement->c_str(), static_cast<int>(params.size()), bound.values.data(),
         bound.lengths.data(), bound.formats.data(), 1);
@@ -1074,6 +1096,7 @@ const std::string* TZorvanePgDatabase::Prepared(ESP& failer, const std::string& 
     }
     auto found = prepared.find(sql);
     if (found == prepared.end()) {
+        Quiesce();
         const std::string statement = "z" + std::to_string(prepared.size());
         PGresult* made = PQprepare(conn, statement.c_str(), sql.c_str(), params, nullptr);
         if (PQresultStatus(made) != PGRES_COMMAND_OK) {
@@ -1087,17 +1110,26 @@ const std::string* TZorvanePgDatabase::Prepared(ESP& failer, const std::string& 
     return &found->second;
 }
 
-std::vector<std::shared_ptr<TZorvanePgDatabase::TResult>> TZorvanePgDatabase::RunAll(
-    ESP& failer, const std::vector<TStatement>& statements)
+std::vector<const std::string*> TZorvanePgDatabase::PreparedAll(ESP& failer, const std::vector<TStatement>& statements)
 {
-    if (!writingHeld && !WriteHeldRows(failer))
-        return {};
     std::vector<const std::string*> names;
     for (const TStatement& statement : statements) {
         names.push_back(Prepared(failer, *statement.sql, static_cast<int>(statement.params.size())));
         if (names.back() == nullptr)
             return {};
     }
+    return names;
+}
+
+std::vector<std::shared_ptr<TZorvanePgDatabase::TResult>> TZorvanePgDatabase::RunAll(
+    ESP& failer, const std::vector<TStatement>& statements)
+{
+    if (!writingHeld && !WriteHeldRows(failer))
+        return {};
+    const std::vector<const std::string*> names = PreparedAll(failer, statements);
+    if (names.empty())
+        return {};
+    Quiesce();
     // Sent together and answered together: one wait for the server. The
     // statements are few and small, so neither side's buffer fills while
     // the other waits.
@@ -1105,14 +1137,29 @@ std::vector<std::shared_ptr<TZorvanePgDatabase::TResult>> TZorvanePgDatabase::Ru
         ServerFailure(failer, conn, nullptr);
         return {};
     }
+    std::vector<std::shared_ptr<TResult>> results;
+    if (!ReceiveAll(failer, SendAll(names, statements), results) || results.size() != statements.size()) {
+        if (!failer.Error())
+            ServerFailure(failer, conn, nullptr);
+        return {};
+    }
+    return results;
+}
+
+bool TZorvanePgDatabase::SendAll(
+    const std::vector<const std::string*>& names, const std::vector<TStatement>& statements)
+{
     bool sent = true;
     for (std::size_t i = 0; sent && i < statements.size(); ++i) {
         const TBound bound(statements[i].params);
         sent = PQsendQueryPrepared(conn, names[i]->c_str(), static_cast<int>(statements[i].params.size()),
                    bound.values.data(), bound.lengths.data(), bound.formats.data(), 1) == 1;
     }
-    sent = sent && PQpipelineSync(conn) == 1;
-    std::vector<std::shared_ptr<TResult>> results;
+    return sent && PQpipelineSync(conn) == 1;
+}
+
+bool TZorvanePgDatabase::ReceiveAll(ESP& failer, bool sent, std::vector<std::shared_ptr<TResult>>& results)
+{
     bool failed = !sent;
     // Every result up to the end of the exchange is read, whatever failed.
     for (;;) {
@@ -1127,7 +1174,7 @@ std::vector<std::shared_ptr<TZorvanePgDatabase::TResult>> TZorvanePgDatabase::Ru
             PQclear(result);
             break;
         }
-        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        if (!failed && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)) {
             results.push_back(std::make_shared<TResult>(result));
             continue;
         }
@@ -1139,39 +1186,48 @@ std::vector<std::shared_ptr<TZorvanePgDatabase::TResult>> TZorvanePgDatabase::Ru
             break;
     }
     PQexitPipelineMode(conn);
-    if (failed || results.size() != statements.size()) {
-        if (!failed)
-            ServerFailure(failer, conn, nullptr);
-        return {};
-    }
-    return results;
+    if (failed && !failer.Error())
+        ServerFailure(failer, conn, nullptr);
+    return !failed;
+}
+
+TZorvanePgDatabase::TStatement TZorvanePgDatabase::LockStatement(const TLockKey& key, bool lock)
+{
+    static const std::string sql[2][2] = {
+        {"SELECT pg_advisory_unlock($1::int8)", "SELECT pg_advisory_unlock($1::int4,$2::int4)"},
+        {"SELECT pg_try_advisory_lock($1::int8)", "SELECT pg_try_advisory_lock($1::int4,$2::int4)"}};
+    const bool pair = std::get<0>(key) == 2;
+    TStatement statement{&sql[lock][pair], {{std::to_string(std::get<1>(key))}}};
+    if (pair)
+        statement.params.push_back({std::to_string(std::get<2>(key))});
+    return statement;
+}
+
+bool TZorvanePgDatabase::Got(const TResult& result)
+{
+    return result.Rows() == 1 && !result.Bytes(0, 0).empty() && result.Bytes(0, 0)[0] != 0;
 }
 
 int TZorvanePgDatabase::LockRow(ESP& failer, const TLockKey& key)
 {
-    int& refs = lockRefs[key];
-    if (refs > 0) {
-        ++refs;
+    if (auto found = lockRefs.find(key); found != lockRefs.end()) {
+        ++found->second;
         return 1;
     }
     // Held to the end of the transaction: still this connection's.
     auto held = std::find(heldToEnd.begin(), heldToEnd.end(), key);
     if (held != heldToEnd.end()) {
         heldToEnd.erase(held);
-        refs = 1;
+        lockRefs[key] = 1;
         return 1;
     }
-    const bool pair = std::get<0>(key) == 2;
-    std::vector<TParam> params{{std::to_string(std::get<1>(key))}};
-    if (pair)
-        params.push_back({std::to_string(std::get<2>(key))});
-    auto result = Run(failer,
-        pair ? "SELECT pg_try_advisory_lock($1::int4,$2::int4)" : "SELECT pg_try_advisory_lock($1::int8)", params);
+    const TStatement statement = LockStatement(key, true);
+    auto result = Run(failer, *statement.sql, statement.params);
     if (!result)
         return 0;
-    if (result->Rows() != 1 || result->Bytes(0, 0).empty() || result->Bytes(0, 0)[0] == 0)
+    if (!Got(*result))
         return failer.Fail(ESP_LOCKING_VIOLATION);
-    refs = 1;
+    lockRefs[key] = 1;
     return 1;
 }
 
@@ -1187,14 +1243,12 @@ int TZorvanePgDatabase::UnlockRow(ESP& failer, const TLockKey& key, bool holdInT
         heldToEnd.push_back(key);
         return 1;
     }
-    const bool pair = std::get<0>(key) == 2;
-    std::vector<TParam> params{{std::to_string(std::get<1>(key))}};
-    if (pair)
-        params.push_back({std::to_string(std::get<2>(key))});
-    return Run(failer, pair ? "SELECT pg_advisory_unlock($1::int4,$2::int4)" : "SELECT pg_advisory_unlock($1::int8)",
-               params)
-               ? 1
-               : 0;
+    if (deferUnlocks) {
+        unlocksToSend.push_back(key);
+        return 1;
+    }
+    const TStatement statement = LockStatement(key, false);
+    return Run(failer, *statement.sql, statement.params) ? 1 : 0;
 }
 
 int TZorvanePgDatabase::TablesThere(ESP& failer)
@@ -1455,6 +1509,156 @@ void TZorvanePgDatabase::ForgetReadAhead()
     readAhead.reset();
 }
 
+void TZorvanePgDatabase::Writing()
+{
+    readAhead.reset();
+    for (auto& ahead : takenAhead)
+        ahead->stale = true;
+}
+
+std::vector<TZorvanePgDatabase::TStatement> TZorvanePgDatabase::LockAndRead(ULONG32 cid)
+{
+    // The lock first; each read after it has a snapshot of its own taken
+    // under the lock, so that it sees what the last holder wrote.
+    const std::vector<TParam> key{LongParam(cid)};
+    return {LockStatement(classTable->RowLockKey(cid), true), {&classTable->KeySql(), key},
+        {&dataTable->ClassSql(), key}, {&memberTable->ClassSql(), key}, {&textTable->ClassSql(), key}};
+}
+
+void TZorvanePgDatabase::ReadAheadClass(ULONG32 cid)
+{
+    // Only between classes of a loop that holds no class row nor a
+    // transaction, and not for a class this handle holds or has asked for.
+    const auto asked = [cid](const auto& ahead) { return ahead->cid == cid; };
+    if (takenAhead.size() >= 2 || !IsOpen() || conn == nullptr || txDepth > 0 || writingHeld ||
+        classTable->IsLocked() || lockRefs.count(classTable->RowLockKey(cid)) != 0 ||
+        std::any_of(takenAhead.begin(), takenAhead.end(), asked))
+        return;
+    ESP quiet;
+    std::vector<TStatement> reads = LockAndRead(cid);
+    // The one release of a loop's class that goes with the lock of the next
+    // rides in the lock's statement (each is the session's own; in either
+    // order they leave the same locks held, the class of both included).
+    static const std::string sqlLockAndRelease =
+        "SELECT pg_try_advisory_lock($1::int4,$2::int4),pg_advisory_unlock($3::int4,$4::int4)";
+    const bool together = unlocksToSend.size() == 1 && std::get<0>(unlocksToSend.front()) == 2;
+    // Prepared before the releases join them: a first preparation would
+    // send the releases on their own.
+    const TStatement release = LockStatement(classTable->RowLockKey(cid), false);
+    if (PreparedAll(quiet, reads).empty() || !Prepared(quiet, *release.sql, 2) ||
+        !Prepared(quiet, sqlLockAndRelease, 4))
+        return;
+    std::vector<TStatement> statements;
+    if (together) {
+        reads[0].sql = &sqlLockAndRelease;
+        reads[0].params.push_back({std::to_string(std::get<1>(unlocksToSend.front()))});
+        reads[0].params.push_back({std::to_string(std::get<2>(unlocksToSend.front()))});
+    } else {
+        for (const TLockKey& key : unlocksToSend)
+            statements.push_back(LockStatement(key, false));
+    }
+    const std::size_t unlocks = statements.size();
+    for (TStatement& statement : reads)
+        statements.push_back(std::move(statement));
+    const std::vector<const std::string*> names = PreparedAll(quiet, statements);
+    if (names.empty() || !PQenterPipelineMode(conn))
+        return;
+    // The releases go with this exchange; whatever becomes of it, they are
+    // not sent again.
+    unlocksToSend.clear();
+    auto ahead = std::make_unique<TTakenAhead>();
+    ahead->cid = cid;
+    ahead->unlocks = unlocks;
+    ahead->sent = SendAll(names, statements);
+    takenAhead.push_back(std::move(ahead));
+}
+
+void TZorvanePgDatabase::ReceiveAhead(const TTakenAhead* upTo)
+{
+    // The answers come in the order the exchanges went out.
+    for (auto& entry : takenAhead) {
+        TTakenAhead& ahead = *entry;
+        if (!ahead.answered) {
+            ahead.answered = true;
+            // The pipeline stays while a later exchange is out (leaving it
+            // fails then).
+            ReceiveAll(ahead.failure, ahead.sent, ahead.results);
+            ahead.got = ahead.results.size() > ahead.unlocks && Got(*ahead.results[ahead.unlocks]);
+        }
+        if (&ahead == upTo)
+            return;
+    }
+}
+
+void TZorvanePgDatabase::LetGoOfAhead(const TTakenAhead* keep)
+{
+    if (takenAhead.empty())
+        return;
+    // A release can only be sent for a lock whose answer is known.
+    ReceiveAhead(takenAhead.back().get());
+    std::vector<std::unique_ptr<TTakenAhead>> kept;
+    for (auto& ahead : takenAhead) {
+        if (ahead.get() == keep)
+            kept.push_back(std::move(ahead));
+        else if (ahead->got)
+            unlocksToSend.push_back(classTable->RowLockKey(ahead->cid));
+    }
+    takenAhead.swap(kept);
+}
+
+int TZorvanePgDatabase::QuiesceNow()
+{
+    if (!takenAhead.empty())
+        ReceiveAhead(takenAhead.back().get());
+    ESP quiet;
+    return SendUnlocks(quiet);
+}
+
+int TZorvanePgDatabase::SendUnlocks(ESP& failer)
+{
+    if (unlocksToSend.empty())
+        return 1;
+    std::vector<TStatement> statements;
+    for (const TLockKey& key : unlocksToSend)
+        statements.push_back(LockStatement(key, false));
+    unlocksToSend.clear();
+    const std::vector<const std::string*> names = PreparedAll(failer, statements);
+    if (names.empty())
+        return 0;
+    if (!PQenterPipelineMode(conn)) {
+        ServerFailure(failer, conn, nullptr);
+        return 0;
+    }
+    std::vector<std::shared_ptr<TResult>> results;
+    return ReceiveAll(failer, SendAll(names, statements), results) ? 1 : 0;
+}
+
+int TZorvanePgDatabase::ReleaseLoadedClass()
+{
+    if (txDepth > 0 || conn == nullptr)
+        return classTable->UnlockRecord();
+    deferUnlocks = true;
+    const int ok = classTable->UnlockRecord();
+    deferUnlocks = false;
+    // What has come of the exchange sent ahead is read now, so the server
+    // never waits for room to send the rest.
+    if (!takenAhead.empty() && !takenAhead.back()->answered)
+        PQconsumeInput(conn);
+    return ok;
+}
+
+void TZorvanePgDatabase::SettleReadAhead()
+{
+    if (conn == nullptr) {
+        takenAhead.clear();
+        unlocksToSend.clear();
+        return;
+    }
+    LetGoOfAhead();
+    ESP quiet;
+    SendUnlocks(quiet);
+}
+
 TZorvanePgDatabase::TReadAhead* TZorvanePgDatabase::ReadAheadOf(ULONG32 cid)
 {
     if (readAhead && readAhead->cid == cid && classTable->HoldsLockOn(cid))
@@ -1475,21 +1679,49 @@ int TZorvanePgDatabase::LoadClassLocked(ULONG32 cid)
     const TLockKey lock = classTable->RowLockKey(cid);
     // A lock this handle holds already, or a transaction's, takes the path
     // of the single steps.
-    if (!IsOpen() || txDepth > 0 || classTable->IsLocked() || lockRefs.count(lock) != 0)
+    const bool steps = !IsOpen() || txDepth > 0 || classTable->IsLocked() || lockRefs.count(lock) != 0;
+    // What was sent ahead for this class serves this load, when nothing this
+    // handle did since may have changed what it read; what was sent for the
+    // class after it since the last load stays for that one.
+    TTakenAhead* use = nullptr;
+    TTakenAhead* next = nullptr;
+    for (auto& ahead : takenAhead) {
+        if (!steps && !ahead->stale && ahead->cid == cid && use == nullptr)
+            use = ahead.get();
+        else if (ahead->fresh && ahead == takenAhead.back())
+            next = ahead.get();
+        ahead->fresh = false;
+    }
+    if (takenAhead.size() > (use ? 1u : 0u) + (next ? 1u : 0u))
+        LetGoOfAhead(use ? use : next);
+    if (steps) {
+        LetGoOfAhead();
         return TZorvaneDatabase::LoadClassLocked(cid);
+    }
     readAhead.reset();
-    // The lock first; each read after it has a snapshot of its own taken
-    // under the lock, so that it sees what the last holder wrote.
-    static const std::string sqlLock = "SELECT pg_try_advisory_lock($1::int4,$2::int4)";
-    const std::vector<TParam> key{LongParam(cid)};
-    std::vector<TStatement> statements{
-        {&sqlLock, {{std::to_string(std::get<1>(lock))}, {std::to_string(std::get<2>(lock))}}},
-        {&classTable->KeySql(), key}, {&dataTable->ClassSql(), key}, {&memberTable->ClassSql(), key},
-        {&textTable->ClassSql(), key}};
-    std::vector<std::shared_ptr<TResult>> results = RunAll(*this, statements);
-    if (results.empty())
-        return 0;
-    const bool got = results[0]->Rows() == 1 && !results[0]->Bytes(0, 0).empty() && results[0]->Bytes(0, 0)[0] != 0;
+    std::vector<std::shared_ptr<TResult>> results;
+    if (use != nullptr) {
+        ReceiveAhead(use);
+        const std::unique_ptr<TTakenAhead> ahead = std::move(takenAhead.front());
+        takenAhead.erase(takenAhead.begin());
+        if (ahead->failure.Error() || !ahead->got) {
+            // Nothing more stays taken ahead while the caller waits for
+            // the class or reports it.
+            LetGoOfAhead();
+            if (ahead->got)
+                unlocksToSend.push_back(lock);
+        }
+        if (ahead->failure.Error())
+            return TheFailure(ahead->failure);
+        results.assign(ahead->results.begin() + static_cast<std::ptrdiff_t>(ahead->unlocks), ahead->results.end());
+    } else {
+        results = RunAll(*this, LockAndRead(cid));
+        if (results.empty() || !Got(*results[0]))
+            LetGoOfAhead();
+        if (results.empty())
+            return 0;
+    }
+    const bool got = Got(*results[0]);
     if (got)
         lockRefs[lock] = 1;
     const bool there = results[1]->Rows() == 1;
@@ -1612,7 +1844,7 @@ int TZorvanePgDatabase::BeginTrans()
 {
     if (!IsOpen())
         return Fail(ESP_DATABASE_ERROR, "[DBERR=3034] not open");
-    readAhead.reset();
+    Writing();
     if (txDepth == 0) {
         if (!ExecPlain(*this, "BEGIN"))
             return 0;

@@ -97,6 +97,19 @@ public:
     // reads it again) while this handle holds the lock and has written
     // nothing.
     int LoadClassLocked(ULONG32 cid) override;
+    // A class the loop loads soon: its lock and reads sent in one exchange
+    // that is not waited for, with the releases of `ReleaseLoadedClass`
+    // before them; its answers are read by the load of that class (or by
+    // the handle's next statement, kept for that load). The loop names the
+    // class after the one it loads next, before that load, so that the
+    // server has the next exchange while the handle reads the answers of
+    // this one. At most two such exchanges are out, and only while no class
+    // row is held, so that the server holds at most two classes for the
+    // loop; what the loop does not load next, what was read before this
+    // handle wrote, and all that is out when a load fails are let go of.
+    void ReadAheadClass(ULONG32 cid) override;
+    int ReleaseLoadedClass() override;
+    void SettleReadAhead() override;
     // Each in one statement (or served as said above).
     int LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows) override;
     int LoadClassMemberRows(ULONG32 cid, std::vector<TMemberRecord>& rows) override;
@@ -136,6 +149,9 @@ public:
         std::vector<TParam> params;
     };
     std::vector<std::shared_ptr<TResult>> RunAll(ESP& failer, const std::vector<TStatement>& statements);
+    // This handle writes: what was read ahead is no longer sure, and
+    // neither is what was sent for the class the loop loads next.
+    void Writing();
     // This handle writes or lets go of the class row: what was read ahead
     // for the class is no longer sure.
     void ForgetReadAhead();
@@ -162,6 +178,37 @@ private:
     int Connect(ESP& failer, int readOnly);
     // The name of the prepared statement of `sql` (prepared on first use).
     const std::string* Prepared(ESP& failer, const std::string& sql, int params);
+    // An exchange sent for a class the loop loads soon (ReadAheadClass).
+    struct TTakenAhead;
+    // Sends the statements (named by `names`) in one exchange without
+    // waiting; false when they could not all be sent (the answers are read
+    // all the same).
+    bool SendAll(const std::vector<const std::string*>& names, const std::vector<TStatement>& statements);
+    // Reads every answer of the exchange sent last up to its end: `results`
+    // holds those of the statements that ran, in order, up to the first
+    // that did not; false with 1033 recorded in `failer` when one failed.
+    bool ReceiveAll(ESP& failer, bool sent, std::vector<std::shared_ptr<TResult>>& results);
+    // The names of the statements, prepared on first use; empty with the
+    // failure in `failer`.
+    std::vector<const std::string*> PreparedAll(ESP& failer, const std::vector<TStatement>& statements);
+    // A class row's lock taken (`lock`) or let go of, as a statement.
+    static TStatement LockStatement(const TLockKey& key, bool lock);
+    // The statements of LoadClassLocked: the lock, then the reads.
+    std::vector<TStatement> LockAndRead(ULONG32 cid);
+    // The answer of a try-lock: true when the lock was got.
+    static bool Got(const TResult& result);
+    // Before any other statement goes out: the answers of the exchange sent
+    // ahead read (and kept), the releases not yet sent done.
+    int Quiesce() { return !takenAhead.empty() || !unlocksToSend.empty() ? QuiesceNow() : 1; }
+    int QuiesceNow();
+    // Reads the answers of the exchanges sent ahead, in order, up to and
+    // with `upTo`.
+    void ReceiveAhead(const TTakenAhead* upTo);
+    // The classes taken ahead let go of (their releases sent with the next
+    // exchange); `keep` (null: none) stays.
+    void LetGoOfAhead(const TTakenAhead* keep = nullptr);
+    // The releases not yet sent, in one exchange, waited for.
+    int SendUnlocks(ESP& failer);
     // The rows of a class read with its lock (LoadClassLocked).
     struct TReadAhead;
     TReadAhead* ReadAheadOf(ULONG32 cid);
@@ -186,6 +233,11 @@ private:
     std::vector<TLockKey> heldToEnd;
     std::unique_ptr<TZorvanePgRecords> records;
     std::unique_ptr<TReadAhead> readAhead;
+    std::vector<std::unique_ptr<TTakenAhead>> takenAhead;
+    // Class row locks let go of by ReleaseLoadedClass, done on the server
+    // with the next exchange.
+    std::vector<TLockKey> unlocksToSend;
+    bool deferUnlocks = false;
     // The highest item id of class `lastIdsOf` in the Data, Member and Text
     // tables (KeyIsFree), 0 for none.
     ULONG32 lastIdsOf = 0;

@@ -357,8 +357,22 @@ TESPDialog* TSystem::SetESPDialog(TESPDialog* dialog)
     return previous;
 }
 
+TSystem::TBeforeMessage TSystem::SetBeforeMessage(TBeforeMessage hook)
+{
+    TBeforeMessage previous = std::move(beforeMessage);
+    beforeMessage = std::move(hook);
+    return previous;
+}
+
+void TSystem::BeforeMessage()
+{
+    if (beforeMessage)
+        beforeMessage();
+}
+
 int TSystem::ErrorMsg(ESP& status)
 {
+    BeforeMessage();
     if (espDialog == nullptr)
         return 0;
     GetESPOptions(1);
@@ -367,6 +381,7 @@ int TSystem::ErrorMsg(ESP& status)
 
 int TSystem::WarningMsg(ESP& status)
 {
+    BeforeMessage();
     if (espDialog == nullptr)
         return 0;
     GetESPOptions(1);
@@ -375,6 +390,7 @@ int TSystem::WarningMsg(ESP& status)
 
 void TSystem::InfoMsg(ESP& status)
 {
+    BeforeMessage();
     if (espDialog == nullptr)
         return;
     GetESPOptions(1);
@@ -383,6 +399,7 @@ void TSystem::InfoMsg(ESP& status)
 
 int TSystem::InputString(const char* prompt, String& value, const char* historyName)
 {
+    BeforeMessage();
     if (espDialog == nullptr)
         return 0;
     return espDialog->InputString(prompt, value, historyName);

@@ -28,6 +28,7 @@
 // name in the defaults, lives there.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "kernel/esp.h"
@@ -153,6 +154,11 @@ public:
     // Registers the message dialog (null unregisters); answers the previous.
     TESPDialog* SetESPDialog(TESPDialog* dialog);
     TESPDialog* GetESPDialog() const { return espDialog; }
+    // Runs before each of the messages and questions below, dialog or not
+    // (a class loop lets go of what it holds ahead there); answers the
+    // previous. An empty function runs nothing.
+    using TBeforeMessage = std::function<void()>;
+    TBeforeMessage SetBeforeMessage(TBeforeMessage hook);
     // Without a dialog 0 (nothing shown, the options are not created); else
     // the options are refreshed and the dialog's answer is returned.
     int ErrorMsg(ESP& status);
@@ -236,6 +242,8 @@ private:
     TUsernameSubSystem* usernameSubSystem = nullptr;
     TVCSSubSystem* vcsSubSystem = nullptr;
     TESPDialog* espDialog = nullptr;
+    TBeforeMessage beforeMessage;
+    void BeforeMessage();
     TESPOptions* espOptions = nullptr;
     TWinHelp* helpEngine = nullptr;
     TZrvnAddInList* addInList = nullptr;

@@ -53,9 +53,23 @@ int TAbsEngine::RunClasses(TClassRefList* list)
     }
     TESPOptions* options = system.GetESPOptions(0);
     options->BeginBatch();
+    // An engine that only reads its classes has the repository take and read
+    // the class after the next while it treats one. Before the user is shown or
+    // asked anything, and when the loop ends, the repository lets go of
+    // what it took ahead, so that no class of the run stays locked while a
+    // message waits.
+    const bool readAhead = ReadsClassInOneState() && !bNestedRun;
+    TSystem::TBeforeMessage before;
+    if (readAhead)
+        before = system.SetBeforeMessage([this] { Database().SettleReadAhead(); });
     InitClassIteration(list);
     int classesRead = 0;
     while (!IsCanceled()) {
+        // The class after the next one goes out before the next is loaded,
+        // so that the repository has it in hand while the next is read.
+        if (readAhead)
+            if (const ULONG32 after = PeekNextClassId(bUseSelection, 2); after != 0)
+                Database().ReadAheadClass(after);
         // Begun before the row is locked, the snapshot takes its state at the
         // class row's read, which comes after the lock.
         if (!BeginClassRead() || !LoadNextClass(bUseSelection)) {
@@ -65,7 +79,7 @@ int TAbsEngine::RunClasses(TClassRefList* list)
         // A wait for the row or a question about its lock state ends the
         // snapshot (`TDatabaseUser`): it then begins again here, still under
         // the lock.
-        int ok = VerifyLockStatus() && BeginClassRead() && ProcessClass();
+        const int ok = VerifyLockStatus() && BeginClassRead() && ProcessClass();
         // The snapshot goes on into the next classes of its batch (each
         // row's lock brings it up to date) and ends with the batch, so that
         // it never holds the repository's log back for long.
@@ -73,9 +87,8 @@ int TAbsEngine::RunClasses(TClassRefList* list)
             EndClassRead();
             classesRead = 0;
         }
-        TZorvaneDatabaseTable& table = ClassTable();
-        if (!table.UnlockRecord())
-            table.ClearError();
+        if (!(readAhead ? Database().ReleaseLoadedClass() : ClassTable().UnlockRecord()))
+            ClassTable().ClearError();
 
         if (NotifierCanNotify()) {
             NotifyRecord record{Status(), ClassRecord().cid, dwNotifyData, 1};
@@ -88,6 +101,10 @@ int TAbsEngine::RunClasses(TClassRefList* list)
             break;
     }
     EndClassRead();
+    if (readAhead) {
+        Database().SettleReadAhead();
+        system.SetBeforeMessage(std::move(before));
+    }
     options->EndBatch();
     if (!Error())
         AfterProcessing();

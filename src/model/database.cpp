@@ -207,6 +207,11 @@ int TZorvaneDatabase::LoadClassLocked(ULONG32 cid)
     return 0;
 }
 
+int TZorvaneDatabase::ReleaseLoadedClass()
+{
+    return GetClassTable()->UnlockRecord();
+}
+
 int TZorvaneDatabase::LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows)
 {
     rows.clear();

@@ -246,6 +246,24 @@ public:
     // is left. The default takes those three steps; a repository may lock
     // and read the row in one.
     virtual int LoadClassLocked(ULONG32 cid);
+    // Reading ahead in a class loop, for a repository whose every exchange
+    // waits for a server (the defaults do nothing more than the plain
+    // steps). A loop that treats its classes one by one, holding the one it
+    // treats, may name the class it will load next with `LoadClassLocked`
+    // (`ReadAheadClass`): the repository may then take that class's lock and
+    // read it, each read after the lock, while the loop treats this one; what
+    // it got is used by that load (a lock it could not get gives that load
+    // its 2303) and let go of otherwise. `ReleaseLoadedClass` lets go of the
+    // class row the loop loaded, as `UnlockRecord` of the Class table does,
+    // but the repository may do it on the server with its next exchange.
+    // `SettleReadAhead` lets go of all that the read ahead took and of every
+    // release not yet done, and returns when the server has done them: the
+    // loop calls it before the user is shown or asked anything and when it
+    // ends, so that no class of it stays locked meanwhile. A loop that never
+    // calls `ReadAheadClass` may still use the other two.
+    virtual void ReadAheadClass(ULONG32 /*cid*/) {}
+    virtual int ReleaseLoadedClass();
+    virtual void SettleReadAhead() {}
     virtual int IsOpen() const = 0;
     // Inserts copies of the class's Member rows in name order: every row
     // (category -1) or those of one `FNCATEGORY`, at most `maxCount` (-1: no

@@ -160,6 +160,21 @@ int TDatabaseUser::LoadNextClass(int selectedOnly)
     }
 }
 
+ULONG32 TDatabaseUser::PeekNextClassId(int selectedOnly, int ahead) const
+{
+    if (pClassList == nullptr)
+        return 0;
+    const int count = std::as_const(*pClassList).Argc();
+    for (int index = nClassIndex + 1; index < count; ++index) {
+        TClassRef ref;
+        if (!ref.Parse((*pClassList)[index]))
+            return 0;
+        if ((!selectedOnly || ref.bSelected) && --ahead == 0)
+            return ref.cid;
+    }
+    return 0;
+}
+
 void TDatabaseUser::RewriteEntry(const char* entry)
 {
     TClassRef ref(entry);

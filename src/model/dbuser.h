@@ -127,6 +127,10 @@ public:
     // entry without a name gets one silently. On every failure the class row
     // is left unlocked.
     int LoadNextClass(int selectedOnly);
+    // The class id of the entry that the `ahead`-th call of `LoadNextClass`
+    // from now would load (1: the next), the list left as it is; 0 past the
+    // end of the list or at a bad entry.
+    ULONG32 PeekNextClassId(int selectedOnly, int ahead) const;
     // The index of the current entry, and of the entry the last load rewrote
     // (-1: none).
     int GetClassIndex() const { return nClassIndex; }

@@ -2,16 +2,25 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "kernel/espoptions.h"
+#include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/classrecord.h"
+#include "model/classref.h"
+#include "model/dxwriter.h"
 #include "model/itemrecords.h"
+#include "support/kernel/scripted_dialog.h"
 #include "support/model/faulty_repository.h"
 #include "support/model/repository_rows.h"
+#include "support/platform/file_text.h"
 
 // ---------------------------------------------------------------------------
 // The factory's defaults
@@ -1301,6 +1310,53 @@ TEST_P(RepositoryContract, LoadClassLockedLocksAndReadsTheRow)
     ASSERT_EQ(mine.UnlockRecord(), 1);
 }
 
+// A class loaded with its lock: every field of its row comes as stored,
+// each number and text in its own place, an empty text empty.
+TEST_P(RepositoryContract, LoadClassLockedReadsEveryFieldOfTheClassRow)
+{
+    TClassRecord& record = *db->GetClassRecord();
+    record.SetDefaults(7, "Fields", "owner");
+    const std::vector<std::pair<char*, std::size_t>> texts{{record.szModifier, sizeof record.szModifier},
+        {record.szSourceFile, sizeof record.szSourceFile}, {record.szHeaderFile, sizeof record.szHeaderFile},
+        {record.szCreator, sizeof record.szCreator}, {record.szOwner, sizeof record.szOwner},
+        {record.szLockOwner, sizeof record.szLockOwner}};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        std::snprintf(texts[i].first, texts[i].second, "text %zu", i);
+    record.szKeywords[0] = '\0';
+    ULONG32* numbers[] = {&record.iidDescription, &record.iidHistory, &record.iidBaseList,
+        &record.iidHeaderIncludesList, &record.iidSourceIncludesList, &record.iidMemberDataList,
+        &record.iidGlobalDataList, &record.iidFriendList, &record.iidAccessSpecList, &record.iidTemplateParmList,
+        &record.iidCustomH0, &record.iidCustomH1, &record.iidCustomH2, &record.iidCustomH3, &record.iidCustomS0,
+        &record.iidCustomS1, &record.iidCustomPrivate, &record.iidCustomProtected, &record.iidCustomPublic,
+        &record.iidSampleCode, &record.iidNextMember, &record.iidNextData, &record.iidNextText, &record.dwFlags};
+    for (std::size_t i = 0; i < std::size(numbers); ++i)
+        *numbers[i] = static_cast<ULONG32>(1000 + 17 * i);
+    record.tsCreateTime = 123456;
+    record.tsModifyTime = 654321;
+    const TClassRecord stored = record;
+    ASSERT_EQ(db->GetClassTable()->AddRecord(), 1) << db->GetClassTable()->Status();
+    record.Clear();
+
+    ASSERT_EQ(db->LoadClassLocked(7), 1) << db->Status();
+    const auto offset = [&record](const void* field) {
+        return static_cast<const char*>(field) - reinterpret_cast<const char*>(&record);
+    };
+    const auto in = [&offset](const TClassRecord& r, const void* field) {
+        return reinterpret_cast<const char*>(&r) + offset(field);
+    };
+    EXPECT_EQ(record.cid, 7u);
+    EXPECT_STREQ(record.szName, stored.szName);
+    EXPECT_STREQ(record.szBuildTag, stored.szBuildTag);
+    EXPECT_STREQ(record.szKeywords, "");
+    for (const auto& [text, size] : texts)
+        EXPECT_STREQ(text, in(stored, text)) << "at offset " << offset(text);
+    for (ULONG32* number : numbers)
+        EXPECT_EQ(*number, *reinterpret_cast<const ULONG32*>(in(stored, number))) << "at offset " << offset(number);
+    EXPECT_EQ(record.tsCreateTime, stored.tsCreateTime);
+    EXPECT_EQ(record.tsModifyTime, stored.tsModifyTime);
+    ASSERT_EQ(db->GetClassTable()->UnlockRecord(), 1);
+}
+
 // A class loaded with its lock: each of its lists loads whole and in
 // item-id order, whichever order the rows were stored in, and loads the
 // same a second time while the lock is held.
@@ -1400,4 +1456,198 @@ TEST_P(RepositoryContract, LoadClassLockedLeavesNoLockAfterAFailure)
         ASSERT_EQ(theirs.UnlockRecord(), 1);
     }
     EXPECT_EQ(waits, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The export's class loop, as another user sees it
+
+namespace {
+
+// An export that runs `whileTreating` with each class's id before it writes
+// the class.
+class TWatchedExport : public TExportEngine {
+public:
+    using TExportEngine::TExportEngine;
+    std::function<void(ULONG32 cid)> whileTreating;
+
+protected:
+    int ProcessClass() override
+    {
+        if (whileTreating)
+            whileTreating(ClassRecord().cid);
+        return TExportEngine::ProcessClass();
+    }
+};
+
+// The scripted dialog that runs `whileShown` as each failure is shown.
+class TWatchedDialog : public TScriptedDialog {
+public:
+    using TScriptedDialog::TScriptedDialog;
+    int ErrorMsg(ESP& status) override
+    {
+        if (whileShown)
+            whileShown();
+        return TScriptedDialog::ErrorMsg(status);
+    }
+    std::function<void()> whileShown;
+};
+
+// The classes of `cids` that `watcher` cannot lock now; a lock it gets it
+// lets go of at once.
+std::vector<ULONG32> LockedForOthers(TZorvaneDatabase& watcher, const std::vector<ULONG32>& cids)
+{
+    std::vector<ULONG32> locked;
+    TZorvaneDatabaseTable& table = *watcher.GetClassTable();
+    for (ULONG32 cid : cids) {
+        EXPECT_EQ(table.Seek(cid, 0), 1) << cid;
+        if (table.LockRecord()) {
+            EXPECT_EQ(table.UnlockRecord(), 1);
+            continue;
+        }
+        EXPECT_EQ(table.Status(), ESP_LOCKING_VIOLATION) << cid;
+        table.ClearError();
+        locked.push_back(cid);
+    }
+    return locked;
+}
+
+// `cids` without the classes of `without`.
+std::vector<ULONG32> Except(std::vector<ULONG32> cids, const std::vector<ULONG32>& without)
+{
+    std::erase_if(cids, [&](ULONG32 cid) { return std::find(without.begin(), without.end(), cid) != without.end(); });
+    return cids;
+}
+
+// The entries of an export of the classes `cids`, in that order.
+void FillList(TClassRefList& list, const std::vector<ULONG32>& cids)
+{
+    for (ULONG32 cid : cids)
+        list.Add(("+C" + std::to_string(cid) + "@" + std::to_string(cid)).c_str());
+}
+
+// The classes in a DX text, in its order.
+std::vector<ULONG32> ExportedClasses(const std::string& text)
+{
+    std::vector<ULONG32> cids;
+    const std::string head = "+Class:\"C";
+    for (auto at = text.find(head); at != std::string::npos; at = text.find(head, at + 1))
+        cids.push_back(static_cast<ULONG32>(std::stoul(text.substr(at + head.size()))));
+    return cids;
+}
+
+}  // namespace
+
+// While the export treats a class, another user finds that class locked and
+// every class but it and its neighbours in the list free; a class another
+// user holds ends the run there with the waits and the status of a class
+// row held, no class of the export's locked during the waits; when the run
+// returns, every class is free.
+TEST_P(RepositoryContract, AnExportHoldsNoClassButTheOneItTreatsAndItsNeighbours)
+{
+    const std::vector<ULONG32> order{5, 1, 6, 2, 4, 3};
+    for (ULONG32 cid : order) {
+        const std::string name = "C" + std::to_string(cid);
+        ASSERT_TRUE(AddClassRow(*db, cid, name.c_str()) && AddMemberRow(*db, cid, 1, ("Of" + name).c_str()));
+    }
+    std::unique_ptr<TZorvaneDatabase> watcher = SecondUser();
+    std::unique_ptr<TZorvaneDatabase> holder = SecondUser();
+    ASSERT_TRUE(watcher && holder);
+    int waits, clock;
+    CountLockWaits(waits, clock, [&] {
+        // Waiting for the class another user holds: the one before it is let go.
+        EXPECT_EQ(LockedForOthers(*watcher, Except(order, {4})), std::vector<ULONG32>{});
+    });
+    struct Case {
+        const char* what;
+        const char* file;
+        ULONG32 held;  // 0: none
+        int answer;
+        std::vector<ULONG32> treated;
+        std::vector<ULONG32> written;  // a run that fails writes no file
+    };
+    const Case cases[] = {
+        {"every class free", "all.dx", 0, 1, order, order},
+        {"class 4 held by another user", "held.dx", 4, 0, {5, 1, 6, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.held != 0) {
+            ASSERT_TRUE(holder->GetClassTable()->Seek(c.held, 0) && holder->GetClassTable()->LockRecord());
+        }
+        TClassRefList list;
+        FillList(list, order);
+        TExportOptions options;
+        const std::string file = sys.At(c.file);
+        options.OutputFile = file.c_str();
+        options.Overwrite = Yes;
+        TWatchedExport engine(db.get(), &options, nullptr, 0);
+        std::vector<ULONG32> treated;
+        engine.whileTreating = [&](ULONG32 cid) {
+            const std::size_t at = treated.size();
+            treated.push_back(cid);
+            std::vector<ULONG32> neighbours{cid};
+            if (at > 0)
+                neighbours.push_back(order[at - 1]);
+            if (at + 1 < order.size())
+                neighbours.push_back(order[at + 1]);
+            neighbours.push_back(c.held);
+            EXPECT_EQ(LockedForOthers(*watcher, Except(order, neighbours)), std::vector<ULONG32>{}) << cid;
+            EXPECT_EQ(LockedForOthers(*watcher, {cid}), std::vector<ULONG32>{cid});
+        };
+        waits = clock = 0;
+        EXPECT_EQ(engine.Run(&list), c.answer);
+        EXPECT_EQ(treated, c.treated);
+        EXPECT_EQ(ExportedClasses(ReadText(file)), c.written);
+        if (c.held != 0) {
+            EXPECT_EQ(engine.Status(), ESP_LOCKING_VIOLATION);
+            EXPECT_EQ(waits, 5);
+            EXPECT_EQ(LockedForOthers(*watcher, {c.held}), std::vector<ULONG32>{c.held});
+            ASSERT_EQ(holder->GetClassTable()->UnlockRecord(), 1);
+        } else {
+            EXPECT_EQ(waits, 0);
+        }
+        // Every class at once, the moment the run returns.
+        EXPECT_EQ(LockedForOthers(*watcher, order), std::vector<ULONG32>{});
+    }
+}
+
+// A class that fails while the export treats it is shown to the user with no
+// class of the export's locked (the next one is not held meanwhile), and the
+// run goes on with the classes after it.
+TEST_P(RepositoryContract, AnExportShowsAFailedClassWithNoClassOfItsLocked)
+{
+    const std::vector<ULONG32> order{1, 2, 3, 4};
+    for (ULONG32 cid : order)
+        ASSERT_EQ(AddClassRow(*db, cid, ("C" + std::to_string(cid)).c_str()), 1);
+    // Class 2's description names a text that is not there.
+    TZorvaneDatabaseTable& classes = *db->GetClassTable();
+    ASSERT_TRUE(classes.Seek(2, 0) && classes.GetRecord());
+    db->GetClassRecord()->iidDescription = 99;
+    ASSERT_EQ(classes.UpdateRecord(), 1);
+    std::unique_ptr<TZorvaneDatabase> watcher = SecondUser();
+    ASSERT_NE(watcher, nullptr);
+    TProfile* profile = sys.System().GetUserProfile(0);
+    ASSERT_TRUE(profile && profile->WriteString(TESPOptions::Section * 500 + TESPOptions::KeyErrorLevel, "Continue"));
+    TWatchedDialog dialog(&sys.System());
+    int shown = 0;
+    dialog.whileShown = [&] {
+        ++shown;
+        EXPECT_EQ(LockedForOthers(*watcher, order), std::vector<ULONG32>{});
+    };
+    TESPDialog* previous = sys.System().SetESPDialog(&dialog);
+
+    TClassRefList list;
+    FillList(list, order);
+    TExportOptions options;
+    const std::string file = sys.At("all.dx");
+    options.OutputFile = file.c_str();
+    options.Overwrite = Yes;
+    TExportEngine engine(db.get(), &options, nullptr, 0);
+    EXPECT_EQ(engine.Run(&list), 1);
+    sys.System().SetESPDialog(previous);
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(dialog.Count(), 1);
+    EXPECT_EQ(dialog.Last().status, ESP_RECORD_NOT_FOUND);
+    EXPECT_EQ(ExportedClasses(ReadText(file)), (std::vector<ULONG32>{1, 3, 4}));
+    EXPECT_EQ(LockedForOthers(*watcher, order), std::vector<ULONG32>{});
 }
