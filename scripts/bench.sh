@@ -23,7 +23,7 @@ cmake --build build -j3 --target benchmarks
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for program in build/bench/*; do
-    [ -x "$program" ] && [ "$(basename "$program")" != childrun_launch ] && names+=("$(basename "$program")")
+    [ -f "$program" ] && [ -x "$program" ] && [ "$(basename "$program")" != childrun_launch ] && names+=("$(basename "$program")")
   done
 fi
 
