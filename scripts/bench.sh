@@ -23,7 +23,7 @@ cmake --build build -j3 --target benchmarks
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for program in build/bench/*; do
-    [ -x "$program" ] && [ "$(basename "$program")" != childrun_launch ] && names+=("$(basename "$program")")
+    [ -f "$program" ] && [ -x "$program" ] && [ "$(basename "$program")" != childrun_launch ] && names+=("$(basename "$program")")
   done
 fi
 
@@ -80,22 +80,29 @@ for name in "${names[@]}"; do
   pgrepo_bench)
     # The repository on a server imports the wx headers (made into a DX file
     # with Universal Ctags; else the C++ standard library's), on
-    # $ZRVN_BENCH_PG or on a server of its own started here.
-    work=$(mktemp -d)
+    # $ZRVN_BENCH_PG or on a server of its own started here. The server's
+    # folder is one of its own: the server runs as another user, who cannot
+    # enter the run's scratch folder.
+    corpus=$(mktemp -d)
     headers=/usr/include/wx-3.2/wx
     [ -d "$headers" ] || headers=$(ls -d /usr/include/c++/*/ | tail -1)
-    python3 bench/ctags2dx.py -o "$work/corpus.dx" "$headers"
+    python3 bench/ctags2dx.py -o "$corpus/corpus.dx" "$headers"
     status=0
+    pgdir=
     if [ -z "${ZRVN_BENCH_PG:-}" ]; then
-      eval "$(bash scripts/pgserver.sh start "$work/pg" | sed 's/ZRVN_TEST_PG/ZRVN_BENCH_PG/')"
+      pgdir=$(mktemp -d /tmp/zrvn-pg.XXXXXX)
+      eval "$(bash scripts/pgserver.sh start "$pgdir" | sed 's/ZRVN_TEST_PG/ZRVN_BENCH_PG/')"
     fi
     if [ -n "${ZRVN_BENCH_PG:-}" ]; then
-      "build/bench/$name" "$work/corpus.dx" "$work/export.dx" || status=$?
+      "build/bench/$name" "$corpus/corpus.dx" "$corpus/export.dx" || status=$?
     else
       echo "pgrepo_bench: no PostgreSQL server; skipped"
     fi
-    bash scripts/pgserver.sh stop "$work/pg"
-    rm -rf "$work"
+    if [ -n "$pgdir" ]; then
+      bash scripts/pgserver.sh stop "$pgdir"
+      unset ZRVN_BENCH_PG
+    fi
+    rm -rf "$corpus"
     [ $status -eq 0 ] || exit $status
     ;;
   composer_bench)

@@ -3,6 +3,7 @@
 #include "kernel/ascii.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "kernel/literals.h"
@@ -14,14 +15,6 @@ namespace {
 // A chain longer than this is taken to loop back on itself.
 constexpr int kMaxChain = 64;
 
-
-bool ListHolds(const TArgv& list, const char* name)
-{
-    for (int i = 0; i < list.Argc(); ++i)
-        if (SceAsciiCompareNoCase(list[i], name) == 0)
-            return true;
-    return false;
-}
 
 String HistorySection(const char* name)
 {
@@ -132,13 +125,23 @@ int TIniFile::GetSectionKeywords(const char* section, TArgv* list, int allowDupl
     if (!list)
         return 0;
     std::vector<std::string> names;
+    // The names the list holds, folded as the comparison without case folds
+    // them: a section of many keys is listed in time linear in its size.
+    std::unordered_set<std::string> held;
+    if (!allowDuplicates)
+        for (int i = 0; i < list->Argc(); ++i)
+            held.insert(SceNameSortKey((*list)[i]));
     int depth = 0;
     for (const TIniFile* file = this; file && depth < kMaxChain; file = file->parent, ++depth) {
         ProfileKeyNames(file->ProfilePath(), section, names);
         for (const std::string& name : names) {
-            if (!allowDuplicates && ListHolds(*list, name.c_str()))
+            if (allowDuplicates) {
+                list->Add(const_cast<char*>(name.c_str()), 1);
                 continue;
-            list->Add(const_cast<char*>(name.c_str()), 1);
+            }
+            std::string key = SceNameSortKey(name.c_str());
+            if (held.count(key) == 0 && list->Add(const_cast<char*>(name.c_str()), 1))
+                held.insert(std::move(key));
         }
     }
     return 1;

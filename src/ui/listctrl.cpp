@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -202,6 +203,11 @@ public:
 
     ui::TChangeReports reports;
     CListCtrl* list = nullptr;  // null once the list is gone
+
+    // The index of a row of the list. The model keeps each row's last index
+    // as a guess, so a row asked for again costs no search of the list (a
+    // search per text shown made filling a long list grow as its square).
+    int RowOf(const QTreeWidgetItem* row) const { return indexFromItem(row).row(); }
 
     void SetGrid(bool on)
     {
@@ -891,7 +897,7 @@ std::string CListCtrl::DisplayText(const TListRow* row, int subItem) const
     NMLVDISPINFO info;
     info.hdr.code = LVN_GETDISPINFO;
     info.item.mask = LVIF_TEXT;
-    info.item.iItem = AfxTreeWidgetOf(this)->indexOfTopLevelItem(const_cast<TListRow*>(row));
+    info.item.iItem = static_cast<const TListTree*>(AfxTreeWidgetOf(this))->RowOf(row);
     info.item.iSubItem = subItem;
     info.item.lParam = row->data_;
     info.item.pszText = buffer;
@@ -1031,19 +1037,45 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, LPARAM data)
         return FALSE;
     QTreeWidget* tree = AfxTreeWidgetOf(this);
     QTreeWidgetItem* current = tree->currentItem();
-    std::vector<std::pair<TListRow*, bool>> rows;
+    // Each row's data beside it: the comparisons touch no row.
+    struct TSorted {
+        LPARAM data;
+        TListRow* row;
+        bool selected;
+    };
+    std::vector<TSorted> rows;
+    const int count = tree->topLevelItemCount();
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index) {
+        auto* row = static_cast<TListRow*>(tree->topLevelItem(index));
+        rows.push_back({row->data_, row, row->isSelected()});
+    }
     ++changing;
-    while (tree->topLevelItemCount() > 0) {
-        auto* row = static_cast<TListRow*>(tree->topLevelItem(0));
-        rows.emplace_back(row, row->isSelected());
-        tree->takeTopLevelItem(0);
-    }
+    // Every row out and back in at once: taking and adding them one by one
+    // moves the rest of the list each time.
+    tree->invisibleRootItem()->takeChildren();
     std::stable_sort(rows.begin(), rows.end(),
-        [&](const auto& a, const auto& b) { return compare(a.first->data_, b.first->data_, data) < 0; });
-    for (auto& [row, selected] : rows) {
-        tree->addTopLevelItem(row);
-        row->setSelected(selected);
+        [&](const TSorted& a, const TSorted& b) { return compare(a.data, b.data, data) < 0; });
+    QList<QTreeWidgetItem*> sorted;
+    sorted.reserve(count);
+    for (const TSorted& entry : rows)
+        sorted.append(entry.row);
+    tree->addTopLevelItems(sorted);
+    // The selection comes back as runs of rows, one change of the
+    // selection for the whole list.
+    QItemSelection selection;
+    for (int index = 0; index < count;) {
+        if (!rows[static_cast<std::size_t>(index)].selected) {
+            ++index;
+            continue;
+        }
+        const int first = index;
+        while (index < count && rows[static_cast<std::size_t>(index)].selected)
+            ++index;
+        selection.select(tree->model()->index(first, 0), tree->model()->index(index - 1, 0));
     }
+    if (!selection.isEmpty())
+        tree->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     if (current != nullptr)
         tree->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
     --changing;
@@ -1115,7 +1147,7 @@ int CListCtrl::HitTest(CPoint point) const
         return -1;
     QTreeWidget* tree = AfxTreeWidgetOf(this);
     QTreeWidgetItem* item = tree->itemAt(point.x, point.y);
-    return item != nullptr ? tree->indexOfTopLevelItem(item) : -1;
+    return item != nullptr ? static_cast<const TListTree*>(tree)->RowOf(item) : -1;
 }
 
 CImageList* CListCtrl::CreateDragImage(int index, CPoint* topLeft) const

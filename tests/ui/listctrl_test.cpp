@@ -434,6 +434,11 @@ int CompareDescending(LPARAM first, LPARAM second, LPARAM)
     return first > second ? -1 : first < second ? 1 : 0;
 }
 
+int CompareAscending(LPARAM first, LPARAM second, LPARAM)
+{
+    return -CompareDescending(first, second, 0);
+}
+
 TEST_F(ListCtrlTest, SortingOrdersTheRowsByItemDataAndKeepsSelectionAndFocus)
 {
     AddRows({"one", "two", "three", "four"});
@@ -447,6 +452,18 @@ TEST_F(ListCtrlTest, SortingOrdersTheRowsByItemDataAndKeepsSelectionAndFocus)
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 3);
     EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 3);
     EXPECT_FALSE(list.SortItems(nullptr, 0));
+
+    // Selected rows that the order parts keep their selection, each of them
+    // alone.
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_TRUE(list.SortItems(CompareAscending, 0));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"one", "three", "two", "four"}));
+    std::vector<int> selected;
+    for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED))
+        selected.push_back(row);
+    EXPECT_EQ(selected, (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(list.GetSelectedCount(), 3u);
 }
 
 TEST_F(ListCtrlTest, SetItemChangesWhatItsMaskNamesOfAnExistingRow)

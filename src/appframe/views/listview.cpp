@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "kernel/dxtoken.h"
 #include "kernel/literals.h"
@@ -283,8 +284,20 @@ void TZorvaneMDIListView::DeleteItem(int index, int markModified)
 
 void TZorvaneMDIListView::DeleteAllItems()
 {
-    while (list.GetItemCount() > 0)
-        DeleteItem(0, 0);
+    // The rows all go at once: one by one, each row's removal walks or
+    // moves the rows beside it, and a long list empties in time that grows
+    // as its square.
+    std::vector<TListViewItem*> items;
+    items.reserve(static_cast<std::size_t>(list.GetItemCount()));
+    for (int index = 0; index < list.GetItemCount(); ++index)
+        items.push_back(GetListViewItem(index));
+    list.DeleteAllItems();
+    for (TListViewItem* item : items) {
+        if (item != nullptr) {
+            item->Reset(atoms);
+            delete item;
+        }
+    }
 }
 
 void TZorvaneMDIListView::FlagSelectedItems()
