@@ -75,7 +75,7 @@ static long TreePss(pid_t pid, int depth)
     for (struct dirent* task = readdir(tasks); task != NULL; task = readdir(tasks)) {
         if (task->d_name[0] < '0' || task->d_name[0] > '9')
             continue;
-        char children[128];
+        char children[32 + sizeof task->d_name];
         snprintf(children, sizeof children, "/proc/%d/task/%s/children", (int)pid, task->d_name);
         FILE* list = fopen(children, "r");
         if (list == NULL)
