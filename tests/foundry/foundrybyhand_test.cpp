@@ -513,6 +513,57 @@ TEST_F(FoundryByHand, ATurnoverShowsTheNewStageInEveryWindowsRowOfTheClass)
     EXPECT_TRUE(person.Shoot("foundry_turnover_both_windows")) << person.Why();
 }
 
+// Sorting keeps what the person selected: two rows picked with the mouse
+// (Ctrl held for the second) come first by selection, still the only ones
+// selected, and go back to their places by name, selected apart from each
+// other.
+TEST_F(FoundryByHand, SortingBySelectionAndBackByNameKeepsTheRowsThePersonSelected)
+{
+    const std::string project = User().At("sorted.zpj");
+    WriteText(project, EmptyProjectText(User().RepositoryFolder()));
+    const std::string dx = User().At("sorted.dx");
+    std::string classes;
+    for (const char* name : {"Echo", "Alpha", "Delta", "Bravo", "Charlie"})
+        classes += std::string("+Class:\"") + name + "\",Replace,Create\n+EndClass\n";
+    WriteText(dx, classes);
+    std::string why;
+    std::optional<TProbeWindow> frame = StartWith(project, why);
+    ASSERT_TRUE(frame) << why;
+    ASSERT_TRUE(User().Send("[Import(\"" + dx + "\")]"));
+
+    // The rows of the project's list as shown: each name, with a "*" when
+    // the row is selected.
+    const auto rows = [&] {
+        std::vector<std::string> shown;
+        std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(frame->xid);
+        for (const TProbeControl& control : controls ? *controls : std::vector<TProbeControl>{}) {
+            if (control.className != "QTreeWidget")
+                continue;
+            std::optional<std::vector<TProbeEntry>> entries = person.Probe().Items(frame->xid, control.ref);
+            for (const TProbeEntry& row : entries ? *entries : std::vector<TProbeEntry>{})
+                if (!row.cells.empty())
+                    shown.push_back(row.cells[0] + (row.selected ? "*" : ""));
+        }
+        return shown;
+    };
+    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"View", "Arrange Icons", "By Name"}, why)) << why;
+    ASSERT_TRUE(User().Send(""));
+    ASSERT_EQ(rows(), (std::vector<std::string>{"Alpha", "Bravo", "Charlie", "Delta", "Echo"}));
+
+    std::optional<TProbeEntry> alpha = person.Item(*frame, "Alpha");
+    ASSERT_TRUE(alpha && person.Click(*alpha)) << person.Why();
+    std::optional<TProbeEntry> delta = person.Item(*frame, "Delta");
+    ASSERT_TRUE(delta && person.Click(*delta, kCtrlHeld)) << person.Why();
+    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"View", "Arrange Icons", "By Selection"}, why)) << why;
+    ASSERT_TRUE(User().Send(""));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Alpha*", "Delta*", "Bravo", "Charlie", "Echo"}));
+
+    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"View", "Arrange Icons", "By Name"}, why)) << why;
+    ASSERT_TRUE(User().Send(""));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Alpha*", "Bravo", "Charlie", "Delta*", "Echo"}));
+    EXPECT_TRUE(person.Shoot("foundry_sorted_by_name_selection_kept")) << person.Why();
+}
+
 // The archive already holds the file a class's first check-in would add
 // (someone committed it by hand): Check In by hand is refused, and the box
 // that tells so holds the archive tool's own reason beside the code, so the
