@@ -14,6 +14,7 @@
 #include "editkit/qt/kitqt.h"
 #include "editkit/qt/kitwindowqt.h"
 #include "resources/editorbridge/editorbridge.h"
+#include "ui/qt/wndqt.h"
 
 // The kit's keys are the toolkit's numbers.
 static_assert(KitKeys::Shift == Qt::ShiftModifier && KitKeys::Ctrl == Qt::ControlModifier &&
@@ -121,7 +122,7 @@ void TEditKit::SetKeyHook(TKitKeyHook hook)
     // Removing first keeps the filter installed once.
     qApp->removeEventFilter(appWatch.get());
     if (appWatch->keyHook)
-        qApp->installEventFilter(appWatch.get());
+        AfxInstallAppEventFilter(appWatch.get());
 }
 
 void TEditKit::SetFocusHandler(std::function<void(TKitWindow* now)> handler)
@@ -510,7 +511,7 @@ TKitKey TEditKit::KeyGetVKey(int& character)
         TKeyWait wait(loop);
         const QPointer<TKitEditor> watched(editor);
         const QMetaObject::Connection gone = QObject::connect(editor, &QObject::destroyed, &loop, &QEventLoop::quit);
-        qApp->installEventFilter(&wait);
+        AfxInstallAppEventFilter(&wait);
         readingKey = true;
         loop.exec();
         readingKey = false;

@@ -37,7 +37,7 @@ class TAcceleratorFilter : public QObject {
 public:
     TAcceleratorFilter(QWidget* window, CFrameWnd* frame) : QObject(window), frame(frame)
     {
-        qApp->installEventFilter(this);
+        AfxInstallAppEventFilter(this);
     }
     bool eventFilter(QObject* receiver, QEvent* event) override
     {

@@ -70,6 +70,19 @@ void AfxWatchKeyState()
     TKeyStateWatch::Get();
 }
 
+void AfxInstallAppEventFilter(QObject* filter)
+{
+    if (qApp == nullptr || filter == nullptr)
+        return;
+    qApp->installEventFilter(filter);
+    // The filter installed last sees an event first: the watch goes on top
+    // again.
+    if (TKeyStateWatch* watch = TKeyStateWatch::Get(); watch != nullptr && watch != filter) {
+        qApp->removeEventFilter(watch);
+        qApp->installEventFilter(watch);
+    }
+}
+
 Qt::KeyboardModifiers AfxInputModifiers()
 {
     TKeyStateWatch* watch = TKeyStateWatch::Get();

@@ -42,7 +42,7 @@ public:
         static QPointer<TContextMenuGate> gate;
         if (gate.isNull() && qApp != nullptr) {
             gate = new TContextMenuGate(qApp);
-            qApp->installEventFilter(gate);
+            AfxInstallAppEventFilter(gate);
         }
         return gate.data();
     }

@@ -489,6 +489,38 @@ TEST_F(EditByHand, RightClicksWithShiftAndCtrlOpenAFunctionsWindows)
     Shoot("edit_by_hand_function_windows_xcb");
 }
 
+// In a function's body, typed into first, Ctrl with the menu key opens the
+// smart-insert menu (the function's parameters, then the class's names) and
+// the menu key alone the editor's own.
+TEST_F(EditByHand, CtrlWithTheMenuKeyInABodyIsTheSmartInsertMenuAndTheKeyAloneTheEditors)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPointsFunctions());
+    ASSERT_TRUE(person.RightClick(Row("Offset(int dx, int dy)"), kShiftHeld)) << person.Why();
+    ASSERT_TRUE(person.Window("^Zorvane Class Composer$")) << person.Why();
+    ASSERT_TRUE(person.Type("x") && person.Press("BackSpace")) << person.Why();
+
+    ASSERT_TRUE(person.Press("ctrl+Menu")) << person.Why();
+    std::vector<TProbeWindow> menus = Menus();
+    ASSERT_EQ(menus.size(), 1u);
+    std::vector<std::string> entries = person.Texts(menus.front(), "menu");
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front(), "1)  dx") << ::testing::PrintToString(entries);
+    Shoot("edit_by_hand_smart_insert_menu_key_xcb");
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    EXPECT_TRUE(Menus().empty());
+
+    ASSERT_TRUE(person.Press("Menu")) << person.Why();
+    menus = Menus();
+    ASSERT_EQ(menus.size(), 1u);
+    entries = person.Texts(menus.front(), "menu");
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "Undo"), entries.end()) << ::testing::PrintToString(entries);
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                  [](const std::string& entry) { return entry.find(")  ") != std::string::npos; }),
+        0)
+        << ::testing::PrintToString(entries);
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+}
+
 // With the class window maximised, the body's window opens maximised over
 // the frame's whole area, and the frame's title names what it edits, since
 // its own title bar is gone.

@@ -271,6 +271,32 @@ TEST_F(InputTest, KeysGiveKeyDownCharacterAndKeyUpInOrder)
                        "top KEYUP 74 1 C000", "top KEYDOWN 42 1 4000", "top CHAR 62 1 4000"}));
 }
 
+// An application filter that takes a key (the frame's accelerators, a key
+// the editor claims) runs a command that asks for Ctrl: it must find Ctrl as
+// that key had it, whichever filter was installed first.
+TEST_F(InputTest, AKeyAnApplicationFilterTakesHasSetTheModifiersItsHandlerAsksFor)
+{
+    struct TTakingFilter : QObject {
+        std::vector<bool> ctrl;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F5)
+                return false;
+            ctrl.push_back(AfxIsKeyDown(platform::VK_CONTROL) != FALSE);
+            return true;
+        }
+    } taking;
+    Top()->setFocusPolicy(Qt::StrongFocus);
+    Top()->setFocus();
+    QTest::keyClick(Top(), Qt::Key_A);
+    AfxInstallAppEventFilter(&taking);
+    QTest::keyClick(Top(), Qt::Key_F5, Qt::ControlModifier);
+    QTest::keyClick(Top(), Qt::Key_F5);
+    QTest::keyClick(Top(), Qt::Key_F5, Qt::ControlModifier);
+    qApp->removeEventFilter(&taking);
+    EXPECT_EQ(taking.ctrl, (std::vector<bool>{true, false, true}));
+}
+
 TEST_F(InputTest, KeysGoToTheWindowWithTheFocusOnly)
 {
     auto* edit = new QLineEdit(Top());

@@ -122,7 +122,7 @@ TModalWindowScope::TModalWindowScope(QWidget* window)
     if (activation.isNull() && qApp != nullptr) {
         activation = new TDisabledOwnerActivation;
         activation->setParent(qApp);
-        qApp->installEventFilter(activation);
+        AfxInstallAppEventFilter(activation);
     }
     ModalWindows().emplace_back(window);
 }

@@ -12,6 +12,7 @@ class CWnd;
 struct CPoint;
 class QContextMenuEvent;
 class QEvent;
+class QObject;
 class QKeyEvent;
 class QRect;
 class QWidget;
@@ -51,6 +52,12 @@ void AfxWatchKeyState();
 // The modifiers as of the input event being handled, or the last one
 // handled: what a Windows program's key-state question answers.
 Qt::KeyboardModifiers AfxInputModifiers();
+// Installs `filter` on the application object with the key-state watch
+// still ahead of it, so that an input event the filter takes (an
+// accelerator, a key the editor claims) has set the modifiers that the
+// handlers it runs ask for. Every application filter that may take input
+// events is installed through it.
+void AfxInstallAppEventFilter(QObject* filter);
 // Says whether the release of the right click being handled was taken by a
 // window's handler (no context menu follows) or went to the default handling
 // (the menu follows).
