@@ -1538,13 +1538,15 @@ std::vector<ULONG32> ExportedClasses(const std::string& text)
 }  // namespace
 
 // While the export treats a class, another user finds that class locked and
-// every class but it and its neighbours in the list free; a class another
-// user holds ends the run there with the waits and the status of a class
-// row held, no class of the export's locked during the waits; when the run
-// returns, every class is free.
+// every class free but it, the three after it in the list (a repository may
+// take those ahead) and the three before it (their releases may still be on
+// their way to the server); a class another user holds ends the run there
+// with the waits and the status of a class row held, no class of the
+// export's locked during the waits; when the run returns, every class is
+// free.
 TEST_P(RepositoryContract, AnExportHoldsNoClassButTheOneItTreatsAndItsNeighbours)
 {
-    const std::vector<ULONG32> order{5, 1, 6, 2, 4, 3};
+    const std::vector<ULONG32> order{5, 1, 8, 6, 10, 2, 9, 4, 7, 3};
     for (ULONG32 cid : order) {
         const std::string name = "C" + std::to_string(cid);
         ASSERT_TRUE(AddClassRow(*db, cid, name.c_str()) && AddMemberRow(*db, cid, 1, ("Of" + name).c_str()));
@@ -1567,7 +1569,7 @@ TEST_P(RepositoryContract, AnExportHoldsNoClassButTheOneItTreatsAndItsNeighbours
     };
     const Case cases[] = {
         {"every class free", "all.dx", 0, 1, order, order},
-        {"class 4 held by another user", "held.dx", 4, 0, {5, 1, 6, 2}, {}},
+        {"class 4 held by another user", "held.dx", 4, 0, {5, 1, 8, 6, 10, 2, 9}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1585,12 +1587,10 @@ TEST_P(RepositoryContract, AnExportHoldsNoClassButTheOneItTreatsAndItsNeighbours
         engine.whileTreating = [&](ULONG32 cid) {
             const std::size_t at = treated.size();
             treated.push_back(cid);
-            std::vector<ULONG32> neighbours{cid};
-            if (at > 0)
-                neighbours.push_back(order[at - 1]);
-            if (at + 1 < order.size())
-                neighbours.push_back(order[at + 1]);
-            neighbours.push_back(c.held);
+            constexpr std::size_t kNear = 3;
+            std::vector<ULONG32> neighbours{c.held};
+            for (std::size_t i = at > kNear ? at - kNear : 0; i <= at + kNear && i < order.size(); ++i)
+                neighbours.push_back(order[i]);
             EXPECT_EQ(LockedForOthers(*watcher, Except(order, neighbours)), std::vector<ULONG32>{}) << cid;
             EXPECT_EQ(LockedForOthers(*watcher, {cid}), std::vector<ULONG32>{cid});
         };
