@@ -1793,9 +1793,10 @@ int TZorvanePgDatabase::LoadClassLocked(ULONG32 cid)
         return true;
     };
     if (!std::all_of(takenAhead.begin(), takenAhead.end(), [&](const auto& ahead) { return stays(*ahead); })) {
-        LetGoOfAhead(stays);
+        // What is let go of is gone after this.
         if (use != nullptr && !stays(*use))
             use = nullptr;
+        LetGoOfAhead(stays);
     }
     if (steps) {
         LetGoOfAhead();

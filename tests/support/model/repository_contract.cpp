@@ -1651,3 +1651,38 @@ TEST_P(RepositoryContract, AnExportShowsAFailedClassWithNoClassOfItsLocked)
     EXPECT_EQ(ExportedClasses(ReadText(file)), (std::vector<ULONG32>{1, 3, 4}));
     EXPECT_EQ(LockedForOthers(*watcher, order), std::vector<ULONG32>{});
 }
+
+// Classes named for a read ahead are loaded as they are when loaded: a class
+// this handle wrote after naming it is loaded as written, and classes named
+// but not loaded next are let go of, whatever the loads take instead.
+TEST_P(RepositoryContract, ClassesNamedAheadAreLoadedAsTheyAreWhenLoaded)
+{
+    const std::vector<ULONG32> all{1, 2, 3};
+    for (ULONG32 cid : all)
+        ASSERT_EQ(AddClassRow(*db, cid, ("C" + std::to_string(cid)).c_str()), 1);
+    std::unique_ptr<TZorvaneDatabase> watcher = SecondUser();
+    ASSERT_NE(watcher, nullptr);
+    TZorvaneDatabaseTable& classes = *db->GetClassTable();
+
+    db->ReadAheadClasses({2, 3});
+    ASSERT_TRUE(classes.Seek(2, 0) && classes.GetRecord());
+    db->GetClassRecord()->iidDescription = 77;
+    ASSERT_EQ(classes.UpdateRecord(), 1);
+    ASSERT_EQ(db->LoadClassLocked(2), 1);
+    EXPECT_EQ(db->GetClassRecord()->cid, 2u);
+    EXPECT_EQ(db->GetClassRecord()->iidDescription, 77u);
+    ASSERT_EQ(db->ReleaseLoadedClass(), 1);
+
+    // Named 1 and 3, loaded 2, then 1 with nothing named: 3 is let go of.
+    db->ReadAheadClasses({1, 3});
+    ASSERT_EQ(db->LoadClassLocked(2), 1);
+    EXPECT_EQ(db->GetClassRecord()->cid, 2u);
+    ASSERT_EQ(db->ReleaseLoadedClass(), 1);
+    ASSERT_EQ(db->LoadClassLocked(1), 1);
+    EXPECT_EQ(db->GetClassRecord()->cid, 1u);
+    EXPECT_STREQ(db->GetClassRecord()->szName, "C1");
+    EXPECT_EQ(LockedForOthers(*watcher, all), std::vector<ULONG32>{1});
+    ASSERT_EQ(db->ReleaseLoadedClass(), 1);
+    db->SettleReadAhead();
+    EXPECT_EQ(LockedForOthers(*watcher, all), std::vector<ULONG32>{});
+}
