@@ -14,6 +14,8 @@
 // compare (the machine is shared). On a server of this machine the export
 // and the SELECTs are also given with the processor time of the server
 // process that served them. The databases are dropped at the end.
+// With ZRVN_BENCH_EXPORTS=N it imports once and only exports N times,
+// giving the server process's least and mean processor time of an export.
 #include <libpq-fe.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -359,6 +361,22 @@ int main(int argc, char** argv)
             return Fail(error);
         if (round == 0 && !ReadAllRows(*db, rows))
             return Fail("cannot read the rows back: " + Why(*db));
+        // Only the export, many times over one repository (for a profiler
+        // of the server process, or to compare two builds in turn).
+        if (const char* many = getenv("ZRVN_BENCH_EXPORTS"); many != nullptr && std::atoi(many) > 0) {
+            const int server = ServerProcessOf(::getenv("ZRVN_BENCH_PG"), connect);
+            double least = -1, total = 0;
+            for (int i = 0; i < std::atoi(many); ++i) {
+                const TServerClock clock(server);
+                if (!Export(*db, rows, output, error))
+                    return Fail(error);
+                KeepLeast(least, clock.Seconds());
+                total += clock.Seconds();
+            }
+            std::printf("server process %d: %d exports, server %.3f s the least, %.3f s on average\n", server,
+                std::atoi(many), least, total / std::atoi(many));
+            return 0;
+        }
         // The raw side's tables are the repository's own, made empty.
         auto raw = NewRepository(system, databases.Make(), error);
         if (!raw)

@@ -79,13 +79,16 @@ struct TZorvanePgDatabase::TResult {
 // Each list is handed over once; a second load of it reads it again.
 namespace {
 
-// The row numbers of a result of a class's rows (the item id in column 1)
-// in item-id order: the server sends them in the order it finds them.
-std::vector<int> RowsInItemOrder(const TZorvanePgDatabase::TResult& result)
+// The row numbers of the rows of class `cid` (column 0) in a result of the
+// rows of one or more classes, in item-id order (the item id in column 1):
+// the server sends them in the order it finds them.
+std::vector<int> RowsInItemOrder(const TZorvanePgDatabase::TResult& result, ULONG32 cid)
 {
-    std::vector<std::pair<std::uint32_t, int>> ids(static_cast<std::size_t>(result.Rows()));
+    std::vector<std::pair<std::uint32_t, int>> ids;
+    ids.reserve(static_cast<std::size_t>(result.Rows()));
     for (int row = 0; row < result.Rows(); ++row)
-        ids[static_cast<std::size_t>(row)] = {result.Long(row, 1), row};
+        if (result.Long(row, 0) == cid)
+            ids.emplace_back(result.Long(row, 1), row);
     if (!std::is_sorted(ids.begin(), ids.end()))
         std::sort(ids.begin(), ids.end());
     std::vector<int> rows;
@@ -93,6 +96,15 @@ std::vector<int> RowsInItemOrder(const TZorvanePgDatabase::TResult& result)
     for (const auto& id : ids)
         rows.push_back(id.second);
     return rows;
+}
+
+// The row of class `cid` (column 0) in a result of Class rows, -1 when none.
+int RowOfClass(const TZorvanePgDatabase::TResult& result, ULONG32 cid)
+{
+    for (int row = 0; row < result.Rows(); ++row)
+        if (result.Long(row, 0) == cid)
+            return row;
+    return -1;
 }
 
 }  // namespace
@@ -106,19 +118,33 @@ struct TZorvanePgDatabase::TReadAhead {
 };
 
 struct TZorvanePgDatabase::TTakenAhead {
-    ULONG32 cid = 0;
-    // Releases at the head of the exchange, before the lock.
+    // The classes, in the loop's order; whether each lock was got, and
+    // whether its load took it.
+    std::vector<ULONG32> cids;
+    std::vector<char> got, served;
+    // Releases at the head of the exchange, before the locks.
     std::size_t unlocks = 0;
     bool sent = false;
     bool answered = false;
     // This handle wrote since it was sent.
     bool stale = false;
-    // Sent since the last load of a class.
-    bool fresh = true;
-    bool got = false;
-    // The answers: the releases', the lock's, the reads'.
+    // The answers: the releases', the locks' (one row, a column for each
+    // class), the reads' (the rows of all its classes).
     std::vector<std::shared_ptr<TResult>> results;
     ESP failure;
+
+    // The index of class `cid` when no load took it yet, else -1.
+    int Waiting(ULONG32 cid) const
+    {
+        for (std::size_t i = 0; i < cids.size(); ++i)
+            if (cids[i] == cid && !served[i])
+                return static_cast<int>(i);
+        return -1;
+    }
+    bool AllServed() const
+    {
+        return std::all_of(served.begin(), served.end(), [](char s) { return s != 0; });
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -169,9 +195,11 @@ public:
     std::shared_ptr<TZorvanePgDatabase::TResult> ClassRows(ULONG32 cid) { return Run(sqlClass, {LongParam(cid)}); }
     // A rollback: what was read may be gone.
     void Forget() { cached = false; }
-    // What LoadClassLocked runs: the row by its key, the rows of a class.
+    // What LoadClassLocked runs: the row by its key, the rows of a class;
+    // for the two classes of a read ahead, the rows of both.
     const std::string& KeySql() const { return sqlKey; }
     const std::string& ClassSql() const { return sqlClass; }
+    const std::string& PairSql() const { return sqlPair; }
     TZorvanePgDatabase::TLockKey RowLockKey(ULONG32 cid) const { return LockKey(cid, 0); }
     // The rows added and held back (see AddWith), handed over as inserts to
     // write, or dropped with their transaction.
@@ -189,18 +217,21 @@ public:
         heldAt.clear();
     }
     bool HoldsLockOn(ULONG32 cid) const { return locked && !lockedUnseen && lockedKey[0] == cid; }
-    // Each row of `result` (read by ClassSql) appended to `rows`, records
-    // of this table, decoded in place, in item-id order; the row record
-    // stays.
-    template <class Record> void AppendRows(const TZorvanePgDatabase::TResult& result, std::vector<Record>& rows) const
+    // Each row of class `cid` of `result` (read by ClassSql or PairSql)
+    // appended to `rows`, records of this table, decoded in place, in
+    // item-id order; the row record stays.
+    template <class Record>
+    void AppendRows(const TZorvanePgDatabase::TResult& result, ULONG32 cid, std::vector<Record>& rows) const
     {
-        rows.reserve(rows.size() + static_cast<std::size_t>(result.Rows()));
-        for (int row : RowsInItemOrder(result))
+        const std::vector<int> order = RowsInItemOrder(result, cid);
+        rows.reserve(rows.size() + order.size());
+        for (int row : order)
             DecodeInto(result, row, reinterpret_cast<char*>(&rows.emplace_back()));
     }
-    // The cursor as a seek that read `result` leaves it (2300 without a
-    // row); `lockedNow`: as LockRecord and GetRecord then leave it too.
-    int Arrive(const TZorvanePgDatabase::TResult& result, bool lockedNow);
+    // The cursor as a seek that read row `row` of `result` leaves it (2300
+    // when `row` is not one of it); `lockedNow`: as LockRecord and GetRecord
+    // then leave it too.
+    int Arrive(const TZorvanePgDatabase::TResult& result, int row, bool lockedNow);
     // The outermost transaction ended (committed or rolled back).
     void TransactionEnded();
 
@@ -254,7 +285,7 @@ private:
     Layout layout;
     std::string columns;
     std::string keyWhere;
-    std::string sqlFirst, sqlLast, sqlNext, sqlPrevious, sqlKey, sqlClassFirst, sqlClass;
+    std::string sqlFirst, sqlLast, sqlNext, sqlPrevious, sqlKey, sqlClassFirst, sqlClass, sqlPair;
     // [0] outside a transaction, [1] inside one.
     std::string sqlInsert[2], sqlUpdate[2], sqlUpdateText[2], sqlDelete[2];
     std::string sqlTextHead, sqlTextChunk;
@@ -321,6 +352,8 @@ TZorvanePgTable::TZorvanePgTable(TZorvanePgDatabase* database, Layout layoutOf)
     // In no order: the server would set up a sort for each run of a plan
     // that does not walk the key's index (AppendRows puts them in order).
     sqlClass = "SELECT " + columns + (memo ? ",\"Text\"" : "") + " FROM " + table + " WHERE \"cid\"=$1::int8";
+    sqlPair =
+        "SELECT " + columns + (memo ? ",\"Text\"" : "") + " FROM " + table + " WHERE \"cid\" IN ($1::int8,$2::int8)";
 
     std::string names, values, sets;
     for (int i = 0; i < layout.bound; ++i) {
@@ -703,15 +736,15 @@ int TZorvanePgTable::DeleteRecord()
     return 1;
 }
 
-int TZorvanePgTable::Arrive(const TZorvanePgDatabase::TResult& result, bool lockedNow)
+int TZorvanePgTable::Arrive(const TZorvanePgDatabase::TResult& result, int row, bool lockedNow)
 {
     deletedHere = false;
     bof = eof = false;
-    if (result.Rows() == 0) {
+    if (row < 0 || row >= result.Rows()) {
         onRow = cached = false;
         return Fail(ESP_RECORD_NOT_FOUND);
     }
-    Decode(result, 0, image);
+    Decode(result, row, image);
     std::memcpy(&key[0], image.data() + layout.bindings[0].offset, 4);
     onRow = cached = true;
     if (lockedNow) {
@@ -1203,9 +1236,10 @@ TZorvanePgDatabase::TStatement TZorvanePgDatabase::LockStatement(const TLockKey&
     return statement;
 }
 
-bool TZorvanePgDatabase::Got(const TResult& result)
+bool TZorvanePgDatabase::Got(const TResult& result, int column)
 {
-    return result.Rows() == 1 && !result.Bytes(0, 0).empty() && result.Bytes(0, 0)[0] != 0;
+    return result.Rows() == 1 && column < PQnfields(result.result) && !result.Bytes(0, column).empty() &&
+           result.Bytes(0, column)[0] != 0;
 }
 
 int TZorvanePgDatabase::LockRow(ESP& failer, const TLockKey& key)
@@ -1525,49 +1559,103 @@ std::vector<TZorvanePgDatabase::TStatement> TZorvanePgDatabase::LockAndRead(ULON
         {&dataTable->ClassSql(), key}, {&memberTable->ClassSql(), key}, {&textTable->ClassSql(), key}};
 }
 
-void TZorvanePgDatabase::ReadAheadClass(ULONG32 cid)
+const std::string& TZorvanePgDatabase::LocksSql(std::size_t locks, std::size_t releases)
 {
-    // Only between classes of a loop that holds no class row nor a
-    // transaction, and not for a class this handle holds or has asked for.
-    const auto asked = [cid](const auto& ahead) { return ahead->cid == cid; };
-    if (takenAhead.size() >= 2 || !IsOpen() || conn == nullptr || txDepth > 0 || writingHeld ||
-        classTable->IsLocked() || lockRefs.count(classTable->RowLockKey(cid)) != 0 ||
-        std::any_of(takenAhead.begin(), takenAhead.end(), asked))
-        return;
-    ESP quiet;
-    std::vector<TStatement> reads = LockAndRead(cid);
-    // The one release of a loop's class that goes with the lock of the next
-    // rides in the lock's statement (each is the session's own; in either
-    // order they leave the same locks held, the class of both included).
-    static const std::string sqlLockAndRelease =
-        "SELECT pg_try_advisory_lock($1::int4,$2::int4),pg_advisory_unlock($3::int4,$4::int4)";
-    const bool together = unlocksToSend.size() == 1 && std::get<0>(unlocksToSend.front()) == 2;
-    // Prepared before the releases join them: a first preparation would
-    // send the releases on their own.
-    const TStatement release = LockStatement(classTable->RowLockKey(cid), false);
-    if (PreparedAll(quiet, reads).empty() || !Prepared(quiet, *release.sql, 2) ||
-        !Prepared(quiet, sqlLockAndRelease, 4))
-        return;
+    std::string& sql = locksSql[{locks, releases}];
+    if (sql.empty()) {
+        int param = 0;
+        const auto call = [&param](const char* function) {
+            const std::string first = std::to_string(++param), second = std::to_string(++param);
+            return std::string(function) + "($" + first + "::int4,$" + second + "::int4)";
+        };
+        for (std::size_t i = 0; i < locks; ++i)
+            sql += (sql.empty() ? "SELECT " : ",") + call("pg_try_advisory_lock");
+        for (std::size_t i = 0; i < releases; ++i)
+            sql += "," + call("pg_advisory_unlock");
+    }
+    return sql;
+}
+
+std::vector<TZorvanePgDatabase::TStatement> TZorvanePgDatabase::LocksAndReads(const std::vector<ULONG32>& cids)
+{
+    // The releases of the loop's class rows ride in the statement of the
+    // locks (each is the session's own; in any order they leave the same
+    // locks held, a class of both included); other releases go before it.
     std::vector<TStatement> statements;
-    if (together) {
-        reads[0].sql = &sqlLockAndRelease;
-        reads[0].params.push_back({std::to_string(std::get<1>(unlocksToSend.front()))});
-        reads[0].params.push_back({std::to_string(std::get<2>(unlocksToSend.front()))});
-    } else {
-        for (const TLockKey& key : unlocksToSend)
+    std::vector<TLockKey> riding;
+    for (const TLockKey& key : unlocksToSend) {
+        if (std::get<0>(key) == 2)
+            riding.push_back(key);
+        else
             statements.push_back(LockStatement(key, false));
     }
-    const std::size_t unlocks = statements.size();
-    for (TStatement& statement : reads)
-        statements.push_back(std::move(statement));
+    TStatement locks{&LocksSql(cids.size(), riding.size()), {}};
+    std::vector<TParam> keys;
+    std::vector<TLockKey> lockKeys;
+    for (ULONG32 cid : cids) {
+        keys.push_back(LongParam(cid));
+        lockKeys.push_back(classTable->RowLockKey(cid));
+    }
+    lockKeys.insert(lockKeys.end(), riding.begin(), riding.end());
+    for (const TLockKey& key : lockKeys) {
+        locks.params.push_back({std::to_string(std::get<1>(key))});
+        locks.params.push_back({std::to_string(std::get<2>(key))});
+    }
+    statements.push_back(std::move(locks));
+    // Each read after the locks, with a snapshot of its own taken under
+    // them.
+    const bool pair = cids.size() == 2;
+    for (TZorvanePgTable* table : {classTable.get(), dataTable.get(), memberTable.get(), textTable.get()}) {
+        const std::string* sql = pair                        ? &table->PairSql()
+                                 : table == classTable.get() ? &table->KeySql()
+                                                             : &table->ClassSql();
+        statements.push_back({sql, keys});
+    }
+    return statements;
+}
+
+void TZorvanePgDatabase::ReadAheadClasses(const std::vector<ULONG32>& cids)
+{
+    upcoming = cids;
+    // Only between classes of a loop that holds no class row nor a
+    // transaction, for classes this handle neither holds nor has asked for.
+    if (takenAhead.size() >= 2 || !IsOpen() || conn == nullptr || txDepth > 0 || writingHeld || classTable->IsLocked())
+        return;
+    std::vector<ULONG32> wanted;
+    for (ULONG32 cid : cids) {
+        const bool asked = std::any_of(
+            takenAhead.begin(), takenAhead.end(), [cid](const auto& ahead) { return ahead->Waiting(cid) >= 0; });
+        if (!asked && lockRefs.count(classTable->RowLockKey(cid)) == 0 &&
+            std::find(wanted.begin(), wanted.end(), cid) == wanted.end())
+            wanted.push_back(cid);
+    }
+    // Two classes an exchange; a class alone only where the loop's list
+    // ends (else it goes with the class after it, named next time).
+    if (wanted.size() > 2)
+        wanted.resize(2);
+    if (wanted.empty() || (wanted.size() == 1 && cids.size() == kReadAheadClasses))
+        return;
+    // Prepared before the releases join them: a first preparation sends the
+    // releases on their own.
+    ESP quiet;
+    std::vector<TStatement> statements;
+    for (std::size_t before = unlocksToSend.size() + 1; before != unlocksToSend.size();) {
+        before = unlocksToSend.size();
+        statements = LocksAndReads(wanted);
+        if (PreparedAll(quiet, statements).empty())
+            return;
+    }
     const std::vector<const std::string*> names = PreparedAll(quiet, statements);
     if (names.empty() || !PQenterPipelineMode(conn))
         return;
     // The releases go with this exchange; whatever becomes of it, they are
     // not sent again.
+    const std::size_t unlocks = statements.size() - 5;
     unlocksToSend.clear();
     auto ahead = std::make_unique<TTakenAhead>();
-    ahead->cid = cid;
+    ahead->cids = wanted;
+    ahead->got.assign(wanted.size(), 0);
+    ahead->served.assign(wanted.size(), 0);
     ahead->unlocks = unlocks;
     ahead->sent = SendAll(names, statements);
     takenAhead.push_back(std::move(ahead));
@@ -1583,14 +1671,16 @@ void TZorvanePgDatabase::ReceiveAhead(const TTakenAhead* upTo)
             // The pipeline stays while a later exchange is out (leaving it
             // fails then).
             ReceiveAll(ahead.failure, ahead.sent, ahead.results);
-            ahead.got = ahead.results.size() > ahead.unlocks && Got(*ahead.results[ahead.unlocks]);
+            for (std::size_t i = 0; i < ahead.cids.size(); ++i)
+                ahead.got[i] =
+                    ahead.results.size() > ahead.unlocks && Got(*ahead.results[ahead.unlocks], static_cast<int>(i));
         }
         if (&ahead == upTo)
             return;
     }
 }
 
-void TZorvanePgDatabase::LetGoOfAhead(const TTakenAhead* keep)
+void TZorvanePgDatabase::LetGoOfAhead(const std::function<bool(const TTakenAhead&)>& keep)
 {
     if (takenAhead.empty())
         return;
@@ -1598,10 +1688,13 @@ void TZorvanePgDatabase::LetGoOfAhead(const TTakenAhead* keep)
     ReceiveAhead(takenAhead.back().get());
     std::vector<std::unique_ptr<TTakenAhead>> kept;
     for (auto& ahead : takenAhead) {
-        if (ahead.get() == keep)
+        if (keep && keep(*ahead)) {
             kept.push_back(std::move(ahead));
-        else if (ahead->got)
-            unlocksToSend.push_back(classTable->RowLockKey(ahead->cid));
+            continue;
+        }
+        for (std::size_t i = 0; i < ahead->cids.size(); ++i)
+            if (ahead->got[i] && !ahead->served[i])
+                unlocksToSend.push_back(classTable->RowLockKey(ahead->cids[i]));
     }
     takenAhead.swap(kept);
 }
@@ -1666,11 +1759,11 @@ TZorvanePgDatabase::TReadAhead* TZorvanePgDatabase::ReadAheadOf(ULONG32 cid)
     return nullptr;
 }
 
-void TZorvanePgDatabase::AppendTexts(const TResult& result, std::vector<TClassText>& texts)
+void TZorvanePgDatabase::AppendTexts(const TResult& result, ULONG32 cid, std::vector<TClassText>& texts)
 {
     // Columns cid, iid, dwFlags and the text (the Text table's ClassSql).
     texts.reserve(texts.size() + static_cast<std::size_t>(result.Rows()));
-    for (int row : RowsInItemOrder(result))
+    for (int row : RowsInItemOrder(result, cid))
         texts.push_back(TClassText{result.Long(row, 1), std::string(result.Bytes(row, 3))});
 }
 
@@ -1682,50 +1775,68 @@ int TZorvanePgDatabase::LoadClassLocked(ULONG32 cid)
     const bool steps = !IsOpen() || txDepth > 0 || classTable->IsLocked() || lockRefs.count(lock) != 0;
     // What was sent ahead for this class serves this load, when nothing this
     // handle did since may have changed what it read; what was sent for the
-    // class after it since the last load stays for that one.
+    // classes the loop named last (those it loads after this one) stays for
+    // those; the rest is let go of.
     TTakenAhead* use = nullptr;
-    TTakenAhead* next = nullptr;
-    for (auto& ahead : takenAhead) {
-        if (!steps && !ahead->stale && ahead->cid == cid && use == nullptr)
+    for (auto& ahead : takenAhead)
+        if (!steps && !ahead->stale && use == nullptr && ahead->Waiting(cid) >= 0)
             use = ahead.get();
-        else if (ahead->fresh && ahead == takenAhead.back())
-            next = ahead.get();
-        ahead->fresh = false;
+    std::vector<ULONG32> soon;
+    soon.swap(upcoming);
+    const auto stays = [&](const TTakenAhead& ahead) {
+        if (steps || ahead.stale)
+            return false;
+        for (std::size_t i = 0; i < ahead.cids.size(); ++i)
+            if (!ahead.served[i] && !(&ahead == use && ahead.cids[i] == cid) &&
+                std::find(soon.begin(), soon.end(), ahead.cids[i]) == soon.end())
+                return false;
+        return true;
+    };
+    if (!std::all_of(takenAhead.begin(), takenAhead.end(), [&](const auto& ahead) { return stays(*ahead); })) {
+        // What is let go of is gone after this.
+        if (use != nullptr && !stays(*use))
+            use = nullptr;
+        LetGoOfAhead(stays);
     }
-    if (takenAhead.size() > (use ? 1u : 0u) + (next ? 1u : 0u))
-        LetGoOfAhead(use ? use : next);
     if (steps) {
         LetGoOfAhead();
         return TZorvaneDatabase::LoadClassLocked(cid);
     }
     readAhead.reset();
     std::vector<std::shared_ptr<TResult>> results;
+    bool got = false;
     if (use != nullptr) {
         ReceiveAhead(use);
-        const std::unique_ptr<TTakenAhead> ahead = std::move(takenAhead.front());
-        takenAhead.erase(takenAhead.begin());
-        if (ahead->failure.Error() || !ahead->got) {
+        const int at = use->Waiting(cid);
+        use->served[static_cast<std::size_t>(at)] = 1;
+        got = use->got[static_cast<std::size_t>(at)] != 0;
+        ESP failure = use->failure;
+        if (!failure.Error())
+            results.assign(use->results.begin() + static_cast<std::ptrdiff_t>(use->unlocks), use->results.end());
+        if (use->AllServed())
+            std::erase_if(takenAhead, [use](const auto& ahead) { return ahead.get() == use; });
+        if (failure.Error() || !got) {
             // Nothing more stays taken ahead while the caller waits for
             // the class or reports it.
             LetGoOfAhead();
-            if (ahead->got)
+            if (got)
                 unlocksToSend.push_back(lock);
         }
-        if (ahead->failure.Error())
-            return TheFailure(ahead->failure);
-        results.assign(ahead->results.begin() + static_cast<std::ptrdiff_t>(ahead->unlocks), ahead->results.end());
+        if (failure.Error())
+            return TheFailure(failure);
     } else {
         results = RunAll(*this, LockAndRead(cid));
         if (results.empty() || !Got(*results[0]))
             LetGoOfAhead();
         if (results.empty())
             return 0;
+        got = Got(*results[0]);
     }
-    const bool got = Got(*results[0]);
     if (got)
         lockRefs[lock] = 1;
-    const bool there = results[1]->Rows() == 1;
-    if (!classTable->Arrive(*results[1], got && there)) {
+    const int row = RowOfClass(*results[1], cid);
+    const bool there = row >= 0;
+    if (!classTable->Arrive(*results[1], row, got && there)) {
         // The row is gone: the lock goes with it.
         if (got) {
             ESP quiet;
@@ -1739,9 +1850,9 @@ int TZorvanePgDatabase::LoadClassLocked(ULONG32 cid)
     }
     auto ahead = std::make_unique<TReadAhead>();
     ahead->cid = cid;
-    dataTable->AppendRows(*results[2], ahead->data);
-    memberTable->AppendRows(*results[3], ahead->members);
-    AppendTexts(*results[4], ahead->texts);
+    dataTable->AppendRows(*results[2], cid, ahead->data);
+    memberTable->AppendRows(*results[3], cid, ahead->members);
+    AppendTexts(*results[4], cid, ahead->texts);
     readAhead = std::move(ahead);
     return 1;
 }
@@ -1780,7 +1891,7 @@ int TZorvanePgDatabase::LoadClassData(ULONG32 cid, std::vector<TDataRecord>& row
     auto result = dataTable->ClassRows(cid);
     if (!result)
         return TheFailure(*dataTable);
-    dataTable->AppendRows(*result, rows);
+    dataTable->AppendRows(*result, cid, rows);
     return 1;
 }
 
@@ -1797,7 +1908,7 @@ int TZorvanePgDatabase::LoadClassMemberRows(ULONG32 cid, std::vector<TMemberReco
     auto result = memberTable->ClassRows(cid);
     if (!result)
         return TheFailure(*memberTable);
-    memberTable->AppendRows(*result, rows);
+    memberTable->AppendRows(*result, cid, rows);
     return 1;
 }
 
@@ -1814,7 +1925,7 @@ int TZorvanePgDatabase::LoadClassTexts(ULONG32 cid, std::vector<TClassText>& tex
     auto result = textTable->ClassRows(cid);
     if (!result)
         return TheFailure(*textTable);
-    AppendTexts(*result, texts);
+    AppendTexts(*result, cid, texts);
     return 1;
 }
 

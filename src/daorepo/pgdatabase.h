@@ -43,6 +43,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -97,17 +98,21 @@ public:
     // reads it again) while this handle holds the lock and has written
     // nothing.
     int LoadClassLocked(ULONG32 cid) override;
-    // A class the loop loads soon: its lock and reads sent in one exchange
-    // that is not waited for, with the releases of `ReleaseLoadedClass`
-    // before them; its answers are read by the load of that class (or by
-    // the handle's next statement, kept for that load). The loop names the
-    // class after the one it loads next, before that load, so that the
-    // server has the next exchange while the handle reads the answers of
-    // this one. At most two such exchanges are out, and only while no class
-    // row is held, so that the server holds at most two classes for the
-    // loop; what the loop does not load next, what was read before this
-    // handle wrote, and all that is out when a load fails are let go of.
-    void ReadAheadClass(ULONG32 cid) override;
+    // Classes the loop loads soon, two at a time: their locks in one
+    // statement (with the releases of `ReleaseLoadedClass` riding in it),
+    // then their Class rows and each of their lists in one statement each,
+    // sent in one exchange that is not waited for; its answers are read by
+    // the load of the first of them (or by the handle's next statement, kept
+    // for those loads). The loop names the classes after the one it loads
+    // next; the two first of them that nothing was sent for go out together
+    // (one alone only where the list ends), so that the server has the next
+    // exchange while the handle reads the answers of this one. At most two
+    // such exchanges are out, and only while no class row is held: the
+    // server holds for the loop at most the class it treats, the one before
+    // (its release rides with the next exchange) and the next three; what
+    // the loop did not name last, what was read before this handle wrote,
+    // and all that is out when a load fails are let go of.
+    void ReadAheadClasses(const std::vector<ULONG32>& cids) override;
     int ReleaseLoadedClass() override;
     void SettleReadAhead() override;
     // Each in one statement (or served as said above).
@@ -178,7 +183,7 @@ private:
     int Connect(ESP& failer, int readOnly);
     // The name of the prepared statement of `sql` (prepared on first use).
     const std::string* Prepared(ESP& failer, const std::string& sql, int params);
-    // An exchange sent for a class the loop loads soon (ReadAheadClass).
+    // An exchange sent for classes the loop loads soon (ReadAheadClasses).
     struct TTakenAhead;
     // Sends the statements (named by `names`) in one exchange without
     // waiting; false when they could not all be sent (the answers are read
@@ -195,8 +200,15 @@ private:
     static TStatement LockStatement(const TLockKey& key, bool lock);
     // The statements of LoadClassLocked: the lock, then the reads.
     std::vector<TStatement> LockAndRead(ULONG32 cid);
-    // The answer of a try-lock: true when the lock was got.
-    static bool Got(const TResult& result);
+    // The statements of a read ahead of `cids` (one or two): the releases
+    // not yet sent, the locks (with the releases of class rows in their
+    // statement), then the reads.
+    std::vector<TStatement> LocksAndReads(const std::vector<ULONG32>& cids);
+    // The statement of `locks` try-locks and `releases` releases, each of a
+    // key of two halves.
+    const std::string& LocksSql(std::size_t locks, std::size_t releases);
+    // The answer of a try-lock in column `column`: true when the lock was got.
+    static bool Got(const TResult& result, int column = 0);
     // Before any other statement goes out: the answers of the exchange sent
     // ahead read (and kept), the releases not yet sent done.
     int Quiesce() { return !takenAhead.empty() || !unlocksToSend.empty() ? QuiesceNow() : 1; }
@@ -205,15 +217,15 @@ private:
     // with `upTo`.
     void ReceiveAhead(const TTakenAhead* upTo);
     // The classes taken ahead let go of (their releases sent with the next
-    // exchange); `keep` (null: none) stays.
-    void LetGoOfAhead(const TTakenAhead* keep = nullptr);
+    // exchange), but for the exchanges `keep` (none when empty) keeps.
+    void LetGoOfAhead(const std::function<bool(const TTakenAhead&)>& keep = {});
     // The releases not yet sent, in one exchange, waited for.
     int SendUnlocks(ESP& failer);
     // The rows of a class read with its lock (LoadClassLocked).
     struct TReadAhead;
     TReadAhead* ReadAheadOf(ULONG32 cid);
     // The texts of a result of the Text table's rows of a class.
-    static void AppendTexts(const TResult& result, std::vector<TClassText>& texts);
+    static void AppendTexts(const TResult& result, ULONG32 cid, std::vector<TClassText>& texts);
     void Disconnect();
     // Whether the four tables are there: 1 all, 0 none, -1 some (with a
     // failure: a damaged repository).
@@ -234,6 +246,9 @@ private:
     std::unique_ptr<TZorvanePgRecords> records;
     std::unique_ptr<TReadAhead> readAhead;
     std::vector<std::unique_ptr<TTakenAhead>> takenAhead;
+    // The classes the loop named last (ReadAheadClasses), until the next load.
+    std::vector<ULONG32> upcoming;
+    std::map<std::pair<std::size_t, std::size_t>, std::string> locksSql;
     // Class row locks let go of by ReleaseLoadedClass, done on the server
     // with the next exchange.
     std::vector<TLockKey> unlocksToSend;

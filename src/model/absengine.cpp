@@ -54,7 +54,7 @@ int TAbsEngine::RunClasses(TClassRefList* list)
     TESPOptions* options = system.GetESPOptions(0);
     options->BeginBatch();
     // An engine that only reads its classes has the repository take and read
-    // the class after the next while it treats one. Before the user is shown or
+    // the classes after the next while it treats one. Before the user is shown or
     // asked anything, and when the loop ends, the repository lets go of
     // what it took ahead, so that no class of the run stays locked while a
     // message waits.
@@ -65,11 +65,12 @@ int TAbsEngine::RunClasses(TClassRefList* list)
     InitClassIteration(list);
     int classesRead = 0;
     while (!IsCanceled()) {
-        // The class after the next one goes out before the next is loaded,
-        // so that the repository has it in hand while the next is read.
-        if (readAhead)
-            if (const ULONG32 after = PeekNextClassId(bUseSelection, 2); after != 0)
-                Database().ReadAheadClass(after);
+        // The classes after the next one are named before the next is
+        // loaded, so that the repository has them in hand while the next is
+        // read.
+        if (readAhead) {
+            Database().ReadAheadClasses(PeekNextClassIds(bUseSelection, 2, TZorvaneDatabase::kReadAheadClasses));
+        }
         // Begun before the row is locked, the snapshot takes its state at the
         // class row's read, which comes after the lock.
         if (!BeginClassRead() || !LoadNextClass(bUseSelection)) {

@@ -249,19 +249,22 @@ public:
     // Reading ahead in a class loop, for a repository whose every exchange
     // waits for a server (the defaults do nothing more than the plain
     // steps). A loop that treats its classes one by one, holding the one it
-    // treats, may name the class it will load next with `LoadClassLocked`
-    // (`ReadAheadClass`): the repository may then take that class's lock and
-    // read it, each read after the lock, while the loop treats this one; what
-    // it got is used by that load (a lock it could not get gives that load
-    // its 2303) and let go of otherwise. `ReleaseLoadedClass` lets go of the
-    // class row the loop loaded, as `UnlockRecord` of the Class table does,
-    // but the repository may do it on the server with its next exchange.
-    // `SettleReadAhead` lets go of all that the read ahead took and of every
-    // release not yet done, and returns when the server has done them: the
-    // loop calls it before the user is shown or asked anything and when it
-    // ends, so that no class of it stays locked meanwhile. A loop that never
-    // calls `ReadAheadClass` may still use the other two.
-    virtual void ReadAheadClass(ULONG32 /*cid*/) {}
+    // treats, may name before each load (`ReadAheadClasses`) the classes it
+    // will load after that one with `LoadClassLocked`, in order, up to
+    // `kReadAheadClasses` of them (fewer only where its list ends): the
+    // repository may then take some of those classes' locks and read them,
+    // each read after the lock, while the loop treats this one; what it got
+    // is used by the load of that class (a lock it could not get gives that
+    // load its 2303) and let go of otherwise. `ReleaseLoadedClass` lets go
+    // of the class row the loop loaded, as `UnlockRecord` of the Class table
+    // does, but the repository may do it on the server with its next
+    // exchange. `SettleReadAhead` lets go of all that the read ahead took and
+    // of every release not yet done, and returns when the server has done
+    // them: the loop calls it before the user is shown or asked anything and
+    // when it ends, so that no class of it stays locked meanwhile. A loop
+    // that never calls `ReadAheadClasses` may still use the other two.
+    static constexpr int kReadAheadClasses = 3;
+    virtual void ReadAheadClasses(const std::vector<ULONG32>& /*cids*/) {}
     virtual int ReleaseLoadedClass();
     virtual void SettleReadAhead() {}
     virtual int IsOpen() const = 0;

@@ -160,19 +160,20 @@ int TDatabaseUser::LoadNextClass(int selectedOnly)
     }
 }
 
-ULONG32 TDatabaseUser::PeekNextClassId(int selectedOnly, int ahead) const
+std::vector<ULONG32> TDatabaseUser::PeekNextClassIds(int selectedOnly, int from, int count) const
 {
+    std::vector<ULONG32> cids;
     if (pClassList == nullptr)
-        return 0;
-    const int count = std::as_const(*pClassList).Argc();
-    for (int index = nClassIndex + 1; index < count; ++index) {
+        return cids;
+    const int entries = std::as_const(*pClassList).Argc();
+    for (int index = nClassIndex + 1, at = 0; index < entries && static_cast<int>(cids.size()) < count; ++index) {
         TClassRef ref;
         if (!ref.Parse((*pClassList)[index]))
-            return 0;
-        if ((!selectedOnly || ref.bSelected) && --ahead == 0)
-            return ref.cid;
+            break;
+        if ((!selectedOnly || ref.bSelected) && ++at >= from)
+            cids.push_back(ref.cid);
     }
-    return 0;
+    return cids;
 }
 
 void TDatabaseUser::RewriteEntry(const char* entry)

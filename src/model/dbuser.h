@@ -26,6 +26,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "kernel/esp.h"
 #include "kernel/string.h"
@@ -127,10 +128,11 @@ public:
     // entry without a name gets one silently. On every failure the class row
     // is left unlocked.
     int LoadNextClass(int selectedOnly);
-    // The class id of the entry that the `ahead`-th call of `LoadNextClass`
-    // from now would load (1: the next), the list left as it is; 0 past the
-    // end of the list or at a bad entry.
-    ULONG32 PeekNextClassId(int selectedOnly, int ahead) const;
+    // The class ids of the entries that the `from`-th and the next calls of
+    // `LoadNextClass` from now would load (1: the next), at most `count` of
+    // them, in order, the list left as it is; fewer at the end of the list
+    // or up to a bad entry.
+    std::vector<ULONG32> PeekNextClassIds(int selectedOnly, int from, int count) const;
     // The index of the current entry, and of the entry the last load rewrote
     // (-1: none).
     int GetClassIndex() const { return nClassIndex; }

@@ -1538,13 +1538,15 @@ std::vector<ULONG32> ExportedClasses(const std::string& text)
 }  // namespace
 
 // While the export treats a class, another user finds that class locked and
-// every class but it and its neighbours in the list free; a class another
-// user holds ends the run there with the waits and the status of a class
-// row held, no class of the export's locked during the waits; when the run
-// returns, every class is free.
+// every class free but it, the three after it in the list (a repository may
+// take those ahead) and the three before it (their releases may still be on
+// their way to the server); a class another user holds ends the run there
+// with the waits and the status of a class row held, no class of the
+// export's locked during the waits; when the run returns, every class is
+// free.
 TEST_P(RepositoryContract, AnExportHoldsNoClassButTheOneItTreatsAndItsNeighbours)
 {
-    const std::vector<ULONG32> order{5, 1, 6, 2, 4, 3};
+    const std::vector<ULONG32> order{5, 1, 8, 6, 10, 2, 9, 4, 7, 3};
     for (ULONG32 cid : order) {
         const std::string name = "C" + std::to_string(cid);
         ASSERT_TRUE(AddClassRow(*db, cid, name.c_str()) && AddMemberRow(*db, cid, 1, ("Of" + name).c_str()));
@@ -1567,7 +1569,7 @@ TEST_P(RepositoryContract, AnExportHoldsNoClassButTheOneItTreatsAndItsNeighbours
     };
     const Case cases[] = {
         {"every class free", "all.dx", 0, 1, order, order},
-        {"class 4 held by another user", "held.dx", 4, 0, {5, 1, 6, 2}, {}},
+        {"class 4 held by another user", "held.dx", 4, 0, {5, 1, 8, 6, 10, 2, 9}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1585,12 +1587,10 @@ TEST_P(RepositoryContract, AnExportHoldsNoClassButTheOneItTreatsAndItsNeighbours
         engine.whileTreating = [&](ULONG32 cid) {
             const std::size_t at = treated.size();
             treated.push_back(cid);
-            std::vector<ULONG32> neighbours{cid};
-            if (at > 0)
-                neighbours.push_back(order[at - 1]);
-            if (at + 1 < order.size())
-                neighbours.push_back(order[at + 1]);
-            neighbours.push_back(c.held);
+            constexpr std::size_t kNear = 3;
+            std::vector<ULONG32> neighbours{c.held};
+            for (std::size_t i = at > kNear ? at - kNear : 0; i <= at + kNear && i < order.size(); ++i)
+                neighbours.push_back(order[i]);
             EXPECT_EQ(LockedForOthers(*watcher, Except(order, neighbours)), std::vector<ULONG32>{}) << cid;
             EXPECT_EQ(LockedForOthers(*watcher, {cid}), std::vector<ULONG32>{cid});
         };
@@ -1650,4 +1650,39 @@ TEST_P(RepositoryContract, AnExportShowsAFailedClassWithNoClassOfItsLocked)
     EXPECT_EQ(dialog.Last().status, ESP_RECORD_NOT_FOUND);
     EXPECT_EQ(ExportedClasses(ReadText(file)), (std::vector<ULONG32>{1, 3, 4}));
     EXPECT_EQ(LockedForOthers(*watcher, order), std::vector<ULONG32>{});
+}
+
+// Classes named for a read ahead are loaded as they are when loaded: a class
+// this handle wrote after naming it is loaded as written, and classes named
+// but not loaded next are let go of, whatever the loads take instead.
+TEST_P(RepositoryContract, ClassesNamedAheadAreLoadedAsTheyAreWhenLoaded)
+{
+    const std::vector<ULONG32> all{1, 2, 3};
+    for (ULONG32 cid : all)
+        ASSERT_EQ(AddClassRow(*db, cid, ("C" + std::to_string(cid)).c_str()), 1);
+    std::unique_ptr<TZorvaneDatabase> watcher = SecondUser();
+    ASSERT_NE(watcher, nullptr);
+    TZorvaneDatabaseTable& classes = *db->GetClassTable();
+
+    db->ReadAheadClasses({2, 3});
+    ASSERT_TRUE(classes.Seek(2, 0) && classes.GetRecord());
+    db->GetClassRecord()->iidDescription = 77;
+    ASSERT_EQ(classes.UpdateRecord(), 1);
+    ASSERT_EQ(db->LoadClassLocked(2), 1);
+    EXPECT_EQ(db->GetClassRecord()->cid, 2u);
+    EXPECT_EQ(db->GetClassRecord()->iidDescription, 77u);
+    ASSERT_EQ(db->ReleaseLoadedClass(), 1);
+
+    // Named 1 and 3, loaded 2, then 1 with nothing named: 3 is let go of.
+    db->ReadAheadClasses({1, 3});
+    ASSERT_EQ(db->LoadClassLocked(2), 1);
+    EXPECT_EQ(db->GetClassRecord()->cid, 2u);
+    ASSERT_EQ(db->ReleaseLoadedClass(), 1);
+    ASSERT_EQ(db->LoadClassLocked(1), 1);
+    EXPECT_EQ(db->GetClassRecord()->cid, 1u);
+    EXPECT_STREQ(db->GetClassRecord()->szName, "C1");
+    EXPECT_EQ(LockedForOthers(*watcher, all), std::vector<ULONG32>{1});
+    ASSERT_EQ(db->ReleaseLoadedClass(), 1);
+    db->SettleReadAhead();
+    EXPECT_EQ(LockedForOthers(*watcher, all), std::vector<ULONG32>{});
 }
