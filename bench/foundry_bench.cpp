@@ -41,6 +41,11 @@ namespace {
 
 constexpr int kDefaultClasses = 1700;
 constexpr int kRounds = 7;
+// A save of 1,700 classes takes a few milliseconds: each timed sample is
+// this many saves in a row, so that a sample is long enough to be measured
+// steadily, and the figure printed is one save's share of the best sample.
+constexpr int kSavesPerSample = 10;
+constexpr int kSaveRounds = 5;
 // The list's sort keys: status, selection, type, then the eight columns.
 constexpr int kFirstKey = TZorvaneMDIListView::SortByStatus;
 constexpr int kLastKey = 7;
@@ -101,17 +106,20 @@ bool WriteProject(const std::string& project, const std::vector<TListed>& classe
 }
 
 // Opens the project, sorts it by every key and closes it; the rows shown.
-int OpenAndSort(TFoundryFrame& frame, const std::string& project)
+// The processor time of the sorts alone goes into `sorting`.
+int OpenAndSort(TFoundryFrame& frame, const std::string& project, double& sorting)
 {
     frame.Open(project.c_str(), nullptr);
     TProjectWindow* window = frame.FindProjectWindow(project.c_str());
     if (window == nullptr)
         return -1;
     const int rows = window->GetList().GetItemCount();
+    const double start = ProcessorSeconds();
     for (int key = kFirstKey; key <= kLastKey; ++key) {
         window->SetSortColumn(key);
         window->Sort();
     }
+    sorting = ProcessorSeconds() - start;
     window->Close();
     return rows;
 }
@@ -121,19 +129,23 @@ struct TSaveTimes {
     double wall = 1e9;
 };
 
-// Saves the open project in the view `mode` (the window marked changed
-// first); the entries the saved file lists, -1 when the save failed.
+// Saves the open project in the view `mode` `kSavesPerSample` times in a
+// row (the window marked changed before each); the entries the saved file
+// lists, -1 when a save failed.
 int SaveIn(TProjectWindow& window, LISTVIEWMODE mode, const std::string& project, TSaveTimes& best)
 {
     window.GetList().SetViewMode(mode);
-    window.Dirty(1);
+    int failed = 0;
     const double start = ProcessorSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
-    const int saved = window.Save();
+    for (int i = 0; i < kSavesPerSample; ++i) {
+        window.Dirty(1);
+        failed += window.Save() != 1;
+    }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
-    best.processor = std::min(best.processor, ProcessorSeconds() - start);
-    best.wall = std::min(best.wall, wall.count());
-    if (saved != 1)
+    best.processor = std::min(best.processor, (ProcessorSeconds() - start) / kSavesPerSample);
+    best.wall = std::min(best.wall, wall.count() / kSavesPerSample);
+    if (failed != 0)
         return -1;
     std::ifstream in(project);
     int entries = 0;
@@ -177,6 +189,7 @@ std::string DatabaseFile(const fs::path& dir)
 struct TProjectTimes {
     size_t classes = 0;
     double open = 1e9;  // open and sort, processor
+    double sort = 1e9;  // the sorts alone
     double raw = 1e9;
     int shown = 0;
     int selected = 0;
@@ -249,8 +262,10 @@ int main(int argc, char** argv)
     for (int round = 0; round < kRounds; ++round) {
         for (TProject& p : projects) {
             double start = ProcessorSeconds();
-            p.times.shown = OpenAndSort(*frame, p.path);
+            double sorting = 0;
+            p.times.shown = OpenAndSort(*frame, p.path, sorting);
             p.times.open = std::min(p.times.open, ProcessorSeconds() - start);
+            p.times.sort = std::min(p.times.sort, sorting);
             start = ProcessorSeconds();
             p.times.selected = RawSelectById(file, *p.classes, p.count);
             p.times.raw = std::min(p.times.raw, ProcessorSeconds() - start);
@@ -267,7 +282,7 @@ int main(int argc, char** argv)
         const std::string& project = projects[i].path;
         frame->Open(project.c_str(), nullptr);
         if (TProjectWindow* open = frame->FindProjectWindow(project.c_str())) {
-            for (int round = 0; round < kRounds; ++round) {
+            for (int round = 0; round < kSaveRounds; ++round) {
                 saves[i].savedDetails = SaveIn(*open, LVM_REPORT, project, saves[i].details);
                 saves[i].savedIcons = SaveIn(*open, LVM_LARGEICONS, project, saves[i].icons);
             }
@@ -293,20 +308,22 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("best of %2d rounds, processor; each project sorted by %d keys\n", kRounds, kLastKey - kFirstKey + 1);
-    std::printf("%-16s %8s %12s %12s %8s %8s\n", "project", "classes", "open+sort", "raw select", "ratio", "growth");
+    std::printf("%-16s %8s %12s %12s %12s %8s %8s\n", "project", "classes", "open+sort", "sorts alone", "raw select",
+        "ratio", "growth");
     for (size_t i = 0; i < projects.size(); ++i) {
         const TProject& p = projects[i];
         const TProject& once = projects[i - i % 3];
-        std::printf("%-16s %8zu %10.3f s %10.3f s %8.2f %8.2f\n", p.label.c_str(), p.count, p.times.open, p.times.raw,
-            p.times.raw > 0 ? p.times.open / p.times.raw : 0.0,
+        std::printf("%-16s %8zu %10.3f s %10.3f s %10.3f s %8.2f %8.2f\n", p.label.c_str(), p.count, p.times.open,
+            p.times.sort, p.times.raw, p.times.raw > 0 ? p.times.open / p.times.raw : 0.0,
             once.times.open > 0 ? p.times.open / once.times.open : 0.0);
     }
     std::printf("growth: open and sort at 4x over 1x (goal: 4.5 or less, linear)\n");
     std::printf(
         "%-16s %8s %22s %22s %8s\n", "save", "classes", "details (proc, wall)", "large icons (proc, wall)", "growth");
+    std::printf("(one save's share of the best of %d samples of %d saves in a row)\n", kSaveRounds, kSavesPerSample);
     for (size_t i = 0; i < saves.size(); ++i) {
         const TSaved& s = saves[i];
-        std::printf("%-16s %8zu %9.3f s %9.3f s %9.3f s %9.3f s %8.2f\n", projects[i].label.c_str(), projects[i].count,
+        std::printf("%-16s %8zu %8.4f s %8.4f s %8.4f s %8.4f s %8.2f\n", projects[i].label.c_str(), projects[i].count,
             s.details.processor, s.details.wall, s.icons.processor, s.icons.wall,
             saves[0].details.processor > 0 ? s.details.processor / saves[0].details.processor : 0.0);
     }

@@ -7,6 +7,8 @@
 // one class). It is plain C++ so that the rules are tested without a window.
 #pragma once
 
+#include <vector>
+
 #include "appframe/views/listview.h"
 #include "foundry/projectrow.h"
 #include "kernel/string.h"
@@ -37,3 +39,10 @@ public:
 // numeric key and of columns 1 to 5 go by the Name text; Name ties stay.
 // Texts compare in the suite's one name order.
 int CompareProjectItems(const TProjectItem& a, const TProjectItem& b, int key, const TStringAtomTable& atoms);
+
+// The order of a stable sort of `items` by `CompareProjectItems` for `key`
+// (with `reversed`, by it with the two rows swapped): the indices of
+// `items`, first row first. Each text is folded once and ranked among its
+// column's texts, so the sort itself compares numbers.
+std::vector<int> ProjectSortOrder(
+    const std::vector<const TProjectItem*>& items, int key, bool reversed, const TStringAtomTable& atoms);

@@ -252,6 +252,21 @@ int TProjectWindow::Compare(LPARAM first, LPARAM second)
     return CompareProjectItems(*a, *b, sortColumn, *atoms);
 }
 
+int TProjectWindow::SortOrder(std::vector<int>& order)
+{
+    const std::vector<LPARAM> data = list.GetAllItemData();
+    std::vector<const TProjectItem*> items;
+    items.reserve(data.size());
+    for (LPARAM row : data) {
+        const auto* item = reinterpret_cast<const TProjectItem*>(row);
+        if (item == nullptr)
+            return 0;
+        items.push_back(item);
+    }
+    order = ProjectSortOrder(items, sortColumn, reverse != 0, *atoms);
+    return 1;
+}
+
 unsigned long TProjectWindow::RefreshedClassId(int row)
 {
     if (row < 0 || !RefreshItem(row)) {

@@ -96,6 +96,7 @@ public:
     int Save() override;
     int SaveAs() override;
     int Compare(LPARAM first, LPARAM second) override;
+    int SortOrder(std::vector<int>& order) override;
     int GetColumnInfo(COLUMNDESC*& columns) override;
     int RefreshItem(int row) override;
     int RefreshItemFailed(int row) override;

@@ -338,4 +338,62 @@ TEST(ProjectRows, CompareTable)
     c.Reset(&atoms);
 }
 
+// A whole list's order for each sort key, either way round, is the order a
+// stable sort by the pairwise comparison gives: ties of every key, letter
+// case, texts that agree in their first bytes, bytes between the upper and
+// lower case letters, texts beyond ASCII, empty texts and a row that never
+// had texts, numbers equal, negative and far apart; from several starting
+// orders, so that the ties' order is tested too.
+TEST(ProjectRows, AListsOrderForEachKeyIsThatOfAStableSortByTheComparison)
+{
+    TStringAtomTable atoms;
+    const char* names[] = {"Beta", "beta", "BETA", "alpha", "", "ns1::ClassA", "ns1::classa", "ns1::Cla", "ns1::Class",
+        "a_b", "aZb", "a[b", "\xc3\xa9t\xc3\xa9", "Zeta", "zeta2", "beta"};
+    const char* owners[] = {"Bob", "bob", "", "ann", "BOB"};
+    const char* stages[] = {"New", "new", "Checked In", ""};
+    const char* keywords[] = {"", "gui window", "GUI Window", "a very long keyword list that runs on", "gui"};
+    const LONG32 times[] = {100, 100, -5, 0, 2000000000, 100, -5};
+    std::vector<std::unique_ptr<TProjectItem>> rows;
+    for (int i = 0; i < 60; ++i) {
+        auto item = std::make_unique<TProjectItem>(static_cast<ULONG32>(i + 1));
+        if (i % 17 != 16) {  // the others never had texts
+            TProjectRow row;
+            row.texts[ColName] = names[(i * 7) % std::size(names)];
+            row.texts[ColStage] = stages[i % std::size(stages)];
+            row.texts[ColOwner] = owners[(i * 3) % std::size(owners)];
+            row.texts[ColLock] = i % 3 == 0 ? "" : "Locked";
+            row.texts[ColLockOwner] = owners[(i * 5 + 1) % std::size(owners)];
+            row.texts[ColKeywords] = keywords[(i * 11) % std::size(keywords)];
+            row.modifyTime = times[i % std::size(times)];
+            row.createTime = times[(i * 5 + 2) % std::size(times)];
+            row.type = static_cast<CLASSTYPE>(i % 3);
+            item->Assign(row, atoms);
+        }
+        item->flag = static_cast<unsigned long>(i % 2);
+        rows.push_back(std::move(item));
+    }
+    for (int start : {0, 13, 37}) {
+        std::vector<const TProjectItem*> items;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            items.push_back(rows[(i + static_cast<std::size_t>(start)) % rows.size()].get());
+        std::reverse(items.begin() + start / 2, items.end());
+        for (int key = TZorvaneMDIListView::SortByStatus - 1; key <= ColCreateTime + 1; ++key) {
+            for (bool reversed : {false, true}) {
+                std::vector<int> expected(items.size());
+                for (std::size_t i = 0; i < expected.size(); ++i)
+                    expected[i] = static_cast<int>(i);
+                std::stable_sort(expected.begin(), expected.end(), [&](int x, int y) {
+                    const TProjectItem* a = items[static_cast<std::size_t>(reversed ? y : x)];
+                    const TProjectItem* b = items[static_cast<std::size_t>(reversed ? x : y)];
+                    return CompareProjectItems(*a, *b, key, atoms) < 0;
+                });
+                EXPECT_EQ(ProjectSortOrder(items, key, reversed, atoms), expected)
+                    << "key " << key << (reversed ? ", reversed" : "") << ", start " << start;
+            }
+        }
+    }
+    for (auto& item : rows)
+        item->Reset(&atoms);
+}
+
 }  // namespace
