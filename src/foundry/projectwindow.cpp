@@ -187,10 +187,13 @@ int TProjectWindow::CollectClassRefs(TClassRefList* out, unsigned flags)
         any = 1;
         TClassRef ref;
         ref.bSelected = selected;
-        if (flags & CollectNames)
-            ref.strClassName = list.GetItemText(row, ColName).c_str();
+        // The name the row shows, taken whole from its item rather than
+        // asked of the list (whose callback text stops at 259 bytes).
+        const TProjectItem* item = GetItem(row);
+        if ((flags & CollectNames) && item != nullptr)
+            ref.strClassName = atoms->GetSafeAtomValue(item->GetAtom(ColName));
         if (flags & CollectIds)
-            ref.cid = GetItemClassId(row);
+            ref.cid = item != nullptr ? item->cid : 0;
         CPoint position;
         if ((flags & CollectPositions) && list.GetItemPosition(row, &position)) {
             ref.nPosX = position.x;
