@@ -18,6 +18,7 @@
 //
 //   foundry_bench [classes] [input.dx]
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,9 +43,11 @@ namespace {
 constexpr int kDefaultClasses = 1700;
 constexpr int kRounds = 7;
 // A save of 1,700 classes takes a few milliseconds: each timed sample is
-// this many saves in a row, so that a sample is long enough to be measured
-// steadily, and the figure printed is one save's share of the best sample.
-constexpr int kSavesPerSample = 10;
+// several saves in a row, as many as make the same count of rows saved at
+// every size (40 saves of the 1x project, 10 of the 4x one), so that every
+// sample is long enough to be measured steadily; the figure printed is one
+// save's share of the best sample.
+constexpr int kSavesOfTheLargest = 10;
 constexpr int kSaveRounds = 5;
 // The list's sort keys: status, selection, type, then the eight columns.
 constexpr int kFirstKey = TZorvaneMDIListView::SortByStatus;
@@ -126,25 +129,35 @@ int OpenAndSort(TFoundryFrame& frame, const std::string& project, double& sortin
 
 struct TSaveTimes {
     double processor = 1e9;
+    double user = 1e9;  // the processor time outside the kernel
     double wall = 1e9;
 };
 
-// Saves the open project in the view `mode` `kSavesPerSample` times in a
-// row (the window marked changed before each); the entries the saved file
-// lists, -1 when a save failed.
-int SaveIn(TProjectWindow& window, LISTVIEWMODE mode, const std::string& project, TSaveTimes& best)
+double UserSeconds()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return static_cast<double>(use.ru_utime.tv_sec) + static_cast<double>(use.ru_utime.tv_usec) / 1e6;
+}
+
+// Saves the open project in the view `mode` `saves` times in a row (the
+// window marked changed before each); the entries the saved file lists, -1
+// when a save failed.
+int SaveIn(TProjectWindow& window, LISTVIEWMODE mode, int saves, const std::string& project, TSaveTimes& best)
 {
     window.GetList().SetViewMode(mode);
     int failed = 0;
     const double start = ProcessorSeconds();
+    const double userStart = UserSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
-    for (int i = 0; i < kSavesPerSample; ++i) {
+    for (int i = 0; i < saves; ++i) {
         window.Dirty(1);
         failed += window.Save() != 1;
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
-    best.processor = std::min(best.processor, (ProcessorSeconds() - start) / kSavesPerSample);
-    best.wall = std::min(best.wall, wall.count() / kSavesPerSample);
+    best.processor = std::min(best.processor, (ProcessorSeconds() - start) / saves);
+    best.user = std::min(best.user, (UserSeconds() - userStart) / saves);
+    best.wall = std::min(best.wall, wall.count() / saves);
     if (failed != 0)
         return -1;
     std::ifstream in(project);
@@ -283,8 +296,9 @@ int main(int argc, char** argv)
         frame->Open(project.c_str(), nullptr);
         if (TProjectWindow* open = frame->FindProjectWindow(project.c_str())) {
             for (int round = 0; round < kSaveRounds; ++round) {
-                saves[i].savedDetails = SaveIn(*open, LVM_REPORT, project, saves[i].details);
-                saves[i].savedIcons = SaveIn(*open, LVM_LARGEICONS, project, saves[i].icons);
+                const int times = kSavesOfTheLargest * 4 / (1 << i);  // the 1x, 2x and 4x project
+                saves[i].savedDetails = SaveIn(*open, LVM_REPORT, times, project, saves[i].details);
+                saves[i].savedIcons = SaveIn(*open, LVM_LARGEICONS, times, project, saves[i].icons);
             }
             open->Close();
         }
@@ -318,14 +332,18 @@ int main(int argc, char** argv)
             once.times.open > 0 ? p.times.open / once.times.open : 0.0);
     }
     std::printf("growth: open and sort at 4x over 1x (goal: 4.5 or less, linear)\n");
-    std::printf(
-        "%-16s %8s %22s %22s %8s\n", "save", "classes", "details (proc, wall)", "large icons (proc, wall)", "growth");
-    std::printf("(one save's share of the best of %d samples of %d saves in a row)\n", kSaveRounds, kSavesPerSample);
+    std::printf("%-16s %8s %31s %31s %8s %8s\n", "save", "classes", "details (proc, user, wall)",
+        "large icons (proc, user, wall)", "growth", "user");
+    std::printf("(one save's share of the best of %d samples, each %d, %d or %d saves in a row; user: the "
+                "processor time outside the kernel)\n",
+        kSaveRounds, kSavesOfTheLargest * 4, kSavesOfTheLargest * 2, kSavesOfTheLargest);
     for (size_t i = 0; i < saves.size(); ++i) {
         const TSaved& s = saves[i];
-        std::printf("%-16s %8zu %8.4f s %8.4f s %8.4f s %8.4f s %8.2f\n", projects[i].label.c_str(), projects[i].count,
-            s.details.processor, s.details.wall, s.icons.processor, s.icons.wall,
-            saves[0].details.processor > 0 ? s.details.processor / saves[0].details.processor : 0.0);
+        std::printf("%-16s %8zu %8.4f s %8.4f s %8.4f s %8.4f s %8.4f s %8.4f s %8.2f %8.2f\n",
+            projects[i].label.c_str(), projects[i].count, s.details.processor, s.details.user, s.details.wall,
+            s.icons.processor, s.icons.user, s.icons.wall,
+            saves[0].details.processor > 0 ? s.details.processor / saves[0].details.processor : 0.0,
+            saves[0].details.user > 0 ? s.details.user / saves[0].details.user : 0.0);
     }
     std::printf("growth: details save at 4x over 1x (goal: 4.5 or less, linear); goal for 1x: under a second\n");
     return 0;

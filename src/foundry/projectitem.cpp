@@ -41,22 +41,24 @@ struct TFoldedText {
     TStringAtom atom;
 };
 
-// The rank of each row's text in `column` in the order of `SceCompareNames`:
-// equal texts share a rank, a text after another has a higher one. Each
-// distinct text (an atom) is folded and ranked once, however many rows
-// share it.
-std::vector<std::uint32_t> RankTexts(
-    const std::vector<const TProjectItem*>& items, int column, const TStringAtomTable& atoms)
+constexpr std::size_t kAtoms = std::size_t{kInvalidAtom} + 1;
+
+// The rank of each distinct text of `column` among the rows, by atom, in
+// the order of `SceCompareNames`: equal texts share a rank, a text after
+// another has a higher one; `ranked` marks the atoms ranked. Each distinct
+// text (an atom) is folded and ranked once, however many rows share it.
+void RankAtoms(const std::vector<const TProjectItem*>& items, int column, const TStringAtomTable& atoms,
+    std::vector<std::uint32_t>& rankOf, std::vector<char>& ranked)
 {
-    constexpr std::size_t kAtoms = std::size_t{kInvalidAtom} + 1;
-    std::vector<char> seen(kAtoms, 0);
+    ranked.assign(kAtoms, 0);
+    rankOf.assign(kAtoms, 0);
     std::string folded;
     std::vector<TFoldedText> texts;
     for (const TProjectItem* item : items) {
         const TStringAtom atom = item->GetAtom(column);
-        if (seen[atom])
+        if (ranked[atom])
             continue;
-        seen[atom] = 1;
+        ranked[atom] = 1;
         const char* text = atoms.GetSafeAtomValue(atom);
         const std::size_t size = std::strlen(text);
         TFoldedText entry{0, static_cast<std::uint32_t>(folded.size()), static_cast<std::uint32_t>(size), text, atom};
@@ -82,18 +84,38 @@ std::vector<std::uint32_t> RankTexts(
         return std::strcmp(a.text, b.text);
     };
     std::sort(texts.begin(), texts.end(), [&](const TFoldedText& a, const TFoldedText& b) { return order(a, b) < 0; });
-    std::vector<std::uint32_t> rankOf(kAtoms, 0);
     std::uint32_t rank = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0 && order(texts[i - 1], texts[i]) != 0)
             ++rank;
         rankOf[texts[i].atom] = rank;
     }
+}
+
+// Each row's rank of its text in `column` from the ranks by atom.
+std::vector<std::uint32_t> RowRanks(
+    const std::vector<const TProjectItem*>& items, int column, const std::vector<std::uint32_t>& rankOf)
+{
     std::vector<std::uint32_t> ranks;
     ranks.reserve(items.size());
     for (const TProjectItem* item : items)
         ranks.push_back(rankOf[item->GetAtom(column)]);
     return ranks;
+}
+
+// The same for the name column, the ranks kept in `names` and used again
+// while they stand.
+std::vector<std::uint32_t> NameRanks(
+    const std::vector<const TProjectItem*>& items, const TStringAtomTable& atoms, TProjectNameRanks& names)
+{
+    bool stand = names.atomsMade == atoms.AtomsMade() && names.ranked.size() == kAtoms;
+    for (std::size_t row = 0; stand && row < items.size(); ++row)
+        stand = names.ranked[items[row]->GetAtom(ColName)] != 0;
+    if (!stand) {
+        RankAtoms(items, ColName, atoms, names.rankOf, names.ranked);
+        names.atomsMade = atoms.AtomsMade();
+    }
+    return RowRanks(items, ColName, names.rankOf);
 }
 
 }  // namespace
@@ -133,8 +155,8 @@ int CompareProjectItems(const TProjectItem& a, const TProjectItem& b, int key, c
     return CompareColumn(a, b, ColName, atoms);
 }
 
-std::vector<int> ProjectSortOrder(
-    const std::vector<const TProjectItem*>& items, int key, bool reversed, const TStringAtomTable& atoms)
+std::vector<int> ProjectSortOrder(const std::vector<const TProjectItem*>& items, int key, bool reversed,
+    const TStringAtomTable& atoms, TProjectNameRanks* names)
 {
     // Each row as its key, the rank of its name and its place: ordered by
     // the first two (both the other way round when reversed) and then by
@@ -144,10 +166,15 @@ std::vector<int> ProjectSortOrder(
         std::uint32_t name;
         int row;
     };
-    const std::vector<std::uint32_t> names = RankTexts(items, ColName, atoms);
+    TProjectNameRanks once;
+    const std::vector<std::uint32_t> nameRanks = NameRanks(items, atoms, names != nullptr ? *names : once);
     std::vector<std::uint32_t> texts;
-    if (key > ColName && key < ColModifyTime)
-        texts = RankTexts(items, key, atoms);
+    if (key > ColName && key < ColModifyTime) {
+        std::vector<std::uint32_t> rankOf;
+        std::vector<char> ranked;
+        RankAtoms(items, key, atoms, rankOf, ranked);
+        texts = RowRanks(items, key, rankOf);
+    }
     std::vector<TKeyed> keyed;
     keyed.reserve(items.size());
     for (std::size_t row = 0; row < items.size(); ++row) {
@@ -163,7 +190,7 @@ std::vector<int> ProjectSortOrder(
             first = item.createTime;
         else if (!texts.empty())
             first = texts[row];
-        keyed.push_back({first, names[row], static_cast<int>(row)});
+        keyed.push_back({first, nameRanks[row], static_cast<int>(row)});
     }
     std::sort(keyed.begin(), keyed.end(), [reversed](const TKeyed& a, const TKeyed& b) {
         if (a.key != b.key)

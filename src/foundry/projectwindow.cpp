@@ -266,7 +266,7 @@ int TProjectWindow::SortOrder(std::vector<int>& order)
             return 0;
         items.push_back(item);
     }
-    order = ProjectSortOrder(items, sortColumn, reverse != 0, *atoms);
+    order = ProjectSortOrder(items, sortColumn, reverse != 0, *atoms, &nameRanks);
     return 1;
 }
 

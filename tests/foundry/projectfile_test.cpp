@@ -372,26 +372,63 @@ TEST(ProjectRows, AListsOrderForEachKeyIsThatOfAStableSortByTheComparison)
         item->flag = static_cast<unsigned long>(i % 2);
         rows.push_back(std::move(item));
     }
+    auto stableOrder = [&atoms](const std::vector<const TProjectItem*>& items, int key, bool reversed) {
+        std::vector<int> order(items.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int>(i);
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+            const TProjectItem* a = items[static_cast<std::size_t>(reversed ? y : x)];
+            const TProjectItem* b = items[static_cast<std::size_t>(reversed ? x : y)];
+            return CompareProjectItems(*a, *b, key, atoms) < 0;
+        });
+        return order;
+    };
+    // The names' ranks kept from sort to sort, as a window keeps them; a
+    // row not in the list yet holds a name of its own.
+    TProjectNameRanks kept;
+    TProjectItem joined(99);
+    {
+        TProjectRow row;
+        row.texts[ColName] = "Mid";
+        joined.Assign(row, atoms);
+    }
+    std::vector<const TProjectItem*> items;
     for (int start : {0, 13, 37}) {
-        std::vector<const TProjectItem*> items;
+        items.clear();
         for (std::size_t i = 0; i < rows.size(); ++i)
             items.push_back(rows[(i + static_cast<std::size_t>(start)) % rows.size()].get());
         std::reverse(items.begin() + start / 2, items.end());
         for (int key = TZorvaneMDIListView::SortByStatus - 1; key <= ColCreateTime + 1; ++key) {
             for (bool reversed : {false, true}) {
-                std::vector<int> expected(items.size());
-                for (std::size_t i = 0; i < expected.size(); ++i)
-                    expected[i] = static_cast<int>(i);
-                std::stable_sort(expected.begin(), expected.end(), [&](int x, int y) {
-                    const TProjectItem* a = items[static_cast<std::size_t>(reversed ? y : x)];
-                    const TProjectItem* b = items[static_cast<std::size_t>(reversed ? x : y)];
-                    return CompareProjectItems(*a, *b, key, atoms) < 0;
-                });
+                const std::vector<int> expected = stableOrder(items, key, reversed);
                 EXPECT_EQ(ProjectSortOrder(items, key, reversed, atoms), expected)
                     << "key " << key << (reversed ? ", reversed" : "") << ", start " << start;
+                EXPECT_EQ(ProjectSortOrder(items, key, reversed, atoms, &kept), expected)
+                    << "kept ranks, key " << key << (reversed ? ", reversed" : "") << ", start " << start;
             }
         }
     }
+    // Rows renamed between sorts: to a name another row has, to a name no
+    // row had (a new atom), to a name made again after its last row let it
+    // go (an atom reused), and the row that joins with its own name (made
+    // before the kept ranks).
+    auto rename = [&atoms](TProjectItem& item, const char* name) {
+        TProjectRow row;
+        row.texts[ColName] = name;
+        item.Assign(row, atoms);
+    };
+    rename(*rows[0], "alpha");
+    EXPECT_EQ(ProjectSortOrder(items, ColName, false, atoms, &kept), stableOrder(items, ColName, false));
+    rename(*rows[1], "Aardvark");
+    EXPECT_EQ(ProjectSortOrder(items, ColName, false, atoms, &kept), stableOrder(items, ColName, false));
+    rename(*rows[1], "zzz");  // takes the entry "Aardvark" let go
+    EXPECT_EQ(ProjectSortOrder(items, ColName, false, atoms, &kept), stableOrder(items, ColName, false));
+    rename(*rows[2], "Aardvark");
+    EXPECT_EQ(ProjectSortOrder(items, ColName, true, atoms, &kept), stableOrder(items, ColName, true));
+    EXPECT_EQ(ProjectSortOrder(items, ColName, true, atoms, &kept), stableOrder(items, ColName, true));
+    items.push_back(&joined);
+    EXPECT_EQ(ProjectSortOrder(items, ColOwner, false, atoms, &kept), stableOrder(items, ColOwner, false));
+    joined.Reset(&atoms);
     for (auto& item : rows)
         item->Reset(&atoms);
 }
