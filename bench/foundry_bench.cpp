@@ -18,6 +18,7 @@
 //
 //   foundry_bench [classes] [input.dx]
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,6 +42,13 @@ namespace {
 
 constexpr int kDefaultClasses = 1700;
 constexpr int kRounds = 7;
+// A save of 1,700 classes takes a few milliseconds: each timed sample is
+// several saves in a row, as many as make the same count of rows saved at
+// every size (40 saves of the 1x project, 10 of the 4x one), so that every
+// sample is long enough to be measured steadily; the figure printed is one
+// save's share of the best sample.
+constexpr int kSavesOfTheLargest = 10;
+constexpr int kSaveRounds = 5;
 // The list's sort keys: status, selection, type, then the eight columns.
 constexpr int kFirstKey = TZorvaneMDIListView::SortByStatus;
 constexpr int kLastKey = 7;
@@ -101,39 +109,56 @@ bool WriteProject(const std::string& project, const std::vector<TListed>& classe
 }
 
 // Opens the project, sorts it by every key and closes it; the rows shown.
-int OpenAndSort(TFoundryFrame& frame, const std::string& project)
+// The processor time of the sorts alone goes into `sorting`.
+int OpenAndSort(TFoundryFrame& frame, const std::string& project, double& sorting)
 {
     frame.Open(project.c_str(), nullptr);
     TProjectWindow* window = frame.FindProjectWindow(project.c_str());
     if (window == nullptr)
         return -1;
     const int rows = window->GetList().GetItemCount();
+    const double start = ProcessorSeconds();
     for (int key = kFirstKey; key <= kLastKey; ++key) {
         window->SetSortColumn(key);
         window->Sort();
     }
+    sorting = ProcessorSeconds() - start;
     window->Close();
     return rows;
 }
 
 struct TSaveTimes {
     double processor = 1e9;
+    double user = 1e9;  // the processor time outside the kernel
     double wall = 1e9;
 };
 
-// Saves the open project in the view `mode` (the window marked changed
-// first); the entries the saved file lists, -1 when the save failed.
-int SaveIn(TProjectWindow& window, LISTVIEWMODE mode, const std::string& project, TSaveTimes& best)
+double UserSeconds()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return static_cast<double>(use.ru_utime.tv_sec) + static_cast<double>(use.ru_utime.tv_usec) / 1e6;
+}
+
+// Saves the open project in the view `mode` `saves` times in a row (the
+// window marked changed before each); the entries the saved file lists, -1
+// when a save failed.
+int SaveIn(TProjectWindow& window, LISTVIEWMODE mode, int saves, const std::string& project, TSaveTimes& best)
 {
     window.GetList().SetViewMode(mode);
-    window.Dirty(1);
+    int failed = 0;
     const double start = ProcessorSeconds();
+    const double userStart = UserSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
-    const int saved = window.Save();
+    for (int i = 0; i < saves; ++i) {
+        window.Dirty(1);
+        failed += window.Save() != 1;
+    }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
-    best.processor = std::min(best.processor, ProcessorSeconds() - start);
-    best.wall = std::min(best.wall, wall.count());
-    if (saved != 1)
+    best.processor = std::min(best.processor, (ProcessorSeconds() - start) / saves);
+    best.user = std::min(best.user, (UserSeconds() - userStart) / saves);
+    best.wall = std::min(best.wall, wall.count() / saves);
+    if (failed != 0)
         return -1;
     std::ifstream in(project);
     int entries = 0;
@@ -177,6 +202,7 @@ std::string DatabaseFile(const fs::path& dir)
 struct TProjectTimes {
     size_t classes = 0;
     double open = 1e9;  // open and sort, processor
+    double sort = 1e9;  // the sorts alone
     double raw = 1e9;
     int shown = 0;
     int selected = 0;
@@ -249,8 +275,10 @@ int main(int argc, char** argv)
     for (int round = 0; round < kRounds; ++round) {
         for (TProject& p : projects) {
             double start = ProcessorSeconds();
-            p.times.shown = OpenAndSort(*frame, p.path);
+            double sorting = 0;
+            p.times.shown = OpenAndSort(*frame, p.path, sorting);
             p.times.open = std::min(p.times.open, ProcessorSeconds() - start);
+            p.times.sort = std::min(p.times.sort, sorting);
             start = ProcessorSeconds();
             p.times.selected = RawSelectById(file, *p.classes, p.count);
             p.times.raw = std::min(p.times.raw, ProcessorSeconds() - start);
@@ -267,9 +295,10 @@ int main(int argc, char** argv)
         const std::string& project = projects[i].path;
         frame->Open(project.c_str(), nullptr);
         if (TProjectWindow* open = frame->FindProjectWindow(project.c_str())) {
-            for (int round = 0; round < kRounds; ++round) {
-                saves[i].savedDetails = SaveIn(*open, LVM_REPORT, project, saves[i].details);
-                saves[i].savedIcons = SaveIn(*open, LVM_LARGEICONS, project, saves[i].icons);
+            for (int round = 0; round < kSaveRounds; ++round) {
+                const int times = kSavesOfTheLargest * 4 / (1 << i);  // the 1x, 2x and 4x project
+                saves[i].savedDetails = SaveIn(*open, LVM_REPORT, times, project, saves[i].details);
+                saves[i].savedIcons = SaveIn(*open, LVM_LARGEICONS, times, project, saves[i].icons);
             }
             open->Close();
         }
@@ -293,22 +322,28 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("best of %2d rounds, processor; each project sorted by %d keys\n", kRounds, kLastKey - kFirstKey + 1);
-    std::printf("%-16s %8s %12s %12s %8s %8s\n", "project", "classes", "open+sort", "raw select", "ratio", "growth");
+    std::printf("%-16s %8s %12s %12s %12s %8s %8s\n", "project", "classes", "open+sort", "sorts alone", "raw select",
+        "ratio", "growth");
     for (size_t i = 0; i < projects.size(); ++i) {
         const TProject& p = projects[i];
         const TProject& once = projects[i - i % 3];
-        std::printf("%-16s %8zu %10.3f s %10.3f s %8.2f %8.2f\n", p.label.c_str(), p.count, p.times.open, p.times.raw,
-            p.times.raw > 0 ? p.times.open / p.times.raw : 0.0,
+        std::printf("%-16s %8zu %10.3f s %10.3f s %10.3f s %8.2f %8.2f\n", p.label.c_str(), p.count, p.times.open,
+            p.times.sort, p.times.raw, p.times.raw > 0 ? p.times.open / p.times.raw : 0.0,
             once.times.open > 0 ? p.times.open / once.times.open : 0.0);
     }
     std::printf("growth: open and sort at 4x over 1x (goal: 4.5 or less, linear)\n");
-    std::printf(
-        "%-16s %8s %22s %22s %8s\n", "save", "classes", "details (proc, wall)", "large icons (proc, wall)", "growth");
+    std::printf("%-16s %8s %31s %31s %8s %8s\n", "save", "classes", "details (proc, user, wall)",
+        "large icons (proc, user, wall)", "growth", "user");
+    std::printf("(one save's share of the best of %d samples, each %d, %d or %d saves in a row; user: the "
+                "processor time outside the kernel)\n",
+        kSaveRounds, kSavesOfTheLargest * 4, kSavesOfTheLargest * 2, kSavesOfTheLargest);
     for (size_t i = 0; i < saves.size(); ++i) {
         const TSaved& s = saves[i];
-        std::printf("%-16s %8zu %9.3f s %9.3f s %9.3f s %9.3f s %8.2f\n", projects[i].label.c_str(), projects[i].count,
-            s.details.processor, s.details.wall, s.icons.processor, s.icons.wall,
-            saves[0].details.processor > 0 ? s.details.processor / saves[0].details.processor : 0.0);
+        std::printf("%-16s %8zu %8.4f s %8.4f s %8.4f s %8.4f s %8.4f s %8.4f s %8.2f %8.2f\n",
+            projects[i].label.c_str(), projects[i].count, s.details.processor, s.details.user, s.details.wall,
+            s.icons.processor, s.icons.user, s.icons.wall,
+            saves[0].details.processor > 0 ? s.details.processor / saves[0].details.processor : 0.0,
+            saves[0].details.user > 0 ? s.details.user / saves[0].details.user : 0.0);
     }
     std::printf("growth: details save at 4x over 1x (goal: 4.5 or less, linear); goal for 1x: under a second\n");
     return 0;

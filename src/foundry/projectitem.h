@@ -7,13 +7,15 @@
 // one class). It is plain C++ so that the rules are tested without a window.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "appframe/views/listview.h"
 #include "foundry/projectrow.h"
+#include "kernel/regtext.h"
 #include "kernel/string.h"
 #include "kernel/types.h"
 #include "model/enums.h"
-
-class TStringAtomTable;
 
 // The column headings and widths (tenths of an inch).
 const COLUMNDESC* ProjectColumns();
@@ -37,3 +39,20 @@ public:
 // numeric key and of columns 1 to 5 go by the Name text; Name ties stay.
 // Texts compare in the suite's one name order.
 int CompareProjectItems(const TProjectItem& a, const TProjectItem& b, int key, const TStringAtomTable& atoms);
+
+// The ranks of the names of a list's rows by atom, kept from one sort to the
+// next: they stand while the atom table has made no atom since and every row's
+// name atom was ranked.
+struct TProjectNameRanks {
+    unsigned long atomsMade = 0;
+    std::vector<std::uint32_t> rankOf;  // by atom, kInvalidAtom + 1 of them
+    std::vector<char> ranked;           // by atom: 1 where rankOf holds a rank
+};
+
+// The order of a stable sort of `items` by `CompareProjectItems` for `key`
+// (with `reversed`, by it with the two rows swapped): the indices of
+// `items`, first row first. Each text is folded once and ranked among its
+// column's texts, so the sort itself compares numbers; with `names`, the
+// names' ranks of the last sort are used again while they stand.
+std::vector<int> ProjectSortOrder(const std::vector<const TProjectItem*>& items, int key, bool reversed,
+    const TStringAtomTable& atoms, TProjectNameRanks* names = nullptr);

@@ -187,10 +187,13 @@ int TProjectWindow::CollectClassRefs(TClassRefList* out, unsigned flags)
         any = 1;
         TClassRef ref;
         ref.bSelected = selected;
-        if (flags & CollectNames)
-            ref.strClassName = list.GetItemText(row, ColName).c_str();
+        // The name the row shows, taken whole from its item rather than
+        // asked of the list (whose callback text stops at 259 bytes).
+        const TProjectItem* item = GetItem(row);
+        if ((flags & CollectNames) && item != nullptr)
+            ref.strClassName = atoms->GetSafeAtomValue(item->GetAtom(ColName));
         if (flags & CollectIds)
-            ref.cid = GetItemClassId(row);
+            ref.cid = item != nullptr ? item->cid : 0;
         CPoint position;
         if ((flags & CollectPositions) && list.GetItemPosition(row, &position)) {
             ref.nPosX = position.x;
@@ -250,6 +253,21 @@ int TProjectWindow::Compare(LPARAM first, LPARAM second)
     if (reverse)
         std::swap(a, b);
     return CompareProjectItems(*a, *b, sortColumn, *atoms);
+}
+
+int TProjectWindow::SortOrder(std::vector<int>& order)
+{
+    const std::vector<LPARAM> data = list.GetAllItemData();
+    std::vector<const TProjectItem*> items;
+    items.reserve(data.size());
+    for (LPARAM row : data) {
+        const auto* item = reinterpret_cast<const TProjectItem*>(row);
+        if (item == nullptr)
+            return 0;
+        items.push_back(item);
+    }
+    order = ProjectSortOrder(items, sortColumn, reverse != 0, *atoms, &nameRanks);
+    return 1;
 }
 
 unsigned long TProjectWindow::RefreshedClassId(int row)

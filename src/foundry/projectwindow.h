@@ -20,6 +20,7 @@
 #include "appframe/views/classpicker.h"
 #include "appframe/views/listview.h"
 #include "foundry/projectfile.h"
+#include "foundry/projectitem.h"
 #include "kernel/string.h"
 #include "model/dbuser.h"
 
@@ -96,6 +97,7 @@ public:
     int Save() override;
     int SaveAs() override;
     int Compare(LPARAM first, LPARAM second) override;
+    int SortOrder(std::vector<int>& order) override;
     int GetColumnInfo(COLUMNDESC*& columns) override;
     int RefreshItem(int row) override;
     int RefreshItemFailed(int row) override;
@@ -202,6 +204,8 @@ private:
     // Where FindItem found its last class.
     mutable int lastFound = -1;
     int addImportedClasses = 0;
+    // The rows' names ranked by the last sort (see ProjectSortOrder).
+    TProjectNameRanks nameRanks;
 };
 
 // The class-add dialog (template 122, caption "Add Classes"): the classes

@@ -56,17 +56,24 @@ int TIniFile::GetString(const char* section, const char* key, char* buffer, int 
     if (!section || !key)
         return ProfileGetString(section, key, def, buffer, size, ProfilePath());
 
+    std::string value;
+    GetString(section, key, value, def);
+    return SceCopyCut(buffer, size, value.data(), value.size());
+}
+
+int TIniFile::GetString(const char* section, const char* key, std::string& value, const char* def)
+{
     // Presence is asked for directly, so that a stored value is never taken
     // for a default text: a key is missing only when no line holds it.
-    std::string value;
+    value.clear();
     bool found = false;
     int depth = 0;
-    for (const TIniFile* file = this; file && !found && depth < kMaxChain; file = file->parent, ++depth)
-        found = ProfileReadValue(file->ProfilePath(), section, key, value);
+    if (section && key)
+        for (const TIniFile* file = this; file && !found && depth < kMaxChain; file = file->parent, ++depth)
+            found = ProfileReadValue(file->ProfilePath(), section, key, value);
     if (!found)
         value = def ? def : "";
-
-    return SceCopyCut(buffer, size, value.data(), value.size());
+    return found ? 1 : 0;
 }
 
 template <class T> int TIniFile::ReadNumber(const char* section, const char* key, T& value, T def)

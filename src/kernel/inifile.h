@@ -55,6 +55,9 @@ public:
     // With a null section or key, the section names or the key names of this
     // file as a NUL-separated list ended by a further NUL.
     int GetString(const char* section, const char* key, char* buffer, int size, const char* def = nullptr);
+    // The same for one key, the value stored whole in `value`; 1 when a file
+    // of the chain has the key, else 0 with `value` the default.
+    int GetString(const char* section, const char* key, std::string& value, const char* def = nullptr);
 
     // Reads a number (optional sign; 0b, 0o, 0d, 0x prefixes; text after the
     // number ignored). An empty or missing value stores `def` and succeeds;

@@ -507,6 +507,7 @@ TStringAtom TStringAtomTable::CreateAtom(const char* text)
     }
     const TStringAtom atom = static_cast<TStringAtom>(i);
     byText.emplace(std::string_view(copy), atom);
+    ++made;
     return atom;
 }
 

@@ -220,6 +220,9 @@ public:
     void RefreshAtom(TStringAtom& atom, const char* text);
     // The reference count of a valid atom, else 0.
     int GetAtomCount(TStringAtom atom) const;
+    // How many times an entry has taken a text: while this stays the same,
+    // every atom in use holds the text it held before.
+    unsigned long AtomsMade() const { return made; }
 
 private:
     struct Entry {
@@ -235,4 +238,5 @@ private:
     // walk over the table.
     std::unordered_map<std::string_view, TStringAtom> byText;
     std::set<TStringAtom> freeEntries;
+    unsigned long made = 0;
 };

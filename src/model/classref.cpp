@@ -218,10 +218,11 @@ int TClassRefList::Load(TProfile* profile)
     if (!profile->LookupSection(nSection, section, sizeof section))
         return 0;
     for (LONG32 i : StoredIndexes(*profile, section, count)) {
-        char entry[kEntrySize] = "";
-        profile->GetString(section, String(static_cast<int>(i)), entry, sizeof entry);
-        if (*entry != '\0')
-            Add(entry);
+        // Whole, however long the class's name.
+        std::string entry;
+        profile->GetString(section, String(static_cast<int>(i)), entry);
+        if (!entry.empty())
+            Add(entry.c_str());
     }
     return 1;
 }

@@ -1035,42 +1035,77 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, LPARAM data)
 {
     if (AfxWidgetOf(this) == nullptr || compare == nullptr)
         return FALSE;
-    QTreeWidget* tree = AfxTreeWidgetOf(this);
-    QTreeWidgetItem* current = tree->currentItem();
-    // Each row's data beside it: the comparisons touch no row.
+    // Each row's data beside its index: the comparisons touch no row.
     struct TSorted {
         LPARAM data;
-        TListRow* row;
-        bool selected;
+        int index;
     };
+    const std::vector<LPARAM> all = GetAllItemData();
     std::vector<TSorted> rows;
+    rows.reserve(all.size());
+    for (std::size_t index = 0; index < all.size(); ++index)
+        rows.push_back({all[index], static_cast<int>(index)});
+    std::stable_sort(rows.begin(), rows.end(),
+        [&](const TSorted& a, const TSorted& b) { return compare(a.data, b.data, data) < 0; });
+    std::vector<int> order;
+    order.reserve(rows.size());
+    for (const TSorted& entry : rows)
+        order.push_back(entry.index);
+    return ReorderItems(order);
+}
+
+std::vector<LPARAM> CListCtrl::GetAllItemData() const
+{
+    std::vector<LPARAM> data;
+    if (AfxWidgetOf(this) == nullptr)
+        return data;
+    const QTreeWidget* tree = AfxTreeWidgetOf(this);
     const int count = tree->topLevelItemCount();
-    rows.reserve(static_cast<std::size_t>(count));
-    for (int index = 0; index < count; ++index) {
-        auto* row = static_cast<TListRow*>(tree->topLevelItem(index));
-        rows.push_back({row->data_, row, row->isSelected()});
+    data.reserve(static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index)
+        data.push_back(static_cast<const TListRow*>(tree->topLevelItem(index))->data_);
+    return data;
+}
+
+BOOL CListCtrl::ReorderItems(const std::vector<int>& order)
+{
+    if (AfxWidgetOf(this) == nullptr)
+        return FALSE;
+    QTreeWidget* tree = AfxTreeWidgetOf(this);
+    const int count = tree->topLevelItemCount();
+    if (order.size() != static_cast<std::size_t>(count))
+        return FALSE;
+    std::vector<char> placed(static_cast<std::size_t>(count), 0);
+    for (int index : order) {
+        if (index < 0 || index >= count || placed[static_cast<std::size_t>(index)])
+            return FALSE;
+        placed[static_cast<std::size_t>(index)] = 1;
+    }
+    QTreeWidgetItem* current = tree->currentItem();
+    QList<QTreeWidgetItem*> sorted;
+    sorted.reserve(count);
+    std::vector<char> selected;
+    selected.reserve(static_cast<std::size_t>(count));
+    for (int index : order) {
+        QTreeWidgetItem* row = tree->topLevelItem(index);
+        sorted.append(row);
+        selected.push_back(row->isSelected() ? 1 : 0);
     }
     ++changing;
     // Every row out and back in at once: taking and adding them one by one
     // moves the rest of the list each time.
     tree->invisibleRootItem()->takeChildren();
-    std::stable_sort(rows.begin(), rows.end(),
-        [&](const TSorted& a, const TSorted& b) { return compare(a.data, b.data, data) < 0; });
-    QList<QTreeWidgetItem*> sorted;
-    sorted.reserve(count);
-    for (const TSorted& entry : rows)
-        sorted.append(entry.row);
     tree->addTopLevelItems(sorted);
     // The selection comes back as runs of rows, one change of the
     // selection for the whole list.
     QItemSelection selection;
     for (int index = 0; index < count;) {
-        if (!rows[static_cast<std::size_t>(index)].selected) {
+        if (!selected[static_cast<std::size_t>(index)]) {
             ++index;
             continue;
         }
         const int first = index;
-        while (index < count && rows[static_cast<std::size_t>(index)].selected)
+        while (index < count && selected[static_cast<std::size_t>(index)])
             ++index;
         selection.select(tree->model()->index(first, 0), tree->model()->index(index - 1, 0));
     }

@@ -177,6 +177,8 @@ public:
     std::string GetItemText(int index, int subItem) const;
     LPARAM GetItemData(int index) const;
     BOOL SetItemData(int index, LPARAM data);
+    // Every row's item data, first row first.
+    std::vector<LPARAM> GetAllItemData() const;
     int GetItemImage(int index) const;
     UINT GetItemState(int index, UINT mask) const;
     // Index -1 sets the state of every row; selecting or clearing them all
@@ -188,6 +190,11 @@ public:
     BOOL EnsureVisible(int index, BOOL partialOK);
     // Reorders the rows by `compare` over their item data (a stable sort).
     BOOL SortItems(PFNLVCOMPARE compare, LPARAM data);
+    // Puts the rows in the order `order` names them by their present
+    // indices (each index once); every row keeps its selection and the
+    // focused row keeps the focus. FALSE, and nothing moved, when `order`
+    // is no such list.
+    BOOL ReorderItems(const std::vector<int>& order);
 
     // A row never placed gets the next cell of the icon grid by its index.
     BOOL GetItemPosition(int index, CPoint* point) const;

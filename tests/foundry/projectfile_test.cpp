@@ -338,4 +338,99 @@ TEST(ProjectRows, CompareTable)
     c.Reset(&atoms);
 }
 
+// A whole list's order for each sort key, either way round, is the order a
+// stable sort by the pairwise comparison gives: ties of every key, letter
+// case, texts that agree in their first bytes, bytes between the upper and
+// lower case letters, texts beyond ASCII, empty texts and a row that never
+// had texts, numbers equal, negative and far apart; from several starting
+// orders, so that the ties' order is tested too.
+TEST(ProjectRows, AListsOrderForEachKeyIsThatOfAStableSortByTheComparison)
+{
+    TStringAtomTable atoms;
+    const char* names[] = {"Beta", "beta", "BETA", "alpha", "", "ns1::ClassA", "ns1::classa", "ns1::Cla", "ns1::Class",
+        "a_b", "aZb", "a[b", "\xc3\xa9t\xc3\xa9", "Zeta", "zeta2", "beta"};
+    const char* owners[] = {"Bob", "bob", "", "ann", "BOB"};
+    const char* stages[] = {"New", "new", "Checked In", ""};
+    const char* keywords[] = {"", "gui window", "GUI Window", "a very long keyword list that runs on", "gui"};
+    const LONG32 times[] = {100, 100, -5, 0, 2000000000, 100, -5};
+    std::vector<std::unique_ptr<TProjectItem>> rows;
+    for (int i = 0; i < 60; ++i) {
+        auto item = std::make_unique<TProjectItem>(static_cast<ULONG32>(i + 1));
+        if (i % 17 != 16) {  // the others never had texts
+            TProjectRow row;
+            row.texts[ColName] = names[(i * 7) % std::size(names)];
+            row.texts[ColStage] = stages[i % std::size(stages)];
+            row.texts[ColOwner] = owners[(i * 3) % std::size(owners)];
+            row.texts[ColLock] = i % 3 == 0 ? "" : "Locked";
+            row.texts[ColLockOwner] = owners[(i * 5 + 1) % std::size(owners)];
+            row.texts[ColKeywords] = keywords[(i * 11) % std::size(keywords)];
+            row.modifyTime = times[i % std::size(times)];
+            row.createTime = times[(i * 5 + 2) % std::size(times)];
+            row.type = static_cast<CLASSTYPE>(i % 3);
+            item->Assign(row, atoms);
+        }
+        item->flag = static_cast<unsigned long>(i % 2);
+        rows.push_back(std::move(item));
+    }
+    auto stableOrder = [&atoms](const std::vector<const TProjectItem*>& items, int key, bool reversed) {
+        std::vector<int> order(items.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int>(i);
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+            const TProjectItem* a = items[static_cast<std::size_t>(reversed ? y : x)];
+            const TProjectItem* b = items[static_cast<std::size_t>(reversed ? x : y)];
+            return CompareProjectItems(*a, *b, key, atoms) < 0;
+        });
+        return order;
+    };
+    // The names' ranks kept from sort to sort, as a window keeps them; a
+    // row not in the list yet holds a name of its own.
+    TProjectNameRanks kept;
+    TProjectItem joined(99);
+    {
+        TProjectRow row;
+        row.texts[ColName] = "Mid";
+        joined.Assign(row, atoms);
+    }
+    std::vector<const TProjectItem*> items;
+    for (int start : {0, 13, 37}) {
+        items.clear();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            items.push_back(rows[(i + static_cast<std::size_t>(start)) % rows.size()].get());
+        std::reverse(items.begin() + start / 2, items.end());
+        for (int key = TZorvaneMDIListView::SortByStatus - 1; key <= ColCreateTime + 1; ++key) {
+            for (bool reversed : {false, true}) {
+                const std::vector<int> expected = stableOrder(items, key, reversed);
+                EXPECT_EQ(ProjectSortOrder(items, key, reversed, atoms), expected)
+                    << "key " << key << (reversed ? ", reversed" : "") << ", start " << start;
+                EXPECT_EQ(ProjectSortOrder(items, key, reversed, atoms, &kept), expected)
+                    << "kept ranks, key " << key << (reversed ? ", reversed" : "") << ", start " << start;
+            }
+        }
+    }
+    // Rows renamed between sorts: to a name another row has, to a name no
+    // row had (a new atom), to a name made again after its last row let it
+    // go (an atom reused), and the row that joins with its own name (made
+    // before the kept ranks).
+    auto rename = [&atoms](TProjectItem& item, const char* name) {
+        TProjectRow row;
+        row.texts[ColName] = name;
+        item.Assign(row, atoms);
+    };
+    rename(*rows[0], "alpha");
+    EXPECT_EQ(ProjectSortOrder(items, ColName, false, atoms, &kept), stableOrder(items, ColName, false));
+    rename(*rows[1], "Aardvark");
+    EXPECT_EQ(ProjectSortOrder(items, ColName, false, atoms, &kept), stableOrder(items, ColName, false));
+    rename(*rows[1], "zzz");  // takes the entry "Aardvark" let go
+    EXPECT_EQ(ProjectSortOrder(items, ColName, false, atoms, &kept), stableOrder(items, ColName, false));
+    rename(*rows[2], "Aardvark");
+    EXPECT_EQ(ProjectSortOrder(items, ColName, true, atoms, &kept), stableOrder(items, ColName, true));
+    EXPECT_EQ(ProjectSortOrder(items, ColName, true, atoms, &kept), stableOrder(items, ColName, true));
+    items.push_back(&joined);
+    EXPECT_EQ(ProjectSortOrder(items, ColOwner, false, atoms, &kept), stableOrder(items, ColOwner, false));
+    joined.Reset(&atoms);
+    for (auto& item : rows)
+        item->Reset(&atoms);
+}
+
 }  // namespace

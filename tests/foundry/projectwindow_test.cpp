@@ -79,6 +79,30 @@ protected:
     }
 };
 
+// A class of the longest name the repository keeps is listed, saved and
+// opened again from the project file: its entry is longer than 255 bytes.
+TEST_F(ProjectWindowTest, AClassOfALongNameIsSavedAndOpensAgainFromTheProject)
+{
+    const std::string name(255, 'L');
+    Store(40, name.c_str(), LOCK_NONE, 100);
+    const std::string path = sys.At("long.zpj");
+    TProjectWindow* window = OpenProject(path);
+    ASSERT_NE(window, nullptr);
+    window->AddClass("@40");
+    window->AddClass("@5");
+    ASSERT_EQ(Names(window), (Texts{name, "Line"}));
+    ASSERT_EQ(window->Save(), 1);
+    const Texts entries{"-" + name + "@40", "-Line@5"};
+    EXPECT_EQ(Entries(path), entries);
+    CloseAll();
+    window = OpenProject(path);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Names(window), (Texts{name, "Line"}));
+    window->Dirty(1);
+    ASSERT_EQ(window->Save(), 1);
+    EXPECT_EQ(Entries(path), entries);
+}
+
 TEST_F(ProjectWindowTest, SavedFromTheIconViewTheRowsComeBackWithTheirPositions)
 {
     std::string path = sys.At("p.zpj");

@@ -464,6 +464,22 @@ TEST_F(ListCtrlTest, SortingOrdersTheRowsByItemDataAndKeepsSelectionAndFocus)
         selected.push_back(row);
     EXPECT_EQ(selected, (std::vector<int>{0, 1, 3}));
     EXPECT_EQ(list.GetSelectedCount(), 3u);
+    EXPECT_EQ(list.GetAllItemData(), (std::vector<LPARAM>{1, 2, 3, 3}));
+
+    // An order given whole moves the rows as named, their selection and the
+    // focus with them; a list that names a row twice, leaves one out or
+    // names one that is not there moves nothing.
+    EXPECT_TRUE(list.ReorderItems({3, 0, 2, 1}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"four", "one", "two", "three"}));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 1);
+    selected.clear();
+    for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED))
+        selected.push_back(row);
+    EXPECT_EQ(selected, (std::vector<int>{0, 1, 3}));
+    for (const std::vector<int>& bad : {std::vector<int>{0, 0, 1, 2}, std::vector<int>{0, 1, 2},
+             std::vector<int>{0, 1, 2, 4}, std::vector<int>{-1, 0, 1, 2}})
+        EXPECT_FALSE(list.ReorderItems(bad));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"four", "one", "two", "three"}));
 }
 
 TEST_F(ListCtrlTest, SetItemChangesWhatItsMaskNamesOfAnExistingRow)

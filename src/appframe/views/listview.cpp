@@ -351,7 +351,11 @@ void TZorvaneMDIListView::Sort()
         FlagItemStatus();
     else if (sortColumn == SortBySelection)
         FlagSelectedItems();
-    list.SortItems(&CompareThunk, reinterpret_cast<LPARAM>(this));
+    std::vector<int> order;
+    if (SortOrder(order))
+        list.ReorderItems(order);
+    else
+        list.SortItems(&CompareThunk, reinterpret_cast<LPARAM>(this));
     if (sortColumn == SortBySelection)
         list.EnsureVisible(0, FALSE);
     Dirty(1);

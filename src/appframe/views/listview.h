@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "appframe/frame/mdichild.h"
 #include "kernel/regtext.h"
@@ -130,6 +131,10 @@ public:
     ~TZorvaneMDIListView() override;
 
     virtual int Compare(LPARAM first, LPARAM second);
+    // The rows' order for the sort column in force, by their present
+    // indices, when the view can give it whole (the order of a stable sort
+    // by `Compare`); 0 has the list compare its rows in pairs instead.
+    virtual int SortOrder(std::vector<int>&) { return 0; }
     virtual void FlagItemStatus() { FlagSelectedItems(); }
     virtual int GetColumnInfo(COLUMNDESC*& columns);
     virtual int RefreshItem(int index) = 0;
