@@ -459,7 +459,7 @@ int TReader::GetLine(char* buffer, int size, char delimiter)
 
 int TReader::GetLineView(const char*& text, std::size_t& length, int size, char delimiter)
 {
-    return IsOpen() && !Error() && letter->GetLineView(text, length, size, delimiter);
+    return HasLetter() && letter->GetLineView(text, length, size, delimiter);
 }
 
 int TReader::IsInsideLine() const

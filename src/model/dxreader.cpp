@@ -415,14 +415,79 @@ const char* WordEnd(const char* p, const char* end)
     return p;
 }
 
+// The keyword of the word [p, p + n): the writer's most frequent words are
+// told by their length and letters, any other is looked up.
+TOKENTYPE PlainKeyword(const char* p, std::size_t n)
+{
+    auto is = [&](const char* word) { return std::memcmp(p, word, n) == 0; };
+    switch (n) {
+    case 2:
+        if (is("No"))
+            return kwNo;
+        break;
+    case 3:
+        if (is("Yes"))
+            return kwYes;
+        break;
+    case 4:
+        if (is("Name"))
+            return kwName;
+        if (is("Parm"))
+            return kwParm;
+        if (is("Code"))
+            return kwCode;
+        if (is("Data"))
+            return kwData;
+        break;
+    case 6:
+        if (is("Access"))
+            return kwAccess;
+        if (is("Inline"))
+            return kwInline;
+        if (is("FnType"))
+            return kwFnType;
+        if (is("Define"))
+            return kwDefine;
+        if (is("Public"))
+            return kwPublic;
+        if (is("Normal"))
+            return kwNormal;
+        break;
+    case 7:
+        if (is("Declare"))
+            return kwDeclare;
+        if (is("Private"))
+            return kwPrivate;
+        break;
+    case 8:
+        if (is("BuildTag"))
+            return kwBuildTag;
+        if (is("Function"))
+            return kwFunction;
+        if (is("CallType"))
+            return kwCallType;
+        break;
+    case 10:
+        if (is("ReturnType"))
+            return kwReturnType;
+        break;
+    case 11:
+        if (is("EndFunction"))
+            return kwEndFunction;
+        break;
+    default:
+        break;
+    }
+    return TDXDirective::LookupKeyword(std::string_view(p, n));
+}
+
 // A word of `table` that runs to the end of the line: 1 and its value.
 int PlainWord(const char* p, const char* end, const TDXWordTable& table, int& value)
 {
     const char* wordEnd = WordEnd(p, end);
     if (wordEnd != end || wordEnd == p)
         return 0;
-    const TOKENTYPE keyword = TDXDirective::LookupKeyword(std::string_view(p, static_cast<std::size_t>(end - p)));
-    return table.Value(keyword, value);
+    return table.Value(PlainKeyword(p, static_cast<std::size_t>(end - p)), value);
 }
 
 // An item id: "0" or a decimal number of at most nine digits without a
@@ -457,6 +522,20 @@ const char* TImportEngine::PlainString(const char* p, const char* end, String& t
     return close + 1;
 }
 
+const char* TImportEngine::PlainCommentAndTag(const char* p, const char* end)
+{
+    // The general parser's order: the comment, then the tag's text, which
+    // `MakeTag` turns into the tag once the whole line is read.
+    argComment = "";
+    argTag = "";
+    tagSource = "";
+    if (*p != ',' || !(p = PlainString(p + 1, end, argComment)) || p == end)
+        return p;
+    if (*p != ',')
+        return nullptr;
+    return PlainString(p + 1, end, tagSource);
+}
+
 int TImportEngine::PlainText(TextCall call)
 {
     TTextBlock& block = textBlock;
@@ -473,7 +552,7 @@ int TImportEngine::PlainDirective()
     const char* wordEnd = WordEnd(p, end);
     if (wordEnd == p)
         return -1;
-    const TOKENTYPE keyword = TDXDirective::LookupKeyword(std::string_view(p, static_cast<std::size_t>(wordEnd - p)));
+    const TOKENTYPE keyword = PlainKeyword(p, static_cast<std::size_t>(wordEnd - p));
     if (keyword == tokString)
         return -1;
     p = wordEnd;
@@ -515,22 +594,22 @@ int TImportEngine::PlainDirective()
         return (receiver->*call)(value) && GetLine();
     }
     if (const RowCall call = RowHandler(keyword)) {
-        // The text, then its line comment and an empty build tag.
+        // The text, then its line comment and build tag.
         p = PlainString(p, end, argText);
         argComment = "";
         argTag = "";
-        if (p && p != end) {
-            p = *p == ',' ? PlainString(p + 1, end, argComment) : nullptr;
-            if (p && p != end)
-                p = *p == ',' && end - p == 3 && p[1] == '"' && p[2] == '"' ? end : nullptr;
-        }
+        tagSource = "";
+        if (p && p != end)
+            p = PlainCommentAndTag(p, end);
         if (p != end)
             return -1;
+        if (!tagSource.IsNull() && !MakeTag(tagSource, argTag))
+            return 0;
         return (receiver->*call)(argText, argComment, argTag) && GetLine();
     }
     if (const IncludeCall call = IncludeHandler(keyword)) {
-        // The name, then "," with the delimiters' word or none and "," with
-        // the style's word.
+        // The name, then "," with the delimiters' word or none, "," with
+        // the style's word, and the line comment and build tag.
         p = PlainString(p, end, argText);
         if (!p || p == end || *p != ',')
             return -1;
@@ -540,11 +619,18 @@ int TImportEngine::PlainDirective()
         int delimiters = DELIMSTYLE_LOCAL;
         if (comma != p + 1 && !PlainWord(p + 1, comma, TExportHelper::IncludeDelimiterWords, delimiters))
             return -1;
-        int style = COND_NONE;
-        if (!PlainWord(comma + 1, end, TExportHelper::CondStyleWords, style))
-            return -1;
         argComment = "";
         argTag = "";
+        tagSource = "";
+        const char* styleEnd = WordEnd(comma + 1, end);
+        int style = COND_NONE;
+        if (!PlainWord(comma + 1, styleEnd, TExportHelper::CondStyleWords, style))
+            return -1;
+        p = styleEnd == end ? end : PlainCommentAndTag(styleEnd, end);
+        if (p != end)
+            return -1;
+        if (!tagSource.IsNull() && !MakeTag(tagSource, argTag))
+            return 0;
         return (receiver->*call)(argText, delimiters == DELIMSTYLE_SYSTEM ? 1 : 0,
                    delimiters == DELIMSTYLE_NONE ? 1 : 0, static_cast<CONDSTYLE>(style), argComment, argTag) &&
                GetLine();
@@ -557,11 +643,9 @@ int TImportEngine::PlainDirective()
         StatStatus(argText.c_str(), receiver->GetState() == TAbs::StateClass ? kClassLine : kMemberLine);
         return receiver->Name(argText) && GetLine();
     case kwBuildTag:
-        // Only the empty text, which is no tag for every receiver.
-        if (end - p != 2 || p[0] != '"' || p[1] != '"')
+        if (PlainString(p, end, tagSource) != end)
             return -1;
-        argTag = "";
-        return receiver->BuildTag(argTag) && GetLine();
+        return MakeTag(tagSource, argTag) && receiver->BuildTag(argTag) && GetLine();
     case kwAccess:
         if (!PlainWord(p, end, TExportHelper::AccessWords, value))
             return -1;
@@ -644,8 +728,11 @@ int TImportEngine::p_the_phrase(String& text)
 int TImportEngine::p_the_tag(String& tag)
 {
     String& text = tagSource;
-    if (!p_the_phrase(text))
-        return 0;
+    return p_the_phrase(text) && MakeTag(text, tag);
+}
+
+int TImportEngine::MakeTag(const String& text, String& tag)
+{
     // An empty text is no tag; a receiver that takes texts gets the text.
     if ((receiver->GetStyle() & TAbs::StyleBuildTagText) || text.IsNull()) {
         tag = text.c_str();

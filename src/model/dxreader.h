@@ -95,6 +95,11 @@ private:
     // The quoted text without escapes at `p` (before `end`) into `text`:
     // the position after the closing quote, or null for any other form.
     static const char* PlainString(const char* p, const char* end, String& text);
+    // At `p` (before `end`): "," with the line comment and, after another
+    // ",", the text of the build tag, into `argComment` and `tagSource`
+    // (both emptied first, as `argTag`); the position after them, or null
+    // for any other form.
+    const char* PlainCommentAndTag(const char* p, const char* end);
     // Passes over the member that begins on the current line, up to the line
     // that ends it (+EndFunction or +EndData), and reads the line after it.
     int SkipMember();
@@ -113,6 +118,9 @@ private:
     int p_bool(int& value);
     int p_the_phrase(String& text);
     int p_the_tag(String& tag);
+    // The build tag of a tag's text, as the receiver takes it: the text, or
+    // the converted field; an empty text is no tag.
+    int MakeTag(const String& text, String& tag);
     int p_timestamp(LONG32& time);
     int p_existactions(EXISTACTION& exist, NOEXISTACTION& noExist);
     int p_linecomment_and_buildtag(String& comment, String& tag);
