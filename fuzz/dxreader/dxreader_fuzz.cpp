@@ -18,13 +18,17 @@
 // when the importer goes) and its status is clear; a syntax error or unknown
 // directive is located "<file>(<line>)" at a line of the file; a DX level
 // failure names a level above 2 and no location; a cancel is 1024 without a
-// location. Points the seeds reach: a file applied whole, a syntax error
+// location. The file is also read into a recording receiver once as it is
+// read and once with every line through the general parser, failing at the
+// same call and cancelled at the same status line: both make the same calls,
+// status lines and conversions and end alike. Points the seeds reach: a file applied whole, a syntax error
 // located, a receiver's failure, a cancel, a member passed over.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <string>
+#include <vector>
 
 #include "kernel/linereader.h"
 #include "kernel/status.h"
@@ -34,6 +38,7 @@
 #include "model/buildtagdb.h"
 #include "model/dxreader.h"
 #include "support/fuzzsupport.h"
+#include "support/model/recording_receiver.h"
 #include "support/statereceiver.h"
 
 namespace {
@@ -52,6 +57,7 @@ public:
     TFuzzConverter() : TBuildTagDatabase(nullptr) {}
     int CreateBuildTag(TBuildTag& tag, const String& text, const char*, int) override
     {
+        converted.push_back(text.c_str());
         if (text.Char(0) == 'x')
             return Fail(ESP_BAD_TAG_EXPRESSION, text);
         tag.Set('0', text);
@@ -62,9 +68,62 @@ public:
         text = tag.GetValue();
         return 1;
     }
+
+    std::vector<std::string> converted;
 };
 
 TFuzzConverter theConverter;
+
+// A dialog that records the status lines and cancels at the `cancelAt`th.
+class TRecordingDialog : public TStatusDialog {
+public:
+    explicit TRecordingDialog(int cancelAt) : cancelAt(cancelAt) {}
+    int Begin(int) override { return ++openCount; }
+    void End() override { --openCount; }
+    void Status(const char* text, int line) override
+    {
+        lines.push_back(std::to_string(line) + " " +
+                        (IsStringId(text) ? "#" + std::to_string(StringId(text))
+                            : text        ? text
+                                          : "(clear)"));
+        if (static_cast<int>(lines.size()) == cancelAt)
+            CancelRequested();
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    int cancelAt;
+};
+
+// What one import into a recording receiver did.
+std::string Trace(const std::string& path, int scene, bool general)
+{
+    static const char* const failing[] = {"", "Name", "Parm", "Code", "EndFunction", "Include", "BuildTag", "Function"};
+    theConverter.ClearError();
+    theConverter.converted.clear();
+    TReader reader(path.c_str(), nullptr);
+    FUZZ_CHECK(!reader.Error(), "the file opens");
+    TRecordingReceiver receiver(0, (scene & 1) ? TAbsUpdateEngine::StyleBuildTagText : 0u);
+    if (const int at = (scene >> 1) & 7)
+        receiver.FailAt(failing[at], ESP_TOO_MANY_DATA, 1 + ((scene >> 4) & 1));
+    TRecordingDialog dialog((scene >> 5) & 7);
+    std::string trace;
+    {
+        TImportEngine importer(nullptr, &reader, &receiver, &dialog, 0);
+        importer.GeneralParserOnly(general ? 1 : 0);
+        trace = std::to_string(importer.Run()) + " " + std::to_string(importer.Status()) + " " +
+                (importer.DiagMsg() ? importer.DiagMsg() : "") + " " + (importer.LocMsg() ? importer.LocMsg() : "") +
+                "\n";
+    }
+    for (const std::string& call : receiver.Calls())
+        trace += call + "\n";
+    for (const std::string& line : dialog.lines)
+        trace += line + "\n";
+    for (const std::string& text : theConverter.converted)
+        trace += text + "\n";
+    return trace;
+}
 
 class TFuzzDialog : public TStatusDialog {
 public:
@@ -234,5 +293,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     FUZZ_CHECK(receiver.endOfUpdates == 1, "the importer's end asks no second end of update");
+    FUZZ_CHECK(Trace(path, scene, false) == Trace(path, scene, true), "both ways of reading a line do the same");
     return 0;
 }

@@ -12,8 +12,11 @@
 // only; B and C, both written from what the writer wrote, are the same byte
 // for byte. Promises: A and B differ at most in those ids, B and C not at
 // all, and every import of an export succeeds and finds as many classes as
-// were exported. Points the seeds reach: a file refused, a class exported
-// and read back byte for byte.
+// were exported. The input is also imported with every line through the
+// reader's general parser, into a repository of its own: both imports end
+// alike (result, failure, location) and leave the same rows. Points the
+// seeds reach: a file refused, a class exported and read back byte for
+// byte.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -27,6 +30,7 @@
 #include "support/fuzzsystem.h"
 #include "support/model/dx_export.h"
 #include "support/model/memory_repository.h"
+#include "support/model/repository_rows.h"
 
 namespace {
 
@@ -43,14 +47,21 @@ void OpenEmpty(TMemoryDatabase& db, const std::string& name)
     FUZZ_CHECK(db.Create() && db.Open(0, 0, nullptr), "an empty repository opens");
 }
 
-// 1 when the whole file was applied.
-int Import(TZorvaneDatabase& db, const std::string& file)
+// 1 when the whole file was applied; the failure, when one is given. With
+// `general`, every line goes through the reader's general parser.
+int Import(TZorvaneDatabase& db, const std::string& file, std::string* failure = nullptr, bool general = false)
 {
     TReader reader(file.c_str(), nullptr);
     FUZZ_CHECK(!reader.Error(), "the file opens");
     TUpdateEngine receiver(&db);
+    receiver.SetClock([] { return LONG32(0x6b2eb64e); });
     TImportEngine importer(&TFuzzSystem::Get(), &reader, &receiver, nullptr, 0);
-    return importer.Run();
+    importer.GeneralParserOnly(general ? 1 : 0);
+    const int ok = importer.Run();
+    if (failure)
+        *failure = std::to_string(ok) + " " + std::to_string(importer.Status()) + " " +
+                   (importer.DiagMsg() ? importer.DiagMsg() : "") + " " + (importer.LocMsg() ? importer.LocMsg() : "");
+    return ok;
 }
 
 // Every class of the repository into `file`; the count. -1 when the writer
@@ -92,7 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input = TFuzzScratch::Write("in.dx", FuzzView(data, size));
     TMemoryDatabase first(&TFuzzSystem::Get());
     OpenEmpty(first, "first");
-    if (refused.ReachIf(!Import(first, input)))
+    std::string failure, generalFailure;
+    const int imported = Import(first, input, &failure);
+    {
+        TMemoryDatabase general(&TFuzzSystem::Get());
+        OpenEmpty(general, "general");
+        Import(general, input, &generalFailure, true);
+        FUZZ_CHECK(failure == generalFailure, "both ways of reading end alike");
+        FUZZ_CHECK(DumpRows(first) == DumpRows(general), "both ways of reading store the same rows");
+    }
+    if (refused.ReachIf(!imported))
         return 0;
     const std::string a = TFuzzScratch::Dir() + "/a.dx";
     const int classes = Export(first, a);

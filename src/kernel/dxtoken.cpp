@@ -106,6 +106,14 @@ void TDXDirective::Init(const char* text)
     position = 0;
 }
 
+void TDXDirective::Init(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    line.assign(text);
+    position = 0;
+}
+
 const char* TDXDirective::MapToken(TOKENTYPE type)
 {
     if (type < tokFirstKeyword || type > tokLastKeyword)
@@ -117,6 +125,11 @@ TOKENTYPE TDXDirective::LookupKeyword(const char* word)
 {
     if (!word)
         return tokString;
+    return FindKeyword(word);
+}
+
+TOKENTYPE TDXDirective::LookupKeyword(std::string_view word)
+{
     return FindKeyword(word);
 }
 

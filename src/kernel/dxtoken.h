@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/string.h"
@@ -181,6 +182,8 @@ public:
     // Holds a copy of the line without one leading "+" (null: the empty line)
     // and goes to its start.
     void Init(const char* line);
+    // The same with the line's characters.
+    void Init(std::string_view line);
     // Goes back to the start of the held line.
     void Rewind() { position = 0; }
 
@@ -196,6 +199,7 @@ public:
     // The id of a keyword (exact, case-sensitive), or tokString when `word`
     // is no keyword.
     static TOKENTYPE LookupKeyword(const char* word);
+    static TOKENTYPE LookupKeyword(std::string_view word);
 
 private:
     TOKENTYPE ReadQuoted(TDXToken& token);

@@ -295,6 +295,26 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
     return 1;
 }
 
+int TFileReader::GetLineView(const char*& text, std::size_t& length, int size, char delimiter)
+{
+    if (!IsOpen() || insideLine || size < 1 || !Fill())
+        return 0;
+    const char* from = bytes + next;
+    const std::size_t room = static_cast<std::size_t>(size) - 1;
+    const std::size_t take = std::min(end - next, room + 1);
+    const char* found = static_cast<const char*>(std::memchr(from, delimiter, take));
+    if (!found || std::memchr(from, '\0', static_cast<std::size_t>(found - from)) != nullptr)
+        return 0;
+    std::size_t n = static_cast<std::size_t>(found - from);
+    next += n + 1;
+    ++lineNum;
+    if (n > 0 && from[n - 1] == '\r')
+        --n;
+    text = from;
+    length = n;
+    return 1;
+}
+
 int TFileReader::Close()
 {
     if (!IsOpen())
@@ -435,6 +455,11 @@ int TReader::GetLine(char* buffer, int size, char delimiter)
     if (!letter->GetLine(buffer, size, delimiter))
         return TheFailure(*letter);
     return 1;
+}
+
+int TReader::GetLineView(const char*& text, std::size_t& length, int size, char delimiter)
+{
+    return HasLetter() && letter->GetLineView(text, length, size, delimiter);
 }
 
 int TReader::IsInsideLine() const

@@ -45,6 +45,20 @@ public:
     // 1 when the last GetLine filled the buffer before the line ended: the
     // next one goes on with the same line.
     virtual int IsInsideLine() const { return 0; }
+    // The next line without a copy, when it can be had so: 1 with `text` and
+    // `length` naming the line's characters (delimiter and the carriage
+    // return of a CR LF left out) inside the reader's own bytes, valid until
+    // the next read. It is the line `GetLine` with a buffer of `size` would
+    // read whole, counted as that one would count it. 0 when the line is not
+    // at hand whole (it runs past the bytes read so far or past the room, it
+    // holds a NUL byte, it is the last one and has no delimiter, or the
+    // reader has no such bytes): then nothing is consumed and `GetLine`
+    // reads it.
+    virtual int GetLineView(const char*& text, std::size_t& length, int size, char delimiter = '\n')
+    {
+        (void)text, (void)length, (void)size, (void)delimiter;
+        return 0;
+    }
     // Lines read since the last `Open`; the pieces of a line longer than the
     // buffer are one line and all have its number.
     virtual ULONG32 GetLineNum() const = 0;
@@ -76,6 +90,7 @@ public:
     int Close() override;
     int GetLine(char* buffer, int size, char delimiter = '\n') override;
     int IsInsideLine() const override { return insideLine; }
+    int GetLineView(const char*& text, std::size_t& length, int size, char delimiter = '\n') override;
     ULONG32 GetLineNum() const override { return lineNum; }
     const char* GetName() const override { return name; }
     int IsOpen() const override { return fd >= 0 || text != nullptr; }
@@ -133,6 +148,7 @@ public:
     int Close() override;
     int GetLine(char* buffer, int size, char delimiter = '\n') override;
     int IsInsideLine() const override;
+    int GetLineView(const char*& text, std::size_t& length, int size, char delimiter = '\n') override;
     ULONG32 GetLineNum() const override;
     const char* GetName() const override;
     int IsOpen() const override;

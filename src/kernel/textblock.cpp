@@ -133,7 +133,11 @@ int TTextBlock::AddLine(const char* line)
 {
     if (line == nullptr)
         line = "";
-    size_t n = std::strlen(line);
+    return AddLine(line, std::strlen(line));
+}
+
+int TTextBlock::AddLine(const char* line, size_t n)
+{
     bool addFeed = (n == 0 || line[n - 1] != '\n');
     size_t total = n + (addFeed ? 1 : 0);
     if (InMemory() && static_cast<size_t>(length) + total > bufCapacity) {

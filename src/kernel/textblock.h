@@ -49,6 +49,8 @@ public:
     // success; 0 when the text could not be moved to disk or written (the
     // line is then not part of the text and `Length` is unchanged).
     int AddLine(const char* line);
+    // The same with the line's `n` characters (no NUL among them).
+    int AddLine(const char* line, size_t n);
     // Empties the block and returns it to memory, deleting a temporary file.
     void Flush();
     // The block's stream, reset to read from the first byte. Appending and

@@ -1,5 +1,9 @@
 #include "model/dxreader.h"
 
+#include <cstring>
+#include <string_view>
+
+#include "kernel/ascii.h"
 #include "kernel/linereader.h"
 #include "kernel/status.h"
 #include "kernel/textblock.h"
@@ -64,6 +68,8 @@ int TImportEngine::Run()
     // The import ends the update whatever happens (here or in the
     // destructor), so the receiver may store runs of classes together.
     const int result = receiver->BeginOfUpdate() ? PerformImport() : FinishImport();
+    lineText = "";
+    lineLength = 0;
     line = "";
     line.Minimize();
     StatEnd();
@@ -80,9 +86,11 @@ int TImportEngine::PerformImport()
         if (receiver->Error() || Error())
             break;
         int done;
-        switch (line.Char(0)) {
+        switch (FirstChar()) {
         case '+':
-            done = ParseDirective();
+            done = generalOnly ? -1 : PlainDirective();
+            if (done < 0)
+                done = ParseDirective();
             break;
         case ';':
             GetLine();  // a comment
@@ -128,8 +136,14 @@ int TImportEngine::FinishImport()
 
 int TImportEngine::GetLine()
 {
+    if (!generalOnly && reader->GetLineView(lineText, lineLength, line.GetSize()))
+        return 1;
+    lineText = "";
+    lineLength = 0;
     if (!reader->GetLine(line.C_Str(), line.GetSize()))
         return 0;
+    lineText = line.c_str();
+    lineLength = std::strlen(lineText);
     // A line longer than the room is none that the writer makes; its rest,
     // read as lines of its own, would turn text into directives.
     if (reader->IsInsideLine())
@@ -158,7 +172,7 @@ int TImportEngine::UnknownDirective(const char* word)
 
 int TImportEngine::ParseDirective()
 {
-    directive.Init(line);
+    directive.Init(std::string_view(lineText, lineLength));
     TDXToken keyword;
     directive.GetToken(keyword, 1);
     if (GetToken() == tokColon)
@@ -180,9 +194,9 @@ int TImportEngine::SkipMember()
     // leaves that line current, to be parsed as it would be without the skip.
     TDXToken keyword;
     while (GetLine()) {
-        if (line.Char(0) != '+')
+        if (FirstChar() != '+')
             continue;
-        directive.Init(line);
+        directive.Init(std::string_view(lineText, lineLength));
         directive.GetToken(keyword, 1);
         if (keyword.Type() == kwEndFunction || keyword.Type() == kwEndData)
             return GetLine();
@@ -381,6 +395,293 @@ int TImportEngine::TextDirective(TOKENTYPE keyword)
     }
 }
 
+// ---- The common forms, read straight from the line
+//
+// The writer puts every directive in one form: the keyword, ":" and the
+// arguments with no blanks, strings in double quotes. Such a line is read
+// here without the tokenizer, making the calls the general parser makes
+// for it; any other line (blanks, escapes, a build tag to convert, item
+// actions, a word no handler here knows) is declined before anything is
+// done and goes to the general parser, so every failure and its location
+// stay the general parser's.
+
+namespace {
+
+// The word at `p`: the run of letters and digits, as the tokenizer takes it.
+const char* WordEnd(const char* p, const char* end)
+{
+    while (p < end && SceAsciiIsAlnum(*p))
+        ++p;
+    return p;
+}
+
+// The keyword of the word [p, p + n): the writer's most frequent words are
+// told by their length and letters, any other is looked up.
+TOKENTYPE PlainKeyword(const char* p, std::size_t n)
+{
+    auto is = [&](const char* word) { return std::memcmp(p, word, n) == 0; };
+    switch (n) {
+    case 2:
+        if (is("No"))
+            return kwNo;
+        break;
+    case 3:
+        if (is("Yes"))
+            return kwYes;
+        break;
+    case 4:
+        if (is("Name"))
+            return kwName;
+        if (is("Parm"))
+            return kwParm;
+        if (is("Code"))
+            return kwCode;
+        if (is("Data"))
+            return kwData;
+        break;
+    case 6:
+        if (is("Access"))
+            return kwAccess;
+        if (is("Inline"))
+            return kwInline;
+        if (is("FnType"))
+            return kwFnType;
+        if (is("Define"))
+            return kwDefine;
+        if (is("Public"))
+            return kwPublic;
+        if (is("Normal"))
+            return kwNormal;
+        break;
+    case 7:
+        if (is("Declare"))
+            return kwDeclare;
+        if (is("Private"))
+            return kwPrivate;
+        break;
+    case 8:
+        if (is("BuildTag"))
+            return kwBuildTag;
+        if (is("Function"))
+            return kwFunction;
+        if (is("CallType"))
+            return kwCallType;
+        break;
+    case 10:
+        if (is("ReturnType"))
+            return kwReturnType;
+        break;
+    case 11:
+        if (is("EndFunction"))
+            return kwEndFunction;
+        break;
+    default:
+        break;
+    }
+    return TDXDirective::LookupKeyword(std::string_view(p, n));
+}
+
+// A word of `table` that runs to the end of the line: 1 and its value.
+int PlainWord(const char* p, const char* end, const TDXWordTable& table, int& value)
+{
+    const char* wordEnd = WordEnd(p, end);
+    if (wordEnd != end || wordEnd == p)
+        return 0;
+    return table.Value(PlainKeyword(p, static_cast<std::size_t>(end - p)), value);
+}
+
+// An item id: "0" or a decimal number of at most nine digits without a
+// leading zero, running to the end of the line.
+int PlainItemId(const char* p, const char* end, ULONG32& id)
+{
+    const std::size_t n = static_cast<std::size_t>(end - p);
+    if (n == 0 || n > 9 || (*p == '0' && n > 1))
+        return 0;
+    ULONG32 value = 0;
+    for (; p < end; ++p) {
+        if (*p < '0' || *p > '9')
+            return 0;
+        value = value * 10 + static_cast<ULONG32>(*p - '0');
+    }
+    id = value;
+    return 1;
+}
+
+}  // namespace
+
+const char* TImportEngine::PlainString(const char* p, const char* end, String& text)
+{
+    if (p == end || *p != '"')
+        return nullptr;
+    const char* close = ++p;
+    while (close < end && *close != '"' && *close != '\\')
+        ++close;
+    if (close == end || *close != '"')
+        return nullptr;
+    text.Assign(p, static_cast<unsigned>(close - p));
+    return close + 1;
+}
+
+const char* TImportEngine::PlainCommentAndTag(const char* p, const char* end)
+{
+    // The general parser's order: the comment, then the tag's text, which
+    // `MakeTag` turns into the tag once the whole line is read.
+    argComment = "";
+    argTag = "";
+    tagSource = "";
+    if (*p != ',' || !(p = PlainString(p + 1, end, argComment)) || p == end)
+        return p;
+    if (*p != ',')
+        return nullptr;
+    return PlainString(p + 1, end, tagSource);
+}
+
+int TImportEngine::PlainText(TextCall call)
+{
+    TTextBlock& block = textBlock;
+    block.Flush();
+    if (!ReadTextLines(block))
+        return 0;
+    return (receiver->*call)(block);
+}
+
+int TImportEngine::PlainDirective()
+{
+    const char* const end = lineText + lineLength;
+    const char* p = lineText + 1;
+    const char* wordEnd = WordEnd(p, end);
+    if (wordEnd == p)
+        return -1;
+    const TOKENTYPE keyword = PlainKeyword(p, static_cast<std::size_t>(wordEnd - p));
+    if (keyword == tokString)
+        return -1;
+    p = wordEnd;
+    if (p == end) {
+        // A directive with nothing after its keyword.
+        switch (keyword) {
+        case kwEndFunction:
+            return receiver->EndFunction(nullptr) && GetLine();
+        case kwEndData:
+            return receiver->EndData(nullptr) && GetLine();
+        case kwDescription:
+            if (receiver->GetState() == TAbs::StateClass)
+                StatStatus("Description", kMemberLine);
+            return PlainText(&TAbs::Description);
+        case kwCode:
+            return PlainText(&TAbs::Code);
+        case kwItemDescription:
+            return PlainText(&TAbs::ItemDescription);
+        case kwSampleCode:
+            return PlainText(&TAbs::SampleCode);
+        case kwStaticInitializer:
+            return PlainText(&TAbs::StaticInitializer);
+        default:
+            return -1;
+        }
+    }
+    if (*p != ':')
+        return -1;
+    ++p;
+    int value = 0;
+    if (const PhraseCall call = PhraseHandler(keyword)) {
+        if (PlainString(p, end, argText) != end)
+            return -1;
+        return (receiver->*call)(argText) && GetLine();
+    }
+    if (const BoolCall call = BoolHandler(keyword)) {
+        if (!PlainWord(p, end, TExportHelper::BoolWords, value))
+            return -1;
+        return (receiver->*call)(value) && GetLine();
+    }
+    if (const RowCall call = RowHandler(keyword)) {
+        // The text, then its line comment and build tag.
+        p = PlainString(p, end, argText);
+        argComment = "";
+        argTag = "";
+        tagSource = "";
+        if (p && p != end)
+            p = PlainCommentAndTag(p, end);
+        if (p != end)
+            return -1;
+        if (!tagSource.IsNull() && !MakeTag(tagSource, argTag))
+            return 0;
+        return (receiver->*call)(argText, argComment, argTag) && GetLine();
+    }
+    if (const IncludeCall call = IncludeHandler(keyword)) {
+        // The name, then "," with the delimiters' word or none, "," with
+        // the style's word, and the line comment and build tag.
+        p = PlainString(p, end, argText);
+        if (!p || p == end || *p != ',')
+            return -1;
+        const char* comma = static_cast<const char*>(std::memchr(p + 1, ',', static_cast<std::size_t>(end - p - 1)));
+        if (!comma)
+            return -1;
+        int delimiters = DELIMSTYLE_LOCAL;
+        if (comma != p + 1 && !PlainWord(p + 1, comma, TExportHelper::IncludeDelimiterWords, delimiters))
+            return -1;
+        argComment = "";
+        argTag = "";
+        tagSource = "";
+        const char* styleEnd = WordEnd(comma + 1, end);
+        int style = COND_NONE;
+        if (!PlainWord(comma + 1, styleEnd, TExportHelper::CondStyleWords, style))
+            return -1;
+        p = styleEnd == end ? end : PlainCommentAndTag(styleEnd, end);
+        if (p != end)
+            return -1;
+        if (!tagSource.IsNull() && !MakeTag(tagSource, argTag))
+            return 0;
+        return (receiver->*call)(argText, delimiters == DELIMSTYLE_SYSTEM ? 1 : 0,
+                   delimiters == DELIMSTYLE_NONE ? 1 : 0, static_cast<CONDSTYLE>(style), argComment, argTag) &&
+               GetLine();
+    }
+    ULONG32 id = 0;
+    switch (keyword) {
+    case kwName:
+        if (PlainString(p, end, argText) != end)
+            return -1;
+        StatStatus(argText.c_str(), receiver->GetState() == TAbs::StateClass ? kClassLine : kMemberLine);
+        return receiver->Name(argText) && GetLine();
+    case kwBuildTag:
+        if (PlainString(p, end, tagSource) != end)
+            return -1;
+        return MakeTag(tagSource, argTag) && receiver->BuildTag(argTag) && GetLine();
+    case kwAccess:
+        if (!PlainWord(p, end, TExportHelper::AccessWords, value))
+            return -1;
+        return receiver->Access(static_cast<ACCESS>(value)) && GetLine();
+    case kwFnType:
+        if (!PlainWord(p, end, TExportHelper::FnTypeWords, value))
+            return -1;
+        return receiver->FnType(static_cast<FNTYPE>(value)) && GetLine();
+    case kwClassType:
+        if (!PlainWord(p, end, TExportHelper::ClassTypeWords, value))
+            return -1;
+        return receiver->ClassType(static_cast<CLASSTYPE>(value)) && GetLine();
+    case kwStage:
+        if (!PlainWord(p, end, TExportHelper::StageWords, value))
+            return -1;
+        return receiver->Stage(static_cast<STAGE>(value)) && GetLine();
+    case kwCustom:
+        if (!PlainWord(p, end, TExportHelper::CustomSectionWords, value))
+            return -1;
+        StatStatus("Custom Code", kMemberLine);
+        return PlainText(CustomHandler(value));
+    case kwFunction:
+    case kwData:
+    case kwGlobalData:
+        // A member that the receiver skips is passed over by the general
+        // parser.
+        if (!PlainItemId(p, end, id) || (receiver->GetState() == TAbs::StateClass && receiver->SkipsMember()))
+            return -1;
+        if (keyword == kwFunction)
+            return receiver->Function(id, EXIST_REPLACE, NOEXIST_CREATE) && GetLine();
+        return receiver->Data(id, keyword == kwGlobalData ? 1 : 0, EXIST_REPLACE, NOEXIST_CREATE) && GetLine();
+    default:
+        return -1;
+    }
+}
+
 // ---- Argument parsers
 
 int TImportEngine::p_eol()
@@ -427,8 +728,11 @@ int TImportEngine::p_the_phrase(String& text)
 int TImportEngine::p_the_tag(String& tag)
 {
     String& text = tagSource;
-    if (!p_the_phrase(text))
-        return 0;
+    return p_the_phrase(text) && MakeTag(text, tag);
+}
+
+int TImportEngine::MakeTag(const String& text, String& tag)
+{
     // An empty text is no tag; a receiver that takes texts gets the text.
     if ((receiver->GetStyle() & TAbs::StyleBuildTagText) || text.IsNull()) {
         tag = text.c_str();
@@ -560,12 +864,15 @@ int TImportEngine::p_MFCOption()
 int TImportEngine::p_text(TTextBlock& block)
 {
     block.Flush();
-    if (!p_eol())
-        return 0;
+    return p_eol() && ReadTextLines(block);
+}
+
+int TImportEngine::ReadTextLines(TTextBlock& block)
+{
     // Every following line that begins with a blank is one line of the text;
     // the first other line ends the block and stays the current line.
-    while (GetLine() && line.Char(0) == ' ') {
-        if (!block.AddLine(line.c_str() + 1))
+    while (GetLine() && FirstChar() == ' ') {
+        if (!block.AddLine(lineText + 1, lineLength - 1))
             return Fail(ESP_WRITE_ERROR);
     }
     return reader->Error() ? 0 : 1;
@@ -739,25 +1046,30 @@ int TImportEngine::p_Custom()
     TTextBlock& block = textBlock;
     if (!p_text(block))
         return 0;
+    return (receiver->*CustomHandler(section))(block);
+}
+
+TImportEngine::TextCall TImportEngine::CustomHandler(int section)
+{
     switch (section) {
     case TExportHelper::SectionH0:
-        return receiver->CustomH0(block);
+        return &TAbs::CustomH0;
     case TExportHelper::SectionH1:
-        return receiver->CustomH1(block);
+        return &TAbs::CustomH1;
     case TExportHelper::SectionH2:
-        return receiver->CustomH2(block);
+        return &TAbs::CustomH2;
     case TExportHelper::SectionH3:
-        return receiver->CustomH3(block);
+        return &TAbs::CustomH3;
     case TExportHelper::SectionS0:
-        return receiver->CustomS0(block);
+        return &TAbs::CustomS0;
     case TExportHelper::SectionS1:
-        return receiver->CustomS1(block);
+        return &TAbs::CustomS1;
     case TExportHelper::SectionPrivate:
-        return receiver->CustomPrivate(block);
+        return &TAbs::CustomPrivate;
     case TExportHelper::SectionProtected:
-        return receiver->CustomProtected(block);
+        return &TAbs::CustomProtected;
     default:
-        return receiver->CustomPublic(block);
+        return &TAbs::CustomPublic;
     }
 }
 

@@ -67,6 +67,10 @@ public:
     // importer's status.
     int Run();
 
+    // With `on` 1 every directive goes through the general parser, as a
+    // test compares; 0 after construction, when the common forms of the
+    // writer's lines are read straight from the line.
+    void GeneralParserOnly(int on) { generalOnly = on != 0; }
 
 private:
     // The steps of `Run`.
@@ -79,9 +83,23 @@ private:
     // The next line into the current line; 0 at the end of the file or on a
     // failure (both in the reader's status).
     int GetLine();
+    // The current line's first character, 0 for an empty line.
+    char FirstChar() const { return lineLength ? lineText[0] : '\0'; }
     // The next token of the directive into the current token.
     TOKENTYPE GetToken();
     int ParseDirective();
+    // A directive line in one of the common forms the writer makes, handled
+    // from its characters; -1 (with nothing done) for a line in any other
+    // form, which the general parser then reads.
+    int PlainDirective();
+    // The quoted text without escapes at `p` (before `end`) into `text`:
+    // the position after the closing quote, or null for any other form.
+    static const char* PlainString(const char* p, const char* end, String& text);
+    // At `p` (before `end`): "," with the line comment and, after another
+    // ",", the text of the build tag, into `argComment` and `tagSource`
+    // (both emptied first, as `argTag`); the position after them, or null
+    // for any other form.
+    const char* PlainCommentAndTag(const char* p, const char* end);
     // Passes over the member that begins on the current line, up to the line
     // that ends it (+EndFunction or +EndData), and reads the line after it.
     int SkipMember();
@@ -100,6 +118,9 @@ private:
     int p_bool(int& value);
     int p_the_phrase(String& text);
     int p_the_tag(String& tag);
+    // The build tag of a tag's text, as the receiver takes it: the text, or
+    // the converted field; an empty text is no tag.
+    int MakeTag(const String& text, String& tag);
     int p_timestamp(LONG32& time);
     int p_existactions(EXISTACTION& exist, NOEXISTACTION& noExist);
     int p_linecomment_and_buildtag(String& comment, String& tag);
@@ -110,6 +131,9 @@ private:
     // Reads the text lines that follow the directive into `block`, emptied
     // first.
     int p_text(TTextBlock& block);
+    // Reads the text lines that follow into `block`; the first line of
+    // another kind stays the current line.
+    int ReadTextLines(TTextBlock& block);
 
     // Directive handlers by argument shape.
     using RowCall = int (TAbsUpdateEngine::*)(const char*, const char*, const char*);
@@ -119,6 +143,9 @@ private:
     using BoolCall = int (TAbsUpdateEngine::*)(int);
     using TimeCall = int (TAbsUpdateEngine::*)(LONG32);
     int p_Row(RowCall call);
+    // A text directive's block, read from the lines that follow it, and the
+    // receiver's call.
+    int PlainText(TextCall call);
     int p_Include(IncludeCall call);
     int p_Text(TextCall call);
     int p_Phrase(PhraseCall call);
@@ -152,6 +179,8 @@ private:
     static RowCall RowHandler(TOKENTYPE keyword);
     static TimeCall TimeHandler(TOKENTYPE keyword);
     static IncludeCall IncludeHandler(TOKENTYPE keyword);
+    // The call of a custom code section.
+    static TextCall CustomHandler(int section);
     // The directives with a handler of their own; any other word is an
     // unknown directive.
     int SpecificDirective(const TDXToken& keyword);
@@ -161,7 +190,13 @@ private:
     TDXToken token;
     TReader* reader;
     TAbsUpdateEngine* receiver;
+    // The room `GetLine` reads a line into when the reader cannot show it
+    // in place; the current line is lineText[0, lineLength), in `line` or
+    // in the reader's bytes.
     String line;
+    const char* lineText = "";
+    std::size_t lineLength = 0;
+    bool generalOnly = false;
     // The block every text directive reads into, emptied for each: it keeps
     // its stream from text to text.
     TTextBlock textBlock;

@@ -91,18 +91,22 @@ protected:
     }
 
     // Imports `text` from the file in.dx into `receiver`.
-    Result Import(const std::string& text, TRecordingReceiver& receiver, TStatusDialog* dialog = nullptr)
+    // With `general`, every directive goes through the general parser.
+    Result Import(
+        const std::string& text, TRecordingReceiver& receiver, TStatusDialog* dialog = nullptr, bool general = false)
     {
         path = Write("in.dx", text);
         TReader reader(path.c_str(), nullptr);
         EXPECT_EQ(reader.Status(), 0);
-        return Run(reader, receiver, dialog);
+        return Run(reader, receiver, dialog, general);
     }
 
-    static Result Run(TReader& reader, TRecordingReceiver& receiver, TStatusDialog* dialog = nullptr)
+    static Result Run(
+        TReader& reader, TRecordingReceiver& receiver, TStatusDialog* dialog = nullptr, bool general = false)
     {
         Result r;
         TImportEngine importer(nullptr, &reader, &receiver, dialog, 0);
+        importer.GeneralParserOnly(general ? 1 : 0);
         r.ok = importer.Run();
         r.status = importer.Status();
         r.diagnostic = importer.DiagMsg() ? importer.DiagMsg() : "";
@@ -792,6 +796,94 @@ TEST_F(DXReaderTest, BuildTagDatabaseConverts)
     win32.Set('0', "WIN32");
     EXPECT_EQ(receiver.CallsBeforeEnd(),
         (Calls{"BuildTag(\"" + std::string(notDebug) + "\")", "BuildTag(\"" + std::string(win32) + "\")"}));
+}
+
+// The writer's forms of the lines are read without the general parser: each
+// case, with build tags as texts and as fields, with the receiver failing at
+// one of its calls and with the user cancelling, makes the calls, the status
+// lines, the conversions and the failure that the general parser makes.
+TEST_F(DXReaderBuildTagTest, TheWritersFormsReadStraightMakeTheGeneralParsersCalls)
+{
+    // Each text with the calls to fail at and the status lines to cancel at.
+    struct Case {
+        std::string text;
+        Calls failAt, cancelOn;
+    };
+    std::vector<Case> texts;
+    for (const DirectiveCase& c : kDirectives) {
+        // The directive's own first call fails.
+        Calls failAt{""};
+        if (!c.calls.empty())
+            failAt.push_back(c.calls[0].substr(0, c.calls[0].find_first_of("({")));
+        std::string lines = c.lines;
+        texts.push_back({lines + "\n; end\n", failAt, {""}});
+        for (char& ch : lines)
+            ch = ch == '\'' ? '"' : ch;
+        texts.push_back({lines + "\n; end\n", failAt, {""}});
+    }
+    const char* const writerForms[] = {
+        "+DXLevel:2\n+Class:0,Replace,Create\n+Name:\"CShape\"\n+ClassType:Class\n+BuildTag:\"DEBUG\"\n"
+        "+Description\n A shape.\n \n+Modifier:\"DLL\"\n+Include:\"a.h\",,None\n+Include:\"b.h\",Sys,None,\"\",\"X\"\n"
+        "+Include:\"c.h\",No,None,\"why\",\"\"\n+Include:\"d.h\",,Bogus\n+Custom:H1\n h1\n+Data:0\n+BuildTag:\"\"\n"
+        "+Name:\"int m\"\n+Access:Protected\n+Static:Yes\n+Comment:\"c\"\n+EndData\n+GlobalData:12\n+Name:\"int g\"\n"
+        "+EndData\n+Function:3\n+BuildTag:\"bad\"\n+Name:\"F\"\n+ReturnType:\"int\"\n+FnType:PureVirtual\n"
+        "+Const:No\n+Inline:Yes\n+Code\n return 1;\n+Parm:\"int a\"\n+Parm:\"int b\",\"b\"\n+Parm:\"int c\",\"\",\"\"\n"
+        "+Parm:\"int d\",\"\",\"NDEBUG\"\n+Parm:\"e\\\\f\"\n+ItemDescription\n d\n+EndFunction\n+EndClass\n",
+        "+Class:0\n+Function:01\n+Function:1234567890\n+Function:4294967296\n+Data:0,Ignore\n+Access:Public \n"
+        "+Access:Public,\n+Name:\"a\"b\n+Name:\"a\n+Name:\"\"\n+EndFunction \n+EndData:x\n+Description:\n x\n"
+        "+Code x\n+Custom:Nowhere\n x\n+Custom:S1\n s\n+Stage:New\n+Stage:Old\n+ClassType:Struct\n+EndClass\n",
+        "+Name:\"a\"\r\n+Description\r\n one\r\n two\r\n+Code\r\n+EndClass\r\n",
+        "+Name:\"no line end\"",
+        "+Code\n last",
+        "+Function:0\n+Name:\"F\"\n+Frob:\"x\"\n",
+        "+Function:0\n+Name:\"F\"\n text\n",
+    };
+    for (const char* text : writerForms)
+        texts.push_back({text, {"", "Name", "Parm", "Code", "EndFunction", "Include", "BuildTag", "Access"},
+            {"", "2 F", "2 Description"}});
+    struct Seen {
+        Result r;
+        Calls calls, shown, converted;
+    };
+    auto importOnce = [&](const std::string& text, unsigned style, const std::string& failAt,
+                          const std::string& cancelOn, bool general) {
+        theTestConverter.seen.clear();
+        theTestConverter.ClearError();
+        TRecordingReceiver receiver(0, style);
+        if (!failAt.empty())
+            receiver.FailAt(failAt, ESP_GENERAL_FAILURE);
+        TTestDialog dialog;
+        dialog.cancelOn = cancelOn;
+        Seen seen;
+        seen.r = Import(text, receiver, &dialog, general);
+        seen.calls = receiver.Calls();
+        seen.shown = dialog.lines;
+        seen.converted = theTestConverter.seen;
+        return seen;
+    };
+    int cases = 0;
+    for (const Case& c : texts) {
+        const std::string& text = c.text;
+        for (unsigned style : {0u, unsigned(S::StyleBuildTagText)}) {
+            for (const std::string& failAt : c.failAt) {
+                for (const std::string& cancelOn : c.cancelOn) {
+                    SCOPED_TRACE(
+                        text + " style " + std::to_string(style) + " failing " + failAt + " cancel " + cancelOn);
+                    const Seen plain = importOnce(text, style, failAt, cancelOn, false);
+                    const Seen general = importOnce(text, style, failAt, cancelOn, true);
+                    EXPECT_EQ(plain.r.ok, general.r.ok);
+                    EXPECT_EQ(plain.r.status, general.r.status);
+                    EXPECT_EQ(plain.r.diagnostic, general.r.diagnostic);
+                    EXPECT_EQ(plain.r.location, general.r.location);
+                    EXPECT_EQ(plain.calls, general.calls);
+                    EXPECT_EQ(plain.shown, general.shown);
+                    EXPECT_EQ(plain.converted, general.converted);
+                    ++cases;
+                }
+            }
+        }
+    }
+    EXPECT_GT(cases, 900);
 }
 
 }  // namespace
