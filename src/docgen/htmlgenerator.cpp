@@ -352,7 +352,7 @@ String THTMLGenerator::StatusScript(const String& text)
 
 // ---- the web's folders and data files
 
-int THTMLGenerator::MakeWebFolder(const TPathname& dir)
+int THTMLGenerator::MakeWebFolder(const TPathname& dir, int shared)
 {
     struct stat st;
     if (lstat(dir.Path(), &st) == 0) {
@@ -367,13 +367,14 @@ int THTMLGenerator::MakeWebFolder(const TPathname& dir)
     }
     // In a run's batch the folder waits under a temporary name until the
     // batch puts it in place with all its pages at once.
-    if (TAtomicBatch::MakeFolder(dir.Path()))
+    if (!shared && TAtomicBatch::MakeFolder(dir.Path()))
         return 1;
     if (!SceRecursiveMakeDir(dir.Path()))
         return Fail(ESP_CANT_CREATE_DIRECTORY, dir.Path());
     // A folder made just now holds none of the pages written into it: the
-    // run's batch need not look for them.
-    TAtomicBatch::NoteMadeFolder(dir.Path());
+    // run's batch need not look for them, unless others write there too.
+    if (!shared)
+        TAtomicBatch::NoteMadeFolder(dir.Path());
     return 1;
 }
 
