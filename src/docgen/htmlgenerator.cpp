@@ -272,12 +272,22 @@ String THTMLGenerator::EscapeHTML(const String& text)
 
 String THTMLGenerator::ImageLink(const String& image, const String& alt, const String& target)
 {
-    String quotedAlt(alt);
-    quotedAlt.Replace("\"", "&quot;");
-    String img = String("SRC=\"") + image + "\" ALT=\"" + quotedAlt + "\">";
-    if (target.IsNull())
-        return "<IMG \nBORDER=0 " + img;
-    return "<A \nHREF=\"" + target + "\" TARGET=\"ClassWindow\"><IMG BORDER=0 " + img + "</A>";
+    // Built in one string: a page has many of these.
+    String link(target.IsNull() ? "<IMG \nBORDER=0 " : "<A \nHREF=\"");
+    if (!target.IsNull())
+        link << target << "\" TARGET=\"ClassWindow\"><IMG BORDER=0 ";
+    link << "SRC=\"" << image << "\" ALT=\"";
+    if (alt.Index('"') < 0) {
+        link << alt;
+    } else {
+        String quotedAlt(alt);
+        quotedAlt.Replace("\"", "&quot;");
+        link << quotedAlt;
+    }
+    link << "\">";
+    if (!target.IsNull())
+        link << "</A>";
+    return link;
 }
 
 String THTMLGenerator::StyleSheetLink(const String& sheet, int topLevel)
@@ -332,8 +342,11 @@ String THTMLGenerator::TableRow3(const String& a, const String& b, const String&
 
 String THTMLGenerator::ClassLink(const String& dir, const String& file, const String& text)
 {
-    String href = dir.IsNull() ? file : "../" + dir + "/" + file;
-    return "<A HREF = \"" + href + "\" TARGET = \"ClassWindow\"> " + text + "</A>";
+    String link("<A HREF = \"");
+    if (!dir.IsNull())
+        link << "../" << dir << "/";
+    link << file << "\" TARGET = \"ClassWindow\"> " << text << "</A>";
+    return link;
 }
 
 String THTMLGenerator::GeneratorLine()
