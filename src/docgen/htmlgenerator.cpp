@@ -272,12 +272,22 @@ String THTMLGenerator::EscapeHTML(const String& text)
 
 String THTMLGenerator::ImageLink(const String& image, const String& alt, const String& target)
 {
-    String quotedAlt(alt);
-    quotedAlt.Replace("\"", "&quot;");
-    String img = String("SRC=\"") + image + "\" ALT=\"" + quotedAlt + "\">";
-    if (target.IsNull())
-        return "<IMG \nBORDER=0 " + img;
-    return "<A \nHREF=\"" + target + "\" TARGET=\"ClassWindow\"><IMG BORDER=0 " + img + "</A>";
+    // Built in one string: a page has many of these.
+    String link(target.IsNull() ? "<IMG \nBORDER=0 " : "<A \nHREF=\"");
+    if (!target.IsNull())
+        link << target << "\" TARGET=\"ClassWindow\"><IMG BORDER=0 ";
+    link << "SRC=\"" << image << "\" ALT=\"";
+    if (alt.Index('"') < 0) {
+        link << alt;
+    } else {
+        String quotedAlt(alt);
+        quotedAlt.Replace("\"", "&quot;");
+        link << quotedAlt;
+    }
+    link << "\">";
+    if (!target.IsNull())
+        link << "</A>";
+    return link;
 }
 
 String THTMLGenerator::StyleSheetLink(const String& sheet, int topLevel)
@@ -332,8 +342,11 @@ String THTMLGenerator::TableRow3(const String& a, const String& b, const String&
 
 String THTMLGenerator::ClassLink(const String& dir, const String& file, const String& text)
 {
-    String href = dir.IsNull() ? file : "../" + dir + "/" + file;
-    return "<A HREF = \"" + href + "\" TARGET = \"ClassWindow\"> " + text + "</A>";
+    String link("<A HREF = \"");
+    if (!dir.IsNull())
+        link << "../" << dir << "/";
+    link << file << "\" TARGET = \"ClassWindow\"> " << text << "</A>";
+    return link;
 }
 
 String THTMLGenerator::GeneratorLine()
@@ -352,7 +365,7 @@ String THTMLGenerator::StatusScript(const String& text)
 
 // ---- the web's folders and data files
 
-int THTMLGenerator::MakeWebFolder(const TPathname& dir)
+int THTMLGenerator::MakeWebFolder(const TPathname& dir, int shared)
 {
     struct stat st;
     if (lstat(dir.Path(), &st) == 0) {
@@ -367,13 +380,14 @@ int THTMLGenerator::MakeWebFolder(const TPathname& dir)
     }
     // In a run's batch the folder waits under a temporary name until the
     // batch puts it in place with all its pages at once.
-    if (TAtomicBatch::MakeFolder(dir.Path()))
+    if (!shared && TAtomicBatch::MakeFolder(dir.Path()))
         return 1;
     if (!SceRecursiveMakeDir(dir.Path()))
         return Fail(ESP_CANT_CREATE_DIRECTORY, dir.Path());
     // A folder made just now holds none of the pages written into it: the
-    // run's batch need not look for them.
-    TAtomicBatch::NoteMadeFolder(dir.Path());
+    // run's batch need not look for them, unless others write there too.
+    if (!shared)
+        TAtomicBatch::NoteMadeFolder(dir.Path());
     return 1;
 }
 

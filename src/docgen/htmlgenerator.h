@@ -149,8 +149,11 @@ public:
     // it: a symbolic link in its place is removed, never followed (as a
     // replace run removes it), and a missing folder is made with its
     // parents; anything else in its place stays. Fails with
-    // ESP_CANT_CREATE_DIRECTORY.
-    int MakeWebFolder(const TPathname& dir);
+    // ESP_CANT_CREATE_DIRECTORY. In a run's batch a missing folder waits
+    // under a temporary name until the batch puts it in place; with
+    // `shared` it is made as it stands, for other processes of the run to
+    // write into as well.
+    int MakeWebFolder(const TPathname& dir, int shared = 0);
     // Tells the user, without a question, that line `line` of the data file
     // `file` could not be read and that the run goes on without it.
     void ReportUnreadLine(const char* file, int line, const char* why);

@@ -248,8 +248,13 @@ int THTMLUpdateEngine::WriteClass()
         StatStatus("Setting up web...", 2);
         firstClass = 0;
         // The set-up is put in place before any class: a web that cannot
-        // be set up fails here, not after every page has been written.
-        const int setUp = pageWriter.SetUpWeb();
+        // be set up fails here, not after every page has been written. The
+        // workers need no page of it, only "Objects" to write their class
+        // folders into: they go once it is there, while the set-up's pages
+        // are flushed and put in place.
+        const int setUp = pageWriter.SetUpWeb(workers != nullptr);
+        if (setUp && workers != nullptr)
+            workers->Go();
         if (!setUp || !batch.Commit()) {
             if (workers != nullptr)
                 workers->StopAll();
@@ -276,7 +281,6 @@ int THTMLUpdateEngine::WriteClass()
             // holds them until the workers' pages are in place, however
             // many they are (a share of the web).
             batchLimit = batch.SetLimit(0);
-            workers->Go();
             flushAhead = std::make_unique<TFlushAhead>(options->webDirectory.C_Str());
         }
     }

@@ -481,9 +481,9 @@ int TWebPageWriter::LocateWeb()
     return webPath.AddFile("Objects") ? 1 : TheFailure(webPath);
 }
 
-int TWebPageWriter::SetUpWeb()
+int TWebPageWriter::SetUpWeb(int sharedObjects)
 {
-    if (!LocateWeb() || !CheckWebStart() || !MakeWebFolder(webPath))
+    if (!LocateWeb() || !CheckWebStart() || !MakeWebFolder(webPath, sharedObjects))
         return 0;
     if (!options->updateWeb)
         ClearObjectsDirectory(webPath);

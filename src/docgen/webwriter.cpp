@@ -21,24 +21,34 @@ TWebPageWriter::~TWebPageWriter() = default;
 
 String TWebPageWriter::OpenTag(const String& tag, const String& id)
 {
-    if (id.IsNull())
-        return "<" + tag + "> ";
-    return "<" + tag + " ID = \"" + id + "\"> ";
+    // Each built in one string: a page has many of these.
+    String open("<");
+    open << tag;
+    if (!id.IsNull())
+        open << " ID = \"" << id << "\"";
+    open << "> ";
+    return open;
 }
 
 String TWebPageWriter::CloseTag(const String& tag)
 {
-    return "</" + tag + "> ";
+    String close("</");
+    close << tag << "> ";
+    return close;
 }
 
 String TWebPageWriter::SectionStart(const String& title)
 {
-    return OpenTag("H2", "") + title + CloseTag("H2") + "\n<DIV>\n";
+    String start("<H2> ");
+    start << title << "</H2> \n<DIV>\n";
+    return start;
 }
 
 String TWebPageWriter::SubsectionStart(const String& title, const String& id)
 {
-    return OpenTag("H3", id) + title + CloseTag("H3") + "\n<DIV>\n";
+    String start = OpenTag("H3", id);
+    start << title << "</H3> \n<DIV>\n";
+    return start;
 }
 
 String TWebPageWriter::SectionEnd()
@@ -57,9 +67,11 @@ String TWebPageWriter::ListStart(const String& term, const String& id)
 
 String TWebPageWriter::ListItem(const String& text, const String& id)
 {
-    if (id.IsNull())
-        return "<DD>" + text + "\n";
-    return "<DD ID=\"" + id + "\">" + text + "\n";
+    String item("<DD");
+    if (!id.IsNull())
+        item << " ID=\"" << id << "\"";
+    item << ">" << text << "\n";
+    return item;
 }
 
 String TWebPageWriter::ListEnd()

@@ -107,8 +107,11 @@ public:
     // directory absolute (an empty one fails with ESP_NO_OUTPUT_DIRECTORY),
     // checks the start page, clears "Objects" in replace mode, writes the site
     // pages, copies the site folders and, in update mode, reads the class list
-    // of the earlier generation.
-    int SetUpWeb();
+    // of the earlier generation. With `objectsNow` a missing "Objects" is
+    // made as it stands, not under a temporary name put in place with the
+    // set-up, so that other processes of the run may write their class
+    // folders into it while the set-up is put in place.
+    int SetUpWeb(int objectsNow = 0);
     // The first step of the set-up, all that a worker of a large run needs:
     // the web directory made absolute and `webPath` its "Objects" folder.
     int LocateWeb();

@@ -156,6 +156,36 @@ TEST_P(WebCrashTest, EveryFileIsOldOrNewWhereverTheRunIsKilled)
     }
 }
 
+TEST_P(WebCrashTest, AFreshWebKilledAnywhereHoldsOnlyWholePagesOfTheRun)
+{
+    // Into an empty folder: with workers they write their class folders
+    // into "Objects" while the set-up's pages are still being made durable
+    // and put in place.
+    const std::string dx = ClassDx("TBase", "", 2) + ClassDx("TLeft", "TBase", 3) + ClassDx("TRight", "TBase", 1) +
+                           ClassDx("TOther", "", 2) + ClassDx("TLeaf", "TLeft", 1) + ClassDx("TMore", "TOther", 2);
+    const auto run = [this, &dx] {
+        sys.Dialog().Clear();
+        return Gen(dx, 0) && sys.Dialog().Count() == 0;
+    };
+    const std::map<std::string, std::string> empty;
+    RestoreSnapshot(Web(), empty);
+    const TCrashRun whole = RunKilledAt(0, run);
+    ASSERT_TRUE(whole.ok);
+    const std::map<std::string, std::string> clean = FileSnapshot(Web());
+    ASSERT_FALSE(clean.empty());
+    for (int point : SpreadPoints(whole.events, 10)) {
+        SCOPED_TRACE("killed before event " + std::to_string(point) + " of " + std::to_string(whole.events));
+        RestoreSnapshot(Web(), empty);
+        const TCrashRun killed = RunKilledAt(point, run);
+        ASSERT_TRUE(killed.killed || (GetParam() && (!killed.ok || killed.events < point)));
+        EXPECT_EQ(TornFiles(empty, clean, FileSnapshot(Web()), IsTemporary), std::vector<std::string>());
+    }
+    // The same run again into an empty folder writes the same web.
+    RestoreSnapshot(Web(), empty);
+    ASSERT_TRUE(RunKilledAt(0, run).ok);
+    EXPECT_EQ(FileSnapshot(Web()), clean);
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, WebCrashTest, ::testing::Bool(),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithWorkers" : "WithoutWorkers"; });
 
