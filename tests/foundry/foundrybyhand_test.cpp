@@ -276,8 +276,9 @@ TEST_F(FoundryByHand, GenerateCodeAsksAboutASharedHeaderAndGoesOnAsAnswered)
 // A new project, never saved, generates with the options' defaults, whose
 // legal text is the shipped "Standard Legal" template: the person makes the
 // project from the File menu, picks the class and runs Generate Code from
-// the Tools menu, and both files of the class begin with that text.
-TEST_F(FoundryByHand, ANewProjectGeneratesCodeWithTheStandardLegalText)
+// the Tools menu, and both files of the class land in the folder the
+// program was started in, beginning with that text.
+TEST_F(FoundryByHand, ANewProjectGeneratesCodeIntoTheStartFolderWithTheStandardLegalText)
 {
     const std::string dx = User().At("solo.dx");
     WriteText(dx, "+DXLevel:2\n+Class:\"Solo\",Replace,Create\n+Name:\"Solo\"\n+HeaderFile:\"solo.h\"\n"
@@ -289,9 +290,9 @@ TEST_F(FoundryByHand, ANewProjectGeneratesCodeWithTheStandardLegalText)
     ASSERT_TRUE(windows.Open(why)) << why;
     ASSERT_TRUE(ChooseMenuItem(person, *frame, {"File", "New Project"}, why)) << why;
     ASSERT_TRUE(User().Send("[Import(\"" + dx + "\")]"));
-    const std::string out = User().At("gen");
-    fs::create_directories(out);
-    ASSERT_TRUE(User().Send("[ChDir(\"" + out + "\")]"));
+    // With no folder of its own, the project works where the program was
+    // started: the user's home folder here.
+    const std::string out = User().At("home");
     std::optional<TProbeEntry> solo = person.Item(*frame, "Solo");
     ASSERT_TRUE(solo) << person.Why();
     if (!solo->selected)

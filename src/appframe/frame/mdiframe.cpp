@@ -116,6 +116,12 @@ int ChangeToProfileWorkingDir(TProfile* profile)
     if (profile == nullptr)
         return 0;
     String own = GetProjectWorkingDir(profile, false);
+    // A project that was never saved has no file, hence no folder of its
+    // own: it works where the program was started, as the user's own
+    // settings do (the folder of an empty path would be the parent of the
+    // current one).
+    if (own.Length() == 0 && profile->ProfilePath().Length() == 0)
+        return SceChangeDir(StartFolder().c_str());
     if (own.Length() == 0) {
         // The folder of the profile's file (`GetDir` would answer the
         // current directory, not the file's).
