@@ -6,6 +6,33 @@
 
 namespace dao {
 
+void ConfigureLibrary()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSubJournalInMemory);
+        return true;
+    }();
+    (void)configured;
+}
+
+const char* const kConnectionSettings[3] = {
+    // Synchronous commits: a stored class survives a crash of the system,
+    // not only of the process.
+    "PRAGMA synchronous=FULL",
+    // A page cache that holds a run of classes stored in one transaction:
+    // with the default one the pages of a long run spill into the log
+    // before its commit and are written there again when they change.
+    "PRAGMA cache_size=-16384",
+    // Each class is stored under a savepoint of its own, and a savepoint
+    // keeps the pages it changes in a sub-journal. Held in memory by the
+    // temporary store, that journal grows by 1 KB pieces, each allocated,
+    // written and freed again with every class; the library's settings keep
+    // it in memory in one piece instead (ConfigureLibrary), so the temporary
+    // store stays the default one.
+    "PRAGMA temp_store=DEFAULT",
+};
+
 void ThrowSqlite(sqlite3* db, int rc, const std::string& table)
 {
     int code = db ? sqlite3_extended_errcode(db) : rc;
