@@ -30,6 +30,7 @@
 // folder of the run live in a scratch folder under $TMPDIR (or /tmp) that
 // is removed at the end.
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
@@ -55,6 +56,24 @@
 #include "rawbaseline.h"
 
 namespace {
+
+// The processor time of the process so far, in user and in system mode,
+// for the forms that run each side once.
+struct ProcessorSplit {
+    double user = 0, system = 0;
+};
+ProcessorSplit ProcessorNow()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+void PrintSplit(const char* label, const ProcessorSplit& before)
+{
+    const ProcessorSplit now = ProcessorNow();
+    std::printf("%-6s user %.3f s, system %.3f s\n", label, now.user - before.user, now.system - before.system);
+}
 
 int Fail(const std::string& what)
 {
@@ -127,23 +146,29 @@ int main(int argc, char** argv)
     std::string error;
     bool ok = false;
     if (onlyOnce) {
+        const ProcessorSplit before = ProcessorNow();
         const Timing t = TimedImport(system, scratch + "/once", input, error);
         if (t.wall < 0)
             return Fail(error);
         Line("import", t, "once, by class name");
+        PrintSplit("import", before);
         return 0;
     }
     if (rawOnce) {
         auto db = NewRepository(system, scratch + "/once", error);
+        ProcessorSplit before = ProcessorNow();
         if (!db || !ImportAndClose(system, *db, input, error))
             return Fail(error);
+        PrintSplit("import", before);
         TRepositoryRows rows;
         if (!db->Open(0, 0, nullptr) || !ReadAllRows(*db, rows))
             return Fail("cannot read the rows back: " + Why(*db));
+        before = ProcessorNow();
         const Timing t = Seconds([&] { return RawInsert(db->GetName(), scratch + "/raw-once.db", rows, error); }, ok);
         if (!ok)
             return Fail("raw insert failed: " + error);
         Line("raw", t, "once, the rows of the import");
+        PrintSplit("raw", before);
         return 0;
     }
     // Rounds 1-3 below run kRounds times in turn and each time is the best
