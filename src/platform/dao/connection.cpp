@@ -10,7 +10,6 @@ void ConfigureLibrary()
 {
     static const bool configured = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSubJournalInMemory);
         return true;
     }();
     (void)configured;
@@ -25,12 +24,13 @@ const char* const kConnectionSettings[3] = {
     // before its commit and are written there again when they change.
     "PRAGMA cache_size=-16384",
     // Each class is stored under a savepoint of its own, and a savepoint
-    // keeps the pages it changes in a sub-journal. Held in memory by the
-    // temporary store, that journal grows by 1 KB pieces, each allocated,
-    // written and freed again with every class; the library's settings keep
-    // it in memory in one piece instead (ConfigureLibrary), so the temporary
-    // store stays the default one.
-    "PRAGMA temp_store=DEFAULT",
+    // keeps the pages it changes in a journal of its own: held in memory it
+    // costs a copy per page, in a temporary file a write per page. The
+    // repository keeps no temporary tables that this would hold in memory.
+    // (The library's bound for such a journal in memory, past which it goes
+    // on in a file, is not used: this SQLite fails a savepoint whose journal
+    // passes that bound with "database or disk is full".)
+    "PRAGMA temp_store=MEMORY",
 };
 
 void ThrowSqlite(sqlite3* db, int rc, const std::string& table)

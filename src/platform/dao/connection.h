@@ -25,10 +25,7 @@ constexpr int kBusyTimeoutMs = 10000;
 // The settings of the SQLite library in this process, made once before its
 // first connection (the library takes them only then; made later, they
 // change nothing): no memory statistics, which cost a mutex round trip at
-// every allocation and are read nowhere, and a class's sub-journal (the
-// pages a savepoint may have to put back) held in memory in one piece up to
-// kSubJournalInMemory bytes, in a temporary file past that.
-constexpr int kSubJournalInMemory = 4 << 20;
+// every allocation and are read nowhere.
 void ConfigureLibrary();
 
 // What every read-write connection is told at its open, in this order.
