@@ -28,7 +28,7 @@ constexpr int kBusyTimeoutMs = 10000;
 // every allocation and are read nowhere.
 void ConfigureLibrary();
 
-// What every read-write connection is told at its open, in this order.
+// What every connection is told at its open, in this order.
 extern const char* const kConnectionSettings[3];
 
 // Throws the SQLite error `rc` of `db` (its message as description); a
