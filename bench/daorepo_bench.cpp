@@ -2,9 +2,13 @@
 //
 //     daorepo_bench <input.dx> <output.dx>
 //     daorepo_bench --once <input.dx>
+//     daorepo_bench --once-raw <input.dx>
 //
 // The second form imports the file once into a fresh repository and ends,
-// for a profiler to watch one import alone.
+// for a profiler to watch one import alone; the third imports it, then
+// inserts its rows once the raw way (into the file `raw-once.db` of the
+// scratch folder) and ends, for a profiler to watch the raw insert beside
+// the import (`RawInsert` alone, or every call after that file's open).
 //
 // Imports the DX file into a fresh repository file by class name (through
 // the DX reader and the update engine, as every import stores it), inserts
@@ -26,6 +30,7 @@
 // folder of the run live in a scratch folder under $TMPDIR (or /tmp) that
 // is removed at the end.
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
@@ -51,6 +56,24 @@
 #include "rawbaseline.h"
 
 namespace {
+
+// The processor time of the process so far, in user and in system mode,
+// for the forms that run each side once.
+struct ProcessorSplit {
+    double user = 0, system = 0;
+};
+ProcessorSplit ProcessorNow()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+void PrintSplit(const char* label, const ProcessorSplit& before)
+{
+    const ProcessorSplit now = ProcessorNow();
+    std::printf("%-6s user %.3f s, system %.3f s\n", label, now.user - before.user, now.system - before.system);
+}
 
 int Fail(const std::string& what)
 {
@@ -104,9 +127,10 @@ Timing TimedImport(TSystem& system, const std::string& folder, const char* file,
 int main(int argc, char** argv)
 {
     if (argc != 3)
-        return Fail("usage: daorepo_bench <input.dx> <output.dx> | --once <input.dx>");
+        return Fail("usage: daorepo_bench <input.dx> <output.dx> | --once <input.dx> | --once-raw <input.dx>");
     const bool onlyOnce = std::string(argv[1]) == "--once";
-    const char* input = onlyOnce ? argv[2] : argv[1];
+    const bool rawOnce = std::string(argv[1]) == "--once-raw";
+    const char* input = onlyOnce || rawOnce ? argv[2] : argv[1];
     const char* output = argv[2];
 
     // The run's scratch folder, with its own per-user folder.
@@ -122,10 +146,29 @@ int main(int argc, char** argv)
     std::string error;
     bool ok = false;
     if (onlyOnce) {
+        const ProcessorSplit before = ProcessorNow();
         const Timing t = TimedImport(system, scratch + "/once", input, error);
         if (t.wall < 0)
             return Fail(error);
         Line("import", t, "once, by class name");
+        PrintSplit("import", before);
+        return 0;
+    }
+    if (rawOnce) {
+        auto db = NewRepository(system, scratch + "/once", error);
+        ProcessorSplit before = ProcessorNow();
+        if (!db || !ImportAndClose(system, *db, input, error))
+            return Fail(error);
+        PrintSplit("import", before);
+        TRepositoryRows rows;
+        if (!db->Open(0, 0, nullptr) || !ReadAllRows(*db, rows))
+            return Fail("cannot read the rows back: " + Why(*db));
+        before = ProcessorNow();
+        const Timing t = Seconds([&] { return RawInsert(db->GetName(), scratch + "/raw-once.db", rows, error); }, ok);
+        if (!ok)
+            return Fail("raw insert failed: " + error);
+        Line("raw", t, "once, the rows of the import");
+        PrintSplit("raw", before);
         return 0;
     }
     // Rounds 1-3 below run kRounds times in turn and each time is the best

@@ -9,6 +9,7 @@
 #include "daorepo/textitems.h"
 #include "kernel/status.h"
 #include "model/database.h"
+#include "platform/dao/connection.h"
 
 namespace {
 
@@ -149,9 +150,15 @@ bool RawInsert(const std::string& schemaFrom, const std::string& file, const TRe
         sqlite3_finalize(stmt);
     }
 
+    // The connection is opened and set as the repository's own: one thread,
+    // the same library settings, page cache, temporary store and commits.
     TRawDb raw;
-    bool ok = sqlite3_open(file.c_str(), &raw.db) == SQLITE_OK && raw.Exec("PRAGMA journal_mode=WAL") &&
-              raw.Exec("PRAGMA synchronous=FULL");
+    dao::ConfigureLibrary();
+    bool ok = sqlite3_open_v2(file.c_str(), &raw.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                  nullptr) == SQLITE_OK &&
+              raw.Exec("PRAGMA journal_mode=WAL");
+    for (const char* setting : dao::kConnectionSettings)
+        ok = ok && raw.Exec(setting);
     for (std::size_t i = 0; ok && i < schema.size(); ++i)
         ok = raw.Exec(schema[i]);
     ok = ok && raw.Exec("BEGIN") && InsertAll<TZorvaneDaoClassTable>(raw, "Class", rows.classes) &&

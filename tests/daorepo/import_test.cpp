@@ -88,4 +88,39 @@ TEST_F(ImportBatchTest, AFailingClassRollsBackAloneAndTheClassesBeforeItStay)
     EXPECT_TRUE(CommittedIds("Never").empty());
 }
 
+// A class whose replacement changes megabytes of pages, and so has a
+// savepoint journal of that size, still rolls back alone, and the class it
+// was to replace is there as it was. (A journal kept in memory up to a bound
+// and in a file past it failed such a class with 1033 "database or disk is
+// full".)
+TEST_F(ImportBatchTest, AFailingClassThatChangesMegabytesOfPagesRollsBackAlone)
+{
+    // Functions with long code: 5 MB of rows.
+    const std::size_t kJournalBytes = 5u << 20;
+    const std::string line = " " + std::string(200, 'x') + ";\n";
+    std::string big = "+DXLevel:2\n+Class:\"Big\",Replace,Create\n";
+    int functions = 0;
+    for (std::size_t bytes = 0; bytes < kJournalBytes; bytes += 20 * line.size()) {
+        big +=
+            "+Function\n+Name:\"F" + std::to_string(functions++) + "\"\n+ReturnType:\"int\"\n+Access:Public\n+Code\n";
+        for (int i = 0; i < 20; ++i)
+            big += line;
+        big += "+EndFunction\n";
+    }
+    big += "+EndClass\n";
+    ESP failure;
+    ASSERT_EQ(ImportDxText(sys.System(), *db, big, sys.At("big.dx"), failure), 1) << failure.Status();
+    const std::vector<ULONG32> stored = CommittedIds("Big");
+    ASSERT_EQ(stored.size(), 1u);
+
+    // The replacement deletes every row of the stored class, then breaks off.
+    const std::string text = "+DXLevel:2\n" + WholeClass("First") +
+                             "+Class:\"Big\",Replace,Create\n+Function\n+Name:\"Half\"\n+Access:Nowhere\n";
+    ASSERT_EQ(ImportDxText(sys.System(), *db, text, sys.At("broken.dx"), failure), 0);
+    EXPECT_NE(failure.Status(), 0);
+    EXPECT_EQ(CommittedIds("First").size(), 1u);
+    EXPECT_EQ(CommittedIds("Big"), stored);
+    EXPECT_EQ(Members(stored[0]), functions);
+}
+
 }  // namespace

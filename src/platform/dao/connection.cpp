@@ -6,6 +6,33 @@
 
 namespace dao {
 
+void ConfigureLibrary()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
+const char* const kConnectionSettings[3] = {
+    // Synchronous commits: a stored class survives a crash of the system,
+    // not only of the process.
+    "PRAGMA synchronous=FULL",
+    // A page cache that holds a run of classes stored in one transaction:
+    // with the default one the pages of a long run spill into the log
+    // before its commit and are written there again when they change.
+    "PRAGMA cache_size=-16384",
+    // Each class is stored under a savepoint of its own, and a savepoint
+    // keeps the pages it changes in a journal of its own: held in memory it
+    // costs a copy per page, in a temporary file a write per page. The
+    // repository keeps no temporary tables that this would hold in memory.
+    // (The library's bound for such a journal in memory, past which it goes
+    // on in a file, is not used: this SQLite fails a savepoint whose journal
+    // passes that bound with "database or disk is full".)
+    "PRAGMA temp_store=MEMORY",
+};
+
 void ThrowSqlite(sqlite3* db, int rc, const std::string& table)
 {
     int code = db ? sqlite3_extended_errcode(db) : rc;

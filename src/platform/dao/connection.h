@@ -22,6 +22,15 @@ namespace dao {
 // How long a statement waits for another connection's write transaction.
 constexpr int kBusyTimeoutMs = 10000;
 
+// The settings of the SQLite library in this process, made once before its
+// first connection (the library takes them only then; made later, they
+// change nothing): no memory statistics, which cost a mutex round trip at
+// every allocation and are read nowhere.
+void ConfigureLibrary();
+
+// What every connection is told at its open, in this order.
+extern const char* const kConnectionSettings[3];
+
 // Throws the SQLite error `rc` of `db` (its message as description); a
 // uniqueness violation becomes DAOERR_DUPLICATE_KEY of `table`.
 [[noreturn]] void ThrowSqlite(sqlite3* db, int rc, const std::string& table = std::string());

@@ -167,6 +167,7 @@ std::shared_ptr<dao::Connection> OpenConnection(const std::string& name, bool ex
     // A connection serves one thread (the owner's user-interface thread): no
     // mutex around every call.
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
+    dao::ConfigureLibrary();
     int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -178,18 +179,8 @@ std::shared_ptr<dao::Connection> OpenConnection(const std::string& name, bool ex
     CdbLockFile* marks = locks.get();
     auto connection = std::make_shared<dao::Connection>(db, name, std::move(locks));
     sqlite3_busy_timeout(db, dao::kBusyTimeoutMs);
-    // Synchronous commits: a stored class survives a crash of the system,
-    // not only of the process.
-    connection->Exec("PRAGMA synchronous=FULL");
-    // A page cache that holds a run of classes stored in one transaction:
-    // with the default one the pages of a long run spill into the log
-    // before its commit and are written there again when they change.
-    connection->Exec("PRAGMA cache_size=-16384");
-    // Each class is stored under a savepoint of its own, and a savepoint
-    // keeps the pages it changes in a journal of its own: held in memory it
-    // costs a copy per page, in a temporary file a write per page. The
-    // repository keeps no temporary tables that this would hold in memory.
-    connection->Exec("PRAGMA temp_store=MEMORY");
+    for (const char* setting : dao::kConnectionSettings)
+        connection->Exec(setting);
     if (created && !readOnly)
         connection->Exec("PRAGMA journal_mode=WAL");
     // Reading the schema tells a file that is no database at once; the
