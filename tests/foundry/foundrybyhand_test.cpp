@@ -96,6 +96,27 @@ protected:
         return frame;
     }
 
+    // Starts the program on a new project "<stem>.zpj" of the user's folder
+    // and imports into it a DX file "<stem>.dx" of empty classes named
+    // `names`, in that order.
+    std::optional<TProbeWindow> StartWithClasses(
+        const std::string& stem, const std::vector<const char*>& names, std::string& why)
+    {
+        const std::string project = User().At(stem + ".zpj");
+        WriteText(project, EmptyProjectText(User().RepositoryFolder()));
+        const std::string dx = User().At(stem + ".dx");
+        std::string classes;
+        for (const char* name : names)
+            classes += std::string("+Class:\"") + name + "\",Replace,Create\n+EndClass\n";
+        WriteText(dx, classes);
+        std::optional<TProbeWindow> frame = StartWith(project, why);
+        if (frame && !User().Send("[Import(\"" + dx + "\")]")) {
+            why = "the import of " + dx + " was not taken";
+            return std::nullopt;
+        }
+        return frame;
+    }
+
     // Hands a command string to the program without waiting for it to run:
     // the program may ask the person first.
     bool Post(const std::string& text)
@@ -424,17 +445,10 @@ std::string Moved(const std::string& position, int dx, int dy)
 // move and save start from there.
 TEST_F(FoundryByHand, IconsMovedByHandAreStoredAndComeBackWithTheProject)
 {
-    const std::string project = User().At("icons.zpj");
-    WriteText(project, EmptyProjectText(User().RepositoryFolder()));
-    const std::string dx = User().At("icons.dx");
-    std::string classes;
-    for (const char* name : {"Left", "Right", "Solo"})
-        classes += std::string("+Class:\"") + name + "\",Replace,Create\n+EndClass\n";
-    WriteText(dx, classes);
     std::string why;
-    std::optional<TProbeWindow> frame = StartWith(project, why);
+    std::optional<TProbeWindow> frame = StartWithClasses("icons", {"Left", "Right", "Solo"}, why);
     ASSERT_TRUE(frame) << why;
-    ASSERT_TRUE(User().Send("[Import(\"" + dx + "\")]"));
+    const std::string project = User().At("icons.zpj");
     ASSERT_TRUE(ChooseMenuItem(person, *frame, {"View", "Large Icons"}, why)) << why;
 
     // Each drag: the row, and the way the mouse goes.
@@ -559,17 +573,9 @@ TEST_F(FoundryByHand, ATurnoverShowsTheNewStageInEveryWindowsRowOfTheClass)
 // other.
 TEST_F(FoundryByHand, SortingBySelectionAndBackByNameKeepsTheRowsThePersonSelected)
 {
-    const std::string project = User().At("sorted.zpj");
-    WriteText(project, EmptyProjectText(User().RepositoryFolder()));
-    const std::string dx = User().At("sorted.dx");
-    std::string classes;
-    for (const char* name : {"Echo", "Alpha", "Delta", "Bravo", "Charlie"})
-        classes += std::string("+Class:\"") + name + "\",Replace,Create\n+EndClass\n";
-    WriteText(dx, classes);
     std::string why;
-    std::optional<TProbeWindow> frame = StartWith(project, why);
+    std::optional<TProbeWindow> frame = StartWithClasses("sorted", {"Echo", "Alpha", "Delta", "Bravo", "Charlie"}, why);
     ASSERT_TRUE(frame) << why;
-    ASSERT_TRUE(User().Send("[Import(\"" + dx + "\")]"));
 
     // The rows of the project's list as shown: each name, with a "*" when
     // the row is selected.
