@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "appframe/dialogs/ddx.h"
+#include "appframe/dialogs/dialogfonts.h"
 #include "appframe/dialogs/progressdialog.h"
 #include "appframe/frame/framedialogs.h"
 #include "appframe/sheets/toolsheets.h"
@@ -205,6 +206,14 @@ class TAFGTemplatePage : public TAFGWizardPage {
 public:
     explicit TAFGTemplatePage(TAFGWizard* wizard) : TAFGWizardPage(wizard, 402, PSWIZB_BACK | PSWIZB_NEXT) {}
 
+    BOOL OnInitDialog() override
+    {
+        BOOL result = TAFGWizardPage::OnInitDialog();
+        // The file whose template is being chosen stands out in bold.
+        ShowInBold(GetDlgItem(120), bold);
+        return result;
+    }
+
     BOOL OnSetActive() override
     {
         if (!TAFGWizardPage::OnSetActive())
@@ -278,6 +287,9 @@ protected:
         EnableNext(combo != nullptr && combo->GetCurSel() != CB_ERR);
     }
     DECLARE_MESSAGE_MAP()
+
+private:
+    CFont bold;
 };
 
 BEGIN_MESSAGE_MAP(TAFGTemplatePage, TPropertyPage)

@@ -138,19 +138,20 @@ enum : std::uint16_t {
     RESDLG_READONLY = 0x0400,
     // Flags whose meaning depends on the class, as the style bits of window
     // classes do.
-    RESDLG_SORT = 0x0800,         // LISTBOX, COMBOBOX: entries in the order of names
-    RESDLG_CARRIER = 0x0800,      // STATIC: a value its page's code reads (a history name, a
-                                  // code string, a filter), never shown to the user
-    RESDLG_NOTIFY = 0x1000,       // BUTTON: double clicks and focus changes are reported
-    RESDLG_PASSWORD = 0x1000,     // EDIT: a star shown for each character
-    RESDLG_NUMBER = 0x2000,       // EDIT: only digits taken from the keyboard
-    RESDLG_MULTIPLESEL = 0x1000,  // LISTBOX: a click selects or clears one entry
-    RESDLG_EXTENDEDSEL = 0x2000,  // LISTBOX: Shift and Ctrl extend the selection
-    RESDLG_BUDDYINT = 0x0800,     // msctls_updown32: the buddy shows the position
-    RESDLG_AUTOBUDDY = 0x1000,    // msctls_updown32: the control before it is its buddy
-    RESDLG_WRAP = 0x2000,         // msctls_updown32: the position wraps at the ends
-    RESDLG_ARROWKEYS = 0x4000,    // msctls_updown32: Up and Down in the buddy step it
-    RESDLG_ALIGNRIGHT = 0x8000,   // msctls_updown32: placed at the buddy's right edge
+    RESDLG_SORT = 0x0800,          // LISTBOX, COMBOBOX: entries in the order of names
+    RESDLG_CARRIER = 0x0800,       // STATIC: a value its page's code reads (a history name, a
+                                   // code string, a filter), never shown to the user
+    RESDLG_NOTIFY = 0x1000,        // BUTTON: double clicks and focus changes are reported
+    RESDLG_PATHELLIPSIS = 0x1000,  // STATIC: a path too long for the label loses its middle
+    RESDLG_PASSWORD = 0x1000,      // EDIT: a star shown for each character
+    RESDLG_NUMBER = 0x2000,        // EDIT: only digits taken from the keyboard
+    RESDLG_MULTIPLESEL = 0x1000,   // LISTBOX: a click selects or clears one entry
+    RESDLG_EXTENDEDSEL = 0x2000,   // LISTBOX: Shift and Ctrl extend the selection
+    RESDLG_BUDDYINT = 0x0800,      // msctls_updown32: the buddy shows the position
+    RESDLG_AUTOBUDDY = 0x1000,     // msctls_updown32: the control before it is its buddy
+    RESDLG_WRAP = 0x2000,          // msctls_updown32: the position wraps at the ends
+    RESDLG_ARROWKEYS = 0x4000,     // msctls_updown32: Up and Down in the buddy step it
+    RESDLG_ALIGNRIGHT = 0x8000,    // msctls_updown32: placed at the buddy's right edge
 };
 
 struct TResDialogItem {

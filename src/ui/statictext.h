@@ -2,16 +2,20 @@
 //
 // A label shows its text (SS_LEFT wraps it at word boundaries,
 // SS_LEFTNOWORDWRAP keeps it on one line; '&' marks the mnemonic that moves
-// the focus to the next control of the dialog). A picture shows the icon or
-// bitmap a program sets with STM_SETICON or STM_SETIMAGE; the control keeps a
-// copy of its pixels, so the caller still owns the handle it passed and may
-// free it, and the handle of the last image set is answered by STM_GETICON
-// and STM_GETIMAGE. A picture set while the style has SS_CENTERIMAGE is shown
-// in the middle of the control.
+// the focus to the next control of the dialog). A label of SS_PATHELLIPSIS
+// shows each of its lines on one line, a path too long for it with its
+// middle left out, keeping the last name whole where it fits
+// ("/home/…/src/gadget.h"); its text stays whole for WM_GETTEXT, and the
+// probe lists each line it shows as a drawn entry. A picture shows the icon or bitmap a program sets with
+// STM_SETICON or STM_SETIMAGE; the control keeps a copy of its pixels, so the
+// caller still owns the handle it passed and may free it, and the handle of
+// the last image set is answered by STM_GETICON and STM_GETIMAGE. A picture
+// set while the style has SS_CENTERIMAGE is shown in the middle of the
+// control.
 //
-// From a dialog template: RESDLG_LTEXT (wrapping with RESDLG_MULTILINE) and
-// RESDLG_PICTURE (SS_ICON); a text marked RESDLG_CARRIER holds a value for
-// its page's code and is created hidden.
+// From a dialog template: RESDLG_LTEXT (wrapping with RESDLG_MULTILINE, a
+// path with RESDLG_PATHELLIPSIS) and RESDLG_PICTURE (SS_ICON); a text marked
+// RESDLG_CARRIER holds a value for its page's code and is created hidden.
 #pragma once
 
 #include "platform/gdi.h"
@@ -27,6 +31,7 @@ inline constexpr DWORD SS_BITMAP = 0x000E;
 inline constexpr DWORD SS_TYPEMASK = 0x001F;
 inline constexpr DWORD SS_NOPREFIX = 0x0080;
 inline constexpr DWORD SS_CENTERIMAGE = 0x0200;
+inline constexpr DWORD SS_PATHELLIPSIS = 0x8000;
 
 // Messages; STM_SETIMAGE and STM_GETIMAGE take the image type in wParam.
 inline constexpr UINT STM_SETICON = 0x0170;

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,7 +28,10 @@
 #include "platform/icon.h"
 #include "ui/dialog.h"
 #include "ui/listctrl.h"
+#include "ui/qt/controlsqt.h"
 #include "ui/qt/wndqt.h"
+#include "ui/statictext.h"
+#include "ui/uiprobe.h"
 
 namespace {
 
@@ -1037,6 +1041,67 @@ TEST(Controls, APictureIsCentredUnderTheCentreImageStyle)
     EXPECT_EQ(label->alignment(), Qt::AlignCenter);
     EXPECT_FALSE(label->pixmap().isNull());
     platform::DestroyIcon(icon);
+}
+
+// A path label shows what fits of a path, giving up its head first, and
+// keeps the whole path as its text.
+TEST(Controls, APathLabelKeepsTheLastNameOfAPathTooLongForIt)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const QString path = "/home/somebody/projects/a-rather-long-folder-name/src/gadget.cpp";
+    const int whole = metrics.horizontalAdvance(path);
+    const int name = metrics.horizontalAdvance("/gadget.cpp");
+    struct Case {
+        const char* what;
+        int width;
+        bool whole;     // the path shown as it is
+        bool lastName;  // "…/gadget.cpp" at its end
+    };
+    const Case cases[] = {
+        {"room to spare", whole + 40, true, true},
+        {"just room", whole, true, true},
+        {"one pixel short", whole - 1, false, true},
+        {"half", whole / 2, false, true},
+        {"the name and a little", name + metrics.horizontalAdvance("/h…"), false, true},
+        {"less than the name", name / 2, false, false},
+    };
+    for (const Case& c : cases) {
+        const QString shown = AfxPathShown(metrics, path, c.width);
+        SCOPED_TRACE(std::string(c.what) + ": " + shown.toStdString());
+        EXPECT_LE(metrics.horizontalAdvance(shown), c.width);
+        EXPECT_EQ(shown == path, c.whole);
+        if (c.whole)
+            continue;
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << "the cut is marked";
+        if (c.lastName) {
+            EXPECT_TRUE(shown.endsWith(QString(QChar(0x2026)) + "/gadget.cpp"));
+            EXPECT_TRUE(path.startsWith(shown.left(shown.indexOf(QChar(0x2026))))) << "the head is the path's own";
+        } else {
+            EXPECT_TRUE(shown.startsWith(QChar(0x2026)));
+            EXPECT_TRUE(path.endsWith(shown.mid(1))) << "the end of the name";
+        }
+    }
+    EXPECT_EQ(AfxPathShown(metrics, "gadget-without-folder.cpp", 20).front(), QChar(0x2026));
+
+    static const TResDialogItem items[] = {
+        {120, "STATIC", RESDLG_LTEXT | RESDLG_PATHELLIPSIS, "<file>", 7, 7, 60, 9},
+    };
+    static const TResDialog dialogTemplate = {9303, "Path", 0, 80, 30, items, std::size(items)};
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&dialogTemplate)) << dialog.GetCreateError();
+    CStatic* label = Item<CStatic>(dialog, 120);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetStyle() & (SS_PATHELLIPSIS | SS_NOPREFIX), SS_PATHELLIPSIS | SS_NOPREFIX);
+    const std::string full = "/home/somebody/R&D/a-rather-long-folder-name/src/gadget.cpp";
+    label->SetWindowText(full.c_str());
+    EXPECT_EQ(label->GetWindowText(), full) << "the text stays whole";
+    auto* drawn = dynamic_cast<IProbeItems*>(Widget(dialog, 120));
+    ASSERT_NE(drawn, nullptr);
+    const std::vector<TProbeItem> shown = drawn->ProbeItems();
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_NE(shown[0].text, full);
+    EXPECT_TRUE(shown[0].text.ends_with("\u2026/gadget.cpp")) << shown[0].text;
+    EXPECT_LE(shown[0].rect.width, Widget(dialog, 120)->width());
 }
 
 // Controls made by code report to the window given as their parent, by the

@@ -1275,18 +1275,18 @@ const TResDialogItem kDialog401[] = {
 
 const TResDialogItem kDialog402[] = {
     {104, "STATIC", RESDLG_PICTURE, nullptr, 7, 7, 80, 140},
-    {-1, "STATIC", RESDLG_LTEXT, "Preparing to generate file:", 94, 7, 97, 8},
-    {120, "STATIC", RESDLG_LTEXT, "<file>", 195, 7, 109, 8},
-    {-1, "STATIC", RESDLG_LTEXT, "Select a file template and click Next to continue.", 94, 23, 210, 8},
-    {-1, "STATIC", RESDLG_LTEXT, "&Template:", 94, 41, 39, 8},
-    {121, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 137, 39, 167, 12},
-    {122, "BUTTON", RESDLG_CHECKBOX, "&Show all templates in drop down list", 94, 59, 147, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "Preparing to generate file:", 94, 7, 210, 8},
+    {120, "STATIC", RESDLG_LTEXT | RESDLG_PATHELLIPSIS, "<file>", 94, 18, 210, 9},
+    {-1, "STATIC", RESDLG_LTEXT, "Select a file template and click Next to continue.", 94, 33, 210, 8},
+    {-1, "STATIC", RESDLG_LTEXT, "&Template:", 94, 51, 39, 8},
+    {121, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 137, 49, 167, 12},
+    {122, "BUTTON", RESDLG_CHECKBOX, "&Show all templates in drop down list", 94, 69, 147, 10},
 };
 
 const TResDialogItem kDialog404[] = {
     {104, "STATIC", RESDLG_PICTURE, nullptr, 7, 7, 80, 140},
     {-1, "STATIC", RESDLG_LTEXT, "Click Finish to generate the files listed below.", 94, 7, 210, 8},
-    {130, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "<filelist>", 94, 23, 210, 96},
+    {130, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE | RESDLG_PATHELLIPSIS, "<filelist>", 94, 23, 210, 96},
 };
 
 const TResDialogItem kDialog410[] = {

@@ -9,6 +9,8 @@
 #include "ui/controls.h"
 
 class QFont;
+class QFontMetrics;
+class QString;
 class QWidget;
 
 // The window of a control made around a widget (a sheet's buttons, a
@@ -30,5 +32,10 @@ TDialogUnits DialogUnitsOf(const QFont& font);
 // box's text, a button's or label's caption, a group box's title.
 std::string AfxGetControlText(const QWidget* widget);
 void AfxSetControlText(QWidget* widget, const char* text);
+// What a label of SS_PATHELLIPSIS shows of `path` in `width` pixels: the
+// whole path when it fits; else its head cut short before the last name
+// ("/home/…/gadget.h"); when not even that fits, the end of the last name
+// after an ellipsis.
+QString AfxPathShown(const QFontMetrics& metrics, const QString& path, int width);
 // Sends `code` about the control `widget` to the dialog that holds it.
 void AfxNotifyParent(QWidget* widget, UINT code);
