@@ -171,16 +171,27 @@ bool TProbeServer::Listen(const std::string& socketPath, std::string& why)
         why = "the socket path is too long";
         return false;
     }
+    // The path of another program that still listens there (the program
+    // that started this one, say) stays its; this one listens at the path
+    // followed by "-" and its process id.
+    std::string target = socketPath;
     struct stat status {};
     if (::lstat(socketPath.c_str(), &status) == 0) {
-        const int other = platform::ChannelConnect(socketPath);
-        if (other >= 0 || !S_ISSOCK(status.st_mode)) {
-            if (other >= 0)
-                ::close(other);
+        if (!S_ISSOCK(status.st_mode)) {
             why = "the path is taken";
             return false;
         }
-        ::unlink(socketPath.c_str());
+        const int other = platform::ChannelConnect(socketPath);
+        if (other >= 0) {
+            ::close(other);
+            target = socketPath + "-" + std::to_string(::getpid());
+            if (target.size() >= sizeof address.sun_path) {
+                why = "the socket path is too long";
+                return false;
+            }
+        }
+        // A socket left by a program that died, under either name.
+        ::unlink(target.c_str());
     }
     listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     address.sun_family = AF_UNIX;
@@ -188,12 +199,12 @@ bool TProbeServer::Listen(const std::string& socketPath, std::string& why)
     ::unlink(temporary.c_str());
     if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listener, 16) != 0 ||
-        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, socketPath.c_str(), RENAME_NOREPLACE) != 0) {
+        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
         why = std::string("the socket cannot be made: ") + std::strerror(errno);
         ::unlink(temporary.c_str());
         return false;
     }
-    path = socketPath;
+    path = target;
     accepting = std::make_unique<QSocketNotifier>(listener, QSocketNotifier::Read);
     QObject::connect(accepting.get(), &QSocketNotifier::activated, this, [this]() { Accept(); });
     return true;

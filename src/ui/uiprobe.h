@@ -6,10 +6,10 @@
 // It is inert unless the environment variable ZRVN_UI_PROBE names a socket
 // path when the program makes its QApplication. The folder of that path must
 // be the user's own with mode 0700, else the probe writes one line to
-// standard error and stays inert; so does it when the path is taken by a
-// program that still listens there (a program of the suite started by the
-// program under test inherits the variable). A socket left by a program
-// that died is replaced. The socket appears under its name only once it
+// standard error and stays inert. When a program still listens at the path
+// (a program of the suite started by the program under test inherits the
+// variable), the probe listens at the path followed by "-" and its process
+// id. A socket left by a program that died is replaced. The socket appears under its name only once it
 // listens, so a client that sees it can connect. Every caller's uid is
 // checked (SO_PEERCRED); another user's connection is closed unread.
 //

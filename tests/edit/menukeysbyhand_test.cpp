@@ -99,39 +99,6 @@ std::string ChordOf(const std::string& shown)
     return chord + key;
 }
 
-// Ends the program of the suite whose channel listens at `socket`, once it
-// does: its process is the one that made the socket. False with the reason.
-bool EndProgramAt(const std::string& socket, std::string& why)
-{
-    if (!platform::ChannelWaitForListener(socket, -1, TUiProbeClient::kLimitMs)) {
-        why = "no program listens at " + socket;
-        return false;
-    }
-    const int fd = platform::ChannelConnect(socket);
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    const bool known = fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (!known) {
-        why = "the program at " + socket + " is not known";
-        return false;
-    }
-    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, peer.pid, 0));
-    if (pidfd < 0 || ::kill(peer.pid, SIGTERM) != 0) {
-        why = "the program " + std::to_string(peer.pid) + " cannot be ended";
-        if (pidfd >= 0)
-            ::close(pidfd);
-        return false;
-    }
-    pollfd end{pidfd, POLLIN, 0};
-    const bool ended = ::poll(&end, 1, TUiProbeClient::kLimitMs) == 1;
-    ::close(pidfd);
-    if (!ended)
-        why = "the program " + std::to_string(peer.pid) + " did not end";
-    return ended;
-}
-
 class MenuKeysByHand : public ::testing::Test {
 protected:
     void SetUp() override

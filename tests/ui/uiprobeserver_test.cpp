@@ -157,16 +157,23 @@ TEST_F(ProbeServer, ItStaysInertWhenTheSocketsFolderIsNotPrivate)
     EXPECT_NE(::lstat(probe.SocketPath().c_str(), &status), 0) << "no socket is made";
 }
 
-TEST_F(ProbeServer, ASecondProgramFindsThePathTakenAndTheFirstKeepsIt)
+// A program started while another one serves the probe's path (as a
+// program starts another of the suite) listens at a path of its own; the
+// client finds each program by its process.
+TEST_F(ProbeServer, ASecondProgramListensAtAPathOfItsOwnAndTheFirstKeepsIts)
 {
     ASSERT_NO_FATAL_FAILURE(StartHelper());
+    ASSERT_TRUE(probe.WaitWindow("^Probe Helper$")) << probe.Error();
     TProgramRun second;
-    ASSERT_TRUE(second.Start(kHelper, {"--quit"}));
-    const TProgramResult result = second.Wait();
-    EXPECT_NE(result.errors.find("the path is taken"), std::string::npos) << result.errors;
-    EXPECT_TRUE(probe.InputCount()) << probe.Error();
+    ASSERT_TRUE(second.Start(kHelper, {}));
+    ASSERT_TRUE(probe.Connect(second.Pid())) << probe.Error();
+    EXPECT_TRUE(probe.WaitWindow("^Probe Helper$")) << probe.Error();
+    struct stat status {};
+    EXPECT_EQ(::lstat((probe.SocketPath() + "-" + std::to_string(second.Pid())).c_str(), &status), 0)
+        << "the second program listens at a path of its own";
     ASSERT_TRUE(probe.Connect(helper.Pid())) << probe.Error();
     EXPECT_TRUE(probe.WaitWindow("^Probe Helper$")) << probe.Error();
+    second.Kill();
 }
 
 TEST_F(ProbeServer, ASocketLeftByAProgramThatDiedIsReplacedAndGoesWithTheProgramThatTookIt)

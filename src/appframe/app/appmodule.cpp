@@ -21,6 +21,7 @@
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
+#include "kernel/subsystem.h"
 #include "kernel/system.h"
 #include "kernel/uiimages.h"
 #include "kernel/vectors.h"
@@ -127,6 +128,7 @@ int TZorvaneModule::StdInitInstance()
         SplashSetBitmap(splashBitmap1);
     if (!AppGetSystem(static_cast<int>(startFlags)))
         return 0;
+    KeepEditorFallback();
     if (splashBitmap2 != 0)
         SplashSetBitmap(splashBitmap2);
     if (loadBuildTags && !LoadBuildTagDatabase())
@@ -301,6 +303,7 @@ void TZorvaneModule::FreeZorvane()
     if (recentFiles && system != nullptr && !recentFiles->WriteList(system->GetUserProfile(0)))
         system->ErrorMsg(*system->GetUserProfile(0));
     recentFiles.reset();
+    DropEditorFallback();
     AppFreeSystem();
 }
 

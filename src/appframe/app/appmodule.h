@@ -49,6 +49,7 @@
 class CDescriptorWatch;
 class TDdeCommandHandler;
 class TESPDialog;
+class TLibrary;
 class TRecentFileList;
 class TStandardToolbox;
 class TSystem;
@@ -240,6 +241,12 @@ private:
     std::string OwnCmdLine() const;
     int RunReceived(char kind, const std::string& text);
     std::string SocketOf(int id) const;
+    // Lets the editor bridge hand the files this program asks to edit to
+    // the class composer, the program that hosts the editor kit
+    // (appframe/app/editorfallback.cpp); the bridge stays loaded while the
+    // fallback is registered.
+    void KeepEditorFallback();
+    void DropEditorFallback();
 
     TSystem* system = nullptr;
     int systemBorrowed = 0;
@@ -251,6 +258,7 @@ private:
     std::unique_ptr<platform::TChannelServer> channel;
     std::unique_ptr<CDescriptorWatch> channelWatch;
     int channelTimeoutMs = 30000;
+    std::unique_ptr<TLibrary> editorBridge;
 };
 
 // The application class of the windowed programs.

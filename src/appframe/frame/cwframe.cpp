@@ -57,7 +57,10 @@ int MapsMenuCommand(int id)
     return kitInitialised && editorBridge.mapMenuCommand != nullptr ? editorBridge.mapMenuCommand(id) : 0;
 }
 
-// The bridge's host callback: every file in a kit window of the frame.
+// The bridge's host callback: every file in a kit window of the frame,
+// which comes to the front to show them, as it does for a class it opens
+// (the request may come from another program, which started this one
+// minimised).
 int EditFilesInFrame(void* data, TZorvaneContext*, const char* const* paths, int count)
 {
     auto* frame = static_cast<TZorvaneMDICwFrame*>(data);
@@ -65,6 +68,8 @@ int EditFilesInFrame(void* data, TZorvaneContext*, const char* const* paths, int
     for (int i = 0; i < count; ++i)
         if (!frame->OpenKitFile(paths[i]))
             all = 0;
+    if (count > 0 && frame->IsWindowVisible())
+        TZorvaneModule::SwitchToWindow(frame);
     return all;
 }
 

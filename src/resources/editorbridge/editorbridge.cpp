@@ -8,6 +8,8 @@ namespace {
 
 TEdHost host;
 bool hasHost = false;
+TEdHost fallback;
+bool hasFallback = false;
 ZCW_KitEntries kit;
 bool hasKit = false;
 ZCW_DisplayMessageRegistration display;
@@ -44,11 +46,32 @@ LONG32 Raise(const TEventSlot& slot, const void* argument)
     return record.result;
 }
 
+// The host that files go to: the program's own, else the fallback; null
+// for none.
+const TEdHost* Receiver()
+{
+    return hasHost ? &host : hasFallback ? &fallback : nullptr;
+}
+
 int EditFiles(TZorvaneContext* context, const char* const* paths, int count)
 {
-    if (!hasHost || paths == nullptr || count < 1)
+    const TEdHost* receiver = Receiver();
+    if (receiver == nullptr || paths == nullptr || count < 1)
         return 0;
-    return host.editFiles(host.data, context, paths, count) != 0;
+    return receiver->editFiles(receiver->data, context, paths, count) != 0;
+}
+
+int SetHost(TEdHost& slot, bool& has, const TEdHost* newHost)
+{
+    if (newHost == nullptr) {
+        has = false;
+        return 1;
+    }
+    if (newHost->size != sizeof(TEdHost) || newHost->editFiles == nullptr || newHost->maxMultiFiles < 1)
+        return 0;
+    slot = *newHost;
+    has = true;
+    return 1;
 }
 
 }  // namespace
@@ -64,22 +87,20 @@ ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
 
 ZRVN_EXPORT int EdSetHost(const TEdHost* newHost)
 {
-    if (newHost == nullptr) {
-        hasHost = false;
-        return 1;
-    }
-    if (newHost->size != sizeof(TEdHost) || newHost->editFiles == nullptr || newHost->maxMultiFiles < 1)
-        return 0;
-    host = *newHost;
-    hasHost = true;
-    return 1;
+    return SetHost(host, hasHost, newHost);
+}
+
+ZRVN_EXPORT int EdSetFallbackHost(const TEdHost* newHost)
+{
+    return SetHost(fallback, hasFallback, newHost);
 }
 
 ZRVN_EXPORT int EdGetInfo(_EDINFO* info)
 {
     if (info == nullptr || info->size != sizeof(_EDINFO))
         return 0;
-    info->maxMultiFiles = hasHost ? host.maxMultiFiles : EDBRIDGE_DEFAULT_MAX_MULTI_FILES;
+    const TEdHost* receiver = Receiver();
+    info->maxMultiFiles = receiver != nullptr ? receiver->maxMultiFiles : EDBRIDGE_DEFAULT_MAX_MULTI_FILES;
     return 1;
 }
 
@@ -98,7 +119,7 @@ ZRVN_EXPORT int EdEditMultiFile(TZorvaneContext* context, const char** paths)
     while (paths[count] != nullptr)
         ++count;
     // More files than the host takes at once are not opened half-way.
-    if (hasHost && count > host.maxMultiFiles)
+    if (const TEdHost* receiver = Receiver(); receiver != nullptr && count > receiver->maxMultiFiles)
         return 0;
     return EditFiles(context, paths, count);
 }

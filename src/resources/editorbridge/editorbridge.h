@@ -5,9 +5,12 @@
 // and calls its entries by name (`TEditorSubSystem`): "EdGetInfo",
 // "EdEditFile" and "EdEditMultiFile". The bridge has no editor of its own: a
 // program that hosts the editor kit registers itself with "EdSetHost", and
-// the bridge hands every file to that host. Without a host the bridge still
-// describes itself ("EdGetInfo" succeeds) but opens nothing: "EdEditFile" and
-// "EdEditMultiFile" answer 0, which the kernel reports as a failed entry.
+// the bridge hands every file to that host. A program that hosts no kit
+// registers a fallback ("EdSetFallbackHost", the same record) that hands the
+// files on to a program that does; the bridge uses it only while no host is
+// registered. With neither the bridge still describes itself ("EdGetInfo"
+// succeeds) but opens nothing: "EdEditFile" and "EdEditMultiFile" answer 0,
+// which the kernel reports as a failed entry.
 //
 // The bridge also joins the editor kit and the frame that hosts it. When the
 // kit loads the bridge it attaches itself ("ZcwAttachKit") with the entries
@@ -39,6 +42,8 @@ inline constexpr LONG32 EDBRIDGE_DEFAULT_MAX_MULTI_FILES = 32;
 // The entry by which a host registers (null removes it); 0 for a record of
 // the wrong size or without a callback, which leaves the host as it was.
 using EDSETHOSTPROC = int (*)(const TEdHost* host);
+// "EdSetFallbackHost" takes and checks its record the same way.
+using EDSETFALLBACKHOSTPROC = EDSETHOSTPROC;
 
 // A status message of the kit on its way to the frame. The callback sets
 // `handled` to 1 when it showed the text.

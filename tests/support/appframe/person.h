@@ -12,14 +12,23 @@
 //     ASSERT_TRUE(row && person.Click(*row) && person.Press("KP_Add")) << person.Why();
 #pragma once
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/channel.h"
 #include "support/appframe/program_user.h"
 #include "support/platform/person.h"
+#include "support/platform/uiprobe_client.h"
 
 // The text of a project that lists no class yet, on the standard repository
 // whose folder is `repositoryFolder` (a foundry project; the composer's
@@ -82,4 +91,46 @@ inline TProbeEntry ExpectMenuItem(TPerson& person, const std::string& text)
     std::optional<TProbeEntry> found = person.MenuItem(text);
     EXPECT_TRUE(found) << person.Why();
     return found ? *found : TProbeEntry();
+}
+
+// The process of the program of the suite whose channel listens at
+// `socket`, once one does (a program another one started); 0 with the
+// reason when none does.
+inline pid_t ProgramAt(const std::string& socket, std::string& why)
+{
+    if (!platform::ChannelWaitForListener(socket, -1, TUiProbeClient::kLimitMs)) {
+        why = "no program listens at " + socket;
+        return 0;
+    }
+    const int fd = platform::ChannelConnect(socket);
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const bool known = fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!known)
+        why = "the program at " + socket + " is not known";
+    return known ? peer.pid : 0;
+}
+
+// Ends the program of the suite whose channel listens at `socket`, once it
+// does: its process is the one that made the socket. False with the reason.
+inline bool EndProgramAt(const std::string& socket, std::string& why)
+{
+    const pid_t pid = ProgramAt(socket, why);
+    if (pid == 0)
+        return false;
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0 || ::kill(pid, SIGTERM) != 0) {
+        why = "the program " + std::to_string(pid) + " cannot be ended";
+        if (pidfd >= 0)
+            ::close(pidfd);
+        return false;
+    }
+    pollfd end{pidfd, POLLIN, 0};
+    const bool ended = ::poll(&end, 1, TUiProbeClient::kLimitMs) == 1;
+    ::close(pidfd);
+    if (!ended)
+        why = "the program " + std::to_string(pid) + " did not end";
+    return ended;
 }

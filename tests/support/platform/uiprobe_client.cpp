@@ -1,12 +1,15 @@
 #include "support/platform/uiprobe_client.h"
 
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
+#include <string>
 
 #include "platform/channel.h"
 
@@ -123,6 +126,58 @@ TProbeRequest RequestOf(TProbeVerb verb)
     return request;
 }
 
+// The process that listens at `path`; 0 for none.
+pid_t ListenerAt(const std::string& path)
+{
+    const int fd = platform::ChannelConnect(path);
+    if (fd < 0)
+        return 0;
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const bool known = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
+    ::close(fd);
+    return known ? peer.pid : 0;
+}
+
+// Waits until program `pid` (`pidfd`) listens at `path`, or at the path of
+// its own that it takes while another program listens at `path`; answers
+// the path, or nothing when the program ends first or the hang guard
+// passes. Each socket appears by a rename or a creation in the folder.
+std::optional<std::string> WaitForProbeOf(const std::string& path, pid_t pid, int pidfd, int limitMs)
+{
+    const std::string own = path + "-" + std::to_string(pid);
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO | IN_CREATE) < 0) {
+        if (watch >= 0)
+            ::close(watch);
+        return std::nullopt;
+    }
+    const TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(limitMs);
+    std::optional<std::string> found;
+    for (;;) {
+        if (ListenerAt(own) == pid) {
+            found = own;
+            break;
+        }
+        if (ListenerAt(path) == pid) {
+            found = path;
+            break;
+        }
+        pollfd ready[2] = {{watch, POLLIN, 0}, {pidfd, POLLIN, 0}};
+        const int count = ::poll(ready, pidfd >= 0 ? 2 : 1, MillisecondsLeft(deadline));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0 || (ready[1].revents & POLLIN) != 0)
+            break;
+        char events[4096];
+        while (::read(watch, events, sizeof events) > 0) {}
+    }
+    ::close(watch);
+    return found;
+}
+
 }  // namespace
 
 TScreenPoint Centre(const TProbeRect& rect)
@@ -150,12 +205,12 @@ bool TUiProbeClient::Connect(pid_t pid)
 {
     Disconnect();
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    const bool listening = platform::ChannelWaitForListener(path, pidfd, kLimitMs);
+    const std::optional<std::string> at = WaitForProbeOf(path, pid, pidfd, kLimitMs);
     if (pidfd >= 0)
         ::close(pidfd);
-    if (!listening)
+    if (!at)
         return Fail("the program's probe does not listen at " + path);
-    socket = platform::ChannelConnect(path);
+    socket = platform::ChannelConnect(*at);
     return socket >= 0 || Fail("the program's probe takes no connection");
 }
 
