@@ -94,6 +94,7 @@ int TUpdateEngine::BeginBatchIfAlone()
     if (!Database().BeginTrans())
         return TheFailure(Database());
     bBatchOpen = 1;
+    ++nBatchNumber;
     nBatchClasses = 0;
     batchStart = othersAsked = now;
     return 1;
@@ -242,13 +243,14 @@ int TUpdateEngine::Class(ULONG32 classId, EXISTACTION exist, NOEXISTACTION noExi
         return 0;
     for (int round = 0; round < kLookUpRounds; ++round) {
         int found = 0;
+        const unsigned lookedUpIn = OpenBatch();
         if (!FindClassById(classId, found))
             return 0;
         if (found)
             return TakeClassById(name, namesake, exist);
         if (noExist != NOEXIST_CREATE)
             return ProcessNewClass(classId, nullptr, noExist);
-        if (!ClaimNewClass(classId, nullptr, found))
+        if (!ClaimNewClass(classId, nullptr, lookedUpIn, found))
             return 0;
         if (!found)
             return ProcessNewClass(classId, nullptr, noExist);
@@ -316,7 +318,7 @@ int TUpdateEngine::TakeClassById(const char* name, ULONG32 namesake, EXISTACTION
     return ProcessOldClass(exist, 1);
 }
 
-int TUpdateEngine::ClaimNewClass(ULONG32 classId, const char* storedName, int& there)
+int TUpdateEngine::ClaimNewClass(ULONG32 classId, const char* storedName, unsigned lookedUpIn, int& there)
 {
     there = 0;
     if (beforeCreate)
@@ -325,7 +327,10 @@ int TUpdateEngine::ClaimNewClass(ULONG32 classId, const char* storedName, int& t
         return 0;
     // The store holds the repository's write lock now: a class that another
     // user stored since the look-up is seen, and no other can be stored
-    // until this class ends.
+    // until this class ends. A look-up made in the batch that is still open
+    // held that lock already: nobody else can have stored the class since.
+    if (lookedUpIn != 0 && OpenBatch() == lookedUpIn)
+        return 1;
     if (classId != 0) {
         TZorvaneDatabaseTable& table = ClassTable();
         there = table.Seek(classId, 0);
@@ -367,6 +372,7 @@ int TUpdateEngine::Class(const char* reference, EXISTACTION exist, NOEXISTACTION
     wanted.QualifiedName(ref.strClassName);
     for (int round = 0; round < kLookUpRounds; ++round) {
         int found = 0;
+        const unsigned lookedUpIn = OpenBatch();
         if (!FindClassByName(wanted.szName, found)) {
             ReleaseClassRow();
             return 0;
@@ -375,7 +381,7 @@ int TUpdateEngine::Class(const char* reference, EXISTACTION exist, NOEXISTACTION
             return ProcessOldClass(exist, 1);
         if (noExist != NOEXIST_CREATE)
             return ProcessNewClass(0, ref.strClassName, noExist);
-        if (!CheckClassName(ref.strClassName, kAnyNewClassId) || !ClaimNewClass(0, wanted.szName, found))
+        if (!CheckClassName(ref.strClassName, kAnyNewClassId) || !ClaimNewClass(0, wanted.szName, lookedUpIn, found))
             return 0;
         if (!found)
             return ProcessNewClass(0, ref.strClassName, noExist);
@@ -431,6 +437,7 @@ int TUpdateEngine::ProcessNewClass(ULONG32 classId, const char* name, NOEXISTACT
     case NOEXIST_CREATE:
         if (!CreateNewClass(classId, name))
             return 0;
+        bClassMade = 1;
         return ProcessOldClass(EXIST_REPLACE, 1);
     case NOEXIST_IGNORE:
         // The class is passed over; the record names it for the notification.
@@ -461,12 +468,9 @@ int TUpdateEngine::CreateNewClass(ULONG32 classId, const char* name)
     ULONG32 candidate = classId;
     const int searching = classId == 0;
     if (searching) {
-        if (table.MoveLast()) {
-            if (!table.GetRecord()) {
-                TheFailure(table);
-                return AbandonClass();
-            }
-            candidate = ClassRecord().cid + 1;
+        ULONG32 last = 0;
+        if (table.LastClassId(last)) {
+            candidate = last + 1;
         } else if (table.Status() == ESP_END_OF_TABLE) {
             table.ClearError();
             candidate = 1;
@@ -478,11 +482,10 @@ int TUpdateEngine::CreateNewClass(ULONG32 classId, const char* name)
     while (candidate != 0 && candidate != kNoMoreIds) {
         ClassRecord().SetDefaults(candidate, name, user);
         ClassRecord().tsCreateTime = ClassRecord().tsModifyTime = clock();
-        if (table.AddRecord()) {
-            if (!table.LockRecordWait(kLockRetries)) {
-                TheFailure(table);
-                return AbandonClass();
-            }
+        // Added and locked; the repository may write the row only when the
+        // class ends (`EndClass` stores it), as nothing reads it before.
+        if (table.AddLockedRecord(kLockRetries)) {
+            Database().NoteNewClass(candidate);
             return 1;
         }
         if (!searching || table.Status() != ESP_KEY_VIOLATION) {
@@ -498,6 +501,9 @@ int TUpdateEngine::CreateNewClass(ULONG32 classId, const char* name)
 
 int TUpdateEngine::ProcessOldClass(EXISTACTION exist, int touch)
 {
+    // A class just made in its store has no rows of its own to delete.
+    const int made = bClassMade;
+    bClassMade = 0;
     DropOpenClass();
     nClassAction = nItemAction = exist;
     UpdateCurrentAction();
@@ -508,7 +514,7 @@ int TUpdateEngine::ProcessOldClass(EXISTACTION exist, int touch)
             return AbandonClass();
         if (bOverwriteWarning && !row.Versioned() && !Warn(ESP_WILL_OVERWRITE_UNVERSIONED, row.QualifiedName()))
             return AbandonClass();
-        if (!BeginClassStore() || !DeleteAuxTableInfo(row.cid))
+        if (!BeginClassStore() || (!made && !DeleteAuxTableInfo(row.cid)))
             return AbandonClass();
         for (ULONG32* id : {&row.iidDescription, &row.iidHistory, &row.iidBaseList, &row.iidHeaderIncludesList,
                  &row.iidSourceIncludesList, &row.iidMemberDataList, &row.iidGlobalDataList, &row.iidFriendList,

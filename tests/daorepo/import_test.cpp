@@ -88,6 +88,34 @@ TEST_F(ImportBatchTest, AFailingClassRollsBackAloneAndTheClassesBeforeItStay)
     EXPECT_TRUE(CommittedIds("Never").empty());
 }
 
+// New classes take the ids after the highest stored one: within a run, and
+// in a later run after another user has added a class in between.
+TEST_F(ImportBatchTest, NewClassesTakeTheIdsAfterTheHighestStoredOne)
+{
+    ESP failure;
+    ASSERT_EQ(
+        ImportDxText(sys.System(), *db, "+DXLevel:2\n" + WholeClass("A") + WholeClass("B"), sys.At("ab.dx"), failure),
+        1)
+        << failure.Status();
+    {
+        TZorvaneDaoDatabase other(&sys.System());
+        ASSERT_TRUE(other.AttachToAlias(alias) && other.Open(0, 0, nullptr)) << EspFailure(other);
+        other.GetClassRecord()->SetDefaults(7, "Theirs", "other");
+        ASSERT_TRUE(other.GetClassTable()->AddRecord()) << EspFailure(*other.GetClassTable());
+        other.Close();
+    }
+    ASSERT_EQ(
+        ImportDxText(sys.System(), *db, "+DXLevel:2\n" + WholeClass("C") + WholeClass("D"), sys.At("cd.dx"), failure),
+        1)
+        << failure.Status();
+    const std::vector<std::pair<const char*, ULONG32>> expected = {{"A", 1}, {"B", 2}, {"C", 8}, {"D", 9}};
+    for (const auto& [name, id] : expected) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CommittedIds(name), std::vector<ULONG32>{id});
+        EXPECT_EQ(Members(id), 1);
+    }
+}
+
 // A class whose replacement changes megabytes of pages, and so has a
 // savepoint journal of that size, still rolls back alone, and the class it
 // was to replace is there as it was. (A journal kept in memory up to a bound
