@@ -132,12 +132,21 @@ int TUpdateEngine::LockClassRowWait()
     return table.LockRecordWait(kLockRetries);
 }
 
-int TUpdateEngine::BeginClassStore()
+int TUpdateEngine::BeginClassStore(int forNewClass)
 {
     if (bStoreOpen)
         return 1;
     if (!BeginBatchIfAlone())
         return 0;
+    // A class about to be made inside the open batch has nothing stored
+    // before it: deleting what it wrote undoes it (`UndoNewClass`), so it
+    // needs no nested transaction, whose journal would copy every page the
+    // class changes.
+    if (forNewClass && bBatchOpen) {
+        bStoreOpen = bStoreUndoneByDeleting = 1;
+        madeClassId = 0;
+        return 1;
+    }
     if (!Database().BeginTrans())
         return TheFailure(Database());
     bStoreOpen = 1;
@@ -148,12 +157,13 @@ int TUpdateEngine::CommitClassStore()
 {
     if (!bStoreOpen)
         return 1;
-    if (!Database().CommitTrans()) {
+    if (!bStoreUndoneByDeleting && !Database().CommitTrans()) {
         TheFailure(Database());
         RollbackClassStore();
         return 0;
     }
-    bStoreOpen = 0;
+    bStoreOpen = bStoreUndoneByDeleting = 0;
+    madeClassId = 0;
     bRefListSaved = 0;
     savedRefList.clear();
     if (bBatchOpen)
@@ -164,6 +174,19 @@ int TUpdateEngine::CommitClassStore()
 void TUpdateEngine::RollbackClassStore()
 {
     ForgetDataRows();
+    if (bStoreOpen && bStoreUndoneByDeleting) {
+        bStoreOpen = bStoreUndoneByDeleting = 0;
+        const ULONG32 made = madeClassId;
+        madeClassId = 0;
+        if (made != 0 && !UndoNewClass(made)) {
+            // What is left of the class would be committed with the batch:
+            // the batch goes with it.
+            bBatchOpen = 0;
+            if (!Database().Rollback())
+                Database().ClearError();
+            Database().ClearError();
+        }
+    }
     if (bStoreOpen) {
         // The engine's own failure is the one to report; a failed rollback
         // leaves the repository's transaction to its last close.
@@ -179,6 +202,39 @@ void TUpdateEngine::RollbackClassStore()
     }
     bRefListSaved = 0;
     savedRefList.clear();
+}
+
+int TUpdateEngine::UndoNewClass(ULONG32 cid)
+{
+    // The record names the class for what follows its failure.
+    const TClassRecord kept = ClassRecord();
+    int undone = 1;
+    for (TZorvaneDatabaseTable* table : {&DataTable(), &MemberTable(), &TextTable()}) {
+        int ok = table->Seek(cid, 0);
+        while (ok && !table->IsEof()) {
+            ok = table->GetRecord();
+            if (!ok || table->GetClassId() != cid)
+                break;
+            ok = table->DeleteRecord();
+        }
+        if (!ok && table->Status() != ESP_RECORD_NOT_FOUND && table->Status() != ESP_END_OF_TABLE) {
+            // The class's own failure stays the one reported.
+            if (!Error())
+                TheFailure(*table);
+            undone = 0;
+        }
+        table->ClearError();
+    }
+    // Its row, once written.
+    TZorvaneDatabaseTable& classes = ClassTable();
+    if (classes.Seek(cid, 0) ? !classes.DeleteRecord() : classes.Status() != ESP_RECORD_NOT_FOUND) {
+        if (!Error())
+            TheFailure(classes);
+        undone = 0;
+    }
+    classes.ClearError();
+    ClassRecord() = kept;
+    return undone;
 }
 
 void TUpdateEngine::ReleaseClassRow()
@@ -323,7 +379,7 @@ int TUpdateEngine::ClaimNewClass(ULONG32 classId, const char* storedName, unsign
     there = 0;
     if (beforeCreate)
         beforeCreate();
-    if (!BeginClassStore())
+    if (!BeginClassStore(1))
         return 0;
     // The store holds the repository's write lock now: a class that another
     // user stored since the look-up is seen, and no other can be stored
@@ -458,7 +514,7 @@ int TUpdateEngine::CreateNewClass(ULONG32 classId, const char* name)
 {
     DropOpenClass();
     char user[kUserSize] = "";
-    if (!GetCurrentUser(user) || !BeginClassStore())
+    if (!GetCurrentUser(user) || !BeginClassStore(1))
         return 0;
 
     // Without an id the one after the highest is tried first, and each one
@@ -485,6 +541,7 @@ int TUpdateEngine::CreateNewClass(ULONG32 classId, const char* name)
         // Added and locked; the repository may write the row only when the
         // class ends (`EndClass` stores it), as nothing reads it before.
         if (table.AddLockedRecord(kLockRetries)) {
+            madeClassId = candidate;
             Database().NoteNewClass(candidate);
             return 1;
         }

@@ -331,10 +331,15 @@ private:
     // is committed before waiting, since the holder may wait for it.
     int LockClassRowWait();
 
-    // The class store's transaction (see the header comment).
-    int BeginClassStore();
+    // The class store's transaction (see the header comment). A store
+    // begun `forNewClass` inside an open batch is none: a failure undoes the
+    // class by deleting what it wrote.
+    int BeginClassStore(int forNewClass = 0);
     int CommitClassStore();
     void RollbackClassStore();
+    // Deletes every row of the class `cid` made in the open store, its own
+    // row too; 0 when a row could not be deleted.
+    int UndoNewClass(ULONG32 cid);
     // Leaves the class: rolls back what it wrote, releases its row and goes
     // idle; answers 0 so that a failing path can return it.
     int AbandonClass();
@@ -383,7 +388,9 @@ private:
     TTimeSource clock = SceCurrentTime;
     std::function<void()> beforeCreate;
     int bStoreOpen = 0;
-    int bFunctionRowNew = 0;  // the open function's row is not added yet
+    int bStoreUndoneByDeleting = 0;  // the open store has no transaction of its own
+    ULONG32 madeClassId = 0;         // the class that store made, once made
+    int bFunctionRowNew = 0;         // the open function's row is not added yet
     // The Data rows of the current class the engine wrote last, as it wrote
     // them: the tails of the lists being built, which the next row of each
     // list is linked from. A few are enough (the class's lists and the open

@@ -88,6 +88,40 @@ TEST_F(ImportBatchTest, AFailingClassRollsBackAloneAndTheClassesBeforeItStay)
     EXPECT_TRUE(CommittedIds("Never").empty());
 }
 
+// A new class that fails after it has written rows of every kind (texts,
+// functions with their parameters, data items, includes) leaves none of them,
+// nor its own row, and the classes before it stay; the next class made takes
+// the id it had.
+TEST_F(ImportBatchTest, AFailingNewClassLeavesNoRowOfItsOwn)
+{
+    const std::string broken =
+        "+Class:\"Broken\",Replace,Create\n+Description\n a text\n+Include:\"a.h\",,None\n"
+        "+Function\n+Name:\"Run\"\n+ReturnType:\"int\"\n+Parm:\"int a\"\n+Access:Public\n+Code\n return a;\n"
+        "+EndFunction\n+Data\n+Name:\"int $count\"\n+Access:Private\n+EndData\n"
+        "+Function\n+Name:\"Half\"\n+Access:Nowhere\n";
+    ESP failure;
+    ASSERT_EQ(
+        ImportDxText(sys.System(), *db, "+DXLevel:2\n" + WholeClass("First") + broken, sys.At("broken.dx"), failure),
+        0);
+    EXPECT_NE(failure.Status(), 0);
+    EXPECT_EQ(CommittedIds("First"), std::vector<ULONG32>{1});
+    EXPECT_EQ(Members(1), 1);
+    {
+        TZorvaneDaoDatabase other(&sys.System());
+        ASSERT_TRUE(other.AttachToAlias(alias) && other.Open(0, 0, nullptr)) << EspFailure(other);
+        for (TZorvaneDatabaseTable* table :
+            {other.GetClassTable(), other.GetDataTable(), other.GetMemberTable(), other.GetTextTable()}) {
+            EXPECT_FALSE(table->Seek(2, 0)) << table->GetTableName();
+            EXPECT_EQ(table->Status(), ESP_RECORD_NOT_FOUND) << table->GetTableName();
+        }
+        other.Close();
+    }
+    ASSERT_EQ(ImportDxText(sys.System(), *db, "+DXLevel:2\n" + WholeClass("After"), sys.At("after.dx"), failure), 1)
+        << failure.Status();
+    EXPECT_EQ(CommittedIds("After"), std::vector<ULONG32>{2});
+    EXPECT_EQ(Members(2), 1);
+}
+
 // New classes take the ids after the highest stored one: within a run, and
 // in a later run after another user has added a class in between.
 TEST_F(ImportBatchTest, NewClassesTakeTheIdsAfterTheHighestStoredOne)
