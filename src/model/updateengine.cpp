@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "kernel/ascii.h"
 #include "kernel/clock.h"
 #include "kernel/fileident.h"
 #include "kernel/status.h"
@@ -447,6 +448,14 @@ int TUpdateEngine::Class(const char* reference, EXISTACTION exist, NOEXISTACTION
 
 int TUpdateEngine::CheckClassName(const char* text, ULONG32 classId)
 {
+    // A name of letters, digits, '_' and ':' only is stored as such (or cut
+    // to such) and reads back from any class reference: the common case
+    // needs no trial.
+    const char* c = text != nullptr ? text : "";
+    while (SceAsciiIsAlnum(static_cast<unsigned char>(*c)) || *c == '_' || *c == ':')
+        ++c;
+    if (*c == '\0')
+        return 1;
     // As it would be stored: the field drops '%', may cut the name, and
     // takes the class id in place of '?' (so "x;?" is stored as "x;2",
     // which a class reference reads as a name and a position).
