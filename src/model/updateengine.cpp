@@ -179,7 +179,18 @@ void TUpdateEngine::RollbackClassStore()
         bStoreOpen = bStoreUndoneByDeleting = 0;
         const ULONG32 made = madeClassId;
         madeClassId = 0;
-        if (made != 0 && !UndoNewClass(made)) {
+        if (made != 0 && UndoNewClass(made)) {
+            // The batch ends with the classes before it, as they were told
+            // stored. A repository that gave the whole transaction up after
+            // a failure (a full disk) fails the commit and is rolled back,
+            // so that no class after it is written outside a transaction.
+            // The class's own failure stays the one reported.
+            ESP own;
+            if (Error())
+                own.TheFailure(*this);
+            if (!CommitBatch() && own.Error())
+                TheFailure(own);
+        } else if (made != 0) {
             // What is left of the class would be committed with the batch:
             // the batch goes with it.
             bBatchOpen = 0;
