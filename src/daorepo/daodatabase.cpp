@@ -213,6 +213,12 @@ int TZorvaneDaoDatabase::FindClassIdsByName(const char* name, std::vector<ULONG3
     });
 }
 
+void TZorvaneDaoDatabase::NoteNewClass(ULONG32 cid)
+{
+    if (dataTable->InTransaction())
+        dataTable->KnowNoRowsOf(cid);
+}
+
 int TZorvaneDaoDatabase::LoadClassLocked(ULONG32 cid)
 {
     return classTable->LoadLocked(cid, 0) ? 1 : TheFailure(*classTable);
@@ -403,31 +409,44 @@ void TZorvaneDaoDatabase::EndRead()
         ClearError();
 }
 
-// A Data row held back (TZorvaneDaoTable::HoldsBackAdds) belongs to the
-// innermost transaction: it is written before a transaction begins or is
+// A Data row held back (TZorvaneDaoTable::HoldsBackAdds) and a Class row
+// held back locked (HoldsBackLockedAdds) belong to the innermost
+// transaction: they are written before a transaction begins or is
 // committed, and dropped with the transaction rolled back.
 int TZorvaneDaoDatabase::WriteHeldRows()
 {
-    if (dataTable->BeforeTransactionChange())
-        return 1;
-    // The failure is the database's: the table's status is cleared.
-    TheFailure(*dataTable);
-    dataTable->ClearError();
-    return 0;
+    for (TZorvaneDaoTable* table :
+        {static_cast<TZorvaneDaoTable*>(dataTable), static_cast<TZorvaneDaoTable*>(classTable)}) {
+        if (table->BeforeTransactionChange())
+            continue;
+        // The failure is the database's: the table's status is cleared.
+        TheFailure(*table);
+        table->ClearError();
+        return 0;
+    }
+    return 1;
 }
 
 int TZorvaneDaoDatabase::BeginTrans()
 {
+    // Outside the outermost transaction others may have added classes.
+    if (!classTable->InTransaction())
+        classTable->ForgetLastKey();
     return WriteHeldRows() && Attempt([&] { db.BeginTrans(); });
 }
 
 int TZorvaneDaoDatabase::CommitTrans()
 {
-    return WriteHeldRows() && Attempt([&] { db.CommitTrans(); });
+    if (!WriteHeldRows() || !Attempt([&] { db.CommitTrans(); }))
+        return 0;
+    if (!classTable->InTransaction())
+        classTable->ForgetLastKey();
+    return 1;
 }
 
 int TZorvaneDaoDatabase::Rollback()
 {
     dataTable->DropHeldRow();
+    classTable->DropHeldRow();
     return Attempt([&] { db.Rollback(); });
 }

@@ -91,6 +91,9 @@ public:
     int LoadClassTexts(ULONG32 cid, std::vector<TClassText>& texts) override;
     // Whether another handle has the file open (its mark in the lock file).
     int SharedWithOthers() override;
+    // The Data table adds the class's first rows without looking up the ids
+    // it uses.
+    void NoteNewClass(ULONG32 cid) override;
     // By the lock bytes of the Class rows in the lock file.
     int CountLockedClasses(LONG32& count) override;
     int BeginRead() override;

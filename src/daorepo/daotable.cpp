@@ -214,6 +214,16 @@ int TZorvaneDaoTable::LockRecord()
 {
     if (locked)
         return 1;
+    if (held && heldLocked) {
+        // The row added last is not written yet: its key's lock is taken.
+        const CreateFieldDef* defs = nullptr;
+        int count = 0, keyCount = 0;
+        GetCreateInfo(defs, count, keyCount);
+        if (!Attempt([&] { recordset.LockKey(keyCount, heldClassId, heldItemId); }))
+            return 0;
+        locked = 1;
+        return 1;
+    }
     if (!WriteHeldRow())
         return 0;
     try {
@@ -316,6 +326,52 @@ int TZorvaneDaoTable::AddRecordWith(const std::function<void()>& more)
     return AddNow(more);
 }
 
+int TZorvaneDaoTable::AddLockedRecord(int retries)
+{
+    if (!HoldsBackLockedAdds() || locked || !recordset.InTransaction())
+        return TZorvaneDatabaseTable::AddLockedRecord(retries);
+    if (!WriteHeldRow())
+        return 0;
+    bool free = false;
+    if (!Attempt([&] { free = FirstKeyIsFree(GetClassId()); }))
+        return 0;
+    // A key already there fails at once, as the insert does.
+    if (!free)
+        return TZorvaneDatabaseTable::AddLockedRecord(retries);
+    CopyRecordTo(heldRow);
+    heldClassId = GetClassId();
+    heldItemId = GetItemId();
+    held = heldLocked = true;
+    return LockRecordWait(retries);
+}
+
+int TZorvaneDaoTable::LastClassId(ULONG32& cid)
+{
+    if (!recordset.InTransaction())
+        return TZorvaneDatabaseTable::LastClassId(cid);
+    // A held row's key is counted already.
+    if (!lastKeyKnown && !Attempt([&] { lastKey = recordset.LastFirstKey(); }))
+        return 0;
+    lastKeyKnown = true;
+    if (lastKey == 0)
+        return Fail(ESP_END_OF_TABLE);
+    cid = lastKey;
+    return 1;
+}
+
+bool TZorvaneDaoTable::FirstKeyIsFree(ULONG32 classId)
+{
+    if (!lastKeyKnown) {
+        lastKey = recordset.LastFirstKey();
+        lastKeyKnown = true;
+    }
+    if (classId > lastKey) {
+        lastKey = classId;
+        return true;
+    }
+    return !recordset.HasKey(classId);
+}
+
 bool TZorvaneDaoTable::KeyIsFree(ULONG32 classId, ULONG32 itemId)
 {
     // An id above every id of the class is free without a look; rows are
@@ -342,6 +398,8 @@ int TZorvaneDaoTable::AddRowNow(const void* from, ULONG32 classId, ULONG32 itemI
 {
     if (keysKnown && classId == knownClassId && itemId > knownLastItem)
         knownLastItem = itemId;
+    if (lastKeyKnown && classId > lastKey)
+        lastKey = classId;
     if (!more)
         return AddDirect(from, memoColumn, memo);
     return Attempt([&] {
@@ -376,9 +434,16 @@ int TZorvaneDaoTable::AddRecordWithText(int column, std::string_view text)
 
 int TZorvaneDaoTable::UpdateRecord()
 {
-    if (held && !locked && GetClassId() == heldClassId && GetItemId() == heldItemId) {
+    const bool isHeld = held && GetClassId() == heldClassId && GetItemId() == heldItemId;
+    if (isHeld && !locked) {
         CopyRecordTo(heldRow);
         return 1;
+    }
+    if (isHeld && heldLocked) {
+        // The row added locked is written once, as it is now, which ends
+        // its edit as an update does.
+        held = heldLocked = false;
+        return AddRowNow(nullptr, heldClassId, heldItemId, nullptr);
     }
     if (!WriteHeldRow())
         return 0;
@@ -395,6 +460,14 @@ int TZorvaneDaoTable::UpdateRecord()
     }
     // The edited row may move to the record's key.
     keysKnown = false;
+    if (lastKeyKnown && !Attempt([&] {
+            const CdbBookmark at = recordset.GetBookmark();
+            if (at.key[0] != GetClassId() || at.key[1] != GetItemId())
+                lastKeyKnown = false;
+        })) {
+        lastKeyKnown = false;
+        ClearError();
+    }
     return Attempt([&] {
         PutRecord();
         recordset.Update(1, false);
@@ -420,6 +493,7 @@ int TZorvaneDaoTable::DeleteRecord()
 {
     if (!WriteHeldRow())
         return 0;
+    lastKeyKnown = false;
     try {
         recordset.Delete();
         locked = 0;
@@ -464,8 +538,18 @@ int TZorvaneDaoTable::WriteHeldRow()
     if (!held)
         return 1;
     held = false;
+    const bool relock = heldLocked && locked;
+    heldLocked = false;
     // Written from its own copy: the row record stays as it is.
-    return AddRowNow(heldRow.data(), heldClassId, heldItemId, nullptr);
+    if (!AddRowNow(heldRow.data(), heldClassId, heldItemId, nullptr)) {
+        locked = 0;
+        return 0;
+    }
+    // A row held locked stays locked, now as the written row.
+    if (!relock)
+        return 1;
+    locked = 0;
+    return LockRecord();
 }
 
 void TZorvaneDaoTable::CopyRecordTo(std::vector<char>& bytes)

@@ -74,6 +74,14 @@ public:
     // 2300 when the row is not there, 2303 when another holds it; no lock
     // is kept after a failure.
     int LoadLocked(ULONG32 classId, ULONG32 itemId);
+    // Inside a transaction a table that holds back its locked adds
+    // (HoldsBackLockedAdds) takes the lock of the new key and keeps the row
+    // until `UpdateRecord` of it writes it, once; any other use of the table
+    // writes it first, still locked.
+    int AddLockedRecord(int retries) override;
+    // Inside a transaction the Class table answers from the largest class
+    // id it last looked up, raised by the rows added since.
+    int LastClassId(ULONG32& cid) override;
 
     virtual int Close();
     virtual int Create(CdbDatabase& db);
@@ -93,8 +101,22 @@ public:
     // Forgets the held row: the transaction it was added in is rolled back.
     void DropHeldRow()
     {
-        held = false;
+        held = heldLocked = false;
         keysKnown = false;
+        lastKeyKnown = false;
+    }
+    // The largest first key value is no longer known: the outermost
+    // transaction begins or ends (another handle may write outside it).
+    void ForgetLastKey() { lastKeyKnown = false; }
+    // Whether the table's handle has a transaction open.
+    bool InTransaction() const { return recordset.InTransaction(); }
+    // Class `cid` has no rows in this table, for the open transaction: the
+    // first rows added to it need no look-up of the ids it uses.
+    void KnowNoRowsOf(ULONG32 cid)
+    {
+        keysKnown = true;
+        knownClassId = cid;
+        knownLastItem = 0;
     }
 
 protected:
@@ -115,6 +137,10 @@ protected:
     // table, and every transaction's begin and end, writes the row first, so
     // no reader and no commit ever misses it.
     virtual bool HoldsBackAdds() const { return false; }
+    // Whether `AddLockedRecord` inside a transaction holds its row back, so
+    // that a row added and then updated once (a class row, whose class is
+    // stored between the two) is written once. Only the Class table does.
+    virtual bool HoldsBackLockedAdds() const { return false; }
     virtual void ClearRecord() = 0;
     virtual void GetBindingInfo(const DAORSETBINDING*& bindings, int& count, void*& rowBuffer, int& rowSize) = 0;
     virtual void GetCreateInfo(const CreateFieldDef*& defs, int& count, int& keyCount) = 0;
@@ -164,14 +190,18 @@ private:
     // Whether no row has this key, for a row about to be held back (inside a
     // transaction).
     bool KeyIsFree(ULONG32 classId, ULONG32 itemId);
+    // The same for a table keyed by one id.
+    bool FirstKeyIsFree(ULONG32 classId);
     // Copies the row record into `bytes`.
     void CopyRecordTo(std::vector<char>& bytes);
 
     CdbRecordset recordset;
     int locked = 0;
     int openCount = 0;
-    // The held row (HoldsBackAdds): its record and key.
+    // The held row (HoldsBackAdds): its record and key; `heldLocked`: it
+    // was added by `AddLockedRecord` and its key's lock is kept for it.
     bool held = false;
+    bool heldLocked = false;
     std::vector<char> heldRow;
     ULONG32 heldClassId = 0;
     ULONG32 heldItemId = 0;
@@ -182,6 +212,12 @@ private:
     bool keysKnown = false;
     ULONG32 knownClassId = 0;
     ULONG32 knownLastItem = 0;
+    // For a table keyed by one id, inside a transaction: the largest id, as
+    // last looked up and raised by the rows added since. A rollback, a
+    // delete, a write that may move a row to another key, and the outermost
+    // transaction's begin and end forget it.
+    bool lastKeyKnown = false;
+    ULONG32 lastKey = 0;
 };
 
 class TZorvaneDaoClassTable : public TZorvaneDaoTable {
@@ -199,6 +235,7 @@ public:
 protected:
     bool HoldsLocksInTransactions() const override { return true; }
     const char* GuardingTable() const override { return ""; }
+    bool HoldsBackLockedAdds() const override { return true; }
     void ClearRecord() override { record.Clear(); }
     void GetBindingInfo(const DAORSETBINDING*& bindings, int& count, void*& rowBuffer, int& rowSize) override;
     void GetCreateInfo(const CreateFieldDef*& defs, int& count, int& keyCount) override;

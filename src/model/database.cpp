@@ -67,6 +67,19 @@ int TZorvaneDatabaseTable::LockRecordWait(int retries)
     return 0;
 }
 
+int TZorvaneDatabaseTable::AddLockedRecord(int retries)
+{
+    return AddRecord() && LockRecordWait(retries);
+}
+
+int TZorvaneDatabaseTable::LastClassId(ULONG32& cid)
+{
+    if (!MoveLast() || !GetRecord())
+        return 0;
+    cid = GetClassId();
+    return 1;
+}
+
 int TZorvaneDatabaseTable::Store(int isNew)
 {
     if (isNew)

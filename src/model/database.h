@@ -130,6 +130,19 @@ public:
     // A new row (`AddRecord`) or an update; an update of a row that another
     // user deleted (2300) adds it again.
     int Store(int isNew);
+    // Adds the record buffer as a new row and takes its lock as
+    // `LockRecordWait(retries)` does: 2302 when the key is taken (nothing
+    // added), 2303 when the wait ends (the row added all the same). The
+    // default adds the row, then locks it. Inside a transaction a table may
+    // hold the row back, locked, until `UpdateRecord` of it (or any other
+    // use of the table) writes it once, whole: nobody else sees it before
+    // the transaction ends anyway.
+    virtual int AddLockedRecord(int retries);
+    // The class id of the last row (the largest key); 2301 on an empty
+    // table. The default moves there and reads the row (the cursor and the
+    // record buffer move); a table may answer from what it knows inside a
+    // transaction, moving neither.
+    virtual int LastClassId(ULONG32& cid);
 
     TZorvaneDatabase* GetDatabase() const { return database; }
     TZorvaneDatabase* GetZorvaneDatabase() const { return database; }
@@ -220,6 +233,11 @@ public:
     // of stores may hold one transaction across several classes. The
     // default answers 1.
     virtual int SharedWithOthers() { return 1; }
+    // Class `cid` was made in the open transaction and had no row before
+    // it: none of its Data, Member or Text rows exist yet. A repository may
+    // keep that instead of looking when they are added. The default does
+    // nothing.
+    virtual void NoteNewClass(ULONG32 /*cid*/) {}
     // The number of classes that other users hold for editing now (their
     // edit locks), asked without taking any; the database is opened for the
     // question when it is closed, and a missing database has none. The

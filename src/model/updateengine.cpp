@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "kernel/ascii.h"
 #include "kernel/clock.h"
 #include "kernel/fileident.h"
 #include "kernel/status.h"
@@ -94,6 +95,7 @@ int TUpdateEngine::BeginBatchIfAlone()
     if (!Database().BeginTrans())
         return TheFailure(Database());
     bBatchOpen = 1;
+    ++nBatchNumber;
     nBatchClasses = 0;
     batchStart = othersAsked = now;
     return 1;
@@ -131,12 +133,21 @@ int TUpdateEngine::LockClassRowWait()
     return table.LockRecordWait(kLockRetries);
 }
 
-int TUpdateEngine::BeginClassStore()
+int TUpdateEngine::BeginClassStore(int forNewClass)
 {
     if (bStoreOpen)
         return 1;
     if (!BeginBatchIfAlone())
         return 0;
+    // A class about to be made inside the open batch has nothing stored
+    // before it: deleting what it wrote undoes it (`UndoNewClass`), so it
+    // needs no nested transaction, whose journal would copy every page the
+    // class changes.
+    if (forNewClass && bBatchOpen) {
+        bStoreOpen = bStoreUndoneByDeleting = 1;
+        madeClassId = 0;
+        return 1;
+    }
     if (!Database().BeginTrans())
         return TheFailure(Database());
     bStoreOpen = 1;
@@ -147,12 +158,13 @@ int TUpdateEngine::CommitClassStore()
 {
     if (!bStoreOpen)
         return 1;
-    if (!Database().CommitTrans()) {
+    if (!bStoreUndoneByDeleting && !Database().CommitTrans()) {
         TheFailure(Database());
         RollbackClassStore();
         return 0;
     }
-    bStoreOpen = 0;
+    bStoreOpen = bStoreUndoneByDeleting = 0;
+    madeClassId = 0;
     bRefListSaved = 0;
     savedRefList.clear();
     if (bBatchOpen)
@@ -163,6 +175,30 @@ int TUpdateEngine::CommitClassStore()
 void TUpdateEngine::RollbackClassStore()
 {
     ForgetDataRows();
+    if (bStoreOpen && bStoreUndoneByDeleting) {
+        bStoreOpen = bStoreUndoneByDeleting = 0;
+        const ULONG32 made = madeClassId;
+        madeClassId = 0;
+        if (made != 0 && UndoNewClass(made)) {
+            // The batch ends with the classes before it, as they were told
+            // stored. A repository that gave the whole transaction up after
+            // a failure (a full disk) fails the commit and is rolled back,
+            // so that no class after it is written outside a transaction.
+            // The class's own failure stays the one reported.
+            ESP own;
+            if (Error())
+                own.TheFailure(*this);
+            if (!CommitBatch() && own.Error())
+                TheFailure(own);
+        } else if (made != 0) {
+            // What is left of the class would be committed with the batch:
+            // the batch goes with it.
+            bBatchOpen = 0;
+            if (!Database().Rollback())
+                Database().ClearError();
+            Database().ClearError();
+        }
+    }
     if (bStoreOpen) {
         // The engine's own failure is the one to report; a failed rollback
         // leaves the repository's transaction to its last close.
@@ -178,6 +214,39 @@ void TUpdateEngine::RollbackClassStore()
     }
     bRefListSaved = 0;
     savedRefList.clear();
+}
+
+int TUpdateEngine::UndoNewClass(ULONG32 cid)
+{
+    // The record names the class for what follows its failure.
+    const TClassRecord kept = ClassRecord();
+    int undone = 1;
+    for (TZorvaneDatabaseTable* table : {&DataTable(), &MemberTable(), &TextTable()}) {
+        int ok = table->Seek(cid, 0);
+        while (ok && !table->IsEof()) {
+            ok = table->GetRecord();
+            if (!ok || table->GetClassId() != cid)
+                break;
+            ok = table->DeleteRecord();
+        }
+        if (!ok && table->Status() != ESP_RECORD_NOT_FOUND && table->Status() != ESP_END_OF_TABLE) {
+            // The class's own failure stays the one reported.
+            if (!Error())
+                TheFailure(*table);
+            undone = 0;
+        }
+        table->ClearError();
+    }
+    // Its row, once written.
+    TZorvaneDatabaseTable& classes = ClassTable();
+    if (classes.Seek(cid, 0) ? !classes.DeleteRecord() : classes.Status() != ESP_RECORD_NOT_FOUND) {
+        if (!Error())
+            TheFailure(classes);
+        undone = 0;
+    }
+    classes.ClearError();
+    ClassRecord() = kept;
+    return undone;
 }
 
 void TUpdateEngine::ReleaseClassRow()
@@ -242,13 +311,14 @@ int TUpdateEngine::Class(ULONG32 classId, EXISTACTION exist, NOEXISTACTION noExi
         return 0;
     for (int round = 0; round < kLookUpRounds; ++round) {
         int found = 0;
+        const unsigned lookedUpIn = OpenBatch();
         if (!FindClassById(classId, found))
             return 0;
         if (found)
             return TakeClassById(name, namesake, exist);
         if (noExist != NOEXIST_CREATE)
             return ProcessNewClass(classId, nullptr, noExist);
-        if (!ClaimNewClass(classId, nullptr, found))
+        if (!ClaimNewClass(classId, nullptr, lookedUpIn, found))
             return 0;
         if (!found)
             return ProcessNewClass(classId, nullptr, noExist);
@@ -316,16 +386,19 @@ int TUpdateEngine::TakeClassById(const char* name, ULONG32 namesake, EXISTACTION
     return ProcessOldClass(exist, 1);
 }
 
-int TUpdateEngine::ClaimNewClass(ULONG32 classId, const char* storedName, int& there)
+int TUpdateEngine::ClaimNewClass(ULONG32 classId, const char* storedName, unsigned lookedUpIn, int& there)
 {
     there = 0;
     if (beforeCreate)
         beforeCreate();
-    if (!BeginClassStore())
+    if (!BeginClassStore(1))
         return 0;
     // The store holds the repository's write lock now: a class that another
     // user stored since the look-up is seen, and no other can be stored
-    // until this class ends.
+    // until this class ends. A look-up made in the batch that is still open
+    // held that lock already: nobody else can have stored the class since.
+    if (lookedUpIn != 0 && OpenBatch() == lookedUpIn)
+        return 1;
     if (classId != 0) {
         TZorvaneDatabaseTable& table = ClassTable();
         there = table.Seek(classId, 0);
@@ -367,6 +440,7 @@ int TUpdateEngine::Class(const char* reference, EXISTACTION exist, NOEXISTACTION
     wanted.QualifiedName(ref.strClassName);
     for (int round = 0; round < kLookUpRounds; ++round) {
         int found = 0;
+        const unsigned lookedUpIn = OpenBatch();
         if (!FindClassByName(wanted.szName, found)) {
             ReleaseClassRow();
             return 0;
@@ -375,7 +449,7 @@ int TUpdateEngine::Class(const char* reference, EXISTACTION exist, NOEXISTACTION
             return ProcessOldClass(exist, 1);
         if (noExist != NOEXIST_CREATE)
             return ProcessNewClass(0, ref.strClassName, noExist);
-        if (!CheckClassName(ref.strClassName, kAnyNewClassId) || !ClaimNewClass(0, wanted.szName, found))
+        if (!CheckClassName(ref.strClassName, kAnyNewClassId) || !ClaimNewClass(0, wanted.szName, lookedUpIn, found))
             return 0;
         if (!found)
             return ProcessNewClass(0, ref.strClassName, noExist);
@@ -385,6 +459,14 @@ int TUpdateEngine::Class(const char* reference, EXISTACTION exist, NOEXISTACTION
 
 int TUpdateEngine::CheckClassName(const char* text, ULONG32 classId)
 {
+    // A name of letters, digits, '_' and ':' only is stored as such (or cut
+    // to such) and reads back from any class reference: the common case
+    // needs no trial.
+    const char* c = text != nullptr ? text : "";
+    while (SceAsciiIsAlnum(static_cast<unsigned char>(*c)) || *c == '_' || *c == ':')
+        ++c;
+    if (*c == '\0')
+        return 1;
     // As it would be stored: the field drops '%', may cut the name, and
     // takes the class id in place of '?' (so "x;?" is stored as "x;2",
     // which a class reference reads as a name and a position).
@@ -431,6 +513,7 @@ int TUpdateEngine::ProcessNewClass(ULONG32 classId, const char* name, NOEXISTACT
     case NOEXIST_CREATE:
         if (!CreateNewClass(classId, name))
             return 0;
+        bClassMade = 1;
         return ProcessOldClass(EXIST_REPLACE, 1);
     case NOEXIST_IGNORE:
         // The class is passed over; the record names it for the notification.
@@ -451,7 +534,7 @@ int TUpdateEngine::CreateNewClass(ULONG32 classId, const char* name)
 {
     DropOpenClass();
     char user[kUserSize] = "";
-    if (!GetCurrentUser(user) || !BeginClassStore())
+    if (!GetCurrentUser(user) || !BeginClassStore(1))
         return 0;
 
     // Without an id the one after the highest is tried first, and each one
@@ -461,12 +544,9 @@ int TUpdateEngine::CreateNewClass(ULONG32 classId, const char* name)
     ULONG32 candidate = classId;
     const int searching = classId == 0;
     if (searching) {
-        if (table.MoveLast()) {
-            if (!table.GetRecord()) {
-                TheFailure(table);
-                return AbandonClass();
-            }
-            candidate = ClassRecord().cid + 1;
+        ULONG32 last = 0;
+        if (table.LastClassId(last)) {
+            candidate = last + 1;
         } else if (table.Status() == ESP_END_OF_TABLE) {
             table.ClearError();
             candidate = 1;
@@ -478,11 +558,11 @@ int TUpdateEngine::CreateNewClass(ULONG32 classId, const char* name)
     while (candidate != 0 && candidate != kNoMoreIds) {
         ClassRecord().SetDefaults(candidate, name, user);
         ClassRecord().tsCreateTime = ClassRecord().tsModifyTime = clock();
-        if (table.AddRecord()) {
-            if (!table.LockRecordWait(kLockRetries)) {
-                TheFailure(table);
-                return AbandonClass();
-            }
+        // Added and locked; the repository may write the row only when the
+        // class ends (`EndClass` stores it), as nothing reads it before.
+        if (table.AddLockedRecord(kLockRetries)) {
+            madeClassId = candidate;
+            Database().NoteNewClass(candidate);
             return 1;
         }
         if (!searching || table.Status() != ESP_KEY_VIOLATION) {
@@ -498,6 +578,9 @@ int TUpdateEngine::CreateNewClass(ULONG32 classId, const char* name)
 
 int TUpdateEngine::ProcessOldClass(EXISTACTION exist, int touch)
 {
+    // A class just made in its store has no rows of its own to delete.
+    const int made = bClassMade;
+    bClassMade = 0;
     DropOpenClass();
     nClassAction = nItemAction = exist;
     UpdateCurrentAction();
@@ -508,7 +591,7 @@ int TUpdateEngine::ProcessOldClass(EXISTACTION exist, int touch)
             return AbandonClass();
         if (bOverwriteWarning && !row.Versioned() && !Warn(ESP_WILL_OVERWRITE_UNVERSIONED, row.QualifiedName()))
             return AbandonClass();
-        if (!BeginClassStore() || !DeleteAuxTableInfo(row.cid))
+        if (!BeginClassStore() || (!made && !DeleteAuxTableInfo(row.cid)))
             return AbandonClass();
         for (ULONG32* id : {&row.iidDescription, &row.iidHistory, &row.iidBaseList, &row.iidHeaderIncludesList,
                  &row.iidSourceIncludesList, &row.iidMemberDataList, &row.iidGlobalDataList, &row.iidFriendList,

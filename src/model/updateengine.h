@@ -306,7 +306,9 @@ private:
     // lock: 1 with `there` 0 and the store open for the new class, 1 with
     // `there` 1 and nothing open when another user has made it meanwhile,
     // 0 on a failure.
-    int ClaimNewClass(ULONG32 classId, const char* storedName, int& there);
+    // `lookedUpIn`: the batch that was open at the look-up (`OpenBatch`);
+    // while it still is, nothing is looked up again.
+    int ClaimNewClass(ULONG32 classId, const char* storedName, unsigned lookedUpIn, int& there);
     // Reads the class table for a class of that stored name; 1 and the row
     // locked and current when found, 1 and `found` 0 when not.
     int FindClassByName(const char* storedName, int& found);
@@ -321,16 +323,23 @@ private:
     // for a row lock or asks the user anything, and at `EndOfUpdate`.
     // Storing a class outside a batch is one transaction, as before.
     int BeginBatchIfAlone();
+    // The number of the batch whose transaction is open, 0 when none is.
+    unsigned OpenBatch() const { return bBatchOpen ? nBatchNumber : 0; }
     int CommitBatch();
     void BeforeQuestion() override;
     // Locks the current class row, waiting for another user's lock; a batch
     // is committed before waiting, since the holder may wait for it.
     int LockClassRowWait();
 
-    // The class store's transaction (see the header comment).
-    int BeginClassStore();
+    // The class store's transaction (see the header comment). A store
+    // begun `forNewClass` inside an open batch is none: a failure undoes the
+    // class by deleting what it wrote.
+    int BeginClassStore(int forNewClass = 0);
     int CommitClassStore();
     void RollbackClassStore();
+    // Deletes every row of the class `cid` made in the open store, its own
+    // row too; 0 when a row could not be deleted.
+    int UndoNewClass(ULONG32 cid);
     // Leaves the class: rolls back what it wrote, releases its row and goes
     // idle; answers 0 so that a failing path can return it.
     int AbandonClass();
@@ -379,18 +388,22 @@ private:
     TTimeSource clock = SceCurrentTime;
     std::function<void()> beforeCreate;
     int bStoreOpen = 0;
-    int bFunctionRowNew = 0;  // the open function's row is not added yet
+    int bStoreUndoneByDeleting = 0;  // the open store has no transaction of its own
+    ULONG32 madeClassId = 0;         // the class that store made, once made
+    int bFunctionRowNew = 0;         // the open function's row is not added yet
     // The Data rows of the current class the engine wrote last, as it wrote
     // them: the tails of the lists being built, which the next row of each
     // list is linked from. A few are enough (the class's lists and the open
     // function's); an older row is read again when it is needed.
     static constexpr int kWrittenRows = 8;
     std::array<TDataRecord, kWrittenRows> writtenData;
-    int nWrittenRows = 0;     // slots in use
-    int nNextWrittenRow = 0;  // the slot the next new row takes
-    int bBatching = 0;        // `BeginOfUpdate` came
-    int bBatchOpen = 0;       // the outer transaction is open
-    int nBatchClasses = 0;    // classes stored in it
+    int nWrittenRows = 0;       // slots in use
+    int nNextWrittenRow = 0;    // the slot the next new row takes
+    int bBatching = 0;          // `BeginOfUpdate` came
+    int bBatchOpen = 0;         // the outer transaction is open
+    int nBatchClasses = 0;      // classes stored in it
+    unsigned nBatchNumber = 0;  // batches begun
+    int bClassMade = 0;         // `ProcessOldClass` enters a class that `CreateNewClass` just made
     std::chrono::steady_clock::time_point batchStart;
     std::chrono::steady_clock::time_point othersAsked;  // when others were last looked for
     // The current user, asked once per run between `BeginOfUpdate` and

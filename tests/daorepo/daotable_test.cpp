@@ -286,6 +286,79 @@ TEST_F(DaoTableTest, AHeldBackRowFailsAtOnceOnATakenKey)
     EXPECT_EQ(ids, "2 4 5 9 ");
 }
 
+// Inside a transaction a class row added locked is held back and written
+// once, whole, by its update (or first, still locked, by any other use of the
+// table); the largest class id is answered without a look while the
+// transaction lasts, and looked up again after a rollback and after the
+// outermost transaction, when another handle may have added classes.
+TEST_F(DaoTableTest, AClassRowAddedLockedIsWrittenOnceAndTheLastIdFollowsIt)
+{
+    AddClass(3, "Old");
+    TZorvaneDatabaseTable* t = db->GetClassTable();
+    TClassRecord* r = db->GetClassRecord();
+    auto addLocked = [&](ULONG32 cid, const char* name) {
+        r->SetDefaults(cid, name, "tester");
+        return t->AddLockedRecord(0);
+    };
+    auto lastId = [&] {
+        ULONG32 cid = 0;
+        EXPECT_TRUE(t->LastClassId(cid)) << EspFailure(*t);
+        return cid;
+    };
+    ASSERT_TRUE(db->BeginTrans());
+    EXPECT_EQ(lastId(), 3u);
+    ASSERT_TRUE(addLocked(4, "New")) << EspFailure(*t);
+    EXPECT_TRUE(t->IsLocked());
+    EXPECT_EQ(lastId(), 4u);
+    r->Keywords("stored");
+    ASSERT_TRUE(t->UpdateRecord()) << EspFailure(*t);
+    EXPECT_FALSE(t->IsLocked());
+    // Taken keys fail at once: one there before, one added here.
+    for (ULONG32 cid : {3u, 4u}) {
+        EXPECT_FALSE(addLocked(cid, "Twice")) << cid;
+        EXPECT_EQ(t->Status(), ESP_KEY_VIOLATION) << cid;
+        t->ClearError();
+    }
+
+    // A rolled-back class leaves neither its row nor its id.
+    ASSERT_TRUE(db->BeginTrans());
+    ASSERT_TRUE(addLocked(5, "Gone"));
+    ASSERT_TRUE(db->Rollback());
+    EXPECT_EQ(lastId(), 4u);
+    // Read before its update: the row as added, still locked.
+    ASSERT_TRUE(db->BeginTrans());
+    ASSERT_TRUE(addLocked(6, "Used"));
+    r->Keywords("later");
+    ASSERT_TRUE(t->GetRecord()) << EspFailure(*t);
+    EXPECT_STREQ(r->szName, "Used");
+    EXPECT_STREQ(r->szKeywords, "");
+    EXPECT_TRUE(t->IsLocked());
+    r->Keywords("later");
+    ASSERT_TRUE(t->UpdateRecord()) << EspFailure(*t);
+    ASSERT_TRUE(db->CommitTrans());
+    ASSERT_TRUE(db->CommitTrans());
+
+    TZorvaneDaoDatabase other(&sys.System());
+    ASSERT_TRUE(other.AttachToAlias(alias) && other.Open(0, 0, nullptr)) << EspFailure(other);
+    TZorvaneDatabaseTable* theirs = other.GetClassTable();
+    std::string seen;
+    for (int ok = theirs->MoveFirst(); ok; ok = theirs->MoveNext()) {
+        ASSERT_TRUE(theirs->GetRecord() && theirs->LockRecord()) << EspFailure(*theirs);
+        seen += std::to_string(other.GetClassRecord()->cid) + other.GetClassRecord()->szName + ":" +
+                other.GetClassRecord()->szKeywords + " ";
+        ASSERT_TRUE(theirs->UnlockRecord());
+    }
+    EXPECT_EQ(seen, "3Old: 4New:stored 6Used:later ");
+
+    // Another handle adds a class between two transactions.
+    other.GetClassRecord()->SetDefaults(9, "Theirs", "other");
+    ASSERT_TRUE(theirs->AddRecord()) << EspFailure(*theirs);
+    ASSERT_TRUE(db->BeginTrans());
+    EXPECT_EQ(lastId(), 9u);
+    ASSERT_TRUE(db->CommitTrans());
+    other.ForceClose();
+}
+
 TEST_F(DaoTableTest, DeletingMovesToTheFollowingRow)
 {
     AddData(1, 1, "int $a", 0);

@@ -88,6 +88,68 @@ TEST_F(ImportBatchTest, AFailingClassRollsBackAloneAndTheClassesBeforeItStay)
     EXPECT_TRUE(CommittedIds("Never").empty());
 }
 
+// A new class that fails after it has written rows of every kind (texts,
+// functions with their parameters, data items, includes) leaves none of them,
+// nor its own row, and the classes before it stay; the next class made takes
+// the id it had.
+TEST_F(ImportBatchTest, AFailingNewClassLeavesNoRowOfItsOwn)
+{
+    const std::string broken =
+        "+Class:\"Broken\",Replace,Create\n+Description\n a text\n+Include:\"a.h\",,None\n"
+        "+Function\n+Name:\"Run\"\n+ReturnType:\"int\"\n+Parm:\"int a\"\n+Access:Public\n+Code\n return a;\n"
+        "+EndFunction\n+Data\n+Name:\"int $count\"\n+Access:Private\n+EndData\n"
+        "+Function\n+Name:\"Half\"\n+Access:Nowhere\n";
+    ESP failure;
+    ASSERT_EQ(
+        ImportDxText(sys.System(), *db, "+DXLevel:2\n" + WholeClass("First") + broken, sys.At("broken.dx"), failure),
+        0);
+    EXPECT_NE(failure.Status(), 0);
+    EXPECT_EQ(CommittedIds("First"), std::vector<ULONG32>{1});
+    EXPECT_EQ(Members(1), 1);
+    {
+        TZorvaneDaoDatabase other(&sys.System());
+        ASSERT_TRUE(other.AttachToAlias(alias) && other.Open(0, 0, nullptr)) << EspFailure(other);
+        for (TZorvaneDatabaseTable* table :
+            {other.GetClassTable(), other.GetDataTable(), other.GetMemberTable(), other.GetTextTable()}) {
+            EXPECT_FALSE(table->Seek(2, 0)) << table->GetTableName();
+            EXPECT_EQ(table->Status(), ESP_RECORD_NOT_FOUND) << table->GetTableName();
+        }
+        other.Close();
+    }
+    ASSERT_EQ(ImportDxText(sys.System(), *db, "+DXLevel:2\n" + WholeClass("After"), sys.At("after.dx"), failure), 1)
+        << failure.Status();
+    EXPECT_EQ(CommittedIds("After"), std::vector<ULONG32>{2});
+    EXPECT_EQ(Members(2), 1);
+}
+
+// New classes take the ids after the highest stored one: within a run, and
+// in a later run after another user has added a class in between.
+TEST_F(ImportBatchTest, NewClassesTakeTheIdsAfterTheHighestStoredOne)
+{
+    ESP failure;
+    ASSERT_EQ(
+        ImportDxText(sys.System(), *db, "+DXLevel:2\n" + WholeClass("A") + WholeClass("B"), sys.At("ab.dx"), failure),
+        1)
+        << failure.Status();
+    {
+        TZorvaneDaoDatabase other(&sys.System());
+        ASSERT_TRUE(other.AttachToAlias(alias) && other.Open(0, 0, nullptr)) << EspFailure(other);
+        other.GetClassRecord()->SetDefaults(7, "Theirs", "other");
+        ASSERT_TRUE(other.GetClassTable()->AddRecord()) << EspFailure(*other.GetClassTable());
+        other.Close();
+    }
+    ASSERT_EQ(
+        ImportDxText(sys.System(), *db, "+DXLevel:2\n" + WholeClass("C") + WholeClass("D"), sys.At("cd.dx"), failure),
+        1)
+        << failure.Status();
+    const std::vector<std::pair<const char*, ULONG32>> expected = {{"A", 1}, {"B", 2}, {"C", 8}, {"D", 9}};
+    for (const auto& [name, id] : expected) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CommittedIds(name), std::vector<ULONG32>{id});
+        EXPECT_EQ(Members(id), 1);
+    }
+}
+
 // A class whose replacement changes megabytes of pages, and so has a
 // savepoint journal of that size, still rolls back alone, and the class it
 // was to replace is there as it was. (A journal kept in memory up to a bound

@@ -797,6 +797,16 @@ std::uint32_t CdbRecordset::LastSecondKey(std::uint32_t key1)
     return stmt.ColumnLong(0);
 }
 
+std::uint32_t CdbRecordset::LastFirstKey()
+{
+    RecordsetState& s = State();
+    const std::string sql = "SELECT max(" + dao::Quote(s.Field(s.keyFields[0]).name) + ")" + s.From();
+    dao::Statement stmt(s.Conn(), sql);
+    if (!stmt.Step() || stmt.ColumnIsNull(0))
+        return 0;
+    return stmt.ColumnLong(0);
+}
+
 bool CdbRecordset::HasKey(std::uint32_t key1, std::uint32_t key2)
 {
     RecordsetState& s = State();
@@ -1006,6 +1016,16 @@ void CdbRecordset::EditKey(int keyCount, std::uint32_t key1, std::uint32_t key2)
     s.editKey = s.key;
     s.editLocked = false;
     s.editByKey = true;
+}
+
+void CdbRecordset::LockKey(int keyCount, std::uint32_t key1, std::uint32_t key2)
+{
+    RecordsetState& s = State();
+    s.GoToKey(keyCount, key1, key2);
+    s.connection->LockRow(&s, s.LockOffset(s.key));
+    s.StartEdit(RecordsetState::Editing);
+    s.editKey = s.key;
+    s.editLocked = true;
 }
 
 void CdbRecordset::AddNew()

@@ -171,6 +171,8 @@ public:
     // For a key of two columns: the largest second key value of the rows
     // whose first key value is `key1`, 0 when there is none.
     std::uint32_t LastSecondKey(std::uint32_t key1);
+    // The largest first key value of the table, 0 when it is empty.
+    std::uint32_t LastFirstKey();
 
     // Positions on the first row whose key compares as asked ("=", ">=",
     // ">", "<=", "<"; the last two search downwards) with the given key of
@@ -229,6 +231,13 @@ public:
     // holds the row (3260) and that it is there (3167, and then no current
     // row, as after a seek that finds nothing).
     void EditKey(int keyCount, std::uint32_t key1, std::uint32_t key2 = 0);
+    // Takes the edit lock of a row that is not there yet, as `Edit` takes a
+    // row's: for a writer that adds the row later inside the open
+    // transaction (no other handle sees the table before it ends). The
+    // cursor stands on the key, the edit holds its lock until it ends; the
+    // insert of the row (`AddFrom`) ends it. 3260 when another holds the
+    // key's lock, and then no edit and no lock.
+    void LockKey(int keyCount, std::uint32_t key1, std::uint32_t key2 = 0);
     void AddNew();
     // During an edit: sets the bound columns from a row buffer (bound as for
     // `GetRowsEx`), each as `CdbField::SetValue` would set it: a Long column
