@@ -139,6 +139,7 @@ int TFileReader::OpenInputStream()
         bytes = text->data();
         next = 0;
         end = text->size();
+        nulKnown = false;
         fileOffset = static_cast<long long>(end);
         return 1;
     }
@@ -151,6 +152,7 @@ int TFileReader::OpenInputStream()
         chunk = std::make_unique<char[]>(kChunkSize);
     bytes = chunk.get();
     next = end = 0;
+    nulKnown = false;
     fileOffset = 0;
     return 1;
 }
@@ -163,6 +165,7 @@ void TFileReader::CloseFile()
     text.reset();
     bytes = nullptr;
     next = end = 0;
+    nulKnown = false;
 }
 
 bool TFileReader::Fill()
@@ -176,6 +179,7 @@ bool TFileReader::Fill()
         if (got > 0) {
             next = 0;
             end = static_cast<std::size_t>(got);
+            nulKnown = false;
             fileOffset += got;
             return true;
         }
@@ -303,8 +307,15 @@ int TFileReader::GetLineView(const char*& text, std::size_t& length, int size, c
     const std::size_t room = static_cast<std::size_t>(size) - 1;
     const std::size_t take = std::min(end - next, room + 1);
     const char* found = static_cast<const char*>(std::memchr(from, delimiter, take));
-    if (!found || std::memchr(from, '\0', static_cast<std::size_t>(found - from)) != nullptr)
+    if (!found)
         return 0;
+    if (!nulKnown || nulAt < next) {
+        const char* nul = static_cast<const char*>(std::memchr(from, '\0', end - next));
+        nulAt = nul ? static_cast<std::size_t>(nul - bytes) : end;
+        nulKnown = true;
+    }
+    if (nulAt < static_cast<std::size_t>(found - bytes))
+        return 0;  // the line holds a NUL
     std::size_t n = static_cast<std::size_t>(found - from);
     next += n + 1;
     ++lineNum;

@@ -126,6 +126,11 @@ private:
     const char* bytes = nullptr;
     std::size_t next = 0;
     std::size_t end = 0;
+    // With `nulKnown`, bytes[nulAt] is the first NUL of the bytes from some
+    // place at or before `next` (`end` when there is none): `GetLineView`
+    // searches each chunk for one once, not each line.
+    bool nulKnown = false;
+    std::size_t nulAt = 0;
     // The file offset after the bytes read into `chunk`.
     long long fileOffset = 0;
     bool readError = false;

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "kernel/ascii.h"
 #include "kernel/linereader.h"
 #include "kernel/status.h"
 #include "kernel/textblock.h"
@@ -65,6 +64,7 @@ int TImportEngine::Run()
     StatStatus(IDS_CLASS_LABEL, -kClassLine);
     StatStatus(IDS_MEMBER_LABEL, -kMemberLine);
     line.SetSize(TExportHelper::LineRoom);
+    untilPoll = 0;
     // The import ends the update whatever happens (here or in the
     // destructor), so the receiver may store runs of classes together.
     const int result = receiver->BeginOfUpdate() ? PerformImport() : FinishImport();
@@ -81,8 +81,14 @@ int TImportEngine::PerformImport()
     if (!reader->Error())
         GetLine();
     while (!reader->Error()) {
-        if (IsCanceled())
-            break;
+        // Cancel comes through the window messages, which are let through
+        // at every status shown; between them the check is made every
+        // kPollEvery directives, not at every line.
+        if (--untilPoll < 0) {
+            untilPoll = kPollEvery - 1;
+            if (IsCanceled())
+                break;
+        }
         if (receiver->Error() || Error())
             break;
         int done;
@@ -132,6 +138,12 @@ int TImportEngine::FinishImport()
     EndUpdate();
     receiver->ClearError();
     return 0;
+}
+
+void TImportEngine::ShowStatus(const char* text, int statusLine)
+{
+    StatStatus(text, statusLine);
+    untilPoll = 0;  // a cancel pressed on what was shown is seen next
 }
 
 int TImportEngine::GetLine()
@@ -407,10 +419,21 @@ int TImportEngine::TextDirective(TOKENTYPE keyword)
 
 namespace {
 
+// The ASCII letters and digits, by byte value.
+struct TWordChars {
+    bool is[256] = {};
+    constexpr TWordChars()
+    {
+        for (int c = 0; c < 256; ++c)
+            is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    }
+};
+constexpr TWordChars kWordChars;
+
 // The word at `p`: the run of letters and digits, as the tokenizer takes it.
 const char* WordEnd(const char* p, const char* end)
 {
-    while (p < end && SceAsciiIsAlnum(*p))
+    while (p < end && kWordChars.is[static_cast<unsigned char>(*p)])
         ++p;
     return p;
 }
@@ -439,6 +462,10 @@ TOKENTYPE PlainKeyword(const char* p, std::size_t n)
         if (is("Data"))
             return kwData;
         break;
+    case 5:
+        if (is("Const"))
+            return kwConst;
+        break;
     case 6:
         if (is("Access"))
             return kwAccess;
@@ -452,12 +479,20 @@ TOKENTYPE PlainKeyword(const char* p, std::size_t n)
             return kwPublic;
         if (is("Normal"))
             return kwNormal;
+        if (is("Static"))
+            return kwStatic;
         break;
     case 7:
         if (is("Declare"))
             return kwDeclare;
         if (is("Private"))
             return kwPrivate;
+        if (is("Virtual"))
+            return kwVirtual;
+        if (is("Comment"))
+            return kwComment;
+        if (is("EndData"))
+            return kwEndData;
         break;
     case 8:
         if (is("BuildTag"))
@@ -467,6 +502,10 @@ TOKENTYPE PlainKeyword(const char* p, std::size_t n)
         if (is("CallType"))
             return kwCallType;
         break;
+    case 9:
+        if (is("Protected"))
+            return kwProtected;
+        break;
     case 10:
         if (is("ReturnType"))
             return kwReturnType;
@@ -474,6 +513,8 @@ TOKENTYPE PlainKeyword(const char* p, std::size_t n)
     case 11:
         if (is("EndFunction"))
             return kwEndFunction;
+        if (is("Description"))
+            return kwDescription;
         break;
     default:
         break;
@@ -488,6 +529,14 @@ int PlainWord(const char* p, const char* end, const TDXWordTable& table, int& va
     if (wordEnd != end || wordEnd == p)
         return 0;
     return table.Value(PlainKeyword(p, static_cast<std::size_t>(end - p)), value);
+}
+
+// Empties a text kept from directive to directive, which is mostly empty
+// already.
+void Empty(String& text)
+{
+    if (!text.IsNull())
+        text = "";
 }
 
 // An item id: "0" or a decimal number of at most nine digits without a
@@ -526,9 +575,9 @@ const char* TImportEngine::PlainCommentAndTag(const char* p, const char* end)
 {
     // The general parser's order: the comment, then the tag's text, which
     // `MakeTag` turns into the tag once the whole line is read.
-    argComment = "";
-    argTag = "";
-    tagSource = "";
+    Empty(argComment);
+    Empty(argTag);
+    Empty(tagSource);
     if (*p != ',' || !(p = PlainString(p + 1, end, argComment)) || p == end)
         return p;
     if (*p != ',')
@@ -565,7 +614,7 @@ int TImportEngine::PlainDirective()
             return receiver->EndData(nullptr) && GetLine();
         case kwDescription:
             if (receiver->GetState() == TAbs::StateClass)
-                StatStatus("Description", kMemberLine);
+                ShowStatus("Description", kMemberLine);
             return PlainText(&TAbs::Description);
         case kwCode:
             return PlainText(&TAbs::Code);
@@ -596,9 +645,9 @@ int TImportEngine::PlainDirective()
     if (const RowCall call = RowHandler(keyword)) {
         // The text, then its line comment and build tag.
         p = PlainString(p, end, argText);
-        argComment = "";
-        argTag = "";
-        tagSource = "";
+        Empty(argComment);
+        Empty(argTag);
+        Empty(tagSource);
         if (p && p != end)
             p = PlainCommentAndTag(p, end);
         if (p != end)
@@ -619,9 +668,9 @@ int TImportEngine::PlainDirective()
         int delimiters = DELIMSTYLE_LOCAL;
         if (comma != p + 1 && !PlainWord(p + 1, comma, TExportHelper::IncludeDelimiterWords, delimiters))
             return -1;
-        argComment = "";
-        argTag = "";
-        tagSource = "";
+        Empty(argComment);
+        Empty(argTag);
+        Empty(tagSource);
         const char* styleEnd = WordEnd(comma + 1, end);
         int style = COND_NONE;
         if (!PlainWord(comma + 1, styleEnd, TExportHelper::CondStyleWords, style))
@@ -640,7 +689,7 @@ int TImportEngine::PlainDirective()
     case kwName:
         if (PlainString(p, end, argText) != end)
             return -1;
-        StatStatus(argText.c_str(), receiver->GetState() == TAbs::StateClass ? kClassLine : kMemberLine);
+        ShowStatus(argText.c_str(), receiver->GetState() == TAbs::StateClass ? kClassLine : kMemberLine);
         return receiver->Name(argText) && GetLine();
     case kwBuildTag:
         if (PlainString(p, end, tagSource) != end)
@@ -665,7 +714,7 @@ int TImportEngine::PlainDirective()
     case kwCustom:
         if (!PlainWord(p, end, TExportHelper::CustomSectionWords, value))
             return -1;
-        StatStatus("Custom Code", kMemberLine);
+        ShowStatus("Custom Code", kMemberLine);
         return PlainText(CustomHandler(value));
     case kwFunction:
     case kwData:
@@ -1029,7 +1078,7 @@ int TImportEngine::p_Class()
         return SyntaxError();
     }
     GetToken();
-    StatStatus(status.c_str(), kClassLine);
+    ShowStatus(status.c_str(), kClassLine);
     EXISTACTION exist = EXIST_REPLACE;
     NOEXISTACTION noExist = NOEXIST_CREATE;
     if (!p_existactions(exist, noExist) || !p_eol())
@@ -1042,7 +1091,7 @@ int TImportEngine::p_Custom()
     int section = TExportHelper::SectionH0;
     if (!p_word(TExportHelper::CustomSectionWords, section))
         return 0;
-    StatStatus("Custom Code", kMemberLine);
+    ShowStatus("Custom Code", kMemberLine);
     TTextBlock& block = textBlock;
     if (!p_text(block))
         return 0;
@@ -1076,7 +1125,7 @@ TImportEngine::TextCall TImportEngine::CustomHandler(int section)
 int TImportEngine::p_Description()
 {
     if (receiver->GetState() == TAbs::StateClass)
-        StatStatus("Description", kMemberLine);
+        ShowStatus("Description", kMemberLine);
     return p_Text(&TAbs::Description);
 }
 
@@ -1099,7 +1148,7 @@ int TImportEngine::p_DXLevel()
 int TImportEngine::p_EndClass()
 {
     const int result = receiver->EndClass(nullptr);
-    StatStatus(nullptr, kClassLine);
+    ShowStatus(nullptr, kClassLine);
     return result;
 }
 
@@ -1115,7 +1164,7 @@ int TImportEngine::p_Function()
 
 int TImportEngine::p_History()
 {
-    StatStatus("Modification History", kMemberLine);
+    ShowStatus("Modification History", kMemberLine);
     // Whatever follows the keyword is ignored (check-in writes its comment
     // there): the rest of the line is dropped and the current token read
     // again, so that the block's end-of-line check sees the end.
@@ -1141,7 +1190,7 @@ int TImportEngine::p_Name()
     String& text = argText;
     if (!p_the_phrase(text))
         return 0;
-    StatStatus(text.c_str(), receiver->GetState() == TAbs::StateClass ? kClassLine : kMemberLine);
+    ShowStatus(text.c_str(), receiver->GetState() == TAbs::StateClass ? kClassLine : kMemberLine);
     return receiver->Name(text);
 }
 

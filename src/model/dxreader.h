@@ -37,8 +37,9 @@
 //
 // Progress is shown on the status dialog (title "Importing", line 1 the
 // class, line 2 the member or the text being read), whose Cancel the import
-// checks before each line. One thread; the status calls let window messages
-// through.
+// checks before the directive after each status shown, and before every
+// 64th directive between them. One thread; the status calls and the checks
+// let window messages through.
 #pragma once
 
 #include "kernel/dxtoken.h"
@@ -80,6 +81,8 @@ private:
     int FinishImport();
     int EndUpdate();
 
+    // Shows a status line; the cancel check comes before the next directive.
+    void ShowStatus(const char* text, int statusLine);
     // The next line into the current line; 0 at the end of the file or on a
     // failure (both in the reader's status).
     int GetLine();
@@ -207,4 +210,7 @@ private:
     String argText, argComment, argTag, tagSource;
     TSystem* system;
     int updateEnded = 0;
+    // The directives left before the next cancel check.
+    enum { kPollEvery = 64 };
+    int untilPoll = 0;
 };

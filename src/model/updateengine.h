@@ -213,14 +213,15 @@ protected:
     // The next free data item id of the class; 0 when none is left.
     ULONG32 NextDataID();
     // Appends a copy of `row` to the list of `head`, the last row being
-    // `tail` when it is known (else 0: the list is walked).
+    // `tail` when it is known (else 0: the list is walked); `row` takes the
+    // class id, item id and link of the row added.
     int AddDataRecord(TDataRecord& row, ULONG32& head, ULONG32& tail);
     // Puts the last row of the list from `head` (`tail` when known, else 0)
     // into the Data record buffer.
     int LoadListTail(ULONG32 head, ULONG32 tail);
-    // Takes back the link of `last` (the list's last row before a failed
-    // add) to the row in the Data record buffer.
-    void Unlink(const TDataRecord& last);
+    // Takes back the link of the row `last` (the list's last row before a
+    // failed add) to the row in the Data record buffer.
+    void Unlink(ULONG32 last);
     // Stores the Data record buffer (`TZorvaneDatabaseTable::Store`; a
     // failure stays the table's) and keeps the row as written, so that
     // linking a row after it needs no read. Every write of a Data row by the

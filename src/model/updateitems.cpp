@@ -96,8 +96,10 @@ int TUpdateEngine::Function(ULONG32 itemId, EXISTACTION exist, NOEXISTACTION noE
         return 0;
     if (found)
         return ProcessOldFunction(exist);
-    // The row of a missing function names it for a failure.
-    MemberRecord().SetDefaults(ClassRecord().cid, itemId, nullptr);
+    // The row of a missing function names it for a failure; a function
+    // made here gets its row from CreateNewFunction.
+    if (noExist != NOEXIST_CREATE || ClassRecord().iidNextMember == kNoMoreIds)
+        MemberRecord().SetDefaults(ClassRecord().cid, itemId, nullptr);
     return ProcessNewFunction(noExist);
 }
 
@@ -135,6 +137,12 @@ int TUpdateEngine::ProcessOldFunction(EXISTACTION exist)
     switch (nCurrentAction) {
     case EXIST_REPLACE:
     case EXIST_DELETE: {
+        if (bFunctionRowNew && nCurrentAction == EXIST_REPLACE) {
+            // The row CreateNewFunction just made holds the defaults and
+            // nothing that hangs off it; only its name is taken back.
+            row.Name(nullptr);
+            return 1;
+        }
         if (!DeleteTextItem(row.iidComment) || !DeleteTextItem(row.iidCode) || !DeleteTextItem(row.iidSampleCode) ||
             !DeleteDataList(row.iidParmList) || !DeleteDataList(row.iidExceptionList) ||
             !DeleteDataList(row.iidInitializerOverrideList) || !DeleteDataList(row.iidMessageList))
@@ -610,39 +618,38 @@ ULONG32 TUpdateEngine::NextDataID()
 
 int TUpdateEngine::AddDataRecord(TDataRecord& row, ULONG32& head, ULONG32& tail)
 {
-    TDataRecord added = row;
-    added.cid = ClassRecord().cid;
-    added.iid = NextDataID();
-    if (added.iid == 0)
+    const ULONG32 iid = NextDataID();
+    if (iid == 0)
         return Fail(ESP_TOO_MANY_DATA, ClassRecord().QualifiedName());
-    added.iidNext = 0;
 
     // The list's last row is linked to the new row before the new row is
     // added: a repository that holds a freshly added row back until the
     // table's next use (the SQLite repository does) then writes the last row
     // once, linked. When the add fails, the link is taken back.
-    TDataRecord last;
+    ULONG32 last = 0;
     if (head != 0) {
         if (!LoadListTail(head, tail))
             return 0;
-        DataRecord().iidNext = added.iid;
+        DataRecord().iidNext = iid;
         if (!StoreDataRow(0))
             return TheFailure(DataTable());
-        last = DataRecord();
+        last = DataRecord().iid;
     }
-    DataRecord() = added;
+    row.cid = ClassRecord().cid;
+    row.iid = iid;
+    row.iidNext = 0;
+    DataRecord() = row;
     // Added as a new row: an id that another user's row took since the class
     // row was read fails (ESP_KEY_VIOLATION) instead of overwriting it.
     if (!StoreDataRow(1)) {
-        if (head != 0)
+        if (last != 0)
             Unlink(last);
         return TheFailure(DataTable());
     }
     if (head == 0)
-        head = added.iid;
-    tail = added.iid;
-    iidLastData = added.iid;
-    row = added;
+        head = iid;
+    tail = iid;
+    iidLastData = iid;
     return 1;
 }
 
@@ -657,16 +664,18 @@ int TUpdateEngine::LoadListTail(ULONG32 head, ULONG32 tail)
     return WalkDataList(head, [&](const TDataRecord& item) { return (found = item.iid) != 0; });
 }
 
-void TUpdateEngine::Unlink(const TDataRecord& last)
+void TUpdateEngine::Unlink(ULONG32 last)
 {
     // The add's failure stays the Data table's status.
     ESP failure;
     failure.TheFailure(DataTable());
     DataTable().ClearError();
     const TDataRecord added = DataRecord();
-    DataRecord() = last;
-    DataRecord().iidNext = 0;
-    StoreDataRow(0);
+    // The last row as it was just written, linked.
+    if (LoadDataRow(last)) {
+        DataRecord().iidNext = 0;
+        StoreDataRow(0);
+    }
     DataRecord() = added;
     DataTable().ClearError();
     DataTable().TheFailure(failure);
