@@ -154,11 +154,12 @@ int TTextBlock::AddLine(const char* line, size_t n)
         // write that fails there leaves the stream bad, and the block with it.
         std::iostream& memory = Stream();
         memory.clear();
-        memory.write(line, static_cast<std::streamsize>(n));
-        if (addFeed)
-            memory.put('\n');
-        if (!memory.good())
+        std::streambuf& bytes = *memory.rdbuf();
+        if (bytes.sputn(line, static_cast<std::streamsize>(n)) != static_cast<std::streamsize>(n) ||
+            (addFeed && bytes.sputc('\n') == std::char_traits<char>::eof())) {
+            memory.setstate(std::ios::badbit);
             return 0;
+        }
         length += static_cast<LONG32>(total);
         return 1;
     }

@@ -3,6 +3,8 @@
 // allocation of their item ids, and the deletion of rows with what hangs off
 // them.
 
+#include <functional>
+
 #include "kernel/status.h"
 #include "model/classrecord.h"
 #include "model/database.h"
@@ -11,6 +13,9 @@
 
 namespace {
 
+
+// The kind's fields beyond the texts, for a kind that has none.
+void NothingMore(TDataRecord&) {}
 
 // Gives a row of a list of names its name, line comment and build tag.
 void SetNamedRow(TDataRecord& row, const char* name, const char* lineComment, const char* buildTag)
@@ -389,15 +394,6 @@ int TUpdateEngine::StartList(ULONG32& head, ULONG32 tail)
     return tail != 0 || DeleteDataList(head);
 }
 
-int TUpdateEngine::AppendListRow(TDataRecord& row, const char* name, ULONG32& head, ULONG32& tail)
-{
-    if (!StartList(head, tail))
-        return 0;
-    if (name == nullptr)
-        return 1;
-    return AddDataRecord(row, head, tail);
-}
-
 int TUpdateEngine::BaseClass(
     int isVirtual, const char* name, ACCESS access, const char* lineComment, const char* buildTag)
 {
@@ -427,7 +423,7 @@ int TUpdateEngine::StartBaseList(ULONG32& head, ULONG32& tail, ULONG32& parmTail
     return 1;
 }
 
-int TUpdateEngine::AddBaseRow(TDataRecord& row, ULONG32& head, ULONG32& tail)
+int TUpdateEngine::AddBaseRow(const TDataRecord& row, ULONG32& head, ULONG32& tail)
 {
     if (!AddDataRecord(row, head, tail))
         return 0;
@@ -435,23 +431,45 @@ int TUpdateEngine::AddBaseRow(TDataRecord& row, ULONG32& head, ULONG32& tail)
     return !Error();
 }
 
-int TUpdateEngine::AppendNamedRow(
-    TDataRecord& row, const char* name, const char* lineComment, const char* buildTag, ULONG32& head, ULONG32& tail)
+template <class More>
+int TUpdateEngine::AppendNamedRow(DATTYPE type, const char* name, const char* lineComment, const char* buildTag,
+    ULONG32& head, ULONG32& tail, const More& more)
 {
     if (Ignoring())
         return 1;
-    SetNamedRow(row, name, lineComment, buildTag);
-    return AppendListRow(row, name, head, tail);
+    if (!StartList(head, tail))
+        return 0;
+    if (name == nullptr)
+        return 1;
+    const auto fill = [&](TDataRecord& row) {
+        row.Reset(type, name, lineComment, buildTag);
+        more(row);
+    };
+    // The row is made in the Data record buffer, where it is stored from,
+    // unless a text lies in that buffer (the list's last row is read into
+    // it first).
+    const TDataRecord& buffer = DataRecord();
+    const auto inBuffer = [&buffer](const char* text) {
+        const std::less<const void*> before;
+        return text != nullptr && !before(text, &buffer) && before(text, &buffer + 1);
+    };
+    if (inBuffer(name) || inBuffer(lineComment) || inBuffer(buildTag)) {
+        TDataRecord row;
+        fill(row);
+        return AddDataRecord(row, head, tail);
+    }
+    return AddDataRow(fill, head, tail);
 }
 
 int TUpdateEngine::AppendInclude(const char* name, int system, int noDelimiters, CONDSTYLE style,
     const char* lineComment, const char* buildTag, ULONG32& head, ULONG32& tail)
 {
-    TIncludeFileRecord row;
-    row.System(system);
-    row.NoDelimiters(noDelimiters);
-    row.Conditional(style);
-    return AppendNamedRow(row, name, lineComment, buildTag, head, tail);
+    return AppendNamedRow(DAT_INCLUDEFILE, name, lineComment, buildTag, head, tail, [&](TDataRecord& row) {
+        TIncludeFileRecord& include = static_cast<TIncludeFileRecord&>(row);
+        include.System(system);
+        include.NoDelimiters(noDelimiters);
+        include.Conditional(style);
+    });
 }
 
 int TUpdateEngine::Include(
@@ -476,40 +494,40 @@ int TUpdateEngine::Friend(const char* name, const char* lineComment, const char*
 {
     if (!TAbsUpdateEngine::Friend(name, lineComment, buildTag))
         return 0;
-    TFriendRecord row;
-    return AppendNamedRow(row, name, lineComment, buildTag, ClassRecord().iidFriendList, iidFriendTail);
+    return AppendNamedRow(
+        DAT_FRIEND, name, lineComment, buildTag, ClassRecord().iidFriendList, iidFriendTail, NothingMore);
 }
 
 int TUpdateEngine::TemplateParm(const char* text, const char* lineComment, const char* buildTag)
 {
     if (!TAbsUpdateEngine::TemplateParm(text, lineComment, buildTag))
         return 0;
-    TParameterRecord row;
-    return AppendNamedRow(row, text, lineComment, buildTag, ClassRecord().iidTemplateParmList, iidTemplateParmTail);
+    return AppendNamedRow(DAT_PARAMETER, text, lineComment, buildTag, ClassRecord().iidTemplateParmList,
+        iidTemplateParmTail, NothingMore);
 }
 
 int TUpdateEngine::Parm(const char* text, const char* lineComment, const char* buildTag)
 {
     if (!TAbsUpdateEngine::Parm(text, lineComment, buildTag))
         return 0;
-    TParameterRecord row;
-    return AppendNamedRow(row, text, lineComment, buildTag, MemberRecord().iidParmList, iidParmTail);
+    return AppendNamedRow(
+        DAT_PARAMETER, text, lineComment, buildTag, MemberRecord().iidParmList, iidParmTail, NothingMore);
 }
 
 int TUpdateEngine::Exception(const char* name, const char* lineComment, const char* buildTag)
 {
     if (!TAbsUpdateEngine::Exception(name, lineComment, buildTag))
         return 0;
-    TParameterRecord row;
-    return AppendNamedRow(row, name, lineComment, buildTag, MemberRecord().iidExceptionList, iidExceptionTail);
+    return AppendNamedRow(
+        DAT_PARAMETER, name, lineComment, buildTag, MemberRecord().iidExceptionList, iidExceptionTail, NothingMore);
 }
 
 int TUpdateEngine::Message(const char* name, const char* lineComment, const char* buildTag)
 {
     if (!TAbsUpdateEngine::Message(name, lineComment, buildTag))
         return 0;
-    TParameterRecord row;
-    return AppendNamedRow(row, name, lineComment, buildTag, MemberRecord().iidMessageList, iidMessageTail);
+    return AppendNamedRow(
+        DAT_PARAMETER, name, lineComment, buildTag, MemberRecord().iidMessageList, iidMessageTail, NothingMore);
 }
 
 int TUpdateEngine::InitializerOverride(const char* name, const char* lineComment, const char* buildTag)
@@ -616,7 +634,12 @@ ULONG32 TUpdateEngine::NextDataID()
     }
 }
 
-int TUpdateEngine::AddDataRecord(TDataRecord& row, ULONG32& head, ULONG32& tail)
+int TUpdateEngine::AddDataRecord(const TDataRecord& row, ULONG32& head, ULONG32& tail)
+{
+    return AddDataRow([&row](TDataRecord& added) { added = row; }, head, tail);
+}
+
+template <class Fill> int TUpdateEngine::AddDataRow(const Fill& fill, ULONG32& head, ULONG32& tail)
 {
     const ULONG32 iid = NextDataID();
     if (iid == 0)
@@ -635,10 +658,11 @@ int TUpdateEngine::AddDataRecord(TDataRecord& row, ULONG32& head, ULONG32& tail)
             return TheFailure(DataTable());
         last = DataRecord().iid;
     }
-    row.cid = ClassRecord().cid;
-    row.iid = iid;
-    row.iidNext = 0;
-    DataRecord() = row;
+    TDataRecord& added = DataRecord();
+    fill(added);
+    added.cid = ClassRecord().cid;
+    added.iid = iid;
+    added.iidNext = 0;
     // Added as a new row: an id that another user's row took since the class
     // row was read fails (ESP_KEY_VIOLATION) instead of overwriting it.
     if (!StoreDataRow(1)) {

@@ -572,6 +572,50 @@ TEST_F(LineReaderTest, LinesAcrossTheReadersBlocks)
     EXPECT_LT(read, expected.size());
 }
 
+// Lines handed out in place stop at the first line that holds a NUL,
+// wherever it stands, and one reader that opens file after file looks for
+// NULs afresh in each, read or taken from the file cache.
+TEST_F(LineReaderTest, LinesInPlaceStopAtTheFirstLineWithANul)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        Lines inPlace;
+    };
+    const Case cases[] = {
+        {"a\nbb\nc\n"s, {"a", "bb", "c"}},
+        {"\0a\nb\n"s, {}},
+        {"a\nb\0\nc\n"s, {"a"}},
+        {"a\nb\n\0\nc\0\n"s, {"a", "b"}},
+        {"a\r\nb\0c\r\nd\r\n"s, {"a"}},
+        {"a\nb\nc\n"s, {"a", "b", "c"}},
+    };
+    for (int cached = 0; cached < 2; ++cached) {
+        TFileReader reader;
+        reader.SetCached(cached);
+        int n = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(c.text) + (cached ? " cached" : ""));
+            // A name of its own for each text, so that the cache holds each.
+            const std::string name = "nul" + std::to_string(cached) + std::to_string(n++) + ".txt";
+            Write(name, c.text);
+            ASSERT_EQ(reader.Open(name.c_str(), static_cast<const char*>(nullptr)), 1);
+            Lines lines;
+            const char* text = nullptr;
+            std::size_t length = 0;
+            while (reader.GetLineView(text, length, 1024, '\n'))
+                lines.emplace_back(text, length);
+            EXPECT_EQ(lines, c.inPlace);
+            // The line declined is read, and refused, by the general read.
+            char buf[64];
+            const int more = reader.GetLine(buf, sizeof buf, '\n');
+            EXPECT_EQ(more == 0 && reader.Status() == ESP_INVALID_INPUT, c.text.find('\0') != std::string::npos);
+            reader.ClearError();
+            reader.Close();
+        }
+    }
+}
+
 TEST_F(LineReaderTest, SourceReaderSameFileSideBySide)
 {
     Write("main.src", "@part.txt\n@part.txt\nend\n");
