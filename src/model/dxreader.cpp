@@ -1,5 +1,6 @@
 #include "model/dxreader.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -64,6 +65,7 @@ int TImportEngine::Run()
     StatStatus(IDS_CLASS_LABEL, -kClassLine);
     StatStatus(IDS_MEMBER_LABEL, -kMemberLine);
     line.SetSize(TExportHelper::LineRoom);
+    lineRoom = line.GetSize();
     untilPoll = 0;
     // The import ends the update whatever happens (here or in the
     // destructor), so the receiver may store runs of classes together.
@@ -148,7 +150,7 @@ void TImportEngine::ShowStatus(const char* text, int statusLine)
 
 int TImportEngine::GetLine()
 {
-    if (!generalOnly && reader->GetLineView(lineText, lineLength, line.GetSize()))
+    if (!generalOnly && reader->GetLineView(lineText, lineLength, lineRoom))
         return 1;
     lineText = "";
     lineLength = 0;
@@ -236,6 +238,21 @@ int TImportEngine::OneLineDirective(const TDXToken& keyword)
     if (const IncludeCall call = IncludeHandler(keyword.Type()))
         return p_Include(call);
     return SpecificDirective(keyword);
+}
+
+const TImportEngine::THandlers& TImportEngine::HandlersOf(TOKENTYPE keyword)
+{
+    static const std::array<THandlers, tokLastKeyword + 1> table = [] {
+        std::array<THandlers, tokLastKeyword + 1> made{};
+        for (int k = 0; k <= tokLastKeyword; ++k) {
+            const auto type = static_cast<TOKENTYPE>(k);
+            made[static_cast<std::size_t>(k)] = {
+                PhraseHandler(type), BoolHandler(type), RowHandler(type), IncludeHandler(type)};
+        }
+        return made;
+    }();
+    static const THandlers none;
+    return keyword >= 0 && keyword <= tokLastKeyword ? table[static_cast<std::size_t>(keyword)] : none;
 }
 
 TImportEngine::PhraseCall TImportEngine::PhraseHandler(TOKENTYPE keyword)
@@ -632,17 +649,18 @@ int TImportEngine::PlainDirective()
         return -1;
     ++p;
     int value = 0;
-    if (const PhraseCall call = PhraseHandler(keyword)) {
+    const THandlers& handlers = HandlersOf(keyword);
+    if (const PhraseCall call = handlers.phrase) {
         if (PlainString(p, end, argText) != end)
             return -1;
         return (receiver->*call)(argText) && GetLine();
     }
-    if (const BoolCall call = BoolHandler(keyword)) {
+    if (const BoolCall call = handlers.boolean) {
         if (!PlainWord(p, end, TExportHelper::BoolWords, value))
             return -1;
         return (receiver->*call)(value) && GetLine();
     }
-    if (const RowCall call = RowHandler(keyword)) {
+    if (const RowCall call = handlers.row) {
         // The text, then its line comment and build tag.
         p = PlainString(p, end, argText);
         Empty(argComment);
@@ -656,7 +674,7 @@ int TImportEngine::PlainDirective()
             return 0;
         return (receiver->*call)(argText, argComment, argTag) && GetLine();
     }
-    if (const IncludeCall call = IncludeHandler(keyword)) {
+    if (const IncludeCall call = handlers.include) {
         // The name, then "," with the delimiters' word or none, "," with
         // the style's word, and the line comment and build tag.
         p = PlainString(p, end, argText);

@@ -182,6 +182,14 @@ private:
     static RowCall RowHandler(TOKENTYPE keyword);
     static TimeCall TimeHandler(TOKENTYPE keyword);
     static IncludeCall IncludeHandler(TOKENTYPE keyword);
+    // The four handlers above of a keyword at once, from a table made once.
+    struct THandlers {
+        PhraseCall phrase = nullptr;
+        BoolCall boolean = nullptr;
+        RowCall row = nullptr;
+        IncludeCall include = nullptr;
+    };
+    static const THandlers& HandlersOf(TOKENTYPE keyword);
     // The call of a custom code section.
     static TextCall CustomHandler(int section);
     // The directives with a handler of their own; any other word is an
@@ -199,6 +207,7 @@ private:
     String line;
     const char* lineText = "";
     std::size_t lineLength = 0;
+    int lineRoom = 0;  // the room of `line`, which holds a line in place of the reader
     bool generalOnly = false;
     // The block every text directive reads into, emptied for each: it keeps
     // its stream from text to text.
