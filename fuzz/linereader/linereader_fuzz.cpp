@@ -8,12 +8,18 @@
 // buffer in pieces, only a whole line as an include (one that does not fit
 // is status 21), a missing include status 21, a circular one status 24, after
 // each of which the including file reads on; the end is status 30. Every
-// piece stays inside the buffer and is terminated. Points the seeds reach:
-// an include read, a missing include, a circular include, a line in pieces.
+// piece stays inside the buffer and is terminated. The input's own bytes,
+// NULs and all, read by a file reader (through the file cache or not) that
+// takes each line in place where it hands one out and reads it otherwise,
+// give the lines and the final status that reading alone gives, and no line
+// in place holds a NUL or is longer than the room. Points the seeds reach:
+// an include read, a missing include, a circular include, a line in pieces,
+// a line in place.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/linereader.h"
@@ -26,6 +32,7 @@ TFuzzPoint includeRead("an included file is read");
 TFuzzPoint includeMissing("a missing include is refused");
 TFuzzPoint includeCircular("a circular include is refused");
 TFuzzPoint linePieces("a line longer than the buffer is read in pieces");
+TFuzzPoint lineInPlace("a line is handed out in place");
 
 const char* const kNames[] = {"main.src", "a.inc", "b.inc", "missing.inc"};
 
@@ -127,6 +134,32 @@ std::vector<Event> ReadAll(const char* main, const char* const* table, int size,
     return got;
 }
 
+// The lines of `path` and the status that ends them, read with a buffer of
+// `size`: in place where the reader hands a line out (`inPlace`), else read.
+std::pair<std::vector<std::string>, int> ReadFile(const char* path, int cached, int size, bool inPlace)
+{
+    TFileReader reader;
+    reader.SetCached(cached);
+    FUZZ_CHECK(reader.Open(path, static_cast<const char*>(nullptr)) == 1, "the raw file opens");
+    std::vector<std::string> lines;
+    std::vector<char> buffer(static_cast<std::size_t>(size));
+    for (;;) {
+        const char* text = nullptr;
+        std::size_t length = 0;
+        if (inPlace && reader.GetLineView(text, length, size)) {
+            FUZZ_CHECK(length < static_cast<std::size_t>(size), "a line in place fits the room");
+            FUZZ_CHECK(std::memchr(text, '\0', length) == nullptr, "a line in place holds no NUL");
+            lineInPlace.Reach();
+            lines.emplace_back(text, length);
+            continue;
+        }
+        if (!reader.GetLine(buffer.data(), size))
+            break;
+        lines.emplace_back(buffer.data());
+    }
+    return {lines, reader.Status()};
+}
+
 // Include lines of the input name one of the four files, chosen by a byte.
 std::string Sanitised(const std::string& text)
 {
@@ -160,6 +193,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TFuzzScratch::Write(kNames[n], text);
         files[n] = FuzzLines(text);
     }
+    // The input's bytes as they are, read in place and not.
+    const std::string raw = TFuzzScratch::Write("raw.txt", std::string(reinterpret_cast<const char*>(data), size));
+    for (int room : {8192, static_cast<int>(small)}) {
+        const int cached = small % 2;
+        FUZZ_CHECK(ReadFile(raw.c_str(), cached, room, true) == ReadFile(raw.c_str(), cached, room, false),
+            "lines in place are the lines read");
+    }
+
     const std::string main = TFuzzScratch::Dir() + "/" + kNames[0];
     const std::string dir = TFuzzScratch::Dir();
     const char* table[] = {dir.c_str(), nullptr};
