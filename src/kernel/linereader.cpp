@@ -301,7 +301,8 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
 
 int TFileReader::GetLineView(const char*& text, std::size_t& length, int size, char delimiter)
 {
-    if (!IsOpen() || insideLine || size < 1 || !Fill())
+    // Bytes in hand are the common case: Fill is asked only without them.
+    if (!TFileReader::IsOpen() || insideLine || size < 1 || (next >= end && !Fill()))
         return 0;
     const char* from = bytes + next;
     const std::size_t room = static_cast<std::size_t>(size) - 1;

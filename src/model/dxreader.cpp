@@ -1,6 +1,5 @@
 #include "model/dxreader.h"
 
-#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -240,20 +239,18 @@ int TImportEngine::OneLineDirective(const TDXToken& keyword)
     return SpecificDirective(keyword);
 }
 
-const TImportEngine::THandlers& TImportEngine::HandlersOf(TOKENTYPE keyword)
+TImportEngine::THandlerTable TImportEngine::MakeHandlerTable()
 {
-    static const std::array<THandlers, tokLastKeyword + 1> table = [] {
-        std::array<THandlers, tokLastKeyword + 1> made{};
-        for (int k = 0; k <= tokLastKeyword; ++k) {
-            const auto type = static_cast<TOKENTYPE>(k);
-            made[static_cast<std::size_t>(k)] = {
-                PhraseHandler(type), BoolHandler(type), RowHandler(type), IncludeHandler(type)};
-        }
-        return made;
-    }();
-    static const THandlers none;
-    return keyword >= 0 && keyword <= tokLastKeyword ? table[static_cast<std::size_t>(keyword)] : none;
+    THandlerTable made{};
+    for (int k = 0; k <= tokLastKeyword; ++k) {
+        const auto type = static_cast<TOKENTYPE>(k);
+        made[static_cast<std::size_t>(k)] = {
+            PhraseHandler(type), BoolHandler(type), RowHandler(type), IncludeHandler(type)};
+    }
+    return made;
 }
+
+const TImportEngine::THandlerTable TImportEngine::handlerTable = TImportEngine::MakeHandlerTable();
 
 TImportEngine::PhraseCall TImportEngine::PhraseHandler(TOKENTYPE keyword)
 {
@@ -539,13 +536,14 @@ TOKENTYPE PlainKeyword(const char* p, std::size_t n)
     return TDXDirective::LookupKeyword(std::string_view(p, n));
 }
 
-// A word of `table` that runs to the end of the line: 1 and its value.
+// A word of `table` that runs to the end of the line: 1 and its value. Every
+// keyword is letters and digits, so a text that is one is a whole word.
 int PlainWord(const char* p, const char* end, const TDXWordTable& table, int& value)
 {
-    const char* wordEnd = WordEnd(p, end);
-    if (wordEnd != end || wordEnd == p)
+    if (p == end)
         return 0;
-    return table.Value(PlainKeyword(p, static_cast<std::size_t>(end - p)), value);
+    const TOKENTYPE keyword = PlainKeyword(p, static_cast<std::size_t>(end - p));
+    return keyword != tokString && table.Value(keyword, value);
 }
 
 // Empties a text kept from directive to directive, which is mostly empty
@@ -579,10 +577,11 @@ const char* TImportEngine::PlainString(const char* p, const char* end, String& t
 {
     if (p == end || *p != '"')
         return nullptr;
-    const char* close = ++p;
-    while (close < end && *close != '"' && *close != '\\')
-        ++close;
-    if (close == end || *close != '"')
+    ++p;
+    // The closing quote, with no escape before it.
+    const auto n = static_cast<std::size_t>(end - p);
+    const char* close = static_cast<const char*>(std::memchr(p, '"', n));
+    if (!close || std::memchr(p, '\\', static_cast<std::size_t>(close - p)))
         return nullptr;
     text.Assign(p, static_cast<unsigned>(close - p));
     return close + 1;
@@ -615,7 +614,10 @@ int TImportEngine::PlainDirective()
 {
     const char* const end = lineText + lineLength;
     const char* p = lineText + 1;
-    const char* wordEnd = WordEnd(p, end);
+    // The keyword runs to the ':' or the end of the line: a text there that
+    // is a keyword is letters and digits, which the word ends after.
+    const void* colon = std::memchr(p, ':', static_cast<std::size_t>(end - p));
+    const char* wordEnd = colon ? static_cast<const char*>(colon) : end;
     if (wordEnd == p)
         return -1;
     const TOKENTYPE keyword = PlainKeyword(p, static_cast<std::size_t>(wordEnd - p));
@@ -649,7 +651,8 @@ int TImportEngine::PlainDirective()
         return -1;
     ++p;
     int value = 0;
-    const THandlers& handlers = HandlersOf(keyword);
+    // Every token type the keyword look-up answers lies in the table.
+    const THandlers& handlers = handlerTable[static_cast<std::size_t>(keyword)];
     if (const PhraseCall call = handlers.phrase) {
         if (PlainString(p, end, argText) != end)
             return -1;

@@ -42,6 +42,8 @@
 // let window messages through.
 #pragma once
 
+#include <array>
+
 #include "kernel/dxtoken.h"
 #include "kernel/statusdlg.h"
 #include "kernel/string.h"
@@ -182,14 +184,17 @@ private:
     static RowCall RowHandler(TOKENTYPE keyword);
     static TimeCall TimeHandler(TOKENTYPE keyword);
     static IncludeCall IncludeHandler(TOKENTYPE keyword);
-    // The four handlers above of a keyword at once, from a table made once.
+    // The four handlers above of each token type at once, in a table made
+    // when the program starts.
     struct THandlers {
         PhraseCall phrase = nullptr;
         BoolCall boolean = nullptr;
         RowCall row = nullptr;
         IncludeCall include = nullptr;
     };
-    static const THandlers& HandlersOf(TOKENTYPE keyword);
+    using THandlerTable = std::array<THandlers, tokLastKeyword + 1>;
+    static THandlerTable MakeHandlerTable();
+    static const THandlerTable handlerTable;
     // The call of a custom code section.
     static TextCall CustomHandler(int section);
     // The directives with a handler of their own; any other word is an
