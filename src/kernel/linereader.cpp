@@ -327,6 +327,28 @@ int TFileReader::GetLineView(const char*& text, std::size_t& length, int size, c
     return 1;
 }
 
+int TFileReader::GetBytesView(const char*& text, std::size_t& length)
+{
+    if (!TFileReader::IsOpen() || insideLine || (next >= end && !Fill()))
+        return 0;
+    if (!nulKnown || nulAt < next) {
+        const char* nul = static_cast<const char*>(std::memchr(bytes + next, '\0', end - next));
+        nulAt = nul ? static_cast<std::size_t>(nul - bytes) : end;
+        nulKnown = true;
+    }
+    if (nulAt <= next)
+        return 0;
+    text = bytes + next;
+    length = nulAt - next;
+    return 1;
+}
+
+void TFileReader::SkipLines(std::size_t count, ULONG32 lines)
+{
+    next += std::min(count, end - next);
+    lineNum += lines;
+}
+
 int TFileReader::Close()
 {
     if (!IsOpen())
@@ -472,6 +494,17 @@ int TReader::GetLine(char* buffer, int size, char delimiter)
 int TReader::GetLineView(const char*& text, std::size_t& length, int size, char delimiter)
 {
     return HasLetter() && letter->GetLineView(text, length, size, delimiter);
+}
+
+int TReader::GetBytesView(const char*& text, std::size_t& length)
+{
+    return HasLetter() && letter->GetBytesView(text, length);
+}
+
+void TReader::SkipLines(std::size_t bytes, ULONG32 lines)
+{
+    if (HasLetter())
+        letter->SkipLines(bytes, lines);
 }
 
 int TReader::IsInsideLine() const

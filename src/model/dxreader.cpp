@@ -1,5 +1,6 @@
 #include "model/dxreader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -65,6 +66,8 @@ int TImportEngine::Run()
     StatStatus(IDS_MEMBER_LABEL, -kMemberLine);
     line.SetSize(TExportHelper::LineRoom);
     lineRoom = line.GetSize();
+    windowFrom = windowAt = windowEnd = nullptr;
+    windowLines = 0;
     untilPoll = 0;
     // The import ends the update whatever happens (here or in the
     // destructor), so the receiver may store runs of classes together.
@@ -118,6 +121,7 @@ int TImportEngine::PerformImport()
 
 int TImportEngine::FinishImport()
 {
+    SyncReader();
     if (Error()) {
         // Cancel, DX level, build-tag conversion: no location.
     } else if (receiver->Error()) {
@@ -147,8 +151,55 @@ void TImportEngine::ShowStatus(const char* text, int statusLine)
     untilPoll = 0;  // a cancel pressed on what was shown is seen next
 }
 
+inline bool TImportEngine::LineInWindow()
+{
+    const std::size_t left = static_cast<std::size_t>(windowEnd - windowAt);
+    if (left == 0)
+        return false;
+    // The room and the carriage return of a CR LF as the reader's own view
+    // of a line has them.
+    const char* found =
+        static_cast<const char*>(std::memchr(windowAt, '\n', std::min(left, static_cast<std::size_t>(lineRoom))));
+    if (!found)
+        return false;
+    std::size_t n = static_cast<std::size_t>(found - windowAt);
+    lineText = windowAt;
+    windowAt = found + 1;
+    ++windowLines;
+    if (n > 0 && lineText[n - 1] == '\r')
+        --n;
+    lineLength = n;
+    return true;
+}
+
+void TImportEngine::SyncReader()
+{
+    if (windowLines != 0) {
+        reader->SkipLines(static_cast<std::size_t>(windowAt - windowFrom), windowLines);
+        windowFrom = windowAt;
+        windowLines = 0;
+    }
+}
+
 int TImportEngine::GetLine()
 {
+    if (!generalOnly) {
+        // Most lines are found in the bytes in hand without a call to the
+        // reader; it is asked for more only at the end of them.
+        if (LineInWindow())
+            return 1;
+        SyncReader();
+        std::size_t inHand = 0;
+        if (reader->GetBytesView(windowFrom, inHand)) {
+            windowAt = windowFrom;
+            windowEnd = windowFrom + inHand;
+            if (LineInWindow())
+                return 1;
+        }
+    }
+    // The next read moves the bytes; the reader stands after the lines taken.
+    SyncReader();
+    windowFrom = windowAt = windowEnd = nullptr;
     if (!generalOnly && reader->GetLineView(lineText, lineLength, lineRoom))
         return 1;
     lineText = "";
@@ -171,6 +222,7 @@ TOKENTYPE TImportEngine::GetToken()
 
 int TImportEngine::SyntaxError()
 {
+    SyncReader();
     reader->Fail(ESP_DX_SYNTAX, nullptr, nullptr);
     reader->MarkLocation(nullptr);
     return 0;
@@ -178,6 +230,7 @@ int TImportEngine::SyntaxError()
 
 int TImportEngine::UnknownDirective(const char* word)
 {
+    SyncReader();
     reader->Fail(ESP_DX_UNKNOWN_DIRECTIVE, word, nullptr);
     reader->MarkLocation(nullptr);
     return 0;

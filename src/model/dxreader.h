@@ -88,6 +88,13 @@ private:
     // The next line into the current line; 0 at the end of the file or on a
     // failure (both in the reader's status).
     int GetLine();
+    // The next line found in the window of the reader's bytes; false when
+    // the window holds no whole line.
+    bool LineInWindow();
+    // Hands the lines taken from the window back to the reader, which then
+    // counts them and stands after them: done before the reader reads on or
+    // tells a line's place.
+    void SyncReader();
     // The current line's first character, 0 for an empty line.
     char FirstChar() const { return lineLength ? lineText[0] : '\0'; }
     // The next token of the directive into the current token.
@@ -213,6 +220,13 @@ private:
     const char* lineText = "";
     std::size_t lineLength = 0;
     int lineRoom = 0;  // the room of `line`, which holds a line in place of the reader
+    // The reader's bytes in hand (`GetBytesView`): lines are found in
+    // [windowAt, windowEnd); those of [windowFrom, windowAt), windowLines of
+    // them, are not yet handed back with `SyncReader`.
+    const char* windowFrom = nullptr;
+    const char* windowAt = nullptr;
+    const char* windowEnd = nullptr;
+    ULONG32 windowLines = 0;
     bool generalOnly = false;
     // The block every text directive reads into, emptied for each: it keeps
     // its stream from text to text.
