@@ -8,12 +8,21 @@
 // buffer in pieces, only a whole line as an include (one that does not fit
 // is status 21), a missing include status 21, a circular one status 24, after
 // each of which the including file reads on; the end is status 30. Every
-// piece stays inside the buffer and is terminated. Points the seeds reach:
-// an include read, a missing include, a circular include, a line in pieces.
+// piece stays inside the buffer and is terminated. The input's own bytes,
+// NULs and all, read by a file reader (through the file cache or not) that
+// takes each line in place where it hands one out and reads it otherwise,
+// give the lines and the final status that reading alone gives, and no line
+// in place holds a NUL or is longer than the room; so do the lines found in
+// the bytes in hand (which hold no NUL) and skipped many at once, with the
+// same line count at the end. Points the seeds reach: an include read, a
+// missing include, a circular include, a line in pieces, a line in place,
+// lines skipped at once.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "kernel/linereader.h"
@@ -26,6 +35,8 @@ TFuzzPoint includeRead("an included file is read");
 TFuzzPoint includeMissing("a missing include is refused");
 TFuzzPoint includeCircular("a circular include is refused");
 TFuzzPoint linePieces("a line longer than the buffer is read in pieces");
+TFuzzPoint lineInPlace("a line is handed out in place");
+TFuzzPoint linesSkipped("lines found in the bytes in hand are skipped at once");
 
 const char* const kNames[] = {"main.src", "a.inc", "b.inc", "missing.inc"};
 
@@ -127,6 +138,55 @@ std::vector<Event> ReadAll(const char* main, const char* const* table, int size,
     return got;
 }
 
+// How a raw file is read: line by line into a buffer, in place where the
+// reader hands a line out, or as a bulk reader does it, finding many lines in
+// the bytes in hand and skipping them at once (then as in place).
+enum class ReadMode { Read, InPlace, Skipped };
+
+// The lines of `path`, the status that ends them and the reader's line count
+// then, read with a buffer of `size` in the given way.
+std::tuple<std::vector<std::string>, int, ULONG32> ReadFile(const char* path, int cached, int size, ReadMode mode)
+{
+    TFileReader reader;
+    reader.SetCached(cached);
+    FUZZ_CHECK(reader.Open(path, static_cast<const char*>(nullptr)) == 1, "the raw file opens");
+    std::vector<std::string> lines;
+    std::vector<char> buffer(static_cast<std::size_t>(size));
+    const std::size_t room = static_cast<std::size_t>(size);
+    for (;;) {
+        const char* text = nullptr;
+        std::size_t length = 0;
+        if (mode == ReadMode::Skipped && reader.GetBytesView(text, length)) {
+            FUZZ_CHECK(length > 0 && std::memchr(text, '\0', length) == nullptr, "the bytes in hand hold no NUL");
+            std::size_t from = 0;
+            ULONG32 found = 0;
+            while (const void* end = std::memchr(text + from, '\n', std::min(length - from, room))) {
+                const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(end) - text);
+                const std::size_t n = at > from && text[at - 1] == '\r' ? at - 1 - from : at - from;
+                lines.emplace_back(text + from, n);
+                from = at + 1;
+                ++found;
+            }
+            if (found != 0) {
+                linesSkipped.Reach();
+                reader.SkipLines(from, found);
+                continue;
+            }
+        }
+        if (mode != ReadMode::Read && reader.GetLineView(text, length, size)) {
+            FUZZ_CHECK(length < static_cast<std::size_t>(size), "a line in place fits the room");
+            FUZZ_CHECK(std::memchr(text, '\0', length) == nullptr, "a line in place holds no NUL");
+            lineInPlace.Reach();
+            lines.emplace_back(text, length);
+            continue;
+        }
+        if (!reader.GetLine(buffer.data(), size))
+            break;
+        lines.emplace_back(buffer.data());
+    }
+    return {lines, reader.Status(), reader.GetLineNum()};
+}
+
 // Include lines of the input name one of the four files, chosen by a byte.
 std::string Sanitised(const std::string& text)
 {
@@ -160,6 +220,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TFuzzScratch::Write(kNames[n], text);
         files[n] = FuzzLines(text);
     }
+    // The input's bytes as they are, read in place and not.
+    const std::string raw = TFuzzScratch::Write("raw.txt", std::string(reinterpret_cast<const char*>(data), size));
+    for (int room : {8192, static_cast<int>(small)}) {
+        const int cached = small % 2;
+        const auto read = ReadFile(raw.c_str(), cached, room, ReadMode::Read);
+        FUZZ_CHECK(ReadFile(raw.c_str(), cached, room, ReadMode::InPlace) == read, "lines in place are the lines read");
+        FUZZ_CHECK(
+            ReadFile(raw.c_str(), cached, room, ReadMode::Skipped) == read, "lines skipped at once are the lines read");
+    }
+
     const std::string main = TFuzzScratch::Dir() + "/" + kNames[0];
     const std::string dir = TFuzzScratch::Dir();
     const char* table[] = {dir.c_str(), nullptr};

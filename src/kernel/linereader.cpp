@@ -139,6 +139,7 @@ int TFileReader::OpenInputStream()
         bytes = text->data();
         next = 0;
         end = text->size();
+        nulKnown = false;
         fileOffset = static_cast<long long>(end);
         return 1;
     }
@@ -151,6 +152,7 @@ int TFileReader::OpenInputStream()
         chunk = std::make_unique<char[]>(kChunkSize);
     bytes = chunk.get();
     next = end = 0;
+    nulKnown = false;
     fileOffset = 0;
     return 1;
 }
@@ -163,6 +165,7 @@ void TFileReader::CloseFile()
     text.reset();
     bytes = nullptr;
     next = end = 0;
+    nulKnown = false;
 }
 
 bool TFileReader::Fill()
@@ -176,6 +179,7 @@ bool TFileReader::Fill()
         if (got > 0) {
             next = 0;
             end = static_cast<std::size_t>(got);
+            nulKnown = false;
             fileOffset += got;
             return true;
         }
@@ -297,14 +301,22 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
 
 int TFileReader::GetLineView(const char*& text, std::size_t& length, int size, char delimiter)
 {
-    if (!IsOpen() || insideLine || size < 1 || !Fill())
+    // Bytes in hand are the common case: Fill is asked only without them.
+    if (!TFileReader::IsOpen() || insideLine || size < 1 || (next >= end && !Fill()))
         return 0;
     const char* from = bytes + next;
     const std::size_t room = static_cast<std::size_t>(size) - 1;
     const std::size_t take = std::min(end - next, room + 1);
     const char* found = static_cast<const char*>(std::memchr(from, delimiter, take));
-    if (!found || std::memchr(from, '\0', static_cast<std::size_t>(found - from)) != nullptr)
+    if (!found)
         return 0;
+    if (!nulKnown || nulAt < next) {
+        const char* nul = static_cast<const char*>(std::memchr(from, '\0', end - next));
+        nulAt = nul ? static_cast<std::size_t>(nul - bytes) : end;
+        nulKnown = true;
+    }
+    if (nulAt < static_cast<std::size_t>(found - bytes))
+        return 0;  // the line holds a NUL
     std::size_t n = static_cast<std::size_t>(found - from);
     next += n + 1;
     ++lineNum;
@@ -313,6 +325,28 @@ int TFileReader::GetLineView(const char*& text, std::size_t& length, int size, c
     text = from;
     length = n;
     return 1;
+}
+
+int TFileReader::GetBytesView(const char*& text, std::size_t& length)
+{
+    if (!TFileReader::IsOpen() || insideLine || (next >= end && !Fill()))
+        return 0;
+    if (!nulKnown || nulAt < next) {
+        const char* nul = static_cast<const char*>(std::memchr(bytes + next, '\0', end - next));
+        nulAt = nul ? static_cast<std::size_t>(nul - bytes) : end;
+        nulKnown = true;
+    }
+    if (nulAt <= next)
+        return 0;
+    text = bytes + next;
+    length = nulAt - next;
+    return 1;
+}
+
+void TFileReader::SkipLines(std::size_t count, ULONG32 lines)
+{
+    next += std::min(count, end - next);
+    lineNum += lines;
 }
 
 int TFileReader::Close()
@@ -460,6 +494,17 @@ int TReader::GetLine(char* buffer, int size, char delimiter)
 int TReader::GetLineView(const char*& text, std::size_t& length, int size, char delimiter)
 {
     return HasLetter() && letter->GetLineView(text, length, size, delimiter);
+}
+
+int TReader::GetBytesView(const char*& text, std::size_t& length)
+{
+    return HasLetter() && letter->GetBytesView(text, length);
+}
+
+void TReader::SkipLines(std::size_t bytes, ULONG32 lines)
+{
+    if (HasLetter())
+        letter->SkipLines(bytes, lines);
 }
 
 int TReader::IsInsideLine() const

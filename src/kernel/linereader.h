@@ -59,6 +59,20 @@ public:
         (void)text, (void)length, (void)size, (void)delimiter;
         return 0;
     }
+    // The bytes in hand, for a caller that finds many lines in them with one
+    // call: 1 with `text` and `length` naming the bytes read and not yet
+    // handed out, up to the first NUL byte among them, valid until the next
+    // read. Nothing is consumed; `SkipLines` hands out whole lines found in
+    // them. 0 when there are none in hand or a line was left unfinished.
+    virtual int GetBytesView(const char*& text, std::size_t& length)
+    {
+        (void)text, (void)length;
+        return 0;
+    }
+    // Hands out the first `bytes` bytes of `GetBytesView`'s bytes, which are
+    // `lines` whole lines with their delimiters, as that many `GetLineView`
+    // calls would.
+    virtual void SkipLines(std::size_t bytes, ULONG32 lines) { (void)bytes, (void)lines; }
     // Lines read since the last `Open`; the pieces of a line longer than the
     // buffer are one line and all have its number.
     virtual ULONG32 GetLineNum() const = 0;
@@ -91,6 +105,8 @@ public:
     int GetLine(char* buffer, int size, char delimiter = '\n') override;
     int IsInsideLine() const override { return insideLine; }
     int GetLineView(const char*& text, std::size_t& length, int size, char delimiter = '\n') override;
+    int GetBytesView(const char*& text, std::size_t& length) override;
+    void SkipLines(std::size_t bytes, ULONG32 lines) override;
     ULONG32 GetLineNum() const override { return lineNum; }
     const char* GetName() const override { return name; }
     int IsOpen() const override { return fd >= 0 || text != nullptr; }
@@ -126,6 +142,11 @@ private:
     const char* bytes = nullptr;
     std::size_t next = 0;
     std::size_t end = 0;
+    // With `nulKnown`, bytes[nulAt] is the first NUL of the bytes from some
+    // place at or before `next` (`end` when there is none): `GetLineView`
+    // searches each chunk for one once, not each line.
+    bool nulKnown = false;
+    std::size_t nulAt = 0;
     // The file offset after the bytes read into `chunk`.
     long long fileOffset = 0;
     bool readError = false;
@@ -149,6 +170,8 @@ public:
     int GetLine(char* buffer, int size, char delimiter = '\n') override;
     int IsInsideLine() const override;
     int GetLineView(const char*& text, std::size_t& length, int size, char delimiter = '\n') override;
+    int GetBytesView(const char*& text, std::size_t& length) override;
+    void SkipLines(std::size_t bytes, ULONG32 lines) override;
     ULONG32 GetLineNum() const override;
     const char* GetName() const override;
     int IsOpen() const override;

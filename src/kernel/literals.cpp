@@ -415,6 +415,7 @@ void StrBufCopy(char* buffer, const char* text, int size)
     if (buffer == nullptr || size < 1) {
         return;
     }
-    std::memset(buffer, 0, static_cast<std::size_t>(size));
-    SceCopyCut(buffer, size, text);
+    // The text, then zeros to the end of the buffer.
+    const int n = SceCopyCut(buffer, size, text);
+    std::memset(buffer + n, 0, static_cast<std::size_t>(size - n));
 }

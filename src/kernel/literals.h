@@ -97,7 +97,7 @@ int SceBlockCRC16(const char* data, int length, int crc);
 
 // ---- Fixed fields
 
-// Zeroes all `size` bytes of `buffer`, then copies at most `size` - 1
-// characters of `text` (null copies nothing). The field is always terminated.
-// A null buffer or a size below 1 does nothing.
+// Copies at most `size` - 1 characters of `text` (null copies nothing) and
+// zeroes the rest of the `size` bytes of `buffer`, so the field is always
+// terminated. A null buffer or a size below 1 does nothing.
 void StrBufCopy(char* buffer, const char* text, int size);

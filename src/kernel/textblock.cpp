@@ -149,11 +149,25 @@ int TTextBlock::AddLine(const char* line, size_t n)
             bufCapacity = newCap;
         }
     }
-    if (!InMemory() && stream->bad())
+    if (InMemory()) {
+        // In memory the line and its feed go straight into the stream; a
+        // write that fails there leaves the stream bad, and the block with it.
+        std::iostream& memory = Stream();
+        memory.clear();
+        std::streambuf& bytes = *memory.rdbuf();
+        if (bytes.sputn(line, static_cast<std::streamsize>(n)) != static_cast<std::streamsize>(n) ||
+            (addFeed && bytes.sputc('\n') == std::char_traits<char>::eof())) {
+            memory.setstate(std::ios::badbit);
+            return 0;
+        }
+        length += static_cast<LONG32>(total);
+        return 1;
+    }
+    if (stream->bad())
         return 0;
-    // The line and its feed are written as one piece, so that a failure
-    // never leaves half a line in the text; the piece is built in room kept
-    // from line to line.
+    // On disk the line and its feed are written as one piece, so that a
+    // failure never leaves half a line in the text; the piece is built in
+    // room kept from line to line.
     thread_local std::string piece;
     piece.assign(line, n);
     if (addFeed)

@@ -1,9 +1,9 @@
 #include "model/dxreader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "kernel/ascii.h"
 #include "kernel/linereader.h"
 #include "kernel/status.h"
 #include "kernel/textblock.h"
@@ -65,6 +65,10 @@ int TImportEngine::Run()
     StatStatus(IDS_CLASS_LABEL, -kClassLine);
     StatStatus(IDS_MEMBER_LABEL, -kMemberLine);
     line.SetSize(TExportHelper::LineRoom);
+    lineRoom = line.GetSize();
+    windowFrom = windowAt = windowEnd = nullptr;
+    windowLines = 0;
+    untilPoll = 0;
     // The import ends the update whatever happens (here or in the
     // destructor), so the receiver may store runs of classes together.
     const int result = receiver->BeginOfUpdate() ? PerformImport() : FinishImport();
@@ -81,8 +85,14 @@ int TImportEngine::PerformImport()
     if (!reader->Error())
         GetLine();
     while (!reader->Error()) {
-        if (IsCanceled())
-            break;
+        // Cancel comes through the window messages, which are let through
+        // at every status shown; between them the check is made every
+        // kPollEvery directives, not at every line.
+        if (--untilPoll < 0) {
+            untilPoll = kPollEvery - 1;
+            if (IsCanceled())
+                break;
+        }
         if (receiver->Error() || Error())
             break;
         int done;
@@ -111,6 +121,7 @@ int TImportEngine::PerformImport()
 
 int TImportEngine::FinishImport()
 {
+    SyncReader();
     if (Error()) {
         // Cancel, DX level, build-tag conversion: no location.
     } else if (receiver->Error()) {
@@ -134,9 +145,62 @@ int TImportEngine::FinishImport()
     return 0;
 }
 
+void TImportEngine::ShowStatus(const char* text, int statusLine)
+{
+    StatStatus(text, statusLine);
+    untilPoll = 0;  // a cancel pressed on what was shown is seen next
+}
+
+inline bool TImportEngine::LineInWindow()
+{
+    const std::size_t left = static_cast<std::size_t>(windowEnd - windowAt);
+    if (left == 0)
+        return false;
+    // The room and the carriage return of a CR LF as the reader's own view
+    // of a line has them.
+    const char* found =
+        static_cast<const char*>(std::memchr(windowAt, '\n', std::min(left, static_cast<std::size_t>(lineRoom))));
+    if (!found)
+        return false;
+    std::size_t n = static_cast<std::size_t>(found - windowAt);
+    lineText = windowAt;
+    windowAt = found + 1;
+    ++windowLines;
+    if (n > 0 && lineText[n - 1] == '\r')
+        --n;
+    lineLength = n;
+    return true;
+}
+
+void TImportEngine::SyncReader()
+{
+    if (windowLines != 0) {
+        reader->SkipLines(static_cast<std::size_t>(windowAt - windowFrom), windowLines);
+        windowFrom = windowAt;
+        windowLines = 0;
+    }
+}
+
 int TImportEngine::GetLine()
 {
-    if (!generalOnly && reader->GetLineView(lineText, lineLength, line.GetSize()))
+    if (!generalOnly) {
+        // Most lines are found in the bytes in hand without a call to the
+        // reader; it is asked for more only at the end of them.
+        if (LineInWindow())
+            return 1;
+        SyncReader();
+        std::size_t inHand = 0;
+        if (reader->GetBytesView(windowFrom, inHand)) {
+            windowAt = windowFrom;
+            windowEnd = windowFrom + inHand;
+            if (LineInWindow())
+                return 1;
+        }
+    }
+    // The next read moves the bytes; the reader stands after the lines taken.
+    SyncReader();
+    windowFrom = windowAt = windowEnd = nullptr;
+    if (!generalOnly && reader->GetLineView(lineText, lineLength, lineRoom))
         return 1;
     lineText = "";
     lineLength = 0;
@@ -158,6 +222,7 @@ TOKENTYPE TImportEngine::GetToken()
 
 int TImportEngine::SyntaxError()
 {
+    SyncReader();
     reader->Fail(ESP_DX_SYNTAX, nullptr, nullptr);
     reader->MarkLocation(nullptr);
     return 0;
@@ -165,6 +230,7 @@ int TImportEngine::SyntaxError()
 
 int TImportEngine::UnknownDirective(const char* word)
 {
+    SyncReader();
     reader->Fail(ESP_DX_UNKNOWN_DIRECTIVE, word, nullptr);
     reader->MarkLocation(nullptr);
     return 0;
@@ -225,6 +291,19 @@ int TImportEngine::OneLineDirective(const TDXToken& keyword)
         return p_Include(call);
     return SpecificDirective(keyword);
 }
+
+TImportEngine::THandlerTable TImportEngine::MakeHandlerTable()
+{
+    THandlerTable made{};
+    for (int k = 0; k <= tokLastKeyword; ++k) {
+        const auto type = static_cast<TOKENTYPE>(k);
+        made[static_cast<std::size_t>(k)] = {
+            PhraseHandler(type), BoolHandler(type), RowHandler(type), IncludeHandler(type)};
+    }
+    return made;
+}
+
+const TImportEngine::THandlerTable TImportEngine::handlerTable = TImportEngine::MakeHandlerTable();
 
 TImportEngine::PhraseCall TImportEngine::PhraseHandler(TOKENTYPE keyword)
 {
@@ -407,10 +486,21 @@ int TImportEngine::TextDirective(TOKENTYPE keyword)
 
 namespace {
 
+// The ASCII letters and digits, by byte value.
+struct TWordChars {
+    bool is[256] = {};
+    constexpr TWordChars()
+    {
+        for (int c = 0; c < 256; ++c)
+            is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    }
+};
+constexpr TWordChars kWordChars;
+
 // The word at `p`: the run of letters and digits, as the tokenizer takes it.
 const char* WordEnd(const char* p, const char* end)
 {
-    while (p < end && SceAsciiIsAlnum(*p))
+    while (p < end && kWordChars.is[static_cast<unsigned char>(*p)])
         ++p;
     return p;
 }
@@ -439,6 +529,10 @@ TOKENTYPE PlainKeyword(const char* p, std::size_t n)
         if (is("Data"))
             return kwData;
         break;
+    case 5:
+        if (is("Const"))
+            return kwConst;
+        break;
     case 6:
         if (is("Access"))
             return kwAccess;
@@ -452,12 +546,20 @@ TOKENTYPE PlainKeyword(const char* p, std::size_t n)
             return kwPublic;
         if (is("Normal"))
             return kwNormal;
+        if (is("Static"))
+            return kwStatic;
         break;
     case 7:
         if (is("Declare"))
             return kwDeclare;
         if (is("Private"))
             return kwPrivate;
+        if (is("Virtual"))
+            return kwVirtual;
+        if (is("Comment"))
+            return kwComment;
+        if (is("EndData"))
+            return kwEndData;
         break;
     case 8:
         if (is("BuildTag"))
@@ -467,6 +569,10 @@ TOKENTYPE PlainKeyword(const char* p, std::size_t n)
         if (is("CallType"))
             return kwCallType;
         break;
+    case 9:
+        if (is("Protected"))
+            return kwProtected;
+        break;
     case 10:
         if (is("ReturnType"))
             return kwReturnType;
@@ -474,6 +580,8 @@ TOKENTYPE PlainKeyword(const char* p, std::size_t n)
     case 11:
         if (is("EndFunction"))
             return kwEndFunction;
+        if (is("Description"))
+            return kwDescription;
         break;
     default:
         break;
@@ -481,13 +589,22 @@ TOKENTYPE PlainKeyword(const char* p, std::size_t n)
     return TDXDirective::LookupKeyword(std::string_view(p, n));
 }
 
-// A word of `table` that runs to the end of the line: 1 and its value.
+// A word of `table` that runs to the end of the line: 1 and its value. Every
+// keyword is letters and digits, so a text that is one is a whole word.
 int PlainWord(const char* p, const char* end, const TDXWordTable& table, int& value)
 {
-    const char* wordEnd = WordEnd(p, end);
-    if (wordEnd != end || wordEnd == p)
+    if (p == end)
         return 0;
-    return table.Value(PlainKeyword(p, static_cast<std::size_t>(end - p)), value);
+    const TOKENTYPE keyword = PlainKeyword(p, static_cast<std::size_t>(end - p));
+    return keyword != tokString && table.Value(keyword, value);
+}
+
+// Empties a text kept from directive to directive, which is mostly empty
+// already.
+void Empty(String& text)
+{
+    if (!text.IsNull())
+        text = "";
 }
 
 // An item id: "0" or a decimal number of at most nine digits without a
@@ -513,10 +630,11 @@ const char* TImportEngine::PlainString(const char* p, const char* end, String& t
 {
     if (p == end || *p != '"')
         return nullptr;
-    const char* close = ++p;
-    while (close < end && *close != '"' && *close != '\\')
-        ++close;
-    if (close == end || *close != '"')
+    ++p;
+    // The closing quote, with no escape before it.
+    const auto n = static_cast<std::size_t>(end - p);
+    const char* close = static_cast<const char*>(std::memchr(p, '"', n));
+    if (!close || std::memchr(p, '\\', static_cast<std::size_t>(close - p)))
         return nullptr;
     text.Assign(p, static_cast<unsigned>(close - p));
     return close + 1;
@@ -526,9 +644,9 @@ const char* TImportEngine::PlainCommentAndTag(const char* p, const char* end)
 {
     // The general parser's order: the comment, then the tag's text, which
     // `MakeTag` turns into the tag once the whole line is read.
-    argComment = "";
-    argTag = "";
-    tagSource = "";
+    Empty(argComment);
+    Empty(argTag);
+    Empty(tagSource);
     if (*p != ',' || !(p = PlainString(p + 1, end, argComment)) || p == end)
         return p;
     if (*p != ',')
@@ -549,7 +667,10 @@ int TImportEngine::PlainDirective()
 {
     const char* const end = lineText + lineLength;
     const char* p = lineText + 1;
-    const char* wordEnd = WordEnd(p, end);
+    // The keyword runs to the ':' or the end of the line: a text there that
+    // is a keyword is letters and digits, which the word ends after.
+    const void* colon = std::memchr(p, ':', static_cast<std::size_t>(end - p));
+    const char* wordEnd = colon ? static_cast<const char*>(colon) : end;
     if (wordEnd == p)
         return -1;
     const TOKENTYPE keyword = PlainKeyword(p, static_cast<std::size_t>(wordEnd - p));
@@ -565,7 +686,7 @@ int TImportEngine::PlainDirective()
             return receiver->EndData(nullptr) && GetLine();
         case kwDescription:
             if (receiver->GetState() == TAbs::StateClass)
-                StatStatus("Description", kMemberLine);
+                ShowStatus("Description", kMemberLine);
             return PlainText(&TAbs::Description);
         case kwCode:
             return PlainText(&TAbs::Code);
@@ -583,22 +704,24 @@ int TImportEngine::PlainDirective()
         return -1;
     ++p;
     int value = 0;
-    if (const PhraseCall call = PhraseHandler(keyword)) {
+    // Every token type the keyword look-up answers lies in the table.
+    const THandlers& handlers = handlerTable[static_cast<std::size_t>(keyword)];
+    if (const PhraseCall call = handlers.phrase) {
         if (PlainString(p, end, argText) != end)
             return -1;
         return (receiver->*call)(argText) && GetLine();
     }
-    if (const BoolCall call = BoolHandler(keyword)) {
+    if (const BoolCall call = handlers.boolean) {
         if (!PlainWord(p, end, TExportHelper::BoolWords, value))
             return -1;
         return (receiver->*call)(value) && GetLine();
     }
-    if (const RowCall call = RowHandler(keyword)) {
+    if (const RowCall call = handlers.row) {
         // The text, then its line comment and build tag.
         p = PlainString(p, end, argText);
-        argComment = "";
-        argTag = "";
-        tagSource = "";
+        Empty(argComment);
+        Empty(argTag);
+        Empty(tagSource);
         if (p && p != end)
             p = PlainCommentAndTag(p, end);
         if (p != end)
@@ -607,7 +730,7 @@ int TImportEngine::PlainDirective()
             return 0;
         return (receiver->*call)(argText, argComment, argTag) && GetLine();
     }
-    if (const IncludeCall call = IncludeHandler(keyword)) {
+    if (const IncludeCall call = handlers.include) {
         // The name, then "," with the delimiters' word or none, "," with
         // the style's word, and the line comment and build tag.
         p = PlainString(p, end, argText);
@@ -619,9 +742,9 @@ int TImportEngine::PlainDirective()
         int delimiters = DELIMSTYLE_LOCAL;
         if (comma != p + 1 && !PlainWord(p + 1, comma, TExportHelper::IncludeDelimiterWords, delimiters))
             return -1;
-        argComment = "";
-        argTag = "";
-        tagSource = "";
+        Empty(argComment);
+        Empty(argTag);
+        Empty(tagSource);
         const char* styleEnd = WordEnd(comma + 1, end);
         int style = COND_NONE;
         if (!PlainWord(comma + 1, styleEnd, TExportHelper::CondStyleWords, style))
@@ -640,7 +763,7 @@ int TImportEngine::PlainDirective()
     case kwName:
         if (PlainString(p, end, argText) != end)
             return -1;
-        StatStatus(argText.c_str(), receiver->GetState() == TAbs::StateClass ? kClassLine : kMemberLine);
+        ShowStatus(argText.c_str(), receiver->GetState() == TAbs::StateClass ? kClassLine : kMemberLine);
         return receiver->Name(argText) && GetLine();
     case kwBuildTag:
         if (PlainString(p, end, tagSource) != end)
@@ -665,7 +788,7 @@ int TImportEngine::PlainDirective()
     case kwCustom:
         if (!PlainWord(p, end, TExportHelper::CustomSectionWords, value))
             return -1;
-        StatStatus("Custom Code", kMemberLine);
+        ShowStatus("Custom Code", kMemberLine);
         return PlainText(CustomHandler(value));
     case kwFunction:
     case kwData:
@@ -1029,7 +1152,7 @@ int TImportEngine::p_Class()
         return SyntaxError();
     }
     GetToken();
-    StatStatus(status.c_str(), kClassLine);
+    ShowStatus(status.c_str(), kClassLine);
     EXISTACTION exist = EXIST_REPLACE;
     NOEXISTACTION noExist = NOEXIST_CREATE;
     if (!p_existactions(exist, noExist) || !p_eol())
@@ -1042,7 +1165,7 @@ int TImportEngine::p_Custom()
     int section = TExportHelper::SectionH0;
     if (!p_word(TExportHelper::CustomSectionWords, section))
         return 0;
-    StatStatus("Custom Code", kMemberLine);
+    ShowStatus("Custom Code", kMemberLine);
     TTextBlock& block = textBlock;
     if (!p_text(block))
         return 0;
@@ -1076,7 +1199,7 @@ TImportEngine::TextCall TImportEngine::CustomHandler(int section)
 int TImportEngine::p_Description()
 {
     if (receiver->GetState() == TAbs::StateClass)
-        StatStatus("Description", kMemberLine);
+        ShowStatus("Description", kMemberLine);
     return p_Text(&TAbs::Description);
 }
 
@@ -1099,7 +1222,7 @@ int TImportEngine::p_DXLevel()
 int TImportEngine::p_EndClass()
 {
     const int result = receiver->EndClass(nullptr);
-    StatStatus(nullptr, kClassLine);
+    ShowStatus(nullptr, kClassLine);
     return result;
 }
 
@@ -1115,7 +1238,7 @@ int TImportEngine::p_Function()
 
 int TImportEngine::p_History()
 {
-    StatStatus("Modification History", kMemberLine);
+    ShowStatus("Modification History", kMemberLine);
     // Whatever follows the keyword is ignored (check-in writes its comment
     // there): the rest of the line is dropped and the current token read
     // again, so that the block's end-of-line check sees the end.
@@ -1141,7 +1264,7 @@ int TImportEngine::p_Name()
     String& text = argText;
     if (!p_the_phrase(text))
         return 0;
-    StatStatus(text.c_str(), receiver->GetState() == TAbs::StateClass ? kClassLine : kMemberLine);
+    ShowStatus(text.c_str(), receiver->GetState() == TAbs::StateClass ? kClassLine : kMemberLine);
     return receiver->Name(text);
 }
 

@@ -37,9 +37,12 @@
 //
 // Progress is shown on the status dialog (title "Importing", line 1 the
 // class, line 2 the member or the text being read), whose Cancel the import
-// checks before each line. One thread; the status calls let window messages
-// through.
+// checks before the directive after each status shown, and before every
+// 64th directive between them. One thread; the status calls and the checks
+// let window messages through.
 #pragma once
+
+#include <array>
 
 #include "kernel/dxtoken.h"
 #include "kernel/statusdlg.h"
@@ -80,9 +83,18 @@ private:
     int FinishImport();
     int EndUpdate();
 
+    // Shows a status line; the cancel check comes before the next directive.
+    void ShowStatus(const char* text, int statusLine);
     // The next line into the current line; 0 at the end of the file or on a
     // failure (both in the reader's status).
     int GetLine();
+    // The next line found in the window of the reader's bytes; false when
+    // the window holds no whole line.
+    bool LineInWindow();
+    // Hands the lines taken from the window back to the reader, which then
+    // counts them and stands after them: done before the reader reads on or
+    // tells a line's place.
+    void SyncReader();
     // The current line's first character, 0 for an empty line.
     char FirstChar() const { return lineLength ? lineText[0] : '\0'; }
     // The next token of the directive into the current token.
@@ -179,6 +191,17 @@ private:
     static RowCall RowHandler(TOKENTYPE keyword);
     static TimeCall TimeHandler(TOKENTYPE keyword);
     static IncludeCall IncludeHandler(TOKENTYPE keyword);
+    // The four handlers above of each token type at once, in a table made
+    // when the program starts.
+    struct THandlers {
+        PhraseCall phrase = nullptr;
+        BoolCall boolean = nullptr;
+        RowCall row = nullptr;
+        IncludeCall include = nullptr;
+    };
+    using THandlerTable = std::array<THandlers, tokLastKeyword + 1>;
+    static THandlerTable MakeHandlerTable();
+    static const THandlerTable handlerTable;
     // The call of a custom code section.
     static TextCall CustomHandler(int section);
     // The directives with a handler of their own; any other word is an
@@ -196,6 +219,14 @@ private:
     String line;
     const char* lineText = "";
     std::size_t lineLength = 0;
+    int lineRoom = 0;  // the room of `line`, which holds a line in place of the reader
+    // The reader's bytes in hand (`GetBytesView`): lines are found in
+    // [windowAt, windowEnd); those of [windowFrom, windowAt), windowLines of
+    // them, are not yet handed back with `SyncReader`.
+    const char* windowFrom = nullptr;
+    const char* windowAt = nullptr;
+    const char* windowEnd = nullptr;
+    ULONG32 windowLines = 0;
     bool generalOnly = false;
     // The block every text directive reads into, emptied for each: it keeps
     // its stream from text to text.
@@ -207,4 +238,7 @@ private:
     String argText, argComment, argTag, tagSource;
     TSystem* system;
     int updateEnded = 0;
+    // The directives left before the next cancel check.
+    enum { kPollEvery = 64 };
+    int untilPoll = 0;
 };

@@ -78,6 +78,18 @@ void TDataRecord::BuildTag(const char* text)
     szBuildTag.Set(text);
 }
 
+void TDataRecord::Reset(DATTYPE type, const char* name, const char* lineComment, const char* buildTag)
+{
+    // The fields fill the row with no gaps: each is written here.
+    cid = iid = 0;
+    dwFlags = 0;
+    iidNext = iidComment = iidParmList = iidExtra = 0;
+    Type(type);
+    Name(name);
+    LineComment(lineComment);
+    BuildTag(buildTag);
+}
+
 DATTYPE TDataRecord::Type() const
 {
     ULONG32 kind = Field(kKindShift, kKindWidth);

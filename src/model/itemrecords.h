@@ -45,6 +45,9 @@ struct TDataRecord {
     void Name(const char* text);
     void LineComment(const char* text);
     void BuildTag(const char* text);
+    // The row that a row of `type`, made and then given the three texts, is:
+    // zero but for the kind and the texts, each text field written once.
+    void Reset(DATTYPE type, const char* name, const char* lineComment, const char* buildTag);
 
     // The kind; a stored kind of 6 to 15 reads as access specifier.
     DATTYPE Type() const;

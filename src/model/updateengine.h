@@ -214,13 +214,16 @@ protected:
     ULONG32 NextDataID();
     // Appends a copy of `row` to the list of `head`, the last row being
     // `tail` when it is known (else 0: the list is walked).
-    int AddDataRecord(TDataRecord& row, ULONG32& head, ULONG32& tail);
+    int AddDataRecord(const TDataRecord& row, ULONG32& head, ULONG32& tail);
+    // The same for the row that `fill` (a callable taking the row) writes
+    // into the Data record buffer; the ids and the link are set after it.
+    template <class Fill> int AddDataRow(const Fill& fill, ULONG32& head, ULONG32& tail);
     // Puts the last row of the list from `head` (`tail` when known, else 0)
     // into the Data record buffer.
     int LoadListTail(ULONG32 head, ULONG32 tail);
-    // Takes back the link of `last` (the list's last row before a failed
-    // add) to the row in the Data record buffer.
-    void Unlink(const TDataRecord& last);
+    // Takes back the link of the row `last` (the list's last row before a
+    // failed add) to the row in the Data record buffer.
+    void Unlink(ULONG32 last);
     // Stores the Data record buffer (`TZorvaneDatabaseTable::Store`; a
     // failure stays the table's) and keeps the row as written, so that
     // linking a row after it needs no read. Every write of a Data row by the
@@ -350,12 +353,13 @@ private:
     // Refreshes the identification lines of the file list.
     void RefreshTimestamps();
 
-    // Appends a row of a list that the stream rebuilds.
-    int AppendListRow(TDataRecord& row, const char* name, ULONG32& head, ULONG32& tail);
-    // Appends `row`, given the name, line comment and build tag, to a list of
-    // names, unless the operations now arriving are skipped.
-    int AppendNamedRow(TDataRecord& row, const char* name, const char* lineComment, const char* buildTag, ULONG32& head,
-        ULONG32& tail);
+    // Appends a row of `type` with the name, line comment and build tag to a
+    // list that the stream rebuilds, `more` (a callable taking the row)
+    // setting the rest of the kind's fields, unless the operations now
+    // arriving are skipped. A null name only starts the list.
+    template <class More>
+    int AppendNamedRow(DATTYPE type, const char* name, const char* lineComment, const char* buildTag, ULONG32& head,
+        ULONG32& tail, const More& more);
     // Appends a header or source include row in the same way.
     int AppendInclude(const char* name, int system, int noDelimiters, CONDSTYLE style, const char* lineComment,
         const char* buildTag, ULONG32& head, ULONG32& tail);
@@ -367,7 +371,7 @@ private:
     // could name); `AddBaseRow` appends a row and makes it the one that
     // `InitializerParm` extends.
     int StartBaseList(ULONG32& head, ULONG32& tail, ULONG32& parmTail);
-    int AddBaseRow(TDataRecord& row, ULONG32& head, ULONG32& tail);
+    int AddBaseRow(const TDataRecord& row, ULONG32& head, ULONG32& tail);
     // Reads the row of `itemId` of the current class from `table`: 1 with
     // `found` 1 and the row current when it is there, 1 with `found` 0 when
     // it is not (or `itemId` is 0), 0 on a failure of the table.

@@ -3,6 +3,8 @@
 // allocation of their item ids, and the deletion of rows with what hangs off
 // them.
 
+#include <functional>
+
 #include "kernel/status.h"
 #include "model/classrecord.h"
 #include "model/database.h"
@@ -11,6 +13,9 @@
 
 namespace {
 
+
+// The kind's fields beyond the texts, for a kind that has none.
+void NothingMore(TDataRecord&) {}
 
 // Gives a row of a list of names its name, line comment and build tag.
 void SetNamedRow(TDataRecord& row, const char* name, const char* lineComment, const char* buildTag)
@@ -96,8 +101,10 @@ int TUpdateEngine::Function(ULONG32 itemId, EXISTACTION exist, NOEXISTACTION noE
         return 0;
     if (found)
         return ProcessOldFunction(exist);
-    // The row of a missing function names it for a failure.
-    MemberRecord().SetDefaults(ClassRecord().cid, itemId, nullptr);
+    // The row of a missing function names it for a failure; a function
+    // made here gets its row from CreateNewFunction.
+    if (noExist != NOEXIST_CREATE || ClassRecord().iidNextMember == kNoMoreIds)
+        MemberRecord().SetDefaults(ClassRecord().cid, itemId, nullptr);
     return ProcessNewFunction(noExist);
 }
 
@@ -135,6 +142,12 @@ int TUpdateEngine::ProcessOldFunction(EXISTACTION exist)
     switch (nCurrentAction) {
     case EXIST_REPLACE:
     case EXIST_DELETE: {
+        if (bFunctionRowNew && nCurrentAction == EXIST_REPLACE) {
+            // The row CreateNewFunction just made holds the defaults and
+            // nothing that hangs off it; only its name is taken back.
+            row.Name(nullptr);
+            return 1;
+        }
         if (!DeleteTextItem(row.iidComment) || !DeleteTextItem(row.iidCode) || !DeleteTextItem(row.iidSampleCode) ||
             !DeleteDataList(row.iidParmList) || !DeleteDataList(row.iidExceptionList) ||
             !DeleteDataList(row.iidInitializerOverrideList) || !DeleteDataList(row.iidMessageList))
@@ -381,15 +394,6 @@ int TUpdateEngine::StartList(ULONG32& head, ULONG32 tail)
     return tail != 0 || DeleteDataList(head);
 }
 
-int TUpdateEngine::AppendListRow(TDataRecord& row, const char* name, ULONG32& head, ULONG32& tail)
-{
-    if (!StartList(head, tail))
-        return 0;
-    if (name == nullptr)
-        return 1;
-    return AddDataRecord(row, head, tail);
-}
-
 int TUpdateEngine::BaseClass(
     int isVirtual, const char* name, ACCESS access, const char* lineComment, const char* buildTag)
 {
@@ -419,7 +423,7 @@ int TUpdateEngine::StartBaseList(ULONG32& head, ULONG32& tail, ULONG32& parmTail
     return 1;
 }
 
-int TUpdateEngine::AddBaseRow(TDataRecord& row, ULONG32& head, ULONG32& tail)
+int TUpdateEngine::AddBaseRow(const TDataRecord& row, ULONG32& head, ULONG32& tail)
 {
     if (!AddDataRecord(row, head, tail))
         return 0;
@@ -427,23 +431,45 @@ int TUpdateEngine::AddBaseRow(TDataRecord& row, ULONG32& head, ULONG32& tail)
     return !Error();
 }
 
-int TUpdateEngine::AppendNamedRow(
-    TDataRecord& row, const char* name, const char* lineComment, const char* buildTag, ULONG32& head, ULONG32& tail)
+template <class More>
+int TUpdateEngine::AppendNamedRow(DATTYPE type, const char* name, const char* lineComment, const char* buildTag,
+    ULONG32& head, ULONG32& tail, const More& more)
 {
     if (Ignoring())
         return 1;
-    SetNamedRow(row, name, lineComment, buildTag);
-    return AppendListRow(row, name, head, tail);
+    if (!StartList(head, tail))
+        return 0;
+    if (name == nullptr)
+        return 1;
+    const auto fill = [&](TDataRecord& row) {
+        row.Reset(type, name, lineComment, buildTag);
+        more(row);
+    };
+    // The row is made in the Data record buffer, where it is stored from,
+    // unless a text lies in that buffer (the list's last row is read into
+    // it first).
+    const TDataRecord& buffer = DataRecord();
+    const auto inBuffer = [&buffer](const char* text) {
+        const std::less<const void*> before;
+        return text != nullptr && !before(text, &buffer) && before(text, &buffer + 1);
+    };
+    if (inBuffer(name) || inBuffer(lineComment) || inBuffer(buildTag)) {
+        TDataRecord row;
+        fill(row);
+        return AddDataRecord(row, head, tail);
+    }
+    return AddDataRow(fill, head, tail);
 }
 
 int TUpdateEngine::AppendInclude(const char* name, int system, int noDelimiters, CONDSTYLE style,
     const char* lineComment, const char* buildTag, ULONG32& head, ULONG32& tail)
 {
-    TIncludeFileRecord row;
-    row.System(system);
-    row.NoDelimiters(noDelimiters);
-    row.Conditional(style);
-    return AppendNamedRow(row, name, lineComment, buildTag, head, tail);
+    return AppendNamedRow(DAT_INCLUDEFILE, name, lineComment, buildTag, head, tail, [&](TDataRecord& row) {
+        TIncludeFileRecord& include = static_cast<TIncludeFileRecord&>(row);
+        include.System(system);
+        include.NoDelimiters(noDelimiters);
+        include.Conditional(style);
+    });
 }
 
 int TUpdateEngine::Include(
@@ -468,40 +494,40 @@ int TUpdateEngine::Friend(const char* name, const char* lineComment, const char*
 {
     if (!TAbsUpdateEngine::Friend(name, lineComment, buildTag))
         return 0;
-    TFriendRecord row;
-    return AppendNamedRow(row, name, lineComment, buildTag, ClassRecord().iidFriendList, iidFriendTail);
+    return AppendNamedRow(
+        DAT_FRIEND, name, lineComment, buildTag, ClassRecord().iidFriendList, iidFriendTail, NothingMore);
 }
 
 int TUpdateEngine::TemplateParm(const char* text, const char* lineComment, const char* buildTag)
 {
     if (!TAbsUpdateEngine::TemplateParm(text, lineComment, buildTag))
         return 0;
-    TParameterRecord row;
-    return AppendNamedRow(row, text, lineComment, buildTag, ClassRecord().iidTemplateParmList, iidTemplateParmTail);
+    return AppendNamedRow(DAT_PARAMETER, text, lineComment, buildTag, ClassRecord().iidTemplateParmList,
+        iidTemplateParmTail, NothingMore);
 }
 
 int TUpdateEngine::Parm(const char* text, const char* lineComment, const char* buildTag)
 {
     if (!TAbsUpdateEngine::Parm(text, lineComment, buildTag))
         return 0;
-    TParameterRecord row;
-    return AppendNamedRow(row, text, lineComment, buildTag, MemberRecord().iidParmList, iidParmTail);
+    return AppendNamedRow(
+        DAT_PARAMETER, text, lineComment, buildTag, MemberRecord().iidParmList, iidParmTail, NothingMore);
 }
 
 int TUpdateEngine::Exception(const char* name, const char* lineComment, const char* buildTag)
 {
     if (!TAbsUpdateEngine::Exception(name, lineComment, buildTag))
         return 0;
-    TParameterRecord row;
-    return AppendNamedRow(row, name, lineComment, buildTag, MemberRecord().iidExceptionList, iidExceptionTail);
+    return AppendNamedRow(
+        DAT_PARAMETER, name, lineComment, buildTag, MemberRecord().iidExceptionList, iidExceptionTail, NothingMore);
 }
 
 int TUpdateEngine::Message(const char* name, const char* lineComment, const char* buildTag)
 {
     if (!TAbsUpdateEngine::Message(name, lineComment, buildTag))
         return 0;
-    TParameterRecord row;
-    return AppendNamedRow(row, name, lineComment, buildTag, MemberRecord().iidMessageList, iidMessageTail);
+    return AppendNamedRow(
+        DAT_PARAMETER, name, lineComment, buildTag, MemberRecord().iidMessageList, iidMessageTail, NothingMore);
 }
 
 int TUpdateEngine::InitializerOverride(const char* name, const char* lineComment, const char* buildTag)
@@ -608,41 +634,46 @@ ULONG32 TUpdateEngine::NextDataID()
     }
 }
 
-int TUpdateEngine::AddDataRecord(TDataRecord& row, ULONG32& head, ULONG32& tail)
+int TUpdateEngine::AddDataRecord(const TDataRecord& row, ULONG32& head, ULONG32& tail)
 {
-    TDataRecord added = row;
-    added.cid = ClassRecord().cid;
-    added.iid = NextDataID();
-    if (added.iid == 0)
+    return AddDataRow([&row](TDataRecord& added) { added = row; }, head, tail);
+}
+
+template <class Fill> int TUpdateEngine::AddDataRow(const Fill& fill, ULONG32& head, ULONG32& tail)
+{
+    const ULONG32 iid = NextDataID();
+    if (iid == 0)
         return Fail(ESP_TOO_MANY_DATA, ClassRecord().QualifiedName());
-    added.iidNext = 0;
 
     // The list's last row is linked to the new row before the new row is
     // added: a repository that holds a freshly added row back until the
     // table's next use (the SQLite repository does) then writes the last row
     // once, linked. When the add fails, the link is taken back.
-    TDataRecord last;
+    ULONG32 last = 0;
     if (head != 0) {
         if (!LoadListTail(head, tail))
             return 0;
-        DataRecord().iidNext = added.iid;
+        DataRecord().iidNext = iid;
         if (!StoreDataRow(0))
             return TheFailure(DataTable());
-        last = DataRecord();
+        last = DataRecord().iid;
     }
-    DataRecord() = added;
+    TDataRecord& added = DataRecord();
+    fill(added);
+    added.cid = ClassRecord().cid;
+    added.iid = iid;
+    added.iidNext = 0;
     // Added as a new row: an id that another user's row took since the class
     // row was read fails (ESP_KEY_VIOLATION) instead of overwriting it.
     if (!StoreDataRow(1)) {
-        if (head != 0)
+        if (last != 0)
             Unlink(last);
         return TheFailure(DataTable());
     }
     if (head == 0)
-        head = added.iid;
-    tail = added.iid;
-    iidLastData = added.iid;
-    row = added;
+        head = iid;
+    tail = iid;
+    iidLastData = iid;
     return 1;
 }
 
@@ -657,16 +688,18 @@ int TUpdateEngine::LoadListTail(ULONG32 head, ULONG32 tail)
     return WalkDataList(head, [&](const TDataRecord& item) { return (found = item.iid) != 0; });
 }
 
-void TUpdateEngine::Unlink(const TDataRecord& last)
+void TUpdateEngine::Unlink(ULONG32 last)
 {
     // The add's failure stays the Data table's status.
     ESP failure;
     failure.TheFailure(DataTable());
     DataTable().ClearError();
     const TDataRecord added = DataRecord();
-    DataRecord() = last;
-    DataRecord().iidNext = 0;
-    StoreDataRow(0);
+    // The last row as it was just written, linked.
+    if (LoadDataRow(last)) {
+        DataRecord().iidNext = 0;
+        StoreDataRow(0);
+    }
     DataRecord() = added;
     DataTable().ClearError();
     DataTable().TheFailure(failure);

@@ -572,6 +572,66 @@ TEST_F(LineReaderTest, LinesAcrossTheReadersBlocks)
     EXPECT_LT(read, expected.size());
 }
 
+// Lines handed out in place stop at the first line that holds a NUL,
+// wherever it stands, and one reader that opens file after file looks for
+// NULs afresh in each, read or taken from the file cache.
+TEST_F(LineReaderTest, LinesInPlaceStopAtTheFirstLineWithANul)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        Lines inPlace;
+    };
+    const Case cases[] = {
+        {"a\nbb\nc\n"s, {"a", "bb", "c"}},
+        {"\0a\nb\n"s, {}},
+        {"a\nb\0\nc\n"s, {"a"}},
+        {"a\nb\n\0\nc\0\n"s, {"a", "b"}},
+        {"a\r\nb\0c\r\nd\r\n"s, {"a"}},
+        {"a\nb\nc\n"s, {"a", "b", "c"}},
+    };
+    // Each line handed out in place, or all of them found in the bytes in
+    // hand and skipped at once: the same lines, counted alike.
+    for (int mode = 0; mode < 4; ++mode) {
+        const bool cached = (mode & 1) != 0;
+        const bool skipped = (mode & 2) != 0;
+        TFileReader reader;
+        reader.SetCached(cached);
+        int n = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(c.text) + (cached ? " cached" : "") + (skipped ? " skipped" : ""));
+            // A name of its own for each text, so that the cache holds each.
+            const std::string name = "nul" + std::to_string(mode) + std::to_string(n++) + ".txt";
+            Write(name, c.text);
+            ASSERT_EQ(reader.Open(name.c_str(), static_cast<const char*>(nullptr)), 1);
+            Lines lines;
+            const char* text = nullptr;
+            std::size_t length = 0;
+            if (!skipped) {
+                while (reader.GetLineView(text, length, 1024, '\n'))
+                    lines.emplace_back(text, length);
+            } else if (reader.GetBytesView(text, length)) {
+                const std::string inHand(text, length);
+                EXPECT_EQ(inHand, c.text.substr(0, c.text.find('\0')));
+                std::size_t from = 0;
+                for (std::size_t at; (at = inHand.find('\n', from)) != std::string::npos; from = at + 1) {
+                    const std::size_t end = at > from && inHand[at - 1] == '\r' ? at - 1 : at;
+                    lines.push_back(inHand.substr(from, end - from));
+                }
+                reader.SkipLines(from, static_cast<ULONG32>(lines.size()));
+            }
+            EXPECT_EQ(lines, c.inPlace);
+            EXPECT_EQ(reader.GetLineNum(), c.inPlace.size());
+            // The line declined is read, and refused, by the general read.
+            char buf[64];
+            const int more = reader.GetLine(buf, sizeof buf, '\n');
+            EXPECT_EQ(more == 0 && reader.Status() == ESP_INVALID_INPUT, c.text.find('\0') != std::string::npos);
+            reader.ClearError();
+            reader.Close();
+        }
+    }
+}
+
 TEST_F(LineReaderTest, SourceReaderSameFileSideBySide)
 {
     Write("main.src", "@part.txt\n@part.txt\nend\n");

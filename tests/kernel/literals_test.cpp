@@ -474,6 +474,11 @@ TEST(StrBufCopyTest, CutsTerminatesAndZeroesTheField)
     std::memset(field, '#', sizeof field);
     StrBufCopy(field, "abc", 1);
     EXPECT_EQ(std::memcmp(field, "\0#######", 8), 0);
+
+    // A field given its own text keeps it.
+    std::memcpy(field, "abc\0####", 8);
+    StrBufCopy(field, field, 6);
+    EXPECT_EQ(std::memcmp(field, "abc\0\0\0##", 8), 0);
 }
 
 TEST(StrBufCopyTest, EmptyOrNegativeSizeTouchesNothing)

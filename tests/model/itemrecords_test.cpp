@@ -343,6 +343,39 @@ TEST(Records, KindViewsSetTheirKindAndClear)
     EXPECT_TRUE(memberData.IsBaseClass());
 }
 
+// Reset over a row full of other bytes gives, byte for byte, the row that
+// the kind's constructor and the three text setters give.
+TEST(Records, ResetIsTheNewRowOfItsKindWithItsTexts)
+{
+    const std::string longText(700, 'x');
+    struct Case {
+        DATTYPE type;
+        const char *name, *comment, *tag;
+    };
+    const Case cases[] = {
+        {DAT_PARAMETER, "int n = 0", "the count", "Dwin32"},
+        {DAT_INCLUDEFILE, "wx/defs.h", nullptr, nullptr},
+        {DAT_FRIEND, "class B", "", ""},
+        {DAT_MEMBERDATA, longText.c_str(), longText.c_str(), "0123456789abcdefghij"},
+        {DAT_BASECLASS, "", nullptr, "1text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        TDataRecord made;
+        made.Type(c.type);
+        made.Name(c.name);
+        made.LineComment(c.comment);
+        made.BuildTag(c.tag);
+
+        TDataRecord reset;
+        std::memset(static_cast<void*>(&reset), 0x5A, sizeof reset);
+        reset.Reset(c.type, c.name, c.comment, c.tag);
+        EXPECT_EQ(std::memcmp(&made, &reset, sizeof made), 0);
+        EXPECT_EQ(reset.Type(), c.type);
+        EXPECT_EQ(reset.iid, 0u);
+    }
+}
+
 TEST(Records, TextSettersKeepToTheirWidth)
 {
     std::string longText(1000, 'y');
