@@ -65,9 +65,6 @@ protected:
             EnableChild(d.control, GetDlgItemCheck(d.radio) ? TRUE : FALSE);
     }
 
-    // The profile whose enumeration names the combo boxes show.
-    TProfile* EnumProfile() { return GetProfile() != nullptr ? GetProfile() : GetUserProfile(); }
-
     TFICaptureOptions* options;
 
 private:
@@ -90,7 +87,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override
     {
         DDX_Radio(pDX, 120, options->IncludeStyle);
-        DDX_CBEnum(pDX, 104, options->PredefinedStyle, EnumProfile());
+        DDX_CBEnum(pDX, 104, options->PredefinedStyle, GetEnumProfile());
         DDX_Check(pDX, 123, options->KeepSystemIncludes);
         DDX_Radio(pDX, 110, options->GuardStyle);
     }
@@ -153,8 +150,8 @@ protected:
         int lookForClass = options->LookForClass;
         DDX_Radio(pDX, 101, lookForClass, 0);
         options->LookForClass = lookForClass;
-        DDX_CBEnum(pDX, 105, options->ExistAction, EnumProfile());
-        DDX_CBEnum(pDX, 131, options->NoExistAction, EnumProfile());
+        DDX_CBEnum(pDX, 105, options->ExistAction, GetEnumProfile());
+        DDX_CBEnum(pDX, 131, options->NoExistAction, GetEnumProfile());
         DDX_Check(pDX, 103, options->PreserveClassIds);
     }
 

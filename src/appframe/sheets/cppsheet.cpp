@@ -9,16 +9,6 @@
 #include "model/declnorm.h"
 #include "ui/combobox.h"
 
-namespace {
-
-// The profile whose enumeration names the combo boxes show.
-TProfile* EnumProfile(TAbsOptionsPropertyPage& page)
-{
-    return page.GetProfile() != nullptr ? page.GetProfile() : page.GetUserProfile();
-}
-
-}  // namespace
-
 TCppOptionsPropertySheet::TCppOptionsPropertySheet(CWnd* parent, TSystem* system, TCppOptions* options, int flags)
     : TAbsOptionsPropertySheet(parent, system, "Code Generator", options, flags)
 {
@@ -97,7 +87,7 @@ TCppIncludePropertyPage::~TCppIncludePropertyPage() = default;
 void TCppIncludePropertyPage::DoDataExchange(CDataExchange* pDX)
 {
     TDataExchange dx(pDX, GetSystem());
-    TProfile* profile = EnumProfile(*this);
+    TProfile* profile = GetEnumProfile();
     DDX_CBEnum(pDX, 100, options->ClassHeaderStyle, profile);
     DDX_CBEnum(pDX, 101, options->ClassHeaderPathFormat, profile);
     DDX_Check(pDX, 102, options->ClassHeaderSystemDelims);
@@ -115,7 +105,7 @@ void TCppIncludePropertyPage::DoDataExchange(CDataExchange* pDX)
 void TCppIncludePropertyPage::RemoveDefaultStyle()
 {
     constexpr int kCondStyleList = 3;
-    TProfile* profile = EnumProfile(*this);
+    TProfile* profile = GetEnumProfile();
     auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(106));
     if (profile == nullptr || combo == nullptr)
         return;

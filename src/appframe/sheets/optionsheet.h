@@ -185,6 +185,9 @@ public:
 
     TAbsOptions* GetAbsOptions() const { return optionsSheet->GetAbsOptions(); }
     TProfile* GetProfile() const { return optionsSheet->GetProfile(); }
+    // The profile whose enumeration names the page's combo boxes show: the
+    // sheet's, else the user's.
+    TProfile* GetEnumProfile() const { return GetProfile() != nullptr ? GetProfile() : GetUserProfile(); }
     int& Flags() { return optionsSheet->Flags(); }
     TAbsOptionsPropertySheet* GetOptionsSheet() const { return optionsSheet; }
 

@@ -16,12 +16,6 @@
 
 namespace {
 
-// The profile whose enumeration names the combo boxes show.
-TProfile* EnumProfile(TAbsOptionsPropertyPage& page)
-{
-    return page.GetProfile() != nullptr ? page.GetProfile() : page.GetUserProfile();
-}
-
 // The user-interface strings of the browse buttons.
 enum : int {
     kTitleCheckInComment = 57,
@@ -134,7 +128,7 @@ TESPGeneralPropertyPage::TESPGeneralPropertyPage(TAbsOptionsPropertySheet* sheet
 
 void TESPGeneralPropertyPage::DoDataExchange(CDataExchange* pDX)
 {
-    TProfile* profile = EnumProfile(*this);
+    TProfile* profile = GetEnumProfile();
     DDX_Check(pDX, 100, options->QuietMode);
     auto error = static_cast<ERRORLEVEL>(options->ErrorLevel());
     DDX_CBEnum(pDX, 101, error, profile);
@@ -193,7 +187,7 @@ void TExportGeneralPropertyPage::InvertSuppressed()
 void TExportGeneralPropertyPage::DoDataExchange(CDataExchange* pDX)
 {
     TDataExchange dx(pDX, GetSystem());
-    TProfile* profile = EnumProfile(*this);
+    TProfile* profile = GetEnumProfile();
     DDX_CBStringWithHistory(dx, 106, options->OutputFile, "_ExportFile", 1);
     DDX_Radio(pDX, 100, options->Overwrite);
     DDX_Radio(pDX, 103, options->CreateDirectory);
@@ -234,7 +228,7 @@ void TFileListGeneralPropertyPage::DoDataExchange(CDataExchange* pDX)
 {
     TDataExchange dx(pDX, GetSystem());
     DDX_CBStringWithHistory(dx, 100, options->OutputFile, "_FileList", 1);
-    DDX_CBEnum(pDX, 102, options->PathFormat, EnumProfile(*this));
+    DDX_CBEnum(pDX, 102, options->PathFormat, GetEnumProfile());
     DDX_Check(pDX, 103, options->IncludeDxFiles);
     DDX_Check(pDX, 104, options->IncludeSourceFiles);
     DDX_Check(pDX, 105, options->IncludeHeaderFiles);
