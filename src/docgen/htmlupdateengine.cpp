@@ -5,6 +5,7 @@
 #include "docgen/webtoolbox.h"
 #include "docgen/webworkers.h"
 #include "kernel/gdlibrary.h"
+#include "kernel/linereader.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/classrecord.h"
@@ -141,6 +142,7 @@ void THTMLUpdateEngine::ResetClass()
     nextDataNumber = 1;
     nextFunctionNumber = 1;
     membersSkipped = 0;
+    readingAgain = 0;
 }
 
 int THTMLUpdateEngine::Failed(ESP* status, int warning)
@@ -189,6 +191,7 @@ int THTMLUpdateEngine::Class(ULONG32 classId, EXISTACTION exist, NOEXISTACTION n
     if (!TAbsUpdateEngine::Class(classId, exist, noExist, name))
         return 0;
     classRecord.classId = classId;
+    KeepClassPlace();
     return BeginClass(1);
 }
 
@@ -204,6 +207,7 @@ int THTMLUpdateEngine::Class(const char* reference, EXISTACTION exist, NOEXISTAC
     if (!ref.Parse(Text(reference)))
         return Fail(ESP_CLASS_REF_SYNTAX, Text(reference));
     classRecord.classId = ref.cid;
+    KeepClassPlace();
     return BeginClass(1);
 }
 
@@ -215,6 +219,30 @@ int THTMLUpdateEngine::EndClass(TClassRecord* stored)
         return 0;
     }
     return WriteClass();
+}
+
+void THTMLUpdateEngine::KeepClassPlace()
+{
+    // The reader has just read the class's first line.
+    classPlaceKept = workers != nullptr && workerNumber < 0 && streamReader != nullptr &&
+                     streamReader->Tell(classStart, classStartLines);
+}
+
+int THTMLUpdateEngine::ReadClassAgain()
+{
+    // The class starts again after its first line, as the reader left it
+    // then: its record is emptied, its id and state stay.
+    const ULONG32 classId = classRecord.classId;
+    if (!streamReader->Seek(classStart, classStartLines)) {
+        ResetClass();
+        failed = 1;
+        return TheFailure(*streamReader);
+    }
+    ResetClass();
+    classRecord.classId = classId;
+    SetState(StateClass);
+    readingAgain = 1;
+    return 1;
 }
 
 void THTMLUpdateEngine::UseWorkers(TWebWorkers* runWorkers, int self)
@@ -241,7 +269,8 @@ int THTMLUpdateEngine::WriteClass()
         failed = 1;
         return Fail(ESP_INVALID_INPUT, "a class without a name");
     }
-    const long index = classIndex++;
+    // A class read again keeps its number.
+    const long index = readingAgain ? classIndex - 1 : classIndex++;
     if (workerNumber >= 0)
         return WriteWorkerClass(index);
     if (firstClass) {
@@ -290,12 +319,16 @@ int THTMLUpdateEngine::WriteClass()
     // a failed page still gets the class into the charts.
     const String name = classRecord.name;
     const int functionGroup = classRecord.classType == CLASSTYPE_FNGROUP;
+    TArgv bases;
+    TakeBases(bases);
+    if (readingAgain) {
+        readingAgain = 0;
+        return WriteOwnClass(name, bases, functionGroup);
+    }
     // The chart helper of a small update draws the class's tiles while its
     // pages are written.
     if (options->updateWeb && !functionGroup)
         chart_helper::Prefetch(options->nodeSize, THTMLGenerator::DisplayName(name).c_str());
-    TArgv bases;
-    TakeBases(bases);
     // A class of a group that a worker claimed first is only entered once
     // the worker wrote it; any other is written here (the group is this
     // process's once it claims it), and its pages wait in the run's batch
@@ -306,7 +339,21 @@ int THTMLUpdateEngine::WriteClass()
         flushAhead->Nudge();
     if (owner >= 0 && workers->Written(owner, index, THTMLGenerator::FileSafeName(name))) {
         pageWriter.EnterWrittenClass(classRecord);
-    } else if (!pageWriter.WriteClassPage(classRecord) && !Failed(&pageWriter, 1)) {
+        if (!functionGroup)
+            hierarchy.AddClass(name, &bases);
+        ResetClass();
+        return 1;
+    }
+    // The class is this process's to write, but its members were passed
+    // over: it is read again from its first line, and written at its end.
+    if (membersSkipped)
+        return ReadClassAgain();
+    return WriteOwnClass(name, bases, functionGroup);
+}
+
+int THTMLUpdateEngine::WriteOwnClass(const String& name, TArgv& bases, int functionGroup)
+{
+    if (!pageWriter.WriteClassPage(classRecord) && !Failed(&pageWriter, 1)) {
         ResetClass();
         failed = 1;
         return 0;
@@ -339,8 +386,16 @@ int THTMLUpdateEngine::SkipsMember()
     // process's: the class is not this worker's unless its name changes
     // before its end.
     const int self = workerNumber >= 0 ? workerNumber : TWebWorkers::kRunProcess;
-    const int owner = workers->Claim(THTMLGenerator::FileSafeName(CreateTemplateName(classRecord.name)), self);
-    if (owner == self || workerNumber < 0)
+    const String folder = THTMLGenerator::FileSafeName(CreateTemplateName(classRecord.name));
+    const int owner = workers->Claim(folder, self);
+    if (owner == self)
+        return 0;
+    // The run's process passes over the members of a class that a worker
+    // still writing claimed, when it can come back to the class's start:
+    // the lists and the charts need only the class's own facts. A group
+    // handed over to it is its own.
+    if (workerNumber < 0 && (readingAgain || !classPlaceKept || !workers->Writes(owner) ||
+                                workers->OwnerOf(folder) == TWebWorkers::kRunProcess))
         return 0;
     membersSkipped = 1;
     return 1;

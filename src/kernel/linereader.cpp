@@ -346,6 +346,42 @@ int TFileReader::Reopen()
     return 1;
 }
 
+int TAbsReader::Seek(long long /*offset*/, ULONG32 /*lines*/)
+{
+    return Fail(ESP_SEEK_ERROR);
+}
+
+int TFileReader::Tell(long long& offset, ULONG32& lines) const
+{
+    if (!IsOpen() || insideLine)
+        return 0;
+    // `end` bytes of the file end at `fileOffset`; those from `next` on are
+    // not read yet.
+    offset = fileOffset - static_cast<long long>(end - next);
+    lines = lineNum;
+    return 1;
+}
+
+int TFileReader::Seek(long long offset, ULONG32 lines)
+{
+    if (!IsOpen() || offset < 0)
+        return Fail(ESP_SEEK_ERROR, name);
+    const long long first = fileOffset - static_cast<long long>(end);
+    if (offset >= first && offset <= fileOffset) {
+        // Within the bytes at hand (the whole of a cached text).
+        next = static_cast<std::size_t>(offset - first);
+    } else {
+        if (text || ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0)
+            return Fail(ESP_SEEK_ERROR, name);
+        fileOffset = offset;
+        next = end = 0;
+        readError = false;
+    }
+    lineNum = lines;
+    insideLine = 0;
+    return 1;
+}
+
 void TFileReader::MarkLocation(ESP* target)
 {
     if (!IsOpen() && !target)
@@ -465,6 +501,18 @@ int TReader::GetLineView(const char*& text, std::size_t& length, int size, char 
 int TReader::IsInsideLine() const
 {
     return HasLetter() ? letter->IsInsideLine() : 0;
+}
+
+int TReader::Tell(long long& offset, ULONG32& lines) const
+{
+    return HasLetter() ? letter->Tell(offset, lines) : 0;
+}
+
+int TReader::Seek(long long offset, ULONG32 lines)
+{
+    if (!HasLetter())
+        return Fail(ESP_SEEK_ERROR);
+    return letter->Seek(offset, lines) ? 1 : TheFailure(*letter);
 }
 
 ULONG32 TReader::GetLineNum() const
