@@ -251,6 +251,12 @@ void THTMLUpdateEngine::UseWorkers(TWebWorkers* runWorkers, int self)
     workerNumber = workers != nullptr ? self : -1;
     if (workers != nullptr)
         pageWriter.placeholders = self >= 0 ? TWebPageWriter::PlaceholdersElsewhere : TWebPageWriter::PlaceholdersLater;
+    // A worker's files are flushed before they take their names, and the
+    // names are made durable by the run's process: its commit, after every
+    // worker's, flushes the web's file system before the lists that link the
+    // pages take their names. A crash before finds each page old or new.
+    if (workerNumber >= 0)
+        batch.LeaveRenamesToALaterFlush();
 }
 
 namespace {
@@ -412,6 +418,13 @@ int THTMLUpdateEngine::WriteWorkerClass(long index)
             failed = 1;
             return Fail(ESP_CANCELED);
         }
+        // In a replace run the worker's pages wait for its end, however many
+        // they are: a commit on the way would stop the worker for its flush,
+        // and the run's process flushes the web ahead of the end's commit.
+        // (An update's batch holds the texts it compares in memory until its
+        // commit, so there the bound stays.)
+        if (!options->updateWeb)
+            batch.SetLimit(0);
     }
     classRecord.name = CreateTemplateName(classRecord.name);
     // Every class of the stream is in the worker's relation, as in the run's
@@ -464,14 +477,28 @@ std::unique_ptr<TOutputBatch> THTMLUpdateEngine::DrawWorkerCharts()
     if (!charts.AddFile("Objects"))
         return nullptr;
     auto chartBatch = std::make_unique<TOutputBatch>(TAtomicBatch::kStandAlone);
+    chartBatch->LeaveRenamesToALaterFlush();  // as the pages' (see `UseWorkers`)
     const TWebWorkers* runWorkers = workers;
     const int self = workerNumber;
-    hierarchy.drawsChartOf = [runWorkers, self](const String& name) {
-        return runWorkers->OwnerOf(THTMLGenerator::FileSafeName(name)) == self ? 1 : 0;
+    // The charts drawn are on their way to the disk while the rest are
+    // drawn, so that their commit's flush has less to wait for at the end
+    // of the run.
+    TFlushAhead flushAhead(options->webDirectory.C_Str());
+    long charted = 0;
+    hierarchy.drawsChartOf = [runWorkers, self, &flushAhead, &charted](const String& name) {
+        if (runWorkers->OwnerOf(THTMLGenerator::FileSafeName(name)) != self)
+            return 0;
+        if (++charted % kFlushAheadClasses == 0)
+            flushAhead.Nudge();
+        return 1;
     };
     // The processors are busy with the other workers already.
     hierarchy.tileHelpers = 0;
-    if (!hierarchy.GenerateClassCharts(charts)) {
+    const int drawn = hierarchy.GenerateClassCharts(charts);
+    hierarchy.drawsChartOf = [runWorkers, self](const String& name) {
+        return runWorkers->OwnerOf(THTMLGenerator::FileSafeName(name)) == self ? 1 : 0;
+    };
+    if (!drawn) {
         hierarchy.ClearError();
         chartBatch->Drop();
         return nullptr;
