@@ -437,6 +437,17 @@ TEST(WebWorkers, CountsTheClassesOfADxFile)
     WriteText(file, "+Class:\"A\",Replace,Create\n+EndClass\n+Description\n +Class:\"B\"\n" + ManyClasses("C"));
     EXPECT_EQ(TWebWorkers::CountClasses(file.c_str()), 42);
     EXPECT_EQ(TWebWorkers::CountClasses(scratch.At("none.dx").c_str()), 0);
+    // A class line that the end of the first 64 KiB read cuts at each of its
+    // places, and one past it.
+    for (std::size_t cut = 0; cut <= 9; ++cut) {
+        const std::size_t at = 65536 - cut;  // where the line feed before "+Class:" lies
+        std::string text = "+Class:\"A\",Replace,Create\n+EndClass\n+Description\n";
+        text += " " + std::string(at - text.size() - 2, 'x') + "\n";
+        text += "+Class:\"B\",Replace,Create\n+EndClass\n";
+        ASSERT_EQ(text.find("\n+Class:\"B"), at - 1);
+        WriteText(file, text);
+        EXPECT_EQ(TWebWorkers::CountClasses(file.c_str()), 2) << cut;
+    }
 }
 
 }  // namespace
