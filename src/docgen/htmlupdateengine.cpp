@@ -387,7 +387,7 @@ int THTMLUpdateEngine::SkipsMember()
         return 0;
     // The folder's group is claimed at the class's first member, so that
     // only the process that writes the class parses its members, and the
-    // run's process, which parses every class, takes its share as soon as
+    // run's process, which reads every class, takes its share as soon as
     // the workers do. A folder claimed by another process stays that
     // process's: the class is not this worker's unless its name changes
     // before its end.

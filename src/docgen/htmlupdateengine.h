@@ -139,7 +139,8 @@ public:
     int TemplateParm(const char* text, const char* lineComment, const char* buildTag) override;
     // With workers, a class's folder group is claimed at its first member;
     // a worker passes over the members of a class whose folder another
-    // process has claimed: it writes no page of that class.
+    // process has claimed: it writes no page of that class. So does the
+    // run's process for a class that a worker claimed (see `ReadsFrom`).
     int SkipsMember() override;
 
     // A large run: the class pages are written by `workers` (not owned). In
