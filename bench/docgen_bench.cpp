@@ -116,7 +116,12 @@ bool LoadBuildTags(TSystem& system)
 // class written does, and counts them; an error ends the run.
 class TBatchUser : public TESPDialog {
 public:
-    int ErrorMsg(ESP&) override { return 0; }
+    int ErrorMsg(ESP& status) override
+    {
+        if (errors++ == 0)
+            firstError = Why(status);
+        return 0;
+    }
     void InfoMsg(ESP&) override {}
     int InputString(const char*, String&, const char*) override { return 0; }
     int WarningMsg(ESP& status) override
@@ -127,6 +132,8 @@ public:
     }
 
     int warnings = 0;
+    int errors = 0;
+    std::string firstError;  // the first error shown
 };
 
 // docgen_bench --web <repository folder> <class list file> <web folder> <update>
@@ -152,6 +159,11 @@ int WebRun(char** argv)
     THTMLEngine engine(&toolbox, db.get(), &options);
     if (!engine.Run(&list))
         return Fail("web run failed, " + Why(engine));
+    // The web shows its own failures and then ends as the user's cancel,
+    // which is no failure of the run: a web without its images, say, would
+    // be timed as a web of four files.
+    if (user.errors > 0)
+        return Fail("web run showed an error, " + user.firstError);
     return 0;
 }
 

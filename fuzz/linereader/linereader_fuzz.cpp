@@ -14,9 +14,11 @@
 // give the lines and the final status that reading alone gives, and no line
 // in place holds a NUL or is longer than the room; so do the lines found in
 // the bytes in hand (which hold no NUL) and skipped many at once, with the
-// same line count at the end. Points the seeds reach: an include read, a
-// missing include, a circular include, a line in pieces, a line in place,
-// lines skipped at once.
+// same line count at the end. A file reader goes back to a place it told
+// after a line (from the file and from the file cache) and reads on from
+// there as it first did, with the same line numbers. Points the seeds reach:
+// an include read, a missing include, a circular include, a line in pieces,
+// a line in place, lines skipped at once, a reader gone back to a place.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -37,6 +39,7 @@ TFuzzPoint includeCircular("a circular include is refused");
 TFuzzPoint linePieces("a line longer than the buffer is read in pieces");
 TFuzzPoint lineInPlace("a line is handed out in place");
 TFuzzPoint linesSkipped("lines found in the bytes in hand are skipped at once");
+TFuzzPoint wentBack("a reader goes back to a place it told");
 
 const char* const kNames[] = {"main.src", "a.inc", "b.inc", "missing.inc"};
 
@@ -204,6 +207,39 @@ std::string Sanitised(const std::string& text)
     return out;
 }
 
+// Reads `file` whole through a file reader, telling the place after each
+// line, then goes back to the place `pick` chooses and reads on.
+void GoBack(const std::string& file, std::size_t pick, int cached)
+{
+    TFileReader reader;
+    reader.SetCached(cached);
+    FUZZ_CHECK(reader.Open(file.c_str(), static_cast<const char*>(nullptr)), "the file opens");
+    std::vector<std::string> lines;
+    std::vector<std::pair<long long, ULONG32>> places(1);
+    FUZZ_CHECK(reader.Tell(places[0].first, places[0].second), "the start is a place");
+    char buffer[8192];
+    while (reader.GetLine(buffer, sizeof buffer)) {
+        lines.emplace_back(buffer);
+        std::pair<long long, ULONG32> place;
+        FUZZ_CHECK(reader.Tell(place.first, place.second) == !reader.IsInsideLine(), "a whole line ends at a place");
+        if (!reader.IsInsideLine())
+            places.push_back(place);
+    }
+    const std::size_t at = pick % places.size();
+    reader.ClearError();
+    FUZZ_CHECK(reader.Seek(places[at].first, places[at].second), "a told place is reached");
+    FUZZ_CHECK(reader.GetLineNum() == places[at].second, "the line count is the place's");
+    std::vector<std::string> rest;
+    while (reader.GetLine(buffer, sizeof buffer))
+        rest.emplace_back(buffer);
+    FUZZ_CHECK(reader.Status() == ESP_END_OF_FILE, "the file reads to its end again");
+    FUZZ_CHECK(reader.GetLineNum() == places.size() - 1, "the lines are counted as at first");
+    FUZZ_CHECK(rest.size() <= lines.size(), "no more lines than the file has");
+    FUZZ_CHECK(std::equal(rest.begin(), rest.end(), lines.end() - static_cast<std::ptrdiff_t>(rest.size())),
+        "the lines after the place are the file's last lines");
+    wentBack.ReachIf(places.size() > 2);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -233,6 +269,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string main = TFuzzScratch::Dir() + "/" + kNames[0];
     const std::string dir = TFuzzScratch::Dir();
     const char* table[] = {dir.c_str(), nullptr};
+
+    GoBack(main, small * 31u + size, small % 2);
 
     std::size_t primaryLines = 0;
     for (const std::string& line : files[0])

@@ -1,5 +1,6 @@
 #include "docgen/htmlengine.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "docgen/charthelper.h"
@@ -47,9 +48,18 @@ void THTMLEngine::SetupOptions()
 
 void THTMLEngine::RemoveDxFile()
 {
-    if (dxFileMade)
+    // Until the toolbox has it, the file holds the name throughout. After,
+    // a file under the name is the one handed over only when nothing of it
+    // changed: an inode set free is soon used again.
+    struct stat st;
+    const auto same = [this](const struct stat& now) {
+        return now.st_dev == dxHanded.st_dev && now.st_ino == dxHanded.st_ino && now.st_size == dxHanded.st_size &&
+               now.st_ctim.tv_sec == dxHanded.st_ctim.tv_sec && now.st_ctim.tv_nsec == dxHanded.st_ctim.tv_nsec;
+    };
+    if (dxFileMade && (!dxHandedOver || (::lstat(dxFile.C_Str(), &st) == 0 && same(st))))
         ::unlink(dxFile.C_Str());
     dxFileMade = 0;
+    dxHandedOver = 0;
 }
 
 void THTMLEngine::EndBatch()
@@ -122,6 +132,7 @@ int THTMLEngine::AfterProcessing()
         GetDatabase()->ClearError();
     }
     if (!Error()) {
+        dxHandedOver = ::lstat(dxFile.C_Str(), &dxHanded) == 0;
         const int built = toolbox->GenHTML(dxFile, options, 1, GetStatusDialog(), 0);
         // The web generator showed its own failures; anything else is the
         // run's.

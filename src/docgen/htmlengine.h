@@ -23,6 +23,8 @@
 // One engine serves one run: construct it, call `Run`, destroy it.
 #pragma once
 
+#include <sys/stat.h>
+
 #include "kernel/string.h"
 #include "model/dxwriter.h"
 
@@ -57,7 +59,11 @@ protected:
 private:
     // The temporary file's name and the export options that write into it.
     void SetupOptions();
+    // Removes the file when it is still the one this engine made: once the
+    // toolbox removed it, its name is free, and another process may have
+    // made a file of its own under it.
     void RemoveDxFile();
+
     void EndBatch();
 
     TExportOptions exportOptions;
@@ -65,5 +71,9 @@ private:
     THTMLOptions* options;
     String dxFile;
     int dxFileMade = 0;  // the file may exist and is this engine's to remove
+    // The file as it was handed to the toolbox (which removes it): device,
+    // inode, size and change time, for the look before the removal.
+    struct stat dxHanded {};
+    int dxHandedOver = 0;
     int batchBegun = 0;
 };

@@ -5,6 +5,7 @@
 #include "docgen/webtoolbox.h"
 #include "docgen/webworkers.h"
 #include "kernel/gdlibrary.h"
+#include "kernel/linereader.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/classrecord.h"
@@ -141,6 +142,7 @@ void THTMLUpdateEngine::ResetClass()
     nextDataNumber = 1;
     nextFunctionNumber = 1;
     membersSkipped = 0;
+    readingAgain = 0;
 }
 
 int THTMLUpdateEngine::Failed(ESP* status, int warning)
@@ -189,6 +191,7 @@ int THTMLUpdateEngine::Class(ULONG32 classId, EXISTACTION exist, NOEXISTACTION n
     if (!TAbsUpdateEngine::Class(classId, exist, noExist, name))
         return 0;
     classRecord.classId = classId;
+    KeepClassPlace();
     return BeginClass(1);
 }
 
@@ -204,6 +207,7 @@ int THTMLUpdateEngine::Class(const char* reference, EXISTACTION exist, NOEXISTAC
     if (!ref.Parse(Text(reference)))
         return Fail(ESP_CLASS_REF_SYNTAX, Text(reference));
     classRecord.classId = ref.cid;
+    KeepClassPlace();
     return BeginClass(1);
 }
 
@@ -217,12 +221,42 @@ int THTMLUpdateEngine::EndClass(TClassRecord* stored)
     return WriteClass();
 }
 
+void THTMLUpdateEngine::KeepClassPlace()
+{
+    // The reader has just read the class's first line.
+    classPlaceKept = workers != nullptr && workerNumber < 0 && streamReader != nullptr &&
+                     streamReader->Tell(classStart, classStartLines);
+}
+
+int THTMLUpdateEngine::ReadClassAgain()
+{
+    // The class starts again after its first line, as the reader left it
+    // then: its record is emptied, its id and state stay.
+    const ULONG32 classId = classRecord.classId;
+    if (!streamReader->Seek(classStart, classStartLines)) {
+        ResetClass();
+        failed = 1;
+        return TheFailure(*streamReader);
+    }
+    ResetClass();
+    classRecord.classId = classId;
+    SetState(StateClass);
+    readingAgain = 1;
+    return 1;
+}
+
 void THTMLUpdateEngine::UseWorkers(TWebWorkers* runWorkers, int self)
 {
     workers = runWorkers != nullptr && runWorkers->Count() > 0 ? runWorkers : nullptr;
     workerNumber = workers != nullptr ? self : -1;
     if (workers != nullptr)
         pageWriter.placeholders = self >= 0 ? TWebPageWriter::PlaceholdersElsewhere : TWebPageWriter::PlaceholdersLater;
+    // A worker's files are flushed before they take their names, and the
+    // names are made durable by the run's process: its commit, after every
+    // worker's, flushes the web's file system before the lists that link the
+    // pages take their names. A crash before finds each page old or new.
+    if (workerNumber >= 0)
+        batch.LeaveRenamesToALaterFlush();
 }
 
 namespace {
@@ -241,7 +275,8 @@ int THTMLUpdateEngine::WriteClass()
         failed = 1;
         return Fail(ESP_INVALID_INPUT, "a class without a name");
     }
-    const long index = classIndex++;
+    // A class read again keeps its number.
+    const long index = readingAgain ? classIndex - 1 : classIndex++;
     if (workerNumber >= 0)
         return WriteWorkerClass(index);
     if (firstClass) {
@@ -290,12 +325,16 @@ int THTMLUpdateEngine::WriteClass()
     // a failed page still gets the class into the charts.
     const String name = classRecord.name;
     const int functionGroup = classRecord.classType == CLASSTYPE_FNGROUP;
+    TArgv bases;
+    TakeBases(bases);
+    if (readingAgain) {
+        readingAgain = 0;
+        return WriteOwnClass(name, bases, functionGroup);
+    }
     // The chart helper of a small update draws the class's tiles while its
     // pages are written.
     if (options->updateWeb && !functionGroup)
         chart_helper::Prefetch(options->nodeSize, THTMLGenerator::DisplayName(name).c_str());
-    TArgv bases;
-    TakeBases(bases);
     // A class of a group that a worker claimed first is only entered once
     // the worker wrote it; any other is written here (the group is this
     // process's once it claims it), and its pages wait in the run's batch
@@ -306,7 +345,21 @@ int THTMLUpdateEngine::WriteClass()
         flushAhead->Nudge();
     if (owner >= 0 && workers->Written(owner, index, THTMLGenerator::FileSafeName(name))) {
         pageWriter.EnterWrittenClass(classRecord);
-    } else if (!pageWriter.WriteClassPage(classRecord) && !Failed(&pageWriter, 1)) {
+        if (!functionGroup)
+            hierarchy.AddClass(name, &bases);
+        ResetClass();
+        return 1;
+    }
+    // The class is this process's to write, but its members were passed
+    // over: it is read again from its first line, and written at its end.
+    if (membersSkipped)
+        return ReadClassAgain();
+    return WriteOwnClass(name, bases, functionGroup);
+}
+
+int THTMLUpdateEngine::WriteOwnClass(const String& name, TArgv& bases, int functionGroup)
+{
+    if (!pageWriter.WriteClassPage(classRecord) && !Failed(&pageWriter, 1)) {
         ResetClass();
         failed = 1;
         return 0;
@@ -334,13 +387,21 @@ int THTMLUpdateEngine::SkipsMember()
         return 0;
     // The folder's group is claimed at the class's first member, so that
     // only the process that writes the class parses its members, and the
-    // run's process, which parses every class, takes its share as soon as
+    // run's process, which reads every class, takes its share as soon as
     // the workers do. A folder claimed by another process stays that
     // process's: the class is not this worker's unless its name changes
     // before its end.
     const int self = workerNumber >= 0 ? workerNumber : TWebWorkers::kRunProcess;
-    const int owner = workers->Claim(THTMLGenerator::FileSafeName(CreateTemplateName(classRecord.name)), self);
-    if (owner == self || workerNumber < 0)
+    const String folder = THTMLGenerator::FileSafeName(CreateTemplateName(classRecord.name));
+    const int owner = workers->Claim(folder, self);
+    if (owner == self)
+        return 0;
+    // The run's process passes over the members of a class that a worker
+    // still writing claimed, when it can come back to the class's start:
+    // the lists and the charts need only the class's own facts. A group
+    // handed over to it is its own.
+    if (workerNumber < 0 && (readingAgain || !classPlaceKept || !workers->Writes(owner) ||
+                                workers->OwnerOf(folder) == TWebWorkers::kRunProcess))
         return 0;
     membersSkipped = 1;
     return 1;
@@ -357,6 +418,13 @@ int THTMLUpdateEngine::WriteWorkerClass(long index)
             failed = 1;
             return Fail(ESP_CANCELED);
         }
+        // In a replace run the worker's pages wait for its end, however many
+        // they are: a commit on the way would stop the worker for its flush,
+        // and the run's process flushes the web ahead of the end's commit.
+        // (An update's batch holds the texts it compares in memory until its
+        // commit, so there the bound stays.)
+        if (!options->updateWeb)
+            batch.SetLimit(0);
     }
     classRecord.name = CreateTemplateName(classRecord.name);
     // Every class of the stream is in the worker's relation, as in the run's
@@ -409,14 +477,28 @@ std::unique_ptr<TOutputBatch> THTMLUpdateEngine::DrawWorkerCharts()
     if (!charts.AddFile("Objects"))
         return nullptr;
     auto chartBatch = std::make_unique<TOutputBatch>(TAtomicBatch::kStandAlone);
+    chartBatch->LeaveRenamesToALaterFlush();  // as the pages' (see `UseWorkers`)
     const TWebWorkers* runWorkers = workers;
     const int self = workerNumber;
-    hierarchy.drawsChartOf = [runWorkers, self](const String& name) {
-        return runWorkers->OwnerOf(THTMLGenerator::FileSafeName(name)) == self ? 1 : 0;
+    // The charts drawn are on their way to the disk while the rest are
+    // drawn, so that their commit's flush has less to wait for at the end
+    // of the run.
+    TFlushAhead flushAhead(options->webDirectory.C_Str());
+    long charted = 0;
+    hierarchy.drawsChartOf = [runWorkers, self, &flushAhead, &charted](const String& name) {
+        if (runWorkers->OwnerOf(THTMLGenerator::FileSafeName(name)) != self)
+            return 0;
+        if (++charted % kFlushAheadClasses == 0)
+            flushAhead.Nudge();
+        return 1;
     };
     // The processors are busy with the other workers already.
     hierarchy.tileHelpers = 0;
-    if (!hierarchy.GenerateClassCharts(charts)) {
+    const int drawn = hierarchy.GenerateClassCharts(charts);
+    hierarchy.drawsChartOf = [runWorkers, self](const String& name) {
+        return runWorkers->OwnerOf(THTMLGenerator::FileSafeName(name)) == self ? 1 : 0;
+    };
+    if (!drawn) {
         hierarchy.ClearError();
         chartBatch->Drop();
         return nullptr;

@@ -60,6 +60,7 @@
 #include "model/updateprotocol.h"
 #include "platform/workshare.h"
 
+class TAbsReader;
 class THTMLOptions;
 class TSystem;
 class TWebToolbox;
@@ -138,7 +139,8 @@ public:
     int TemplateParm(const char* text, const char* lineComment, const char* buildTag) override;
     // With workers, a class's folder group is claimed at its first member;
     // a worker passes over the members of a class whose folder another
-    // process has claimed: it writes no page of that class.
+    // process has claimed: it writes no page of that class. So does the
+    // run's process for a class that a worker claimed (see `ReadsFrom`).
     int SkipsMember() override;
 
     // A large run: the class pages are written by `workers` (not owned). In
@@ -149,6 +151,11 @@ public:
     // place; `PutWorkInPlace` then puts its files in place, and in a replace
     // run `DrawWorkerCharts` draws the charts of the share.
     void UseWorkers(TWebWorkers* workers, int self);
+    // The run's process reads the stream through `reader` (not owned): it
+    // then passes over the members of a class that a worker claimed, and
+    // reads the class again from its first line when it is to write the
+    // class itself after all (the worker handed it over or ended).
+    void ReadsFrom(TAbsReader* reader) { streamReader = reader; }
     int PutWorkInPlace();
     // In a worker of a replace run that wrote its whole share: draws the
     // chart pages and tiles of the share's classes into a batch of their
@@ -241,8 +248,28 @@ private:
     long classIndex = 0;
     // A worker read the stream to its end having written its whole share.
     int shareWritten = 0;
-    // A worker passed over members of the current class.
+    // A worker, or the run's process, passed over members of the current
+    // class.
     int membersSkipped = 0;
+    // In the run's process: the stream's reader, the place after the current
+    // class's first line (`classPlaceKept` when it could be told), and the
+    // class read a second time, its members too. A class is read again only
+    // in the run's process, only when it passed over its members and the
+    // class is its own to write after all; the second read goes through the
+    // same reader and parser, so that the lines, messages and failures are
+    // those of a read without the pass.
+    TAbsReader* streamReader = nullptr;
+    long long classStart = 0;
+    ULONG32 classStartLines = 0;
+    int classPlaceKept = 0;
+    int readingAgain = 0;
+    // The class's own part of `WriteClass`, once it is known that this
+    // process writes it.
+    int WriteOwnClass(const String& name, TArgv& bases, int functionGroup);
+    // Starts the second read of the current class: 1, or 0 with the failure.
+    int ReadClassAgain();
+    // Keeps the place after the current class's first line.
+    void KeepClassPlace();
     // In the run's process while the workers write: the web's file system
     // is flushed ahead of their commits, every few classes.
     std::unique_ptr<TFlushAhead> flushAhead;

@@ -87,6 +87,7 @@ int TDocgenWebToolbox::GenHTML(
             TReadOnceRun readOnce;
             THTMLUpdateEngine engine(outer, system, options, dialog, 0);
             engine.UseWorkers(&workers, -1);
+            engine.ReadsFrom(&reader);
             {
                 TImportEngine importer(system, &reader, &engine, dialog, 0);
                 // A failure the web generator showed already comes as 1024;

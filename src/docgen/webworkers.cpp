@@ -108,9 +108,16 @@ long TWebWorkers::CountClasses(const char* dxFile)
             break;
         have += static_cast<std::size_t>(got);
         const char* const end = buffer.data() + have;
-        for (const char* at = buffer.data();
-             (at = std::search(at, end, kClassLine, kClassLine + sizeof kClassLine - 1)) != end; ++at)
+        // The C library's search, which looks at many bytes at a time: the
+        // count is made before the workers start, with the run's process
+        // alone at work.
+        for (const char* at = buffer.data(); at < end;) {
+            const void* found = ::memmem(at, static_cast<std::size_t>(end - at), kClassLine, sizeof kClassLine - 1);
+            if (found == nullptr)
+                break;
             ++classes;
+            at = static_cast<const char*>(found) + 1;
+        }
         const std::size_t tail = std::min(keep, have);
         std::memmove(buffer.data(), end - tail, tail);
         have = tail;

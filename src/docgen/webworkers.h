@@ -12,9 +12,11 @@
 // would, and a process that is ahead takes more of the work. The run's own
 // process reads the stream too. It sets the web up, then lets the workers
 // go, and for each class in turn either claims its group and writes it, or
-// waits for the word of the worker that claimed it; it enters the class in
-// the class list and the hierarchy as before, and writes the lists and the
-// charts at the end, after every worker has put its pages in place.
+// waits for the word of the worker that claimed it (passing over the
+// class's members meanwhile, and reading the class again when the worker
+// hands it back); it enters the class in the class list and the hierarchy
+// as before, and writes the lists and the charts at the end, after every
+// worker has put its pages in place.
 // Warnings, progress and the cancel stay with the run's process, in class
 // order.
 //

@@ -380,6 +380,45 @@ int TFileReader::Reopen()
     return 1;
 }
 
+int TAbsReader::Seek(long long /*offset*/, ULONG32 /*lines*/)
+{
+    return Fail(ESP_SEEK_ERROR);
+}
+
+int TFileReader::Tell(long long& offset, ULONG32& lines) const
+{
+    if (!IsOpen() || insideLine)
+        return 0;
+    // `end` bytes of the file end at `fileOffset`; those from `next` on are
+    // not read yet.
+    offset = fileOffset - static_cast<long long>(end - next);
+    lines = lineNum;
+    return 1;
+}
+
+int TFileReader::Seek(long long offset, ULONG32 lines)
+{
+    if (!IsOpen() || offset < 0)
+        return Fail(ESP_SEEK_ERROR, name);
+    const long long first = fileOffset - static_cast<long long>(end);
+    if (offset >= first && offset <= fileOffset) {
+        // Within the bytes at hand (the whole of a cached text).
+        next = static_cast<std::size_t>(offset - first);
+    } else {
+        if (text || ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0)
+            return Fail(ESP_SEEK_ERROR, name);
+        fileOffset = offset;
+        next = end = 0;
+        readError = false;
+    }
+    lineNum = lines;
+    insideLine = 0;
+    // The NUL known lies ahead of where the bytes were last looked at,
+    // which may be past the place gone back to.
+    nulKnown = false;
+    return 1;
+}
+
 void TFileReader::MarkLocation(ESP* target)
 {
     if (!IsOpen() && !target)
@@ -510,6 +549,18 @@ void TReader::SkipLines(std::size_t bytes, ULONG32 lines)
 int TReader::IsInsideLine() const
 {
     return HasLetter() ? letter->IsInsideLine() : 0;
+}
+
+int TReader::Tell(long long& offset, ULONG32& lines) const
+{
+    return HasLetter() ? letter->Tell(offset, lines) : 0;
+}
+
+int TReader::Seek(long long offset, ULONG32 lines)
+{
+    if (!HasLetter())
+        return Fail(ESP_SEEK_ERROR);
+    return letter->Seek(offset, lines) ? 1 : TheFailure(*letter);
 }
 
 ULONG32 TReader::GetLineNum() const

@@ -92,6 +92,18 @@ public:
     virtual int Reopen() = 0;
     // Sets the file name (made absolute); refused while open.
     virtual int SetName(const char* name) = 0;
+    // The place after the last line read: its byte offset in the file and
+    // the lines read up to it. 0 when the reader cannot come back to it (it
+    // is not open, or it is inside a line longer than the buffer).
+    virtual int Tell(long long& offset, ULONG32& lines) const
+    {
+        (void)offset, (void)lines;
+        return 0;
+    }
+    // Goes back (or on) to a place `Tell` gave: the next line read is the
+    // one after it, and it counts from `lines` on. 0 (ESP_SEEK_ERROR) when
+    // the place cannot be reached; the reader is then where it was.
+    virtual int Seek(long long offset, ULONG32 lines);
 };
 
 class TFileReader : public TAbsReader {
@@ -116,6 +128,8 @@ public:
     int Open(const char* name, const char* const* searchTable) override;
     int Reopen() override;
     int SetName(const char* name) override;
+    int Tell(long long& offset, ULONG32& lines) const override;
+    int Seek(long long offset, ULONG32 lines) override;
     // While on, `Open` takes the file's text from the file cache
     // (platform/filecache.h) instead of reading the file, and during a
     // `TReadOnceRun` a name searched along a table is searched once per run:
@@ -181,6 +195,8 @@ public:
     int Open(const char* name, const char* const* searchTable) override;
     int Reopen() override;
     int SetName(const char* name) override;
+    int Tell(long long& offset, ULONG32& lines) const override;
+    int Seek(long long offset, ULONG32 lines) override;
 
     // Reads through the file cache (`TFileReader::SetCached`).
     void SetCached(int on);

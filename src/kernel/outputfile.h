@@ -201,6 +201,9 @@ public:
     // The bound of files before a commit happens by itself, and the bound
     // before (`TAtomicBatch::SetLimit`).
     std::size_t SetLimit(std::size_t files) { return batch.SetLimit(files); }
+    // The renames of the commits are made durable by a later flush
+    // (`TAtomicBatch::LeaveRenamesToALaterFlush`).
+    void LeaveRenamesToALaterFlush() { batch.LeaveRenamesToALaterFlush(); }
 
 private:
     TAtomicBatch batch;

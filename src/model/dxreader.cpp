@@ -258,15 +258,21 @@ int TImportEngine::SkipMember()
     // Only a line that begins with '+' is a directive (a text line begins
     // with a blank). A member cut short by the start or the end of a class
     // leaves that line current, to be parsed as it would be without the skip.
-    TDXToken keyword;
+    // The keyword is looked up where the line lies, as the tokenizer reads
+    // it (blanks, then a run of letters and digits), without a copy.
     while (GetLine()) {
         if (FirstChar() != '+')
             continue;
-        directive.Init(std::string_view(lineText, lineLength));
-        directive.GetToken(keyword, 1);
-        if (keyword.Type() == kwEndFunction || keyword.Type() == kwEndData)
+        std::size_t at = 1;
+        while (at < lineLength && SceAsciiIsSpace(lineText[at]))
+            ++at;
+        std::size_t end = at;
+        while (end < lineLength && SceAsciiIsAlnum(lineText[end]))
+            ++end;
+        const TOKENTYPE keyword = TDXDirective::LookupKeyword(std::string_view(lineText + at, end - at));
+        if (keyword == kwEndFunction || keyword == kwEndData)
             return GetLine();
-        if (keyword.Type() == kwClass || keyword.Type() == kwEndClass || BeginsMember(keyword.Type()))
+        if (keyword == kwClass || keyword == kwEndClass || BeginsMember(keyword))
             return 1;
     }
     return 0;

@@ -1116,7 +1116,9 @@ bool TAtomicBatch::Commit()
     }
     // The renames are durable once their folders are: a flush per folder
     // costs a journal commit each, so many folders are flushed at once.
-    if (folders.size() > kFolderFlushLimit) {
+    if (renamesFlushedLater) {
+        // A later commit's flush makes them durable.
+    } else if (folders.size() > kFolderFlushLimit) {
         const int saved = errno;
         (void)SyncFileSystems(fileSystems);  // best effort, as a folder's flush is
         errno = saved;

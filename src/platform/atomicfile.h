@@ -349,6 +349,12 @@ public:
     // batch that a joined batch belongs to.
     void KeepUnchangedFiles();
     bool KeepsUnchanged() { return Owner()->keepUnchanged; }
+    // From now on a commit makes its files durable before their renames but
+    // leaves the renames to a flush of the same file systems that follows
+    // it (another process's commit, made after this one's): until then a
+    // crash finds each target old or new. For the batch that a joined batch
+    // belongs to.
+    void LeaveRenamesToALaterFlush() { Owner()->renamesFlushedLater = true; }
     // True when the folder of `target` takes new files from this process.
     bool FolderTakesFiles(const std::string& target);
     // True when a file made in the folder of `target` takes the mode it is
@@ -409,6 +415,7 @@ private:
     TAtomicBatch* before = nullptr;  // the current batch that a stand-alone one took over from
     std::size_t limit;
     bool keepUnchanged = false;
+    bool renamesFlushedLater = false;
     std::vector<Entry> pending;
     std::unordered_map<std::string, std::size_t> byPath;  // target and named path -> index
     std::unordered_set<std::string> knownFolders;

@@ -232,6 +232,17 @@ TEST_F(HtmlEngineTest, AnUpdatesTilesAreTheSameWhoeverDrawsThem)
     EXPECT_EQ(ReadText(mark), "ran\n");
 }
 
+TEST_F(HtmlEngineTest, AFileThatTookTheNameOfTheRemovedDxFileStays)
+{
+    // The toolbox removes the DX file as it ends; a file that another
+    // process then makes under the name is not the run's to remove.
+    toolbox.takenAfter = "another process's file\n";
+    ASSERT_EQ(Run(), 1) << status;
+    ASSERT_EQ(toolbox.dxFiles.size(), 1u);
+    EXPECT_EQ(ReadText(toolbox.dxFiles[0]), toolbox.takenAfter);
+    fs::remove(toolbox.dxFiles[0]);
+}
+
 TEST_F(HtmlEngineTest, ACancelledExportWritesNoWebAndLeavesNoDxFile)
 {
     TRecordingStatusDialog dialog;

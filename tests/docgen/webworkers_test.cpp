@@ -123,7 +123,7 @@ public:
     int Gen(const std::string& dx, int updateWeb, bool workers, TStatusDialog* progress = nullptr)
     {
         TWebWorkers::SetPolicy(workers ? 4 : 1 << 30, 4);
-        return RunWebOverDx(sys.System(), sys.At("run.dx"), dx, Web(), updateWeb, progress, &status);
+        return RunWebOverDx(sys.System(), sys.At("run.dx"), dx, Web(), updateWeb, progress, &status, &failure);
     }
 
     // The messages shown, as kind and status.
@@ -137,6 +137,7 @@ public:
 
     TSystemFixture sys{"zrvn-webworkers"};
     int status = 0;
+    std::string failure;  // the run's status, diagnostic and location
 };
 
 void KeptEntries(WebWorkersTest& t)
@@ -161,7 +162,18 @@ struct SameWebCase {
     std::string dx;
     int updateWeb;
     std::vector<int> answers;  // to the run's questions
+    int result = 1;            // of the run, with workers and without
 };
+
+// The forty classes with a line that does not read inside a member of class
+// `at` (a number, or "Tpl"): the run ends there, with its line.
+std::string ManyClassesBrokenAt(const std::string& prefix, const std::string& at, const std::string& line)
+{
+    std::string dx = ManyClasses(prefix);
+    const std::string name = "+Name:\"" + prefix + at + "\"\n";
+    const std::size_t member = dx.find("+Function\n", dx.find(name));
+    return dx.insert(dx.find("+ReturnType", member), line + "\n");
+}
 
 class SameWeb : public WebWorkersTest, public ::testing::WithParamInterface<SameWebCase> {};
 
@@ -171,6 +183,7 @@ TEST_P(SameWeb, AsARunWithoutWorkers)
     std::map<std::string, std::string> webs[2];
     std::vector<std::pair<int, int>> shown[2];
     int results[2];
+    std::string failures[2];
     for (int workers = 0; workers < 2; ++workers) {
         SCOPED_TRACE(workers ? "with workers" : "without workers");
         MakeWritable(Web());
@@ -184,6 +197,7 @@ TEST_P(SameWeb, AsARunWithoutWorkers)
         for (int answer : c.answers)
             sys.Dialog().Answer(answer);
         results[workers] = Gen(c.dx, c.updateWeb, workers != 0);
+        failures[workers] = failure;
         webs[workers] = Snapshot(Web());
         EXPECT_EQ(ReadText(sys.At("outside/target.txt")), fs::exists(sys.At("outside")) ? "link target" : "");
         shown[workers] = Shown();
@@ -191,10 +205,11 @@ TEST_P(SameWeb, AsARunWithoutWorkers)
         EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker was left behind";
         EXPECT_EQ(errno, ECHILD);
     }
-    EXPECT_EQ(results[0], 1) << status;
+    EXPECT_EQ(results[0], c.result) << failures[0];
     EXPECT_EQ(results[1], results[0]);
+    EXPECT_EQ(failures[1], failures[0]);
     EXPECT_EQ(shown[1], shown[0]);
-    EXPECT_GT(webs[0].size(), 150u);
+    EXPECT_GT(webs[0].size(), c.result ? 150u : 40u);
     for (const auto& [path, text] : webs[0]) {
         const auto other = webs[1].find(path);
         if (other == webs[1].end())
@@ -202,8 +217,11 @@ TEST_P(SameWeb, AsARunWithoutWorkers)
         else
             EXPECT_EQ(other->second, text) << path;
     }
+    // A run that fails keeps the whole pages its workers wrote ahead of the
+    // failure, of classes after it.
     for (const auto& entry : webs[1])
-        EXPECT_EQ(webs[0].count(entry.first), 1u) << entry.first << " is there only with workers";
+        if (c.result == 1 || entry.first.rfind("Objects/", 0) != 0)
+            EXPECT_EQ(webs[0].count(entry.first), 1u) << entry.first << " is there only with workers";
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, SameWeb,
@@ -227,7 +245,18 @@ INSTANTIATE_TEST_SUITE_P(Runs, SameWeb,
             ManyClasses("C") + ClassText("C7", {"TOther"}) + ManyClasses("D") + ClassText("TLast", {"C7"}), 0, {1}},
         SameWebCase{"WithTemplatesNamedAfterTheirMembers", nullptr, ManyClasses("C") + TemplatesNamedLate("C"), 0, {}},
         SameWebCase{"WithAClassWhoseFolderIsInTheWay",
-            [](WebWorkersTest& t) { WriteText(t.Web("Objects/C15"), "in the way\n"); }, ManyClasses("C"), 1, {1}}),
+            [](WebWorkersTest& t) { WriteText(t.Web("Objects/C15"), "in the way\n"); }, ManyClasses("C"), 1, {1}},
+        // The run's process passes over the members of the classes that the
+        // workers claim; a failure inside one of them is the run's, at its
+        // line, all the same: in the middle of the stream, in its last
+        // class, as a line that is no directive and as a directive that does
+        // not read.
+        SameWebCase{"WithAMemberThatDoesNotReadInTheMiddle", nullptr,
+            ManyClassesBrokenAt("C", "20", "+Bogus:\"x\"") + ManyClasses("D"), 0, {}, 0},
+        SameWebCase{"WithAMemberThatDoesNotReadInTheLastClass", nullptr,
+            ManyClasses("D") + ManyClassesBrokenAt("C", "39", "+Access:Nowhere"), 0, {}, 0},
+        SameWebCase{"WithALineOfNoDirectiveInAMember", nullptr,
+            ManyClassesBrokenAt("C", "30", "no directive") + ManyClasses("D"), 0, {}, 0}),
     [](const ::testing::TestParamInfo<SameWebCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WebWorkersTest, ACancelStopsEveryWorkerAndLeavesOutTheLists)
@@ -408,6 +437,17 @@ TEST(WebWorkers, CountsTheClassesOfADxFile)
     WriteText(file, "+Class:\"A\",Replace,Create\n+EndClass\n+Description\n +Class:\"B\"\n" + ManyClasses("C"));
     EXPECT_EQ(TWebWorkers::CountClasses(file.c_str()), 42);
     EXPECT_EQ(TWebWorkers::CountClasses(scratch.At("none.dx").c_str()), 0);
+    // A class line that the end of the first 64 KiB read cuts at each of its
+    // places, and one past it.
+    for (std::size_t cut = 0; cut <= 9; ++cut) {
+        const std::size_t at = 65536 - cut;  // where the line feed before "+Class:" lies
+        std::string text = "+Class:\"A\",Replace,Create\n+EndClass\n+Description\n";
+        text += " " + std::string(at - text.size() - 2, 'x') + "\n";
+        text += "+Class:\"B\",Replace,Create\n+EndClass\n";
+        ASSERT_EQ(text.find("\n+Class:\"B"), at - 1);
+        WriteText(file, text);
+        EXPECT_EQ(TWebWorkers::CountClasses(file.c_str()), 2) << cut;
+    }
 }
 
 }  // namespace

@@ -632,6 +632,77 @@ TEST_F(LineReaderTest, LinesInPlaceStopAtTheFirstLineWithANul)
     }
 }
 
+TEST_F(LineReaderTest, SeekComesBackToWhereTellWasAnywhereInTheFile)
+{
+    // Over two blocks of lines, some with CR LF: each place after a line,
+    // told as it is read, is gone back (or on) to in an order that crosses
+    // the blocks both ways, and the lines from there read as the first time,
+    // with their numbers. The file read from disk and from the file cache.
+    std::string text;
+    Lines expected;
+    for (int i = 1; expected.size() < 300; i = i * 7 % 1000 + 1) {
+        expected.push_back(std::string(static_cast<std::size_t>(i), static_cast<char>('a' + i % 26)));
+        text += expected.back() + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    ASSERT_GT(text.size(), 2u * 64 * 1024);
+    Write("f.txt", text);
+    for (const int cached : {0, 1}) {
+        SCOPED_TRACE(cached ? "cached" : "from the file");
+        TFileReader reader;
+        reader.SetCached(cached);
+        ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1);
+        std::vector<std::pair<long long, ULONG32>> places(expected.size() + 1);
+        ASSERT_EQ(reader.Tell(places[0].first, places[0].second), 1);
+        EXPECT_EQ(places[0], (std::pair<long long, ULONG32>{0, 0}));
+        char buf[1024];
+        for (std::size_t n = 0; n < expected.size(); ++n) {
+            // Every other line through the view, as the DX import reads.
+            const char* view = nullptr;
+            std::size_t length = 0;
+            if (n % 2 == 0 && reader.GetLineView(view, length, sizeof buf)) {
+                EXPECT_EQ(std::string(view, length), expected[n]);
+            } else {
+                ASSERT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 1);
+                EXPECT_EQ(buf, expected[n]);
+            }
+            ASSERT_EQ(reader.Tell(places[n + 1].first, places[n + 1].second), 1);
+            EXPECT_EQ(places[n + 1].second, n + 1);
+        }
+        EXPECT_EQ(places.back().first, static_cast<long long>(text.size()));
+        for (const std::size_t at : {std::size_t{150}, std::size_t{3}, expected.size(), std::size_t{0},
+                 expected.size() - 1, std::size_t{151}, std::size_t{149}}) {
+            SCOPED_TRACE("back to line " + std::to_string(at));
+            reader.ClearError();
+            ASSERT_EQ(reader.Seek(places[at].first, places[at].second), 1);
+            EXPECT_EQ(reader.GetLineNum(), at);
+            Lines rest = ReadAll(reader, sizeof buf);
+            EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
+            EXPECT_EQ(rest, Lines(expected.begin() + static_cast<std::ptrdiff_t>(at), expected.end()));
+            EXPECT_EQ(reader.GetLineNum(), expected.size());
+        }
+        // Inside a line read in pieces there is no place to come back to; a
+        // place past the file's end cannot be reached from a cached text.
+        std::size_t longLine = 0;
+        while (expected[longLine].size() <= 100)
+            ++longLine;
+        ASSERT_EQ(reader.Seek(places[longLine].first, places[longLine].second), 1);
+        ASSERT_EQ(reader.GetLine(buf, 101, '\n'), 1);
+        ASSERT_EQ(reader.IsInsideLine(), 1);
+        long long offset = 0;
+        ULONG32 lines = 0;
+        EXPECT_EQ(reader.Tell(offset, lines), 0);
+        reader.ClearError();
+        EXPECT_EQ(reader.Seek(-1, 0), 0);
+        EXPECT_EQ(reader.Status(), ESP_SEEK_ERROR);
+        if (cached) {
+            reader.ClearError();
+            EXPECT_EQ(reader.Seek(static_cast<long long>(text.size()) + 1, 0), 0);
+        }
+        reader.Close();
+        EXPECT_EQ(reader.Tell(offset, lines), 0);
+    }
+}
+
 TEST_F(LineReaderTest, SourceReaderSameFileSideBySide)
 {
     Write("main.src", "@part.txt\n@part.txt\nend\n");

@@ -13,7 +13,10 @@ int TRecordingToolbox::GenHTML(
     dxFiles.push_back(dxFile.C_Str());
     if (failWith != 0)
         return Fail(failWith);
-    return TDocgenWebToolbox::GenHTML(dxFile, options, removeFile, dialog, deleteStatus);
+    const int result = TDocgenWebToolbox::GenHTML(dxFile, options, removeFile, dialog, deleteStatus);
+    if (!takenAfter.empty())
+        WriteText(dxFile.C_Str(), takenAfter);
+    return result;
 }
 
 int TRecordingToolbox::GotoURL(const char* url, int)

@@ -8,7 +8,8 @@
 //
 // `GenHTML` notes the DX file's text and mode before the headless toolbox
 // reads it; with `failWith` set it fails with that status instead, without
-// reading or removing the file.
+// reading or removing the file; with `takenAfter` set a new file takes the
+// name once the file is removed.
 #pragma once
 
 #include <string>
@@ -28,4 +29,8 @@ public:
     std::vector<unsigned> dxModes;     // and its permission bits
     std::vector<std::string> dxFiles;  // and its path
     int failWith = 0;
+    // Written to the DX file's path once the toolbox removed the file, as
+    // another process that made a file under the name set free would; empty:
+    // nothing.
+    std::string takenAfter;
 };

@@ -36,7 +36,7 @@ bool TWebGeneration::Run(std::initializer_list<std::pair<const char*, int>> clas
 }
 
 int RunWebOverDx(TSystem& system, const std::string& file, const std::string& dx, const std::string& webDirectory,
-    int updateWeb, TStatusDialog* progress, int* status)
+    int updateWeb, TStatusDialog* progress, int* status, std::string* failure)
 {
     WriteText(file, dx);
     THTMLOptions options = Options(webDirectory, updateWeb);
@@ -44,6 +44,12 @@ int RunWebOverDx(TSystem& system, const std::string& file, const std::string& dx
     const int result = toolbox.GenHTML(file.c_str(), &options, 1, progress, 0);
     if (status != nullptr)
         *status = toolbox.Status();
+    if (failure != nullptr) {
+        const char* diagnostic = toolbox.DiagMsg();
+        const char* location = toolbox.LocMsg();
+        *failure = std::to_string(toolbox.Status()) + " " + (diagnostic != nullptr ? diagnostic : "") + " @ " +
+                   (location != nullptr ? location : "");
+    }
     AwaitRemovalAside(webDirectory);
     return result;
 }

@@ -24,11 +24,12 @@ class TStatusDialog;
 // Writes `dx` to `file` and has the web toolbox build the web in
 // `webDirectory` from it (`updateWeb` 1 updates, 0 replaces), with the
 // progress dialog `progress` (may be null). The toolbox's result; its status
-// goes to `status` when given.
+// goes to `status` when given, and its status, diagnostic and location as one
+// text to `failure`.
 // It returns once the old web that a replace run cleared is removed
 // (`AwaitRemovalAside`).
 int RunWebOverDx(TSystem& system, const std::string& file, const std::string& dx, const std::string& webDirectory,
-    int updateWeb, TStatusDialog* progress = nullptr, int* status = nullptr);
+    int updateWeb, TStatusDialog* progress = nullptr, int* status = nullptr, std::string* failure = nullptr);
 
 // Waits until no process removes a cleared web's folders aside in
 // `webDirectory`: the removal that a writer's end handed off holds a shared
