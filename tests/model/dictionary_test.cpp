@@ -38,6 +38,9 @@ protected:
         dict.AddLiteral("literal", "C:\\dir\\f`x.h");
         dict.Add("plain", "C:\\dir\\f`x.h");
         dict.AddLiteral("money", "$(a) costs $5");
+        dict.Add("slashed", "a\\\\b");
+        dict.Add("ticked", "x`$y");
+        dict.Add("late", "\\$(one)");
     }
     void Check(const ExpandCase& c)
     {
@@ -82,6 +85,11 @@ TEST_F(DictionaryExpand, ReferencesSelectorsAndEscapes)
         {"$(literal)", "C:\\dir\\f`x.h", 0, nullptr},
         {"$(plain)", "C:dirfx.h", 0, nullptr},
         {"$(money)", "$(a) costs $5", 0, nullptr},
+        // A pass after a substitution still runs while a backslash or a
+        // reference is left, and a backtick goes only at the end.
+        {"$(slashed)|$(ticked)", "a\\b|x$y", 0, nullptr},
+        {"[$(late)]", "[$(one)]", 0, nullptr},
+        {"$(a)`", "Abc", 0, nullptr},
         // Failures: the text stays as after the last complete pass.
         {"$(a", "$(a", ESP_VARIABLE_SYNTAX, "a"},
         {"$(a[1x])", "$(a[1x])", ESP_VARIABLE_SYNTAX, "a"},
