@@ -168,6 +168,10 @@ private:
         unsigned long run = 0;
         std::string path;
         std::string searchList;
+        // The name it was asked for by and the options' template path then:
+        // asked so again in the run, it is the same template.
+        std::string name;
+        std::string templatePath;
         std::vector<TTemplateLine> lines;
         TTemplateLine end;
     };

@@ -292,19 +292,25 @@ String THTMLGenerator::ImageLink(const String& image, const String& alt, const S
 
 String THTMLGenerator::StyleSheetLink(const String& sheet, int topLevel)
 {
-    return String("\n<LINK REL=\"STYLESHEET\"  TYPE=\"text/css\" HREF=\"") + (topLevel ? "" : "../") + sheet + "\">\n";
+    String link;
+    AppendStyleSheetLink(link, sheet, topLevel);
+    return link;
 }
 
 String THTMLGenerator::PageHead(const String& title, const String& sheet, int topLevel)
 {
-    return "<HEAD>\n<TITLE> " + EscapeHTML(title) + " </TITLE>\n" + StatusScript(title) +
-           StyleSheetLink(sheet, topLevel) + "</HEAD>\n";
+    String head;
+    AppendPageHead(head, title, sheet, topLevel);
+    return head;
 }
 
 String THTMLGenerator::PageStart(const String& heading, const String& sheet, const String& bodyId,
     const String& navigation, const String& title, const String& subtitle, int topLevel) const
 {
-    String page = "<HTML>\n" + GeneratorLine() + PageHead(title, sheet, topLevel);
+    // Built in one string: every page has one.
+    String page("<HTML>\n");
+    page << GeneratorLine();
+    AppendPageHead(page, title, sheet, topLevel);
     page << "<BODY ID=\"" << bodyId << "\">\n<NOBR>\n<H1> " << navigation << heading;
     if (!subtitle.IsNull())
         page << indentUnit << "(" << subtitle << ")";
@@ -357,10 +363,29 @@ String THTMLGenerator::GeneratorLine()
 
 String THTMLGenerator::StatusScript(const String& text)
 {
-    String script("<SCRIPT LANGUAGE = \"JavaScript\">\n<!--\n\t\twindow.defaultStatus=\"");
-    AppendScriptString(script, DisplayName(text));
-    script << "\";\n//-->\n</SCRIPT>\n";
+    String script;
+    AppendStatusScript(script, text);
     return script;
+}
+
+void THTMLGenerator::AppendStatusScript(String& out, const String& text)
+{
+    out << "<SCRIPT LANGUAGE = \"JavaScript\">\n<!--\n\t\twindow.defaultStatus=\"";
+    AppendScriptString(out, DisplayName(text));
+    out << "\";\n//-->\n</SCRIPT>\n";
+}
+
+void THTMLGenerator::AppendStyleSheetLink(String& out, const String& sheet, int topLevel)
+{
+    out << "\n<LINK REL=\"STYLESHEET\"  TYPE=\"text/css\" HREF=\"" << (topLevel ? "" : "../") << sheet << "\">\n";
+}
+
+void THTMLGenerator::AppendPageHead(String& out, const String& title, const String& sheet, int topLevel)
+{
+    out << "<HEAD>\n<TITLE> " << EscapedLine(title.c_str()).c_str() << " </TITLE>\n";
+    AppendStatusScript(out, title);
+    AppendStyleSheetLink(out, sheet, topLevel);
+    out << "</HEAD>\n";
 }
 
 // ---- the web's folders and data files

@@ -124,6 +124,10 @@ public:
     // both quotes, "<" and line ends are escaped, so no text can end the
     // string or the script element.
     static String StatusScript(const String& text);
+    // The pieces of the page start, appended to the page being built.
+    static void AppendStatusScript(String& out, const String& text);
+    static void AppendStyleSheetLink(String& out, const String& sheet, int topLevel);
+    static void AppendPageHead(String& out, const String& title, const String& sheet, int topLevel);
 
     // ---- templates
 

@@ -24,6 +24,20 @@ constexpr int kProfileValueSize = 256;
 const char* const kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// Where the next escape, protected character or reference of `text` is, from
+// `from` on; the text's size when none is left. With `backticks` unset a
+// backtick does not count.
+size_t NextSpecial(const std::string& text, size_t from, bool backticks = true)
+{
+    const size_t n = text.size();
+    for (size_t i = from; i < n; ++i) {
+        const char c = text[i];
+        if (c == '$' || c == '\\' || (c == '`' && backticks))
+            return i;
+    }
+    return n;
+}
+
 std::string TwoDigits(int value)
 {
     char text[16];
@@ -175,7 +189,7 @@ int TGenDictionary::Expand(String& text)
         current.swap(next);
         // A pass over a text without a reference or an escape would give it
         // back as it is, substituting nothing: this one was the last.
-        if (current.find_first_of("$\\") == std::string::npos)
+        if (NextSpecial(current, 0, false) == current.size())
             break;
     }
 
@@ -204,8 +218,7 @@ int TGenDictionary::ExpandPass(const std::string& text, std::string& out, int& s
     while (i < n) {
         // The characters up to the next escape, protection or reference go
         // over as they are.
-        const size_t special = text.find_first_of("\\`$", i);
-        const size_t plainEnd = special == std::string::npos ? n : special;
+        const size_t plainEnd = NextSpecial(text, i);
         if (plainEnd > i) {
             out.append(text, i, plainEnd - i);
             i = plainEnd;
