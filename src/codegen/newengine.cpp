@@ -711,10 +711,16 @@ int TNewEngine::EvaluateCondition(const char* text, int elif, int& value)
     if (!dictionary->Expand(condition))
         return TheFailure(*dictionary);
     condition.Trim();
-    TBuildTagExpr expression(condition);
-    if (!expression.Compile())
-        return SyntaxError(elif ? kBadExpression : kInvalidExpression);
-    TBuildTagResult result = expression.Evaluate(*dictionary);
+    auto known = compiledConditions.find(condition.c_str());
+    if (known == compiledConditions.end()) {
+        auto expression = std::make_unique<TBuildTagExpr>(condition);
+        if (!expression->Compile())
+            return SyntaxError(elif ? kBadExpression : kInvalidExpression);
+        if (compiledConditions.size() >= kMostCompiledConditions)
+            compiledConditions.clear();
+        known = compiledConditions.emplace(condition.c_str(), std::move(expression)).first;
+    }
+    TBuildTagResult result = known->second->Evaluate(*dictionary);
     // A name without a value evaluates to its own text; the look-up's 1401
     // is no failure of the condition.
     dictionary->ClearError();

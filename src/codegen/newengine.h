@@ -32,8 +32,10 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "codegen/newoptions.h"
@@ -41,6 +43,7 @@
 #include "kernel/string.h"
 #include "kernel/types.h"
 
+class TBuildTagExpr;
 class TGenDictionary;
 class TSourceReader;
 class TSystem;
@@ -224,4 +227,8 @@ private:
     ESP resetFailure;
     // The templates of this run read so far (a handful: looked up in turn).
     std::vector<TKeptTemplate> keptTemplates;
+    // The conditions compiled so far, by their expanded text: a template
+    // expanded for every page asks the same ones again.
+    std::unordered_map<std::string, std::unique_ptr<TBuildTagExpr>> compiledConditions;
+    static constexpr std::size_t kMostCompiledConditions = 256;
 };
