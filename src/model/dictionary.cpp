@@ -82,6 +82,7 @@ void TGenDictionary::AddLiteral(const char* name, const char* value)
 void TGenDictionary::Flush()
 {
     variables.clear();
+    lastFile.path.clear();
 }
 
 int TGenDictionary::LookupLiteral(const char* name, String& value)
@@ -406,6 +407,12 @@ void TGenDictionary::AddDefaultInclusionSymbolVariables()
 
 int TGenDictionary::AddFileVariables(const char* path)
 {
+    // The header and the footer of a page ask for the same file: while the
+    // variables still hold what they were given, they stay. (Only for an
+    // absolute path: a relative one depends on the current folder.)
+    const char* given = String::NullConvert(path);
+    if (given[0] == '/' && lastFile.path == given && FileVariablesKept())
+        return 1;
     TPathname full(path);
     if (!full.Fullpath())
         return TheFailure(full);
@@ -420,7 +427,20 @@ int TGenDictionary::AddFileVariables(const char* path)
     AddLiteral("_primary", file.substr(0, file.size() - ext.size()).c_str());
     AddLiteral("_ext", ext.c_str());
     AddLiteral("_file", file.c_str());
+    lastFile.path = given;
+    for (size_t i = 0; i < kFileVariables; ++i)
+        lastFile.values[i] = variables.find(kFileVariableNames[i])->second.text;
     return 1;
+}
+
+bool TGenDictionary::FileVariablesKept() const
+{
+    for (size_t i = 0; i < kFileVariables; ++i) {
+        const auto found = variables.find(kFileVariableNames[i]);
+        if (found == variables.end() || !found->second.literal || found->second.text != lastFile.values[i])
+            return false;
+    }
+    return true;
 }
 
 void TGenDictionary::AddTimeVariables(LONG32 time)

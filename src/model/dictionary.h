@@ -118,6 +118,19 @@ private:
     // page's variables again for every page, so an entry keeps its storage.
     void Set(const char* name, std::string_view value, bool literal);
 
+    // The file variables, and what the last `AddFileVariables` of an
+    // absolute path stored in them.
+    static constexpr size_t kFileVariables = 7;
+    static constexpr const char* kFileVariableNames[kFileVariables] = {
+        "_fullpath", "_path", "_drive", "_dir", "_primary", "_ext", "_file"};
+    struct TFileVariables {
+        std::string path;
+        std::string values[kFileVariables];
+    };
+    TFileVariables lastFile;
+    // True while every file variable holds, as a literal, what it was given.
+    bool FileVariablesKept() const;
+
     // A variable's value, and whether `AddLiteral` protected it.
     struct TValue {
         std::string text;

@@ -281,6 +281,42 @@ TEST(Dictionary, FileAndInclusionSymbolVariables)
     EXPECT_STREQ(text, "/w/we$(a)ird`/");
 }
 
+TEST(Dictionary, TheFileVariablesOfAFileAskedForAgainAreTheFilesWhateverChangedThem)
+{
+    // A page asks for its file's variables twice (header and footer); a
+    // template between may have changed any of them in any way.
+    const char* const kPage = "/web/Objects/TFoo/Main.htm";
+    const struct {
+        const char* name;
+        const char* value;
+        bool literal;
+    } changes[] = {{"_file", "x.htm", false}, {"_file", "Main.htm", false}, {"_dir", "/other/", true},
+        {"_primary", "Main`", true}, {"_drive", "C:", true}, {"_fullpath", "/web/Objects/TFoo/Main.htm", false},
+        {"_path", "/web/Objects/TFoo/Main.htm", true}, {"_ext", "", true}};
+    for (const auto& change : changes) {
+        TGenDictionary dict;
+        ASSERT_TRUE(dict.AddFileVariables(kPage));
+        if (change.literal)
+            dict.AddLiteral(change.name, change.value);
+        else
+            dict.Add(change.name, change.value);
+        ASSERT_TRUE(dict.AddFileVariables(kPage)) << change.name;
+        String text = "$(_fullpath)|$(_path)|[$(_drive)]|$(_dir)|$(_primary)|$(_ext)|$(_file)";
+        ASSERT_TRUE(dict.Expand(text)) << change.name;
+        EXPECT_STREQ(
+            text, "/web/Objects/TFoo/Main.htm|/web/Objects/TFoo/Main.htm|[]|/web/Objects/TFoo/|Main|.htm|Main.htm")
+            << change.name << " = " << change.value;
+    }
+    // Another file, and the first again after it.
+    TGenDictionary dict;
+    for (const char* path : {kPage, "/web/Objects/TBar/Hierarchy.htm", kPage}) {
+        ASSERT_TRUE(dict.AddFileVariables(path));
+        String text = "$(_fullpath)";
+        ASSERT_TRUE(dict.Expand(text));
+        EXPECT_STREQ(text, path);
+    }
+}
+
 TEST(Dictionary, TimeVariables)
 {
     TEnvOverride tz("TZ", "UTC0");
