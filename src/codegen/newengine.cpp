@@ -599,6 +599,17 @@ int TNewEngine::Generate(const char* templateName, std::ostream& out)
     if (system == nullptr)
         return Fail();
 
+    const unsigned long run = SceReadOnceRunNumber();
+    const char* templatePath = String::NullConvert(Options().TemplatePath.c_str());
+    if (run != 0) {
+        // A run asks for its page templates by name for every page: the
+        // name asked for again finds its lines without a look-up.
+        for (const TKeptTemplate& kept : keptTemplates) {
+            if (kept.run == run && kept.name == String::NullConvert(templateName) && kept.templatePath == templatePath)
+                return Generate(kept, out);
+        }
+    }
+
     TTemplateCache* cache = system->GetTemplateCache();
     TTemplateInfo info(templateName);
     if (!cache->GetTemplateInfo(info))
@@ -613,7 +624,6 @@ int TNewEngine::Generate(const char* templateName, std::ostream& out)
     const bool withUserDir = SceGetUserDir(userDir, 0) != 0;
     if (withUserDir)
         searchList.append("\n").append(userDir.Path());
-    const unsigned long run = SceReadOnceRunNumber();
     const std::string path = info.path.Path();
     if (run != 0) {
         for (const TKeptTemplate& kept : keptTemplates) {
@@ -654,6 +664,8 @@ int TNewEngine::Generate(const char* templateName, std::ostream& out)
         kept.run = run;
         kept.path = path;
         kept.searchList = std::move(searchList);
+        kept.name = String::NullConvert(templateName);
+        kept.templatePath = templatePath;
         keptTemplates.push_back(std::move(kept));
     }
     return 1;
@@ -699,10 +711,16 @@ int TNewEngine::EvaluateCondition(const char* text, int elif, int& value)
     if (!dictionary->Expand(condition))
         return TheFailure(*dictionary);
     condition.Trim();
-    TBuildTagExpr expression(condition);
-    if (!expression.Compile())
-        return SyntaxError(elif ? kBadExpression : kInvalidExpression);
-    TBuildTagResult result = expression.Evaluate(*dictionary);
+    auto known = compiledConditions.find(condition.c_str());
+    if (known == compiledConditions.end()) {
+        auto expression = std::make_unique<TBuildTagExpr>(condition);
+        if (!expression->Compile())
+            return SyntaxError(elif ? kBadExpression : kInvalidExpression);
+        if (compiledConditions.size() >= kMostCompiledConditions)
+            compiledConditions.clear();
+        known = compiledConditions.emplace(condition.c_str(), std::move(expression)).first;
+    }
+    TBuildTagResult result = known->second->Evaluate(*dictionary);
     // A name without a value evaluates to its own text; the look-up's 1401
     // is no failure of the condition.
     dictionary->ClearError();

@@ -32,8 +32,10 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "codegen/newoptions.h"
@@ -41,6 +43,7 @@
 #include "kernel/string.h"
 #include "kernel/types.h"
 
+class TBuildTagExpr;
 class TGenDictionary;
 class TSourceReader;
 class TSystem;
@@ -168,6 +171,10 @@ private:
         unsigned long run = 0;
         std::string path;
         std::string searchList;
+        // The name it was asked for by and the options' template path then:
+        // asked so again in the run, it is the same template.
+        std::string name;
+        std::string templatePath;
         std::vector<TTemplateLine> lines;
         TTemplateLine end;
     };
@@ -220,4 +227,8 @@ private:
     ESP resetFailure;
     // The templates of this run read so far (a handful: looked up in turn).
     std::vector<TKeptTemplate> keptTemplates;
+    // The conditions compiled so far, by their expanded text: a template
+    // expanded for every page asks the same ones again.
+    std::unordered_map<std::string, std::unique_ptr<TBuildTagExpr>> compiledConditions;
+    static constexpr std::size_t kMostCompiledConditions = 256;
 };

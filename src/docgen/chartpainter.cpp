@@ -295,11 +295,73 @@ int TChartPainter::EncodeClassTiles(std::string (&tiles)[kClassTiles])
     ComputeMetrics();
     const TColourSet* sets[] = {&normalColours, &highlightColours, &baseColours};
     int encoded = 1;
+    // The image of the tile before, kept for the comparison with this one.
+    gdImagePtr before = nullptr;
     for (int n = 0; n < kClassTiles; ++n) {
         PaintClassTile(n, *sets[n]);
-        encoded = TakeTile(tiles[n], encoded);
+        const bool recoloured = encoded && n > 0 && Recoloured(before, tiles[n - 1], image, tiles[n]);
+        if (!recoloured && (!encoded || !EncodeGif(tiles[n]))) {
+            tiles[n].clear();
+            encoded = 0;
+        }
+        if (before != nullptr)
+            gdImageDestroy(before);
+        before = image;
+        image = nullptr;
     }
+    if (before != nullptr)
+        gdImageDestroy(before);
     return encoded;
+}
+
+int TChartPainter::EncodeClassTile(int n, std::string& tile)
+{
+    ComputeMetrics();
+    const TColourSet* sets[] = {&normalColours, &highlightColours, &baseColours};
+    if (n < 0 || n >= kClassTiles)
+        return 0;
+    PaintClassTile(n, *sets[n]);
+    return TakeTile(tile, 1);
+}
+
+bool TChartPainter::Recoloured(gdImagePtr before, const std::string& beforeTile, gdImagePtr now, std::string& tile)
+{
+    // A GIF file is its header, its colour table and the codes of the
+    // pixels' palette indices: two images of the same size, indices,
+    // palette size and transparent index differ only in the colour table.
+    if (before == nullptr || now == nullptr || before->trueColor || now->trueColor || before->sx != now->sx ||
+        before->sy != now->sy || before->colorsTotal != now->colorsTotal || before->transparent != now->transparent ||
+        before->interlace != now->interlace)
+        return false;
+    for (int y = 0; y < now->sy; ++y) {
+        if (std::memcmp(before->pixels[y], now->pixels[y], static_cast<std::size_t>(now->sx)) != 0)
+            return false;
+    }
+    // The table follows the 13 bytes of the header, of as many entries as
+    // its flags say; the old tile's must be the old image's colours.
+    constexpr std::size_t kTableStart = 13;
+    if (beforeTile.size() <= kTableStart)
+        return false;
+    const auto flags = static_cast<unsigned char>(beforeTile[10]);
+    const std::size_t entries = std::size_t{1} << ((flags & 7) + 1);
+    if ((flags & 0x80) == 0 || entries > gdMaxColors || beforeTile.size() < kTableStart + 3 * entries ||
+        entries < static_cast<std::size_t>(now->colorsTotal))
+        return false;
+    for (std::size_t i = 0; i < entries; ++i) {
+        const char* at = beforeTile.data() + kTableStart + 3 * i;
+        if (static_cast<unsigned char>(at[0]) != before->red[i] ||
+            static_cast<unsigned char>(at[1]) != before->green[i] ||
+            static_cast<unsigned char>(at[2]) != before->blue[i])
+            return false;
+    }
+    tile = beforeTile;
+    for (std::size_t i = 0; i < entries; ++i) {
+        char* at = tile.data() + kTableStart + 3 * i;
+        at[0] = static_cast<char>(now->red[i]);
+        at[1] = static_cast<char>(now->green[i]);
+        at[2] = static_cast<char>(now->blue[i]);
+    }
+    return true;
 }
 
 int TChartPainter::TakeTile(std::string& tile, int encodedSoFar)

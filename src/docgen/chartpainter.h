@@ -66,6 +66,10 @@ public:
     // empty), then written into `dir` (0 at the first that cannot be
     // written, an empty one included, its path in `FailedPath`).
     int EncodeClassTiles(std::string (&tiles)[kClassTiles]);
+    // Tile `n` of the current text alone, painted and encoded as it stands
+    // (`EncodeClassTiles` takes a tile of the very pixels of the one before
+    // from that one's file with the colour table changed).
+    int EncodeClassTile(int n, std::string& tile);
     int SaveClassTiles(const char* dir, const std::string (&tiles)[kClassTiles]);
     // The connector tiles.
     static constexpr int kConnectorTiles = 6;
@@ -133,6 +137,10 @@ private:
     void DrawText(int x, int y, const char* s);
 
     void PaintClassTile(int n, const TColourSet& set);
+    // When `now` holds the palette indices of `before` and differs from it
+    // only in its colours, `tile` becomes `beforeTile` (the encoding of
+    // `before`) with the colour table of `now`, and the answer is true.
+    static bool Recoloured(gdImagePtr before, const std::string& beforeTile, gdImagePtr now, std::string& tile);
     // Encodes the tile just painted into `tile`, unless an earlier tile of
     // the set failed (then `tile` is left empty), and drops its image:
     // whether every tile so far was encoded.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,7 @@ int CountTemplateArguments(const char* args)
 }
 
 // Writes `text` as the inside of a double-quoted JavaScript string.
-void AppendScriptString(String& out, const char* text)
+void AppendScriptString(std::string& out, const char* text)
 {
     for (const char* p = text; *p != '\0'; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
@@ -143,11 +144,21 @@ THTMLGenerator::~THTMLGenerator() = default;
 int THTMLGenerator::EscapeText(TTextBlock& block)
 {
     std::vector<std::string> lines;
+    if (!EscapedLines(block, lines))
+        return 0;
+    return ReplaceLines(block, lines);
+}
+
+int THTMLGenerator::EscapedLines(const TTextBlock& block, std::vector<std::string>& lines)
+{
     if (!ReadLines(block, lines))
         return 0;
-    for (std::string& line : lines)
+    // Each as the escaped block would read back: up to a zero byte.
+    for (std::string& line : lines) {
         line = EscapedLine(line);
-    return ReplaceLines(block, lines);
+        line.resize(std::strlen(line.c_str()));
+    }
+    return 1;
 }
 
 int THTMLGenerator::FormatParagraphs(TTextBlock& block, const String& id)
@@ -158,6 +169,13 @@ int THTMLGenerator::FormatParagraphs(TTextBlock& block, const String& id)
     if (!ReadLines(block, lines))
         return 0;
     std::vector<std::string> output;
+    ParagraphLines(lines, id, output);
+    return ReplaceLines(block, output);
+}
+
+void THTMLGenerator::ParagraphLines(
+    const std::vector<std::string>& lines, const String& id, std::vector<std::string>& output)
+{
     output.push_back("</NOBR>\n" + ParagraphStart(id));
     bool justBroken = false;
     for (const std::string& line : lines) {
@@ -173,7 +191,6 @@ int THTMLGenerator::FormatParagraphs(TTextBlock& block, const String& id)
         }
     }
     output.push_back(" </P>\n<NOBR>\n");
-    return ReplaceLines(block, output);
 }
 
 void THTMLGenerator::WriteTextBlock(const TTextBlock& block, std::ostream& out)
@@ -184,19 +201,47 @@ void THTMLGenerator::WriteTextBlock(const TTextBlock& block, std::ostream& out)
         out << line << "\n";
 }
 
+void THTMLGenerator::WriteLines(const std::vector<std::string>& lines, std::ostream& out)
+{
+    // As the block that `ReplaceLines` makes of them reads back: each up to
+    // a zero byte, with a line feed unless it ends in one.
+    for (const std::string& line : lines) {
+        const std::size_t length = std::strlen(line.c_str());
+        out.write(line.data(), static_cast<std::streamsize>(length));
+        if (length == 0 || line[length - 1] != '\n')
+            out << '\n';
+    }
+}
+
 void THTMLGenerator::WritePreformatted(TTextBlock& block, std::ostream& out, const String& id)
 {
     if (id.IsNull())
         out << "<PRE>\n";
     else
         out << "<PRE ID=\"" << id << "\">\n";
-    EscapeText(block);
-    WriteTextBlock(block, out);
+    // The block is left escaped, and written from the lines it was given.
+    std::vector<std::string> lines;
+    if (EscapedLines(block, lines) && ReplaceLines(block, lines)) {
+        WriteLines(lines, out);
+    } else {
+        EscapeText(block);
+        WriteTextBlock(block, out);
+    }
     out << " </PRE>";
 }
 
 void THTMLGenerator::WriteParagraphs(TTextBlock& block, std::ostream& out, const String& id)
 {
+    // The block is left formatted, and written from the lines it was given.
+    std::vector<std::string> lines;
+    std::vector<std::string> output;
+    if (EscapedLines(block, lines)) {
+        ParagraphLines(lines, id, output);
+        if (ReplaceLines(block, output)) {
+            WriteLines(output, out);
+            return;
+        }
+    }
     FormatParagraphs(block, id);
     WriteTextBlock(block, out);
 }
@@ -292,24 +337,32 @@ String THTMLGenerator::ImageLink(const String& image, const String& alt, const S
 
 String THTMLGenerator::StyleSheetLink(const String& sheet, int topLevel)
 {
-    return String("\n<LINK REL=\"STYLESHEET\"  TYPE=\"text/css\" HREF=\"") + (topLevel ? "" : "../") + sheet + "\">\n";
+    std::string link;
+    AppendStyleSheetLink(link, sheet, topLevel);
+    return String(link.c_str());
 }
 
 String THTMLGenerator::PageHead(const String& title, const String& sheet, int topLevel)
 {
-    return "<HEAD>\n<TITLE> " + EscapeHTML(title) + " </TITLE>\n" + StatusScript(title) +
-           StyleSheetLink(sheet, topLevel) + "</HEAD>\n";
+    std::string head;
+    AppendPageHead(head, title, sheet, topLevel);
+    return String(head.c_str());
 }
 
 String THTMLGenerator::PageStart(const String& heading, const String& sheet, const String& bodyId,
     const String& navigation, const String& title, const String& subtitle, int topLevel) const
 {
-    String page = "<HTML>\n" + GeneratorLine() + PageHead(title, sheet, topLevel);
-    page << "<BODY ID=\"" << bodyId << "\">\n<NOBR>\n<H1> " << navigation << heading;
+    // Built in one string: every page has one.
+    std::string page;
+    page.reserve(1024);
+    page.append("<HTML>\n").append(GeneratorLine().c_str());
+    AppendPageHead(page, title, sheet, topLevel);
+    page.append("<BODY ID=\"").append(bodyId.c_str()).append("\">\n<NOBR>\n<H1> ");
+    page.append(navigation.c_str()).append(heading.c_str());
     if (!subtitle.IsNull())
-        page << indentUnit << "(" << subtitle << ")";
-    page << " </H1>\n";
-    return page;
+        page.append(indentUnit.c_str()).append("(").append(subtitle.c_str()).append(")");
+    page.append(" </H1>\n");
+    return String(page.c_str());
 }
 
 String THTMLGenerator::LineBreak()
@@ -357,10 +410,30 @@ String THTMLGenerator::GeneratorLine()
 
 String THTMLGenerator::StatusScript(const String& text)
 {
-    String script("<SCRIPT LANGUAGE = \"JavaScript\">\n<!--\n\t\twindow.defaultStatus=\"");
-    AppendScriptString(script, DisplayName(text));
-    script << "\";\n//-->\n</SCRIPT>\n";
-    return script;
+    std::string script;
+    AppendStatusScript(script, text);
+    return String(script.c_str());
+}
+
+void THTMLGenerator::AppendStatusScript(std::string& out, const String& text)
+{
+    out.append("<SCRIPT LANGUAGE = \"JavaScript\">\n<!--\n\t\twindow.defaultStatus=\"");
+    AppendScriptString(out, DisplayName(text));
+    out.append("\";\n//-->\n</SCRIPT>\n");
+}
+
+void THTMLGenerator::AppendStyleSheetLink(std::string& out, const String& sheet, int topLevel)
+{
+    out.append("\n<LINK REL=\"STYLESHEET\"  TYPE=\"text/css\" HREF=\"").append(topLevel ? "" : "../");
+    out.append(sheet.c_str()).append("\">\n");
+}
+
+void THTMLGenerator::AppendPageHead(std::string& out, const String& title, const String& sheet, int topLevel)
+{
+    out.append("<HEAD>\n<TITLE> ").append(EscapedLine(title.c_str())).append(" </TITLE>\n");
+    AppendStatusScript(out, title);
+    AppendStyleSheetLink(out, sheet, topLevel);
+    out.append("</HEAD>\n");
 }
 
 // ---- the web's folders and data files

@@ -23,6 +23,8 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "kernel/esp.h"
 #include "kernel/string.h"
@@ -56,6 +58,13 @@ public:
     // Writes every line followed by "\n"; stops at a line that cannot be
     // read.
     static void WriteTextBlock(const TTextBlock& block, std::ostream& out);
+    // The lines of the block escaped, as `EscapeText` would leave them in it.
+    static int EscapedLines(const TTextBlock& block, std::vector<std::string>& lines);
+    // The lines that `FormatParagraphs` makes of escaped lines.
+    static void ParagraphLines(
+        const std::vector<std::string>& lines, const String& id, std::vector<std::string>& output);
+    // Writes lines as `WriteTextBlock` writes the block they were put into.
+    static void WriteLines(const std::vector<std::string>& lines, std::ostream& out);
     // A PRE element (with the ID `id` unless empty) holding the block, which
     // is escaped in place first.
     static void WritePreformatted(TTextBlock& block, std::ostream& out, const String& id);
@@ -124,6 +133,10 @@ public:
     // both quotes, "<" and line ends are escaped, so no text can end the
     // string or the script element.
     static String StatusScript(const String& text);
+    // The pieces of the page start, appended to the page being built.
+    static void AppendStatusScript(std::string& out, const String& text);
+    static void AppendStyleSheetLink(std::string& out, const String& sheet, int topLevel);
+    static void AppendPageHead(std::string& out, const String& title, const String& sheet, int topLevel);
 
     // ---- templates
 

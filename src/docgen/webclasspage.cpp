@@ -1,5 +1,7 @@
 // The frame that every page of a class folder shares, and the overview page
 // "Main.htm" of a class.
+#include <string>
+
 #include "docgen/htmloptions.h"
 #include "docgen/webrecords.h"
 #include "docgen/webwriter.h"
@@ -17,6 +19,31 @@ const char* BodyId(int pageKind)
     static const char* const kIds[] = {
         "Class", "DataFile", "FunctionFile", "CustomCodeFile", "HistoryFile", "SampleCode"};
     return pageKind >= 0 && pageKind <= 5 ? kIds[pageKind] : "";
+}
+
+// The links before the heading of a class folder's page: the same for every
+// page of a class type, so made once for each.
+std::string NavigationOf(int classType)
+{
+    String navigation;
+    if (classType != 3)
+        navigation << TWebPageWriter::ImageLink(
+                          String(kClassImageDir) + "_chart1.gif", "Go to hierarchy chart", "Hierarchy.htm")
+                   << " &nbsp;";
+    navigation << TWebPageWriter::ImageLink(
+                      String(kClassImageDir) + TWebPageWriter::ClassImageName(classType, 1), "Object Image", "")
+               << " &nbsp;";
+    return navigation.c_str();
+}
+
+const std::string& Navigation(int classType)
+{
+    static const std::string kKnown[] = {NavigationOf(0), NavigationOf(1), NavigationOf(2), NavigationOf(3)};
+    if (classType >= 0 && classType <= 3)
+        return kKnown[classType];
+    static thread_local std::string other;
+    other = NavigationOf(classType);
+    return other;
 }
 
 String Decimal(ULONG32 id)
@@ -51,12 +78,7 @@ int TWebPageWriter::OpenClassFolderPage(TOutputFile& file, int makeFolder)
 String TWebPageWriter::ClassFolderPageStart(
     const TClassContainer& cls, int pageKind, const String& heading, const String& title) const
 {
-    String navigation;
-    if (cls.classType != 3)
-        navigation << ImageLink(String(kClassImageDir) + "_chart1.gif", "Go to hierarchy chart", "Hierarchy.htm")
-                   << " &nbsp;";
-    navigation << ImageLink(String(kClassImageDir) + ClassImageName(cls.classType, 1), "Object Image", "") << " &nbsp;";
-    return PageStart(heading, "StyleSheet.css", BodyId(pageKind), navigation, title, "", 0);
+    return PageStart(heading, "StyleSheet.css", BodyId(pageKind), Navigation(cls.classType).c_str(), title, "", 0);
 }
 
 int TWebPageWriter::WriteClassPageHeader(TOutputFile& file, const TClassContainer& cls, int pageKind, ULONG32 itemId)

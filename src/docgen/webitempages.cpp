@@ -59,7 +59,11 @@ int TWebPageWriter::WriteItemPage(
     if (!WriteClassPageHeader(file, cls, page.pageKind, page.itemId))
         return 0;
     body(file.out);
-    file.out << SeeAlso(cls, page.pageKind, cls.classType == kFunctionGroup);
+    // The same for every page of the class but its history page.
+    std::string& seeAlso = page.pageKind == PageHistory ? cls.historySeeAlso : cls.seeAlso;
+    if (seeAlso.empty())
+        seeAlso = SeeAlso(cls, page.pageKind, cls.classType == kFunctionGroup).c_str();
+    file.out << seeAlso;
     return FinishClassFolderPage(file, cls, 0);
 }
 

@@ -40,6 +40,8 @@ int TClassContainer::Reset()
     for (String* text : {&headerFile, &creator, &keywords, &modifier, &owner, &sourceFile})
         *text = "";
     pageDir = TPathname();
+    seeAlso.clear();
+    historySeeAlso.clear();
     for (TTextBlock* block : {&history, &customH0, &customH1, &customH2, &customH3, &customS0, &customS1, &customPublic,
              &customProtected, &customPrivate})
         block->Flush();

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kernel/pathname.h"
@@ -157,6 +158,9 @@ public:
     TPathname pageDir;  // the directory of the class's pages, set by the class page writer
     TTextBlock history, customH0, customH1, customH2, customH3, customS0, customS1;
     TTextBlock customPublic, customProtected, customPrivate;
+    // The "See Also" section of the class's item pages and that of its
+    // history page, made for the first page that shows it; empty until then.
+    std::string seeAlso, historySeeAlso;
 };
 
 // Inserts `item` before the first record of `list` whose name is equal to or

@@ -76,19 +76,54 @@ int FailCommit(ESP& esp, TAtomicFile::Failure failure, const char* target, const
 
 // ---- TFdOutBuf
 
-TFdOutBuf::TFdOutBuf() : buffer(kFirstSize)
+namespace {
+
+// Set when the thread's spare buffer is gone (a static output file may end
+// after it).
+thread_local bool spareGone = false;
+// The buffer of the thread's last output, kept for its next one.
+struct TSpareBuffer {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    ~TSpareBuffer() { spareGone = true; }
+};
+thread_local TSpareBuffer spare;
+
+}  // namespace
+
+TFdOutBuf::TFdOutBuf()
 {
-    setp(buffer.data(), buffer.data() + buffer.size());
+    if (!spareGone && spare.data != nullptr) {
+        buffer = std::move(spare.data);
+        bufferSize = spare.size;
+    } else {
+        // Not cleared: only the bytes put count.
+        buffer.reset(new char[kFirstSize]);
+        bufferSize = kFirstSize;
+    }
+    ResetPutArea(0);
 }
 
-TFdOutBuf::~TFdOutBuf() = default;
+TFdOutBuf::~TFdOutBuf()
+{
+    if (!spareGone && spare.data == nullptr && bufferSize <= kKeptSize) {
+        spare.data = std::move(buffer);
+        spare.size = bufferSize;
+    }
+}
+
+void TFdOutBuf::ResetPutArea(std::size_t used)
+{
+    setp(buffer.get(), buffer.get() + bufferSize);
+    pbump(static_cast<int>(used));
+}
 
 void TFdOutBuf::Attach(TAtomicFile* newFile)
 {
     file = newFile;
     written = 0;
     ok = 1;
-    setp(buffer.data(), buffer.data() + buffer.size());
+    ResetPutArea(0);
 }
 
 int TFdOutBuf::FlushBuffer()
@@ -100,23 +135,25 @@ int TFdOutBuf::FlushBuffer()
         ok = 0;
     // A failed block is dropped: the output is spoilt and will be discarded.
     written += static_cast<long long>(count);
-    setp(buffer.data(), buffer.data() + buffer.size());
+    ResetPutArea(0);
     return ok ? 0 : -1;
 }
 
 int TFdOutBuf::MakeRoom(std::size_t more)
 {
     const std::size_t used = static_cast<std::size_t>(pptr() - pbase());
-    if (used + more <= buffer.size())
+    if (used + more <= bufferSize)
         return 1;
     if (used + more > kBlockSize)
         return FlushBuffer() == 0;
-    std::size_t size = buffer.size();
+    std::size_t size = bufferSize;
     while (size < used + more)
         size *= 2;
-    buffer.resize(size);
-    setp(buffer.data(), buffer.data() + buffer.size());
-    pbump(static_cast<int>(used));
+    std::unique_ptr<char[]> larger(new char[size]);
+    std::memcpy(larger.get(), buffer.get(), used);
+    buffer = std::move(larger);
+    bufferSize = size;
+    ResetPutArea(used);
     return 1;
 }
 

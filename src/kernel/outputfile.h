@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <ios>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -76,9 +77,16 @@ private:
     // size, else the buffer written out. 0 when the text is spoilt.
     int MakeRoom(std::size_t more);
 
+    // Sets the put area to the whole buffer, `used` bytes of it taken.
+    void ResetPutArea(std::size_t used);
+
     static constexpr std::size_t kFirstSize = 16 * 1024;
     static constexpr std::size_t kBlockSize = 4 * 1024 * 1024;
-    std::vector<char> buffer;
+    // A buffer up to this size goes back to its thread at the end, for the
+    // thread's next output: a run writes thousands of files in a row.
+    static constexpr std::size_t kKeptSize = 256 * 1024;
+    std::unique_ptr<char[]> buffer;
+    std::size_t bufferSize = 0;
     TAtomicFile* file = nullptr;
     long long written = 0;
     int ok = 1;

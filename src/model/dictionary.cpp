@@ -24,6 +24,20 @@ constexpr int kProfileValueSize = 256;
 const char* const kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// Where the next escape, protected character or reference of `text` is, from
+// `from` on; the text's size when none is left. With `backticks` unset a
+// backtick does not count.
+size_t NextSpecial(const std::string& text, size_t from, bool backticks = true)
+{
+    const size_t n = text.size();
+    for (size_t i = from; i < n; ++i) {
+        const char c = text[i];
+        if (c == '$' || c == '\\' || (c == '`' && backticks))
+            return i;
+    }
+    return n;
+}
+
 std::string TwoDigits(int value)
 {
     char text[16];
@@ -38,14 +52,9 @@ void TGenDictionary::Set(const char* name, std::string_view value, bool literal)
     const std::string_view key = String::NullConvert(name);
     auto found = variables.find(key);
     if (found == variables.end())
-        variables.emplace(std::string(key), std::string(value));
-    else
-        found->second.assign(value);
-    auto marked = literals.find(key);
-    if (literal && marked == literals.end())
-        literals.emplace(key);
-    else if (!literal && marked != literals.end())
-        literals.erase(marked);
+        found = variables.emplace(std::string(key), TValue{}).first;
+    found->second.text.assign(value);
+    found->second.literal = literal;
 }
 
 void TGenDictionary::Add(const char* name, const char* value)
@@ -73,7 +82,7 @@ void TGenDictionary::AddLiteral(const char* name, const char* value)
 void TGenDictionary::Flush()
 {
     variables.clear();
-    literals.clear();
+    lastFile.path.clear();
 }
 
 int TGenDictionary::LookupLiteral(const char* name, String& value)
@@ -82,7 +91,8 @@ int TGenDictionary::LookupLiteral(const char* name, String& value)
         return 0;
     std::string key = String::NullConvert(name);
     key.erase(std::remove(key.begin(), key.end(), '`'), key.end());
-    if (literals.count(key) == 0)
+    const auto found = variables.find(key);
+    if (found == variables.end() || !found->second.literal)
         return 1;
     // Each character of a literal value that expansion would touch carries a
     // backtick before it.
@@ -107,7 +117,7 @@ int TGenDictionary::Lookup(const char* name, String& value)
     if (!environmentOnly) {
         auto found = variables.find(key);
         if (found != variables.end()) {
-            value = found->second.c_str();
+            value = found->second.text.c_str();
             return 1;
         }
     }
@@ -153,10 +163,12 @@ int TGenDictionary::Expand(String& text)
     if (std::strpbrk(text.c_str(), "$`\\") == nullptr)
         return 1;
     std::string current = text.c_str();
+    std::string next;
     int substituted = 0;  // over all passes
     size_t written = 0;   // over all passes
     for (int passes = 0;; ++passes) {
-        std::string next;
+        next.clear();
+        next.reserve(current.size());
         const int before = substituted;
         std::string lastName;
         if (!ExpandPass(current, next, substituted, lastName)) {
@@ -176,10 +188,19 @@ int TGenDictionary::Expand(String& text)
             return Fail(ESP_VARIABLE_SYNTAX, lastName.c_str());
         }
         current.swap(next);
+        // A pass over a text without a reference or an escape would give it
+        // back as it is, substituting nothing: this one was the last.
+        if (NextSpecial(current, 0, false) == current.size())
+            break;
     }
 
     // The final step: a backtick has protected its character long enough.
+    if (current.find('`') == std::string::npos) {
+        text = current.c_str();
+        return 1;
+    }
     std::string result;
+    result.reserve(current.size());
     for (size_t i = 0; i < current.size(); ++i) {
         if (current[i] == '`') {
             if (++i >= current.size())
@@ -196,6 +217,15 @@ int TGenDictionary::ExpandPass(const std::string& text, std::string& out, int& s
     const size_t n = text.size();
     size_t i = 0;
     while (i < n) {
+        // The characters up to the next escape, protection or reference go
+        // over as they are.
+        const size_t plainEnd = NextSpecial(text, i);
+        if (plainEnd > i) {
+            out.append(text, i, plainEnd - i);
+            i = plainEnd;
+            if (i >= n)
+                break;
+        }
         const char c = text[i];
         if (c == '\\') {
             if (i + 1 < n)
@@ -206,18 +236,14 @@ int TGenDictionary::ExpandPass(const std::string& text, std::string& out, int& s
             if (i + 1 < n)
                 out += text[i + 1];
             i += 2;
-        } else if (c != '$') {
-            out += c;
-            ++i;
         } else if (i + 2 == n && text[i + 1] == '\\') {
             continued = 1;
             i += 2;
         } else {
             std::string name;
-            std::string value;
             if (i + 1 < n && text[i + 1] == '(') {
                 size_t pos = i + 2;
-                if (!ExpandReference(text, pos, value, name))
+                if (!ExpandReference(text, pos, out, name))
                     return 0;
                 i = pos;
             } else {
@@ -228,13 +254,12 @@ int TGenDictionary::ExpandPass(const std::string& text, std::string& out, int& s
                 String found;
                 if (!Lookup(name.c_str(), found))
                     return 0;
-                value = found.c_str();
+                out += found.c_str();
             }
-            out += value;
             ++substituted;
-            lastName = name;
+            lastName.swap(name);
             if (out.size() > static_cast<size_t>(kMaxExpansion) || substituted > kMaxSubstitutions)
-                return Fail(ESP_VARIABLE_SYNTAX, name.c_str());
+                return Fail(ESP_VARIABLE_SYNTAX, lastName.c_str());
         }
     }
     return 1;
@@ -306,6 +331,12 @@ int TGenDictionary::ExpandReference(const std::string& text, size_t& pos, std::s
         return Fail(ESP_VARIABLE_SYNTAX, name.c_str());
     ++pos;
 
+    if (!selector.hasFormat && !selector.hasLength && selector.start == 0 && caseMark == 0) {
+        if (const std::string* stored = StoredValue(name)) {
+            out.append(stored->c_str());
+            return 1;
+        }
+    }
     String value;
     if (!Lookup(name.c_str(), value))
         return 0;
@@ -318,10 +349,22 @@ int TGenDictionary::ExpandReference(const std::string& text, size_t& pos, std::s
         value.Upper();
     else if (caseMark < 0)
         value.Lower();
-    out = value.c_str();
-    if (selector.hasFormat)
-        ApplyFmtSpec(selector.format, out);
+    if (!selector.hasFormat) {
+        out.append(value.c_str());
+        return 1;
+    }
+    std::string formatted = value.c_str();
+    ApplyFmtSpec(selector.format, formatted);
+    out += formatted;
     return 1;
+}
+
+const std::string* TGenDictionary::StoredValue(std::string_view name) const
+{
+    if (name.empty() || name[0] == '?' || name.find('`') != std::string_view::npos)
+        return nullptr;
+    const auto found = variables.find(name);
+    return found != variables.end() ? &found->second.text : nullptr;
 }
 
 void TGenDictionary::ApplyFmtSpec(const std::string& format, std::string& value)
@@ -364,6 +407,12 @@ void TGenDictionary::AddDefaultInclusionSymbolVariables()
 
 int TGenDictionary::AddFileVariables(const char* path)
 {
+    // The header and the footer of a page ask for the same file: while the
+    // variables still hold what they were given, they stay. (Only for an
+    // absolute path: a relative one depends on the current folder.)
+    const char* given = String::NullConvert(path);
+    if (given[0] == '/' && lastFile.path == given && FileVariablesKept())
+        return 1;
     TPathname full(path);
     if (!full.Fullpath())
         return TheFailure(full);
@@ -378,7 +427,20 @@ int TGenDictionary::AddFileVariables(const char* path)
     AddLiteral("_primary", file.substr(0, file.size() - ext.size()).c_str());
     AddLiteral("_ext", ext.c_str());
     AddLiteral("_file", file.c_str());
+    lastFile.path = given;
+    for (size_t i = 0; i < kFileVariables; ++i)
+        lastFile.values[i] = variables.find(kFileVariableNames[i])->second.text;
     return 1;
+}
+
+bool TGenDictionary::FileVariablesKept() const
+{
+    for (size_t i = 0; i < kFileVariables; ++i) {
+        const auto found = variables.find(kFileVariableNames[i]);
+        if (found == variables.end() || !found->second.literal || found->second.text != lastFile.values[i])
+            return false;
+    }
+    return true;
 }
 
 void TGenDictionary::AddTimeVariables(LONG32 time)

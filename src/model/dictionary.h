@@ -27,10 +27,9 @@
 // leaves the text as after its last complete pass. One thread per object.
 #pragma once
 
-#include <map>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "kernel/esp.h"
 #include "kernel/string.h"
@@ -107,19 +106,42 @@ private:
     // references replaced, `lastName` is the name of the last one. 0 on
     // failure, also when `out` or the count passes its bound.
     int ExpandPass(const std::string& text, std::string& out, int& substituted, std::string& lastName);
-    // The reference after "$(" at `pos` (moved past the ")"); its value goes
-    // to `out`.
+    // The reference after "$(" at `pos` (moved past the ")"); its value is
+    // appended to `out`.
     int ExpandReference(const std::string& text, size_t& pos, std::string& out, std::string& name);
     static void ApplyFmtSpec(const std::string& format, std::string& value);
+    // The stored value of a variable named plainly (no "?", no backtick),
+    // as `Lookup` would give it; null when `Lookup` has to look further.
+    const std::string* StoredValue(std::string_view name) const;
 
     // Sets `name` to `value`, as a literal or not; a template run sets a
     // page's variables again for every page, so an entry keeps its storage.
     void Set(const char* name, std::string_view value, bool literal);
 
-    // Ordered by byte-wise comparison of the names (looked up by any view).
-    std::map<std::string, std::string, std::less<>> variables;
-    // The names whose values `AddLiteral` protected.
-    std::set<std::string, std::less<>> literals;
+    // The file variables, and what the last `AddFileVariables` of an
+    // absolute path stored in them.
+    static constexpr size_t kFileVariables = 7;
+    static constexpr const char* kFileVariableNames[kFileVariables] = {
+        "_fullpath", "_path", "_drive", "_dir", "_primary", "_ext", "_file"};
+    struct TFileVariables {
+        std::string path;
+        std::string values[kFileVariables];
+    };
+    TFileVariables lastFile;
+    // True while every file variable holds, as a literal, what it was given.
+    bool FileVariablesKept() const;
+
+    // A variable's value, and whether `AddLiteral` protected it.
+    struct TValue {
+        std::string text;
+        bool literal = false;
+    };
+    // Looked up by any view of a name.
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, TValue, THash, std::equal_to<>> variables;
     // The protected form of the last literal added.
     std::string protectedValue;
     int continued = 0;

@@ -887,20 +887,23 @@ bool TAtomicBatch::FolderKeepsModes(const std::string& target)
     const auto found = known.find(folder);
     if (found != known.end())
         return found->second;
-    // A folder made by the batch has the default access list of its parent
-    // (a new folder inherits it), which the parent answers for once.
-    const auto made = Owner()->pendingFolders.find(folder);
-    if (made != Owner()->pendingFolders.end()) {
-        const std::string parent = SceFolderOf(folder);
-        const auto parentKnown = known.find(parent);
-        if (parentKnown != known.end())
-            return parentKnown->second;
-    }
     // A default access list gives new files its own bits in place of the
     // umask's; a file system without access lists has none.
-    const std::string& asked = made != Owner()->pendingFolders.end() ? made->second.temp : folder;
-    const ssize_t size = ::getxattr(asked.empty() ? "." : asked.c_str(), "system.posix_acl_default", nullptr, 0);
-    const bool keeps = size < 0 && (errno == ENODATA || errno == ENOTSUP);
+    auto keepsModes = [](const std::string& asked) {
+        const ssize_t size = ::getxattr(asked.empty() ? "." : asked.c_str(), "system.posix_acl_default", nullptr, 0);
+        return size < 0 && (errno == ENODATA || errno == ENOTSUP);
+    };
+    // A folder made by the batch has the default access list of its parent
+    // (a new folder inherits it), which the parent answers for once: the
+    // class folders of a web ask their common parent, not each itself.
+    if (Owner()->pendingFolders.count(folder) != 0) {
+        const std::string parent = SceFolderOf(folder);
+        auto parentKnown = known.find(parent);
+        if (parentKnown == known.end())
+            parentKnown = known.emplace(parent, keepsModes(parent)).first;
+        return parentKnown->second;
+    }
+    const bool keeps = keepsModes(folder);
     known.emplace(folder, keeps);
     return keeps;
 }

@@ -203,6 +203,38 @@ TEST_P(ChartPainterTest, BothMultipleInheritanceArrowsAreOneImage)
     EXPECT_GT(below, 0);
 }
 
+TEST_P(ChartPainterTest, EachTileIsTheFileOfItsOwnPaintingWhateverTheColours)
+{
+    // The highlighted box shares the normal box's pixels, so its file is
+    // the normal one's with another colour table; colours that allocate
+    // differently (a transparent fill), or equal colours, must not change a
+    // byte of any tile.
+    const TChartPainter::TColourSet kBlackAndWhite{0, 0xFFFFFF, 0, 0x808080};
+    const TChartPainter::TColourSet kSeeThrough{0, TChartPainter::kTransparent, 0xFF, 0x808080};
+    const struct {
+        const char* text;
+        const TChartPainter::TColourSet* highlight;
+    } cases[] = {{"TFoo", nullptr}, {"", nullptr}, {"wxStyledTextCtrl::Impl<int, 3>", nullptr}, {"x & <y>", nullptr},
+        {"TFoo", &kBlackAndWhite}, {"TFoo", &kSeeThrough}, {"Q", &kSeeThrough}};
+    for (const auto& c : cases) {
+        TChartPainter tiles;
+        tiles.SetFont(GetParam().font());
+        tiles.SetText(c.text);
+        if (c.highlight != nullptr)
+            tiles.highlightColours = *c.highlight;
+        std::string together[TChartPainter::kClassTiles];
+        ASSERT_EQ(tiles.EncodeClassTiles(together), 1) << c.text;
+        for (int n = 0; n < TChartPainter::kClassTiles; ++n) {
+            std::string alone;
+            ASSERT_EQ(tiles.EncodeClassTile(n, alone), 1) << c.text << " tile " << n;
+            EXPECT_FALSE(alone.empty());
+            EXPECT_EQ(together[n], alone) << c.text << " tile " << n;
+        }
+        if (c.highlight == nullptr)
+            EXPECT_NE(together[0], together[1]) << c.text;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fonts, ChartPainterTest, ::testing::ValuesIn(kFonts),
     [](const ::testing::TestParamInfo<FontCase>& info) { return std::string(info.param.name); });
 

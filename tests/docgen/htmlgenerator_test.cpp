@@ -5,6 +5,7 @@
 #include <cctype>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,50 @@ TEST(HTMLTextBlocks, WritePreformattedLeavesTheCallersBlockEscaped)
     std::ostringstream withId;
     THTMLGenerator::WritePreformatted(code, withId, "SampleCode");
     EXPECT_EQ(withId.str(), "<PRE ID=\"SampleCode\">\nx\n </PRE>");
+}
+
+TEST(HTMLTextBlocks, WritingABlockGivesWhatItsStepsInPlaceGive)
+{
+    // The writers take the lines once; what they write and the block they
+    // leave must be those of converting the block in place and writing it.
+    const std::string nul("a\0b", 3);
+    const std::string nulFirst("\0x", 2);
+    const struct {
+        std::vector<std::string> lines;
+        LONG32 maxRAM;  // 0: the default
+    } cases[] = {
+        {{"A <1>", ".", "", "B", "\tC"}, 0},
+        {{"", "\tfirst", "\tsecond", ".", ".", "end"}, 0},
+        {{"crlf\r", "x & y", "\t", "."}, 0},
+        {{nul, nulFirst, "\tafter"}, 0},
+        {{}, 0},
+        {{"<line>", "<line>", "", "<line>", "\t<line>", "<line>", "<line>"}, 16},
+    };
+    for (const auto& c : cases) {
+        auto make = [&] {
+            TTextBlock block = c.maxRAM > 0 ? TTextBlock(c.maxRAM) : TTextBlock();
+            for (const std::string& line : c.lines)
+                block.AddLine(line.data(), line.size());
+            return block;
+        };
+        TTextBlock paragraphs = make(), formatted = make();
+        std::ostringstream written, expected;
+        THTMLGenerator::WriteParagraphs(paragraphs, written, "P");
+        THTMLGenerator::FormatParagraphs(formatted, "P");
+        THTMLGenerator::WriteTextBlock(formatted, expected);
+        EXPECT_EQ(written.str(), expected.str()) << c.lines.size();
+        EXPECT_EQ(Text(paragraphs), Text(formatted));
+
+        TTextBlock code = make(), escaped = make();
+        std::ostringstream pre, expectedPre;
+        THTMLGenerator::WritePreformatted(code, pre, "");
+        THTMLGenerator::EscapeText(escaped);
+        expectedPre << "<PRE>\n";
+        THTMLGenerator::WriteTextBlock(escaped, expectedPre);
+        expectedPre << " </PRE>";
+        EXPECT_EQ(pre.str(), expectedPre.str()) << c.lines.size();
+        EXPECT_EQ(Text(code), Text(escaped));
+    }
 }
 
 TEST(HTMLTextBlocks, ABlockOnDiskIsConvertedToo)

@@ -38,6 +38,9 @@ protected:
         dict.AddLiteral("literal", "C:\\dir\\f`x.h");
         dict.Add("plain", "C:\\dir\\f`x.h");
         dict.AddLiteral("money", "$(a) costs $5");
+        dict.Add("slashed", "a\\\\b");
+        dict.Add("ticked", "x`$y");
+        dict.Add("late", "\\$(one)");
     }
     void Check(const ExpandCase& c)
     {
@@ -82,6 +85,11 @@ TEST_F(DictionaryExpand, ReferencesSelectorsAndEscapes)
         {"$(literal)", "C:\\dir\\f`x.h", 0, nullptr},
         {"$(plain)", "C:dirfx.h", 0, nullptr},
         {"$(money)", "$(a) costs $5", 0, nullptr},
+        // A pass after a substitution still runs while a backslash or a
+        // reference is left, and a backtick goes only at the end.
+        {"$(slashed)|$(ticked)", "a\\b|x$y", 0, nullptr},
+        {"[$(late)]", "[$(one)]", 0, nullptr},
+        {"$(a)`", "Abc", 0, nullptr},
         // Failures: the text stays as after the last complete pass.
         {"$(a", "$(a", ESP_VARIABLE_SYNTAX, "a"},
         {"$(a[1x])", "$(a[1x])", ESP_VARIABLE_SYNTAX, "a"},
@@ -271,6 +279,42 @@ TEST(Dictionary, FileAndInclusionSymbolVariables)
     text = "$(_dir)";
     ASSERT_TRUE(dict.Expand(text));
     EXPECT_STREQ(text, "/w/we$(a)ird`/");
+}
+
+TEST(Dictionary, TheFileVariablesOfAFileAskedForAgainAreTheFilesWhateverChangedThem)
+{
+    // A page asks for its file's variables twice (header and footer); a
+    // template between may have changed any of them in any way.
+    const char* const kPage = "/web/Objects/TFoo/Main.htm";
+    const struct {
+        const char* name;
+        const char* value;
+        bool literal;
+    } changes[] = {{"_file", "x.htm", false}, {"_file", "Main.htm", false}, {"_dir", "/other/", true},
+        {"_primary", "Main`", true}, {"_drive", "C:", true}, {"_fullpath", "/web/Objects/TFoo/Main.htm", false},
+        {"_path", "/web/Objects/TFoo/Main.htm", true}, {"_ext", "", true}};
+    for (const auto& change : changes) {
+        TGenDictionary dict;
+        ASSERT_TRUE(dict.AddFileVariables(kPage));
+        if (change.literal)
+            dict.AddLiteral(change.name, change.value);
+        else
+            dict.Add(change.name, change.value);
+        ASSERT_TRUE(dict.AddFileVariables(kPage)) << change.name;
+        String text = "$(_fullpath)|$(_path)|[$(_drive)]|$(_dir)|$(_primary)|$(_ext)|$(_file)";
+        ASSERT_TRUE(dict.Expand(text)) << change.name;
+        EXPECT_STREQ(
+            text, "/web/Objects/TFoo/Main.htm|/web/Objects/TFoo/Main.htm|[]|/web/Objects/TFoo/|Main|.htm|Main.htm")
+            << change.name << " = " << change.value;
+    }
+    // Another file, and the first again after it.
+    TGenDictionary dict;
+    for (const char* path : {kPage, "/web/Objects/TBar/Hierarchy.htm", kPage}) {
+        ASSERT_TRUE(dict.AddFileVariables(path));
+        String text = "$(_fullpath)";
+        ASSERT_TRUE(dict.Expand(text));
+        EXPECT_STREQ(text, path);
+    }
 }
 
 TEST(Dictionary, TimeVariables)

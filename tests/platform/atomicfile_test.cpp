@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -721,6 +722,41 @@ TEST_F(AtomicFileTest, AFolderTheBatchMadeHoldsNoTargetUntilItsCommit)
     struct stat st;
     ASSERT_EQ(::stat((folder + "/page.htm").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(AtomicFileTest, FilesInFoldersTheBatchMadeAreMadeWithTheirModeUnlessTheParentHasADefaultAccessList)
+{
+    // Folders made side by side in one parent (the class folders of a web):
+    // without a default access list their files are made with the mode they
+    // take; under one that takes every bit from others (which a new folder
+    // inherits) they are made private and given their mode at the commit.
+    // Either way each ends with the mode of a new file.
+    const mode_t newMode = SceNewFileMode();
+    for (const bool withList : {false, true}) {
+        const std::string parent = At(withList ? "listed" : "plain");
+        fs::create_directory(parent);
+        if (withList) {
+            // USER_OBJ rw-, GROUP_OBJ r--, OTHER ---: the entries as the
+            // kernel reads them, each tag, permissions and an unused id.
+            const unsigned char list[] = {2, 0, 0, 0, 1, 0, 6, 0, 0xFF, 0xFF, 0xFF, 0xFF, 4, 0, 4, 0, 0xFF, 0xFF, 0xFF,
+                0xFF, 0x20, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+            if (::setxattr(parent.c_str(), "system.posix_acl_default", list, sizeof list, 0) != 0)
+                GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
+        }
+        TAtomicBatch batch;
+        for (const char* name : {"A", "B", "C"}) {
+            const std::string folder = parent + "/" + name;
+            ASSERT_TRUE(TAtomicBatch::MakeFolder(folder)) << folder;
+            TAtomicFile file;
+            ASSERT_TRUE(file.Open((folder + "/Main.htm").c_str(), &SceTmpNameBeside));
+            EXPECT_EQ(ModeOf(file.TmpPath()), withList ? 0600 : newMode) << folder;
+            ASSERT_TRUE(file.Write("page\n", 5));
+            ASSERT_EQ(file.Commit(0, &batch), TAtomicFile::kNone);
+        }
+        ASSERT_TRUE(batch.Commit());
+        for (const char* name : {"A", "B", "C"})
+            EXPECT_EQ(ModeOf(parent + "/" + name + "/Main.htm"), newMode) << parent << "/" << name;
+    }
 }
 
 TEST_F(AtomicFileTest, ABatchOverMoreFoldersThanItFlushesOneByOnePutsEveryFileInPlace)
