@@ -11,6 +11,7 @@
 #include "model/classrecord.h"
 #include "model/classref.h"
 #include "model/declnorm.h"
+#include "model/dxreader.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ void THTMLUpdateEngine::KeepClassPlace()
 {
     // The reader has just read the class's first line.
     classPlaceKept = workers != nullptr && workerNumber < 0 && streamReader != nullptr &&
-                     streamReader->Tell(classStart, classStartLines);
+                     streamReader->PlaceAfterLine(classStart, classStartLines);
 }
 
 int THTMLUpdateEngine::ReadClassAgain()
@@ -233,7 +234,7 @@ int THTMLUpdateEngine::ReadClassAgain()
     // The class starts again after its first line, as the reader left it
     // then: its record is emptied, its id and state stay.
     const ULONG32 classId = classRecord.classId;
-    if (!streamReader->Seek(classStart, classStartLines)) {
+    if (!streamReader->GoBackTo(classStart, classStartLines)) {
         ResetClass();
         failed = 1;
         return TheFailure(*streamReader);

@@ -60,7 +60,7 @@
 #include "model/updateprotocol.h"
 #include "platform/workshare.h"
 
-class TAbsReader;
+class TImportEngine;
 class THTMLOptions;
 class TSystem;
 class TWebToolbox;
@@ -151,11 +151,11 @@ public:
     // place; `PutWorkInPlace` then puts its files in place, and in a replace
     // run `DrawWorkerCharts` draws the charts of the share.
     void UseWorkers(TWebWorkers* workers, int self);
-    // The run's process reads the stream through `reader` (not owned): it
+    // The run's process reads the stream through `importer` (not owned): it
     // then passes over the members of a class that a worker claimed, and
     // reads the class again from its first line when it is to write the
     // class itself after all (the worker handed it over or ended).
-    void ReadsFrom(TAbsReader* reader) { streamReader = reader; }
+    void ReadsFrom(TImportEngine* importer) { streamReader = importer; }
     int PutWorkInPlace();
     // In a worker of a replace run that wrote its whole share: draws the
     // chart pages and tiles of the share's classes into a batch of their
@@ -258,7 +258,7 @@ private:
     // class is its own to write after all; the second read goes through the
     // same reader and parser, so that the lines, messages and failures are
     // those of a read without the pass.
-    TAbsReader* streamReader = nullptr;
+    TImportEngine* streamReader = nullptr;
     long long classStart = 0;
     ULONG32 classStartLines = 0;
     int classPlaceKept = 0;

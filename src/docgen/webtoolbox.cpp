@@ -87,9 +87,9 @@ int TDocgenWebToolbox::GenHTML(
             TReadOnceRun readOnce;
             THTMLUpdateEngine engine(outer, system, options, dialog, 0);
             engine.UseWorkers(&workers, -1);
-            engine.ReadsFrom(&reader);
             {
                 TImportEngine importer(system, &reader, &engine, dialog, 0);
+                engine.ReadsFrom(&importer);
                 // A failure the web generator showed already comes as 1024;
                 // so does the user's cancel.
                 if (!importer.Run() && importer.Status() != ESP_CANCELED)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "kernel/ascii.h"
 #include "kernel/linereader.h"
 #include "kernel/status.h"
 #include "kernel/textblock.h"
@@ -179,6 +180,21 @@ void TImportEngine::SyncReader()
         windowFrom = windowAt;
         windowLines = 0;
     }
+}
+
+int TImportEngine::PlaceAfterLine(long long& offset, ULONG32& lines)
+{
+    SyncReader();
+    return reader->Tell(offset, lines);
+}
+
+int TImportEngine::GoBackTo(long long offset, ULONG32 lines)
+{
+    SyncReader();
+    windowFrom = windowAt = windowEnd = nullptr;
+    if (!reader->Seek(offset, lines))
+        return TheFailure(*reader);
+    return 1;
 }
 
 int TImportEngine::GetLine()

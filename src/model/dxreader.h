@@ -75,6 +75,14 @@ public:
     // writer's lines are read straight from the line.
     void GeneralParserOnly(int on) { generalOnly = on != 0; }
 
+    // For a receiver that reads a stretch of the stream again: the place
+    // after the line read last, as the reader tells it (the lines found in
+    // the bytes in hand are handed back to it first); 0 when the reader
+    // cannot tell. `GoBackTo` reads on from such a place with its line
+    // count, letting the bytes in hand go; 0 with the reader's failure.
+    int PlaceAfterLine(long long& offset, ULONG32& lines);
+    int GoBackTo(long long offset, ULONG32 lines);
+
 private:
     // The steps of `Run`.
     int PerformImport();

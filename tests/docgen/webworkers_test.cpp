@@ -263,7 +263,7 @@ TEST_F(WebWorkersTest, ACancelStopsEveryWorkerAndLeavesOutTheLists)
 {
     fs::create_directories(Web());
     TRecordingStatusDialog progress;
-    progress.cancelAfter = 200;
+    progress.cancelAfter = 20;
     EXPECT_EQ(Gen(ManyClasses("C"), 0, true, &progress), 1) << status;
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker was left behind";
     EXPECT_EQ(errno, ECHILD);
