@@ -224,6 +224,9 @@ protected:
     // Takes back the link of the row `last` (the list's last row before a
     // failed add) to the row in the Data record buffer.
     void Unlink(ULONG32 last);
+    // Adds the first initializer parameter of a base-class or override row
+    // (`owner`, as stored), the owner linked to it first.
+    int AddFirstInitializerParm(const TDataRecord& parm, TDataRecord owner, ULONG32& tail);
     // Stores the Data record buffer (`TZorvaneDatabaseTable::Store`; a
     // failure stays the table's) and keeps the row as written, so that
     // linking a row after it needs no read. Every write of a Data row by the

@@ -586,6 +586,8 @@ int TUpdateEngine::InitializerParm(const char* text, const char* lineComment, co
 
     TParameterRecord parm;
     SetNamedRow(parm, text, lineComment, buildTag);
+    if (state != StateData && owner.iidParmList == 0 && ClassRecord().iidNextData < kNoMoreIds)
+        return AddFirstInitializerParm(parm, owner, tail);
     const int added = AddDataRecord(parm, owner.iidParmList, tail);
     DataRecord() = owner;
     if (!added)
@@ -593,6 +595,32 @@ int TUpdateEngine::InitializerParm(const char* text, const char* lineComment, co
     if (state != StateData && owner.iidParmList != oldHead && !StoreDataRow(0))
         return TheFailure(DataTable());
     return 1;
+}
+
+int TUpdateEngine::AddFirstInitializerParm(const TDataRecord& parm, TDataRecord owner, ULONG32& tail)
+{
+    // The owner is linked to the row's id before the row is added, as a
+    // list's last row is: a repository that holds the owner, just added,
+    // back then writes it once. When the add fails, the link is taken back.
+    owner.iidParmList = ClassRecord().iidNextData;
+    DataRecord() = owner;
+    if (!StoreDataRow(0))
+        return TheFailure(DataTable());
+    ULONG32 head = 0;
+    const int added = AddDataRecord(parm, head, tail);
+    if (added) {
+        DataRecord() = owner;
+        return 1;
+    }
+    ESP failure;
+    failure.TheFailure(DataTable());
+    DataTable().ClearError();
+    owner.iidParmList = 0;
+    DataRecord() = owner;
+    StoreDataRow(0);
+    DataTable().ClearError();
+    DataTable().TheFailure(failure);
+    return 0;
 }
 
 // ---------------------------------------------------------------------------
