@@ -1020,6 +1020,41 @@ TEST_P(UpdateEngine, NewDataRowsNeverOverwriteARow)
     EXPECT_EQ(ListNames(1, ClassRow(1).iidMemberDataList), (std::vector<std::string>{"int $m_nCount", "int $m_new"}));
 }
 
+// A base-class row is linked to its first initializer parameter before the
+// parameter's row is added; when that add fails (its id taken by a row the
+// counter does not know), the class fails and stays as it was.
+TEST_P(UpdateEngine, AFailedFirstInitializerParmLeavesTheClassAsItWas)
+{
+    ASSERT_EQ(Import("+Class:'T'\n+BaseClass:'A',Public\n+InitializerParm:'1'\n+EndClass\n").ok, 1);
+    const TClassRecord before = ClassRow(1);
+    const std::vector<ULONG32> data = RowIds("Data", 1);
+    // A row at the counter's id + 1, unknown to the counter.
+    TDataRecord stray;
+    stray.cid = 1;
+    stray.iid = before.iidNextData + 1;
+    *view->GetDataRecord() = stray;
+    ASSERT_EQ(view->GetDataTable()->AddRecord(), 1);
+
+    const Result r = Import("+Class:'T',Update\n+BaseClass:'B',Public\n+InitializerParm:'2'\n+EndClass\n");
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(r.status, ESP_KEY_VIOLATION);
+    EXPECT_EQ(ClassRow(1).iidBaseList, before.iidBaseList);
+    EXPECT_EQ(ListNames(1, ClassRow(1).iidBaseList), std::vector<std::string>{"A"});
+    EXPECT_EQ(ListNames(1, DataRow(1, before.iidBaseList).iidParmList), std::vector<std::string>{"1"});
+    std::vector<ULONG32> withStray = data;
+    withStray.push_back(stray.iid);
+    EXPECT_EQ(RowIds("Data", 1), withStray);
+
+    // With the stray row gone the base class and its parameter are added.
+    ASSERT_EQ(view->GetDataTable()->Seek(1, stray.iid), 1);
+    ASSERT_EQ(view->GetDataTable()->DeleteRecord(), 1);
+    ASSERT_EQ(Import("+Class:'T',Update\n+BaseClass:'B',Public\n+InitializerParm:'2'\n+EndClass\n").ok, 1);
+    const TClassRecord after = ClassRow(1);
+    EXPECT_EQ(ListNames(1, after.iidBaseList), std::vector<std::string>{"B"});
+    EXPECT_EQ(ListNames(1, DataRow(1, after.iidBaseList).iidParmList), std::vector<std::string>{"2"});
+    ExpectWhole(1);
+}
+
 // A new function's row is added once, whole, when the function ends: a
 // stale member id counter fails the class there, and nothing of the
 // function (its parameters, its code) stays.
