@@ -14,7 +14,6 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -102,15 +101,10 @@ inline pid_t ProgramAt(const std::string& socket, std::string& why)
         why = "no program listens at " + socket;
         return 0;
     }
-    const int fd = platform::ChannelConnect(socket);
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    const bool known = fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (!known)
+    const pid_t pid = ListenerAt(socket);
+    if (pid <= 0)
         why = "the program at " + socket + " is not known";
-    return known ? peer.pid : 0;
+    return pid > 0 ? pid : 0;
 }
 
 // Ends the program of the suite whose channel listens at `socket`, once it

@@ -126,19 +126,6 @@ TProbeRequest RequestOf(TProbeVerb verb)
     return request;
 }
 
-// The process that listens at `path`; 0 for none.
-pid_t ListenerAt(const std::string& path)
-{
-    const int fd = platform::ChannelConnect(path);
-    if (fd < 0)
-        return 0;
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    const bool known = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
-    ::close(fd);
-    return known ? peer.pid : 0;
-}
-
 // Waits until program `pid` (`pidfd`) listens at `path`, or at the path of
 // its own that it takes while another program listens at `path`; answers
 // the path, or nothing when the program ends first or the hang guard
@@ -393,4 +380,16 @@ std::optional<TProbeWindow> TUiProbeClient::WaitFor(const TProbeRequest& request
         return std::nullopt;
     }
     return WindowOf(records.front());
+}
+
+pid_t ListenerAt(const std::string& path)
+{
+    const int fd = platform::ChannelConnect(path);
+    if (fd < 0)
+        return 0;
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const bool known = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
+    ::close(fd);
+    return known ? peer.pid : 0;
 }

@@ -34,6 +34,9 @@ struct TScreenPoint {
 };
 TScreenPoint Centre(const TProbeRect& rect);
 
+// The process that listens at the socket `path` (SO_PEERCRED); 0 for none.
+pid_t ListenerAt(const std::string& path);
+
 struct TProbeWindow {
     std::uint32_t xid = 0;
     std::string title;
