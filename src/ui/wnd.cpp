@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QTimerEvent>
 #include <QVariant>
 #include <QWidget>
@@ -757,6 +758,15 @@ QRect AfxNormalGeometryOf(const CWnd* window)
 
 void CWnd::GetClientRect(CRect* rect) const
 {
+    // A scroll area not shown yet lays out its viewport only when it gets the
+    // resize that its first showing sends; a window's client area is known
+    // from its making on, so that resize is sent now (as the showing would).
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(AfxWidgetOf(this));
+        area != nullptr && area->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent resize(area->size(), QSize());
+        area->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QCoreApplication::sendEvent(area, &resize);
+    }
     QWidget* client = AfxClientWidgetOf(this);
     *rect = client ? CRect(CPoint(), ToCSize(client->size())) : CRect();
 }

@@ -444,6 +444,14 @@ TEST_F(FIByHand, TheLogWindowsMenuReachesItsCommands)
     // holds it.
     ASSERT_TRUE(person.Press("Tab") && person.Press("Down")) << person.Why();
     ClickButton(*dictionary, "&Add");
+    // The list's two columns share its width, so the word and its kind show
+    // whole.
+    std::optional<TProbeEntry> row = person.Item(*dictionary, "Logged");
+    std::optional<TProbeControl> list = person.Control(*dictionary, 100);
+    ASSERT_TRUE(row && list) << person.Why();
+    EXPECT_EQ(row->cells, (std::vector<std::string>{"Logged", "Modifier"}));
+    EXPECT_NEAR(row->rect.width, list->rect.width / 2, 4);
+    EXPECT_GE(row->rect.width, row->need);
     ClickButton(*dictionary, "&OK");
     ASSERT_TRUE(person.User().Send(""));
     EXPECT_NE(ReadText(Project()).find("[CaptureDictionary]\n0=Logged,Modifier\n"), std::string::npos)

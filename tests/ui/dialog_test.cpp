@@ -336,6 +336,46 @@ TEST(Dialog, AControlThatTakesATemplateControlsPlaceGetsItsFocusAndItsTabStop)
     }
 }
 
+// A dialog that asks, while it initialises, for the client area of the
+// template's list (as code that sizes the list's columns to it does).
+class TClientAtInitDialog : public CDialog {
+public:
+    TClientAtInitDialog() { InitModalIndirect(&kPlace, nullptr); }
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        GetDlgItem(100)->GetClientRect(&atInit);
+        GetDlgItem(100)->GetWindowRect(&window);
+        return TRUE;
+    }
+
+    CRect atInit;
+    CRect window;
+};
+
+// Before the dialog is first shown, a list's client area is already the
+// control less its border, as it is once shown: it is not the toolkit's
+// size of a viewport not laid out yet.
+TEST(Dialog, AListsClientAreaIsKnownWhileTheDialogInitialises)
+{
+    Hooks hooks;
+    TClientAtInitDialog dialog;
+    CRect shown, shownWindow;
+    hooks.Set(kPlace.id, [&](CDialog&) {
+        dialog.GetDlgItem(100)->GetClientRect(&shown);
+        dialog.GetDlgItem(100)->GetWindowRect(&shownWindow);
+    });
+    dialog.DoModal();
+    ASSERT_GT(dialog.window.Width(), 100);
+    EXPECT_GT(dialog.atInit.Width(), dialog.window.Width() - 8);
+    EXPECT_LE(dialog.atInit.Width(), dialog.window.Width());
+    EXPECT_GT(dialog.atInit.Height(), dialog.window.Height() / 2);
+    EXPECT_EQ(dialog.atInit.Width(), shown.Width());
+    EXPECT_EQ(dialog.window.Width(), shownWindow.Width());
+    EXPECT_EQ(dialog.window.Height(), shownWindow.Height());
+}
+
 TEST(Dialog, AnUnknownControlClassFailsTheCreationNamingTheClass)
 {
     TTestDialog dialog(&kOdd);
