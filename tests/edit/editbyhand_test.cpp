@@ -635,6 +635,36 @@ TEST_F(EditByHand, TheFramesMenusTakeNoClickWhileASheetIsOpen)
     ASSERT_TRUE(person.Press("Escape")) << person.Why();
 }
 
+// The Build Tag page's Browse... opens the tag browser; its Cancel leaves
+// the page as it was and shows nothing: a cancel is no failure to report.
+TEST_F(EditByHand, ACancelledBuildTagBrowserLeavesThePageAndSaysNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPoint());
+    ASSERT_TRUE(person.DoubleClick(Row("Constructors"))) << person.Why();
+    ASSERT_TRUE(person.Click(Row("Point() -- Constructor"))) << person.Why();
+    ASSERT_TRUE(person.Press("alt+Return")) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Window("^Constructor$");
+    ASSERT_TRUE(sheet) << person.Why();
+    std::optional<TProbeEntry> tab = person.Item(*sheet, "Build Tag");
+    ASSERT_TRUE(tab && person.Click(*tab)) << person.Why();
+    std::optional<TProbeControl> browse = person.Control(*sheet, "&Browse...");
+    ASSERT_TRUE(browse && person.Click(*browse)) << person.Why();
+    std::optional<TProbeWindow> browser = person.Window("^Select Build Tag$");
+    ASSERT_TRUE(browser) << person.Why();
+    Shoot("edit_by_hand_build_tag_browser_xcb");
+    std::optional<TProbeControl> cancel = person.Control(*browser, "&Cancel");
+    ASSERT_TRUE(cancel && person.Click(*cancel)) << person.Why();
+    EXPECT_FALSE(Shown("Select Build Tag"));
+    EXPECT_FALSE(Box()) << "a box after Cancel: "
+                        << ::testing::PrintToString(Box() ? BoxTexts(*Box()) : std::vector<std::string>());
+    ASSERT_TRUE(Shown("Constructor"));
+    std::optional<TProbeControl> tag = person.Control(*sheet, 100);
+    ASSERT_TRUE(tag) << person.Why();
+    EXPECT_EQ(tag->text, "");
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    EXPECT_FALSE(Shown("Constructor"));
+}
+
 TEST_F(EditByHand, TheStoredClassesSheetOpensAndARenameWarns)
 {
     ASSERT_NO_FATAL_FAILURE(OpenPoint());

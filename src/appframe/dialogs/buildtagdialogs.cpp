@@ -26,8 +26,10 @@ TBuildTagDatabaseWithUI::TBuildTagDatabaseWithUI(TSystem* system) : TBuildTagDat
 int TBuildTagDatabaseWithUI::UIBrowseTags(String& tag)
 {
     TBuildTagBrowseDialog dialog(AfxGetMainWnd(), system, TBuildTagDatabase::GetSafeInstance(system, 1));
+    // A browser left without a choice is a cancel, as without a user; the
+    // callers pass over a cancel and report any other failure.
     if (dialog.DoModal() != IDOK)
-        return 0;
+        return Fail(ESP_CANCELED);
     tag = dialog.GetTag();
     return 1;
 }

@@ -1418,12 +1418,12 @@ const TResDialogItem kDialog524[] = {
 };
 
 const TResDialogItem kDialog600[] = {
-    {100, "SysListView32", RESDLG_LISTVIEW, nullptr, 7, 7, 72, 70},
-    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "&OK", 29, 87, 50, 14},
-    {2, "BUTTON", RESDLG_PUSHBUTTON, "&Cancel", 83, 87, 50, 14},
-    {112, "BUTTON", RESDLG_PUSHBUTTON, "New...", 83, 7, 50, 14},
-    {113, "BUTTON", RESDLG_PUSHBUTTON, "Copy...", 137, 7, 50, 14},
-    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "&Overview", 137, 87, 50, 14},
+    {100, "SysListView32", RESDLG_LISTVIEW, nullptr, 7, 7, 250, 135},
+    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "&OK", 149, 149, 50, 14},
+    {2, "BUTTON", RESDLG_PUSHBUTTON, "&Cancel", 206, 149, 50, 14},
+    {112, "BUTTON", RESDLG_PUSHBUTTON, "New...", 263, 7, 50, 14},
+    {113, "BUTTON", RESDLG_PUSHBUTTON, "Copy...", 263, 25, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "&Overview", 263, 149, 50, 14},
 };
 
 const TResDialogItem kDialog601[] = {
@@ -1633,7 +1633,7 @@ const TResDialog kDialogs[] = {
     {522, "Files", RESDLG_CHILD, 234, 224, kDialog522, std::size(kDialog522)},
     {523, "Globals", RESDLG_CHILD, 234, 88, kDialog523, std::size(kDialog523)},
     {524, "Style", RESDLG_CHILD, 234, 118, kDialog524, std::size(kDialog524)},
-    {600, "Select Build Tag", 0, 194, 108, kDialog600, std::size(kDialog600)},
+    {600, "Select Build Tag", 0, 320, 170, kDialog600, std::size(kDialog600)},
     {601, "Build Tag Properties", 0, 194, 70, kDialog601, std::size(kDialog601)},
     {602, "Select Build Tag", 0, 233, 174, kDialog602, std::size(kDialog602)},
     {603, "Select Build Tag Data File", 0, 199, 142, kDialog603, std::size(kDialog603)},
