@@ -41,7 +41,7 @@ ULONG32 LockCode(LOCKSTATE state)
 }
 
 // The stored name cut to its field.
-void StoreName(char* field, const String& text)
+void StoreName(char* field, const char* text)
 {
     StrBufCopy(field, text, TClassRecord::NameSize);
 }
@@ -137,6 +137,12 @@ String TClassRecord::QualifiedName() const
 
 void TClassRecord::QualifiedName(const char* text)
 {
+    // A name with no namespace mark, no "::" and no "?" for the id is stored
+    // as it is, the rest of the field zero.
+    if (text == nullptr || std::strpbrk(text, "%:?") == nullptr) {
+        StoreName(szName, text);
+        return;
+    }
     String name(text);
     name.Replace("%", "");
     if (name.Index(':') >= 0) {

@@ -5,6 +5,7 @@
 #include "kernel/ascii.h"
 #include "kernel/literals.h"
 #include "model/declnorm.h"
+#include "platform/textcopy.h"
 
 namespace {
 
@@ -216,8 +217,9 @@ void TMemberRecord::SetDefaults(ULONG32 classId, ULONG32 itemId, const char* nam
     Clear();
     cid = classId;
     iid = itemId;
-    Name(name);
-    ReturnType("void");
+    // The fields are zero already: only the texts are copied in.
+    SceCopyCut(szName, sizeof szName, name);
+    SceCopyCut(szReturnType, sizeof szReturnType, "void");
     Private();
     Normal();
     Const(0);

@@ -230,12 +230,17 @@ protected:
     // Stores the Data record buffer (`TZorvaneDatabaseTable::Store`; a
     // failure stays the table's) and keeps the row as written, so that
     // linking a row after it needs no read. Every write of a Data row by the
-    // engine goes through here.
+    // engine goes through here or, for a new link alone, `StoreKeptDataRow`.
     int StoreDataRow(int isNew);
     // The row of `iid` as the engine wrote it last in this class, null when
     // it is not known (never written here, deleted, or written by a store
     // that failed).
     const TDataRecord* WrittenDataRow(ULONG32 iid) const;
+    // The same row as kept, for a store that changes only its link.
+    TDataRecord* WrittenDataSlot(ULONG32 iid);
+    // Stores the Data record buffer, which holds `kept` (a slot of the
+    // written rows) with another link only, and gives the slot that link.
+    int StoreKeptDataRow(TDataRecord& kept);
     // The row of `iid` into the Data record buffer: as the engine wrote it
     // last, else read (`LoadData`). The table's cursor is not moved to it.
     int LoadDataRow(ULONG32 iid);

@@ -3,6 +3,7 @@
 // allocation of their item ids, and the deletion of rows with what hangs off
 // them.
 
+#include <cstring>
 #include <functional>
 
 #include "kernel/status.h"
@@ -144,8 +145,9 @@ int TUpdateEngine::ProcessOldFunction(EXISTACTION exist)
     case EXIST_DELETE: {
         if (bFunctionRowNew && nCurrentAction == EXIST_REPLACE) {
             // The row CreateNewFunction just made holds the defaults and
-            // nothing that hangs off it; only its name is taken back.
-            row.Name(nullptr);
+            // nothing that hangs off it; only its name is taken back (the
+            // bytes after it are zero already).
+            std::memset(row.szName, 0, strnlen(row.szName, sizeof row.szName));
             return 1;
         }
         if (!DeleteTextItem(row.iidComment) || !DeleteTextItem(row.iidCode) || !DeleteTextItem(row.iidSampleCode) ||
@@ -679,10 +681,15 @@ template <class Fill> int TUpdateEngine::AddDataRow(const Fill& fill, ULONG32& h
     // once, linked. When the add fails, the link is taken back.
     ULONG32 last = 0;
     if (head != 0) {
-        if (!LoadListTail(head, tail))
+        // A tail the engine wrote is taken as it was written, and only its
+        // link changes in what is kept of it.
+        TDataRecord* kept = tail != 0 ? WrittenDataSlot(tail) : nullptr;
+        if (kept != nullptr)
+            DataRecord() = *kept;
+        else if (!LoadListTail(head, tail))
             return 0;
         DataRecord().iidNext = iid;
-        if (!StoreDataRow(0))
+        if (kept != nullptr ? !StoreKeptDataRow(*kept) : !StoreDataRow(0))
             return TheFailure(DataTable());
         last = DataRecord().iid;
     }
@@ -802,6 +809,19 @@ int TUpdateEngine::StoreDataRow(int isNew)
     return 1;
 }
 
+int TUpdateEngine::StoreKeptDataRow(TDataRecord& kept)
+{
+    // The Data record buffer holds the kept row with a new link: the slot
+    // takes the link alone, which leaves it the row as written.
+    const TDataRecord& row = DataRecord();
+    if (!DataTable().Store(0)) {
+        ForgetDataRows(row.iid);
+        return 0;
+    }
+    kept.iidNext = row.iidNext;
+    return 1;
+}
+
 int TUpdateEngine::LoadDataRow(ULONG32 iid)
 {
     if (const TDataRecord* written = WrittenDataRow(iid)) {
@@ -819,6 +839,11 @@ const TDataRecord* TUpdateEngine::WrittenDataRow(ULONG32 iid) const
             return row.cid == ClassRecord().cid ? &row : nullptr;
     }
     return nullptr;
+}
+
+TDataRecord* TUpdateEngine::WrittenDataSlot(ULONG32 iid)
+{
+    return const_cast<TDataRecord*>(WrittenDataRow(iid));
 }
 
 void TUpdateEngine::ForgetDataRows(ULONG32 iid)

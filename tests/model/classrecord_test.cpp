@@ -183,8 +183,14 @@ TEST(ClassRecord, QualifiedNamesAndTheirStoredForm)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed ? c.typed : "(null)");
         TClassRecord r;
+        // Over a longer name with a namespace: nothing of it is left, and
+        // the field is zero after the text (rows are compared as bytes).
+        r.QualifiedName((std::string(100, 'o') + "::" + std::string(100, 'x')).c_str());
         r.QualifiedName(c.typed);
         EXPECT_STREQ(r.szName, c.stored);
+        char expected[sizeof r.szName] = {};
+        std::strncpy(expected, c.stored, sizeof expected - 1);
+        EXPECT_EQ(std::memcmp(r.szName, expected, sizeof expected), 0);
         EXPECT_STREQ(r.QualifiedName(), c.qualified);
         EXPECT_STREQ(r.Namespace(), c.space);
         EXPECT_STREQ(r.ClassName(), c.name);
@@ -213,6 +219,8 @@ TEST(ClassRecord, ClassAndNamespacePartsAreSetApart)
     r.cid = 12;
     r.QualifiedName("X::Part?");
     EXPECT_STREQ(r.szName, "X%Part12");
+    r.QualifiedName("Part?");
+    EXPECT_STREQ(r.szName, "Part12");
 }
 
 TEST(ClassRecord, NamesAreCutAtTheirFieldWidth)
