@@ -594,7 +594,14 @@ int THTMLUpdateEngine::EndOfUpdate()
                     };
                     tileHelpersAfter = hierarchy.tileHelpers;
                     hierarchy.tileHelpers = 0;
-                    workerCharts = [this, &workerFailure] { return AwaitWorkerCharts(workerFailure); };
+                    workerCharts = [this, &workerFailure, &webDir] {
+                        // The files of this process are on their way to the
+                        // disk while the workers end: the commit's flush has
+                        // less to wait for.
+                        flushAhead = std::make_unique<TFlushAhead>(webDir.Path());
+                        flushAhead->Nudge();
+                        return AwaitWorkerCharts(workerFailure);
+                    };
                 } else if (!AwaitWorkerCharts(workerFailure))
                     return Failed(&workerFailure, 0);
             }
@@ -603,7 +610,9 @@ int THTMLUpdateEngine::EndOfUpdate()
             if (!drawn)
                 return Failed(workerFailure.Error() ? &workerFailure : &hierarchy, 0);
         }
-        if (!batch.Commit())
+        const int committed = batch.Commit();
+        flushAhead.reset();
+        if (!committed)
             return Failed(&batch, 0);
         failed = 1;
         if (toolbox != nullptr && options->invokeBrowser && !StatIsCanceled()) {
