@@ -438,9 +438,11 @@ int TClassHierarchy::GenerateHierarchicalTrees(
     if (!CheckChartModel())
         return 0;
     if (othersInPlace) {
-        // What the whole web shares first, while the other processes put
-        // their charts in place; then the classes that they left.
-        if (!GenerateSharedCharts(chartDir, imageDir) || !othersInPlace() || !GenerateClassChartsLeft(chartDir))
+        // What the whole web shares and the classes that `drawsChartOf` gives
+        // this process first, while the other processes put their charts in
+        // place; then the classes that they left.
+        if (!GenerateSharedCharts(chartDir, imageDir) || !GenerateClassChartsLeft(chartDir) || !othersInPlace() ||
+            !GenerateClassChartsLeft(chartDir))
             return 0;
         return StoreChartData(chartDir);
     }

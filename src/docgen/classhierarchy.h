@@ -92,9 +92,10 @@ public:
     // Writes all chart output: pages below `chartDir` (the web's "Objects"),
     // connectors into `imageDir` (the web's "Images"), "Charts.dat" last.
     // With `othersInPlace` the charts of some classes are drawn by other
-    // processes: the connectors and the top-level charts come first, then
+    // processes: the connectors and the top-level charts come first, with
+    // the class charts that `drawsChartOf` gives this process, then
     // `othersInPlace` (0 fails the generation) waits for the others' charts
-    // and sets `drawsChartOf`, then the class charts that are left.
+    // and sets `drawsChartOf` again, then the class charts that are left.
     int GenerateHierarchicalTrees(
         TPathname chartDir, TPathname imageDir, const std::function<int()>& othersInPlace = {});
     // Writes the chart pages and the tiles of the classes below `chartDir`

@@ -513,9 +513,16 @@ int THTMLUpdateEngine::AwaitWorkerCharts(ESP& failure)
     workers = nullptr;
     if (!runWorkers->Finish(failure))
         return 0;
-    hierarchy.drawsChartOf = [runWorkers](const String& name) {
-        return runWorkers->Charted(runWorkers->OwnerOf(THTMLGenerator::FileSafeName(name))) ? 0 : 1;
+    // The run's own classes were drawn before, in a replace run.
+    const int ownDrawn = !options->updateWeb;
+    hierarchy.drawsChartOf = [runWorkers, ownDrawn](const String& name) {
+        const int owner = runWorkers->OwnerOf(THTMLGenerator::FileSafeName(name));
+        if (owner < 0)
+            return ownDrawn ? 0 : 1;
+        return runWorkers->Charted(owner) ? 0 : 1;
     };
+    if (ownDrawn)
+        hierarchy.tileHelpers = tileHelpersAfter;
     return 1;
 }
 
@@ -576,9 +583,26 @@ int THTMLUpdateEngine::EndOfUpdate()
             std::function<int()> workerCharts;
             if (workers != nullptr) {
                 workers->KeepCharts();
-                if (!options->updateWeb)
-                    workerCharts = [this, &workerFailure] { return AwaitWorkerCharts(workerFailure); };
-                else if (!AwaitWorkerCharts(workerFailure))
+                if (!options->updateWeb) {
+                    // The charts of the classes that no worker claimed are
+                    // drawn while the workers still draw theirs, on this
+                    // thread alone (the processors are busy); those of a
+                    // worker that put none in place, after it ended.
+                    const TWebWorkers* runWorkers = workers;
+                    hierarchy.drawsChartOf = [runWorkers](const String& name) {
+                        return runWorkers->OwnerOf(THTMLGenerator::FileSafeName(name)) < 0 ? 1 : 0;
+                    };
+                    tileHelpersAfter = hierarchy.tileHelpers;
+                    hierarchy.tileHelpers = 0;
+                    workerCharts = [this, &workerFailure, &webDir] {
+                        // The files of this process are on their way to the
+                        // disk while the workers end: the commit's flush has
+                        // less to wait for.
+                        flushAhead = std::make_unique<TFlushAhead>(webDir.Path());
+                        flushAhead->Nudge();
+                        return AwaitWorkerCharts(workerFailure);
+                    };
+                } else if (!AwaitWorkerCharts(workerFailure))
                     return Failed(&workerFailure, 0);
             }
             const int drawn = hierarchy.GenerateHierarchicalTrees(charts, images, workerCharts);
@@ -586,7 +610,9 @@ int THTMLUpdateEngine::EndOfUpdate()
             if (!drawn)
                 return Failed(workerFailure.Error() ? &workerFailure : &hierarchy, 0);
         }
-        if (!batch.Commit())
+        const int committed = batch.Commit();
+        flushAhead.reset();
+        if (!committed)
             return Failed(&batch, 0);
         failed = 1;
         if (toolbox != nullptr && options->invokeBrowser && !StatIsCanceled()) {

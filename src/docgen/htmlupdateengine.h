@@ -218,6 +218,8 @@ private:
     TOutputBatch batch;
     // The batch's own bound of files, set aside while the workers write.
     std::size_t batchLimit = TAtomicBatch::kDefaultLimit;
+    // The chart's tile helpers, set aside while the workers draw.
+    unsigned tileHelpersAfter = 0;
     int failed = 0;
     int statusShown = 0;
     int firstClass = 1;

@@ -748,3 +748,45 @@ TEST_F(ClassHierarchyTest, AFooterThatIsDeclinedStopsTheGeneration)
 }
 
 }  // namespace
+
+// With other processes drawing some classes' charts: the classes given to
+// this process are drawn before the wait for the others, the classes left
+// to it after, each as a whole generation draws it, and the others' not at
+// all.
+TEST_F(ClassHierarchyTest, TheClassesOfThisProcessAreDrawnBeforeTheWaitAndThoseLeftAfter)
+{
+    const std::string whole = sys.At("whole");
+    {
+        auto h = Hierarchy(0);
+        Add(*h, kFamily);
+        ASSERT_EQ(h->GenerateHierarchicalTrees((whole + "/Objects").c_str(), (whole + "/Images").c_str()), 1)
+            << EspFailure(*h);
+    }
+    const auto drawn = [this](const char* name) {
+        return fs::exists(objects + "/" + name + "/Hierarchy.htm") || fs::exists(objects + "/" + name + "/Class0.gif");
+    };
+    const std::set<std::string> own = {"A", "C"}, left = {"E", "F"};
+    auto h = Hierarchy(0);
+    Add(*h, kFamily);
+    h->drawsChartOf = [&own](const String& name) { return own.count(name.c_str()) != 0 ? 1 : 0; };
+    int waits = 0;
+    const int result = h->GenerateHierarchicalTrees(objects.c_str(), images.c_str(), [&] {
+        ++waits;
+        for (const ClassDef& c : kFamily)
+            EXPECT_EQ(drawn(c.name), own.count(c.name) != 0) << c.name << " at the wait";
+        h->drawsChartOf = [&left](const String& name) { return left.count(name.c_str()) != 0 ? 1 : 0; };
+        return 1;
+    });
+    ASSERT_EQ(result, 1) << EspFailure(*h);
+    EXPECT_EQ(waits, 1);
+    for (const ClassDef& c : kFamily) {
+        const bool ours = own.count(c.name) != 0 || left.count(c.name) != 0;
+        EXPECT_EQ(drawn(c.name), ours) << c.name;
+        if (!ours)
+            continue;
+        for (const char* file : {"Hierarchy.htm", "Class0.gif", "Class1.gif"})
+            EXPECT_EQ(
+                ReadText(objects + "/" + c.name + "/" + file), ReadText(whole + "/Objects/" + c.name + "/" + file))
+                << c.name << "/" << file;
+    }
+}
