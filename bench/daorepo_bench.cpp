@@ -61,18 +61,20 @@ namespace {
 // for the forms that run each side once.
 struct ProcessorSplit {
     double user = 0, system = 0;
+    long faults = 0;
 };
 ProcessorSplit ProcessorNow()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime), usage.ru_minflt};
 }
 void PrintSplit(const char* label, const ProcessorSplit& before)
 {
     const ProcessorSplit now = ProcessorNow();
-    std::printf("%-6s user %.3f s, system %.3f s\n", label, now.user - before.user, now.system - before.system);
+    std::printf("%-6s user %.3f s, system %.3f s, %ld page faults\n", label, now.user - before.user,
+        now.system - before.system, now.faults - before.faults);
 }
 
 int Fail(const std::string& what)

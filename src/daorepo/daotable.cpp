@@ -558,8 +558,9 @@ void TZorvaneDaoTable::CopyRecordTo(std::vector<char>& bytes)
     int count = 0, rowSize = 0;
     void* row = nullptr;
     GetBindingInfo(bindings, count, row, rowSize);
-    const char* from = static_cast<const char*>(row);
-    bytes.assign(from, from + rowSize);
+    // Into the room of the row copied before (the same size for a table).
+    bytes.resize(static_cast<std::size_t>(rowSize));
+    std::memcpy(bytes.data(), row, static_cast<std::size_t>(rowSize));
 }
 
 int TZorvaneDaoDataTable::LoadClass(ULONG32 cid, std::vector<TDataRecord>& rows)

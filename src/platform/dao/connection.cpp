@@ -79,6 +79,9 @@ void Connection::Close()
     for (auto& entry : statements)
         sqlite3_finalize(entry.second);
     statements.clear();
+    for (auto& entry : ownStatements)
+        sqlite3_finalize(entry.second);
+    ownStatements.clear();
     sqlite3_close_v2(db);
     db = nullptr;
     heldRows.clear();
@@ -98,6 +101,29 @@ sqlite3_stmt* Connection::Prepare(const std::string& sql)
         ThrowSqlite(handle, rc);
     statements.emplace(sql, stmt);
     return stmt;
+}
+
+sqlite3_stmt* Connection::PrepareOwn(const void* owner, const std::string& sql)
+{
+    sqlite3* handle = Handle();
+    sqlite3_stmt*& stmt = ownStatements[{owner, sql}];
+    if (stmt != nullptr)
+        return stmt;
+    int rc = sqlite3_prepare_v3(handle, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        ownStatements.erase({owner, sql});
+        ThrowSqlite(handle, rc);
+    }
+    return stmt;
+}
+
+void Connection::FinalizeOwn(const void* owner)
+{
+    auto entry = ownStatements.lower_bound({owner, std::string()});
+    while (entry != ownStatements.end() && entry->first.first == owner) {
+        sqlite3_finalize(entry->second);
+        entry = ownStatements.erase(entry);
+    }
 }
 
 void Connection::Exec(const char* sql)
@@ -133,6 +159,8 @@ void Connection::ResetStatements()
     EndScan();
     for (auto& entry : statements)
         sqlite3_reset(entry.second);
+    for (auto& entry : ownStatements)
+        sqlite3_reset(entry.second);
 }
 
 sqlite3_stmt* Connection::BeginScan(const void* owner, const std::string& sql)
@@ -158,9 +186,9 @@ void Connection::LockRow(const void* owner, std::int64_t offset)
     Handle();
     auto held = heldRows.find(offset);
     if (held != heldRows.end()) {
-        if (held->second == kTransactionOwner)
-            held->second = owner;
-        else if (held->second != owner)
+        if (held->second.owner == kTransactionOwner)
+            held->second.owner = owner;
+        else if (held->second.owner != owner)
             Throw(DAOERR_RECORD_LOCKED);
         return;
     }
@@ -170,7 +198,7 @@ void Connection::LockRow(const void* owner, std::int64_t offset)
         throw CdbException(SQLITE_READONLY, "attempt to write a readonly database");
     if (!locks->TryLock(offset))
         Throw(DAOERR_RECORD_LOCKED);
-    heldRows.emplace(offset, owner);
+    heldRows.emplace(offset, HeldRow{owner, true});
     // The row is read as it is under its lock, not from an older state.
     if (reading && !SnapshotIsCurrent()) {
         EndRead();
@@ -178,29 +206,62 @@ void Connection::LockRow(const void* owner, std::int64_t offset)
     }
 }
 
+void Connection::LockNewRow(const void* owner, std::int64_t offset)
+{
+    if (depth == 0 || heldRows.count(offset) != 0) {
+        LockRow(owner, offset);
+        return;
+    }
+    if (othersOpen < 0)
+        othersOpen = SharedWithOthers() ? 1 : 0;
+    if (othersOpen > 0)
+        CheckRowFree(owner, offset);
+    heldRows.emplace(offset, HeldRow{owner, false});
+}
+
 void Connection::UnlockRow(const void* owner, std::int64_t offset, bool holdInTransaction)
 {
     auto held = heldRows.find(offset);
-    if (held == heldRows.end() || held->second != owner)
+    if (held == heldRows.end() || held->second.owner != owner)
         return;
     if (depth > 0 && holdInTransaction) {
-        held->second = kTransactionOwner;
+        held->second.owner = kTransactionOwner;
         return;
     }
+    const bool inFile = held->second.inFile;
     heldRows.erase(held);
-    if (locks)
+    if (locks && inFile)
         locks->Unlock(offset);
 }
 
 void Connection::ReleaseTransactionRows()
 {
     for (auto held = heldRows.begin(); held != heldRows.end();) {
-        if (held->second != kTransactionOwner) {
+        if (held->second.owner != kTransactionOwner) {
             ++held;
             continue;
         }
-        if (locks)
+        if (locks && held->second.inFile)
             locks->Unlock(held->first);
+        held = heldRows.erase(held);
+    }
+}
+
+void Connection::LockNewRowsKept(bool mustLock)
+{
+    for (auto held = heldRows.begin(); held != heldRows.end();) {
+        HeldRow& row = held->second;
+        if (row.inFile || row.owner == kTransactionOwner) {
+            ++held;
+            continue;
+        }
+        if (locks && locks->TryLock(held->first)) {
+            row.inFile = true;
+            ++held;
+            continue;
+        }
+        if (mustLock)
+            Throw(DAOERR_RECORD_LOCKED);
         held = heldRows.erase(held);
     }
 }
@@ -210,7 +271,7 @@ void Connection::CheckRowFree(const void* owner, std::int64_t offset) const
     Handle();
     auto held = heldRows.find(offset);
     if (held != heldRows.end()) {
-        if (held->second != owner && held->second != kTransactionOwner)
+        if (held->second.owner != owner && held->second.owner != kTransactionOwner)
             Throw(DAOERR_RECORD_LOCKED);
         return;
     }
@@ -234,7 +295,7 @@ bool Connection::SharedWithOthers() const
 bool Connection::HoldsRow(const void* owner, std::int64_t offset) const
 {
     auto held = heldRows.find(offset);
-    return held != heldRows.end() && held->second == owner;
+    return held != heldRows.end() && held->second.owner == owner;
 }
 
 bool Connection::CommitMark::operator==(const CommitMark& other) const
@@ -305,9 +366,10 @@ void Connection::EndRead()
 
 void Connection::BeginTrans()
 {
-    if (depth == 0)
+    if (depth == 0) {
         Exec("BEGIN IMMEDIATE");
-    else
+        othersOpen = -1;
+    } else
         ExecPrepared("SAVEPOINT t" + std::to_string(depth));
     ++depth;
 }
@@ -317,6 +379,7 @@ void Connection::CommitTrans()
     if (depth == 0)
         Throw(DAOERR_NO_TRANSACTION);
     if (depth == 1) {
+        LockNewRowsKept(true);
         Exec("COMMIT");
     } else {
         ExecPrepared("RELEASE t" + std::to_string(depth - 1));
@@ -335,6 +398,7 @@ void Connection::Rollback()
     --depth;
     if (depth == 0) {
         ReleaseTransactionRows();
+        LockNewRowsKept(false);
         if (sqlite3_get_autocommit(Handle()))
             return;
         Exec("ROLLBACK");

@@ -56,6 +56,12 @@ public:
 
     // The cached statement of `sql`, reset and without bindings.
     sqlite3_stmt* Prepare(const std::string& sql);
+    // A statement of `sql` for one user (`owner`) alone, who binds it and
+    // may count on its values staying bound between its uses; made once per
+    // user and text, and finalised at the close like the cached ones.
+    sqlite3_stmt* PrepareOwn(const void* owner, const std::string& sql);
+    // Finalises the statements of `owner` (who is done with them).
+    void FinalizeOwn(const void* owner);
     // Runs statements without results.
     void Exec(const char* sql);
     // Runs one statement without results from the statement cache: for the
@@ -76,6 +82,23 @@ public:
     // the row at once would read the old row and later store over the new
     // one. Any recordset of this handle may take such a row again.
     void LockRow(const void* owner, std::int64_t offset);
+    // Holds a row that no other handle can see, as `LockRow` does: one that
+    // this handle adds inside its open transaction, with a key no row had
+    // (the caller has made sure). Until the outermost transaction ends no
+    // other handle can read the row, so, as for a write without an edit lock
+    // inside a transaction, asking once whether another holds it is enough
+    // (3260 when one does), and it is held for this handle alone, in place
+    // of a lock in the lock file. An edit of it that outlives the
+    // transaction takes the row's lock before the commit (3260, and no
+    // commit, when another holds it then); one that outlives a rollback
+    // takes it if it can. Outside a transaction it is `LockRow`.
+    //
+    // Not even the question is asked when no other handle had the database
+    // open as the transaction first held such a row: a lock of a key that no
+    // row has lasts only in the handle that held it (an edit of a row added
+    // and rolled back), and a handle that opens later cannot hold one, since
+    // only a writer adds rows and this handle is the writer until it ends.
+    void LockNewRow(const void* owner, std::int64_t offset);
     void UnlockRow(const void* owner, std::int64_t offset, bool holdInTransaction = false);
     bool HoldsRow(const void* owner, std::int64_t offset) const;
     // True when any recordset of this handle, or its open transaction,
@@ -132,6 +155,12 @@ public:
 private:
     // Releases the rows kept locked by the transaction that just ended.
     void ReleaseTransactionRows();
+    // The rows held by `LockNewRow` that an edit still holds as the
+    // outermost transaction ends: locked in the lock file now, as others may
+    // see them from now on. Before a commit a row that another holds fails
+    // it with 3260 (`mustLock`); after a rollback (the row is gone) such a
+    // row is let go.
+    void LockNewRowsKept(bool mustLock);
     // The header of the write-ahead log's index (its first copy), which
     // every commit changes; false when the file has no such log or its
     // index is not mapped.
@@ -146,10 +175,20 @@ private:
     std::unique_ptr<CdbLockFile> locks;
     // By their text: hashed, as the texts of one table share long beginnings.
     std::unordered_map<std::string, sqlite3_stmt*> statements;
-    std::map<std::int64_t, const void*> heldRows;
+    std::map<std::pair<const void*, std::string>, sqlite3_stmt*> ownStatements;
+    // A held row: its owner, and whether its byte of the lock file is
+    // locked (not for a row held by `LockNewRow`).
+    struct HeldRow {
+        const void* owner;
+        bool inFile;
+    };
+    std::map<std::int64_t, HeldRow> heldRows;
     // Owner of the rows released inside the open transaction.
     static constexpr const void* kTransactionOwner = nullptr;
     int depth = 0;
+    // Whether another handle had the database open as the outermost
+    // transaction first held a new row (-1: not asked yet in it).
+    int othersOpen = -1;
     bool reading = false;
     int logged = -1;      // the file keeps a write-ahead log (-1: not asked yet)
     bool marked = false;  // `mark` was read as the snapshot began

@@ -344,10 +344,35 @@ struct RecordsetState {
         std::vector<DAORSETBINDING> given;  // the binding list as given
         long rowSize = 0;
         int memo = -1;  // the Memo column bound after the list, if any
+        // The statement is this recordset's own (no other write binds it),
+        // so a parameter keeps its value from one add to the next.
         sqlite3_stmt* stmt = nullptr;
-        std::vector<DAORSETBINDING> bound;
-        std::vector<bool> checkSize;
+        // One bound column: where its bytes are, and the value its
+        // parameter holds from the add before (`Unknown` until bound, and
+        // again after the bindings were cleared): a Long or a NULL that
+        // stays as it was is not bound again. A text is bound every time,
+        // since the statement holds its bytes where the caller keeps them.
+        struct Param {
+            enum Bound : std::uint8_t { Unknown, Number, None, Bytes };
+            std::uint32_t offset = 0;
+            std::uint32_t room = 0;   // the most text bytes of the field
+            std::int32_t limit = -1;  // the column's size, when a text may pass it
+            bool isLong = false;
+            Bound bound = Unknown;
+            std::uint32_t number = 0;
+        };
+        std::vector<Param> params;
         int keyBinding[2] = {-1, -1};  // the bindings of the key columns
+        std::vector<int> columns;      // the column of each parameter
+        Param::Bound memoBound = Param::Unknown;
+        // Every parameter is bound again by the next add: the bindings were
+        // cleared.
+        void Forget()
+        {
+            for (Param& p : params)
+                p.bound = Param::Unknown;
+            memoBound = Param::Unknown;
+        }
     } directAdd;
     void PrepareDirectAdd(const DAORSETBINDING* bindings, long count, long rowSize, int memo);
     std::vector<int> writeColumns;  // the columns of the update under way
@@ -705,6 +730,7 @@ void CdbRecordset::Close()
     state->EndEdit();
     if (state->connection->ScanIsLive(state.get()))
         state->connection->EndScan();
+    state->connection->FinalizeOwn(state.get());
     state.reset();
 }
 
@@ -1022,7 +1048,7 @@ void CdbRecordset::LockKey(int keyCount, std::uint32_t key1, std::uint32_t key2)
 {
     RecordsetState& s = State();
     s.GoToKey(keyCount, key1, key2);
-    s.connection->LockRow(&s, s.LockOffset(s.key));
+    s.connection->LockNewRow(&s, s.LockOffset(s.key));
     s.StartEdit(RecordsetState::Editing);
     s.editKey = s.key;
     s.editLocked = true;
@@ -1080,11 +1106,15 @@ void RecordsetState::PrepareDirectAdd(const DAORSETBINDING* bindings, long count
             Throw(DAOERR_TYPE_CONVERSION, field.name);
         for (int i = 0; i < KeyCount(); ++i) {
             if (keyFields[static_cast<std::size_t>(i)] == b.index)
-                made.keyBinding[i] = static_cast<int>(made.bound.size());
+                made.keyBinding[i] = static_cast<int>(made.params.size());
         }
-        made.bound.push_back(b);
-        made.checkSize.push_back(
-            field.type == dbText && field.size >= 0 && b.size - 1 > static_cast<std::uint32_t>(field.size));
+        DirectAdd::Param param;
+        param.offset = b.offset;
+        param.room = b.size - 1;
+        param.isLong = b.type == dbBindI4;
+        if (field.type == dbText && field.size >= 0 && b.size - 1 > static_cast<std::uint32_t>(field.size))
+            param.limit = field.size;
+        made.params.push_back(param);
         columns.push_back(b.index);
     }
     if (memo >= 0) {
@@ -1097,9 +1127,13 @@ void RecordsetState::PrepareDirectAdd(const DAORSETBINDING* bindings, long count
         columns.push_back(memo);
     }
     made.memo = memo;
-    made.stmt = Conn().Prepare(WriteSql(Adding, columns));
+    // A statement of this recordset made before for these columns holds the
+    // values of its last add; each parameter starts as unknown, so the first
+    // add binds them all.
+    made.stmt = Conn().PrepareOwn(this, WriteSql(Adding, columns));
     made.given.assign(bindings, bindings + count);
     made.rowSize = rowSize;
+    made.columns = std::move(columns);
     directAdd = std::move(made);
 }
 
@@ -1125,43 +1159,53 @@ void CdbRecordset::AddFrom(const void* rowBuffer, long rowSize, const DAORSETBIN
         s.PrepareDirectAdd(bindings, count, rowSize, memoIndex);
     const char* row = static_cast<const char*>(rowBuffer);
     sqlite3_stmt* stmt = add.stmt;
-    dao::Key written;
-    for (std::size_t n = 0; n < add.bound.size(); ++n) {
-        const DAORSETBINDING& b = add.bound[n];
-        const int param = static_cast<int>(n) + 1;
-        if (b.type == dbBindI4) {
+    using Param = RecordsetState::DirectAdd::Param;
+    Param* params = add.params.data();
+    const std::size_t paramCount = add.params.size();
+    for (std::size_t n = 0; n < paramCount; ++n) {
+        Param& p = params[n];
+        const int index = static_cast<int>(n) + 1;
+        if (p.isLong) {
             std::uint32_t value;
-            std::memcpy(&value, row + b.offset, sizeof value);
-            sqlite3_bind_int64(stmt, param, value);
+            std::memcpy(&value, row + p.offset, sizeof value);
+            if (p.bound != Param::Number || p.number != value) {
+                sqlite3_bind_int64(stmt, index, value);
+                p.bound = Param::Number;
+                p.number = value;
+            }
             continue;
         }
-        const char* text = row + b.offset;
-        const std::size_t length = strnlen(text, b.size - 1);
-        if (add.checkSize[n]) {
-            const CdbFieldDef& field = s.Field(b.index);
-            if (length > static_cast<std::size_t>(field.size)) {
-                sqlite3_clear_bindings(stmt);
-                dao::Throw(DAOERR_FIELD_TOO_SMALL, field.name);
-            }
+        const char* text = row + p.offset;
+        const std::size_t length = strnlen(text, p.room);
+        if (p.limit >= 0 && length > static_cast<std::size_t>(p.limit)) {
+            sqlite3_clear_bindings(stmt);
+            add.Forget();
+            dao::Throw(DAOERR_FIELD_TOO_SMALL, s.Field(add.columns[n]).name);
         }
         // An empty text is no value, as for `SetFieldsFrom`; the bytes stay
         // in the caller's buffer for the step below.
-        if (length == 0)
-            sqlite3_bind_null(stmt, param);
-        else
-            sqlite3_bind_text(stmt, param, text, static_cast<int>(length), SQLITE_STATIC);
+        if (length != 0) {
+            sqlite3_bind_text(stmt, index, text, static_cast<int>(length), SQLITE_STATIC);
+            p.bound = Param::Bytes;
+        } else if (p.bound != Param::None) {
+            sqlite3_bind_null(stmt, index);
+            p.bound = Param::None;
+        }
     }
     if (add.memo >= 0) {
-        const int param = static_cast<int>(add.bound.size()) + 1;
-        if (memo.empty())
-            sqlite3_bind_null(stmt, param);
-        else
-            sqlite3_bind_text64(stmt, param, memo.data(), memo.size(), SQLITE_STATIC, SQLITE_UTF8);
+        const int index = static_cast<int>(paramCount) + 1;
+        if (!memo.empty()) {
+            sqlite3_bind_text64(stmt, index, memo.data(), memo.size(), SQLITE_STATIC, SQLITE_UTF8);
+            add.memoBound = Param::Bytes;
+        } else if (add.memoBound != Param::None) {
+            sqlite3_bind_null(stmt, index);
+            add.memoBound = Param::None;
+        }
     }
+    dao::Key written;
     for (int i = 0; i < s.KeyCount(); ++i) {
         if (add.keyBinding[i] >= 0)
-            std::memcpy(&written.value[i], row + add.bound[static_cast<std::size_t>(add.keyBinding[i])].offset,
-                sizeof written.value[i]);
+            std::memcpy(&written.value[i], row + params[add.keyBinding[i]].offset, sizeof written.value[i]);
     }
     // A write runs in its own transaction, never inside a read snapshot.
     conn.EndRead();
@@ -1169,11 +1213,12 @@ void CdbRecordset::AddFrom(const void* rowBuffer, long rowSize, const DAORSETBIN
     if (rc != SQLITE_DONE) {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
+        add.Forget();
         dao::ThrowSqlite(conn.Handle(), rc, s.Table());
     }
-    // The bindings are not cleared: every write through an insert of these
-    // columns (the next add, or `Update`) binds each of its parameters
-    // again before its step, and nothing reads them in between.
+    // The bindings are kept for the next add, which binds again only what
+    // changed; a text bound from the caller's buffer is bound again by every
+    // add before its step, and nothing reads it in between.
     sqlite3_reset(stmt);
     s.lastModified.key[0] = written.value[0];
     s.lastModified.key[1] = written.value[1];

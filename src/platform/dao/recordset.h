@@ -236,7 +236,9 @@ public:
     // transaction (no other handle sees the table before it ends). The
     // cursor stands on the key, the edit holds its lock until it ends; the
     // insert of the row (`AddFrom`) ends it. 3260 when another holds the
-    // key's lock, and then no edit and no lock.
+    // key's lock, and then no edit and no lock. Inside a transaction the key
+    // is held as dao::Connection::LockNewRow holds it (no row has it, the
+    // caller has made sure).
     void LockKey(int keyCount, std::uint32_t key1, std::uint32_t key2 = 0);
     void AddNew();
     // During an edit: sets the bound columns from a row buffer (bound as for

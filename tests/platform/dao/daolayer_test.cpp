@@ -18,6 +18,7 @@
 
 #include "platform/dao/netfolder.h"
 #include "platform/dao/recordset.h"
+#include "platform/dao/rowlocks.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/scratch.h"
 
@@ -950,6 +951,121 @@ TEST_F(DaoLayerTest, TwoHandlesOfOneProcessConflictOverARowLock)
     mine.Seek("=", 2, 1, 1);
     mine.Edit();
     mine.CancelUpdate();
+}
+
+// The key of a row that a transaction is about to add (LockKey) is held for
+// the handle, not in the lock file, until the transaction ends: a key that
+// another holds fails it at once, an edit that outlives the commit holds the
+// key's lock afterwards (and a commit whose kept key another holds then is
+// refused, the transaction going on), one ended by the row's insert leaves
+// nothing locked. The stray lock stands for
+// a handle that kept one on a key whose row went.
+TEST_F(DaoLayerTest, AKeyLockedForANewRowIsHeldForTheHandleThroughItsTransaction)
+{
+    CdbRecordset mine = db.OpenRecordset("Item");
+    Add(mine, 1, 1, "one");
+    OtherHandle other(file);
+    CdbLockFile stray;
+    ASSERT_TRUE(stray.Open(file, false));
+    auto byte = [](std::uint32_t iid) { return CdbLockFile::RowOffset("Item", 1, iid); };
+
+    db.BeginTrans();
+    ASSERT_TRUE(stray.TryLock(byte(5)));
+    EXPECT_EQ(ErrorOf([&] { mine.LockKey(2, 1, 5); }), DAOERR_RECORD_LOCKED);
+    EXPECT_EQ(mine.GetEditMode(), 0);
+    stray.Unlock(byte(5));
+
+    // Kept past the commit: locked in the file then.
+    mine.LockKey(2, 1, 5);
+    EXPECT_EQ(mine.GetEditMode(), 1);
+    db.CommitTrans();
+    EXPECT_FALSE(stray.TryLock(byte(5)));
+    mine.CancelUpdate();
+    EXPECT_TRUE(stray.TryLock(byte(5)));
+    stray.Unlock(byte(5));
+
+    // Another takes the kept key before the commit: the commit is refused
+    // and the transaction stays open until the key is free.
+    db.BeginTrans();
+    mine.LockKey(2, 1, 6);
+    ASSERT_TRUE(stray.TryLock(byte(6)));
+    EXPECT_EQ(ErrorOf([&] { db.CommitTrans(); }), DAOERR_RECORD_LOCKED);
+    EXPECT_TRUE(mine.InTransaction());
+    stray.Unlock(byte(6));
+    db.CommitTrans();
+    EXPECT_FALSE(mine.InTransaction());
+    EXPECT_FALSE(stray.TryLock(byte(6)));
+    mine.CancelUpdate();
+
+    // Ended by the insert: the row is there, its key free for others once
+    // the transaction ends, and another handle reads and locks it.
+    db.BeginTrans();
+    mine.LockKey(2, 1, 7);
+    ItemRow row = {1, 7, "seven", 7};
+    mine.AddFrom(&row, sizeof row, kItemBindings, 4);
+    EXPECT_EQ(mine.GetEditMode(), 0);
+    db.CommitTrans();
+    ASSERT_TRUE(other.rs.SeekEdit(2, 1, 7));
+    EXPECT_EQ(other.rs.GetField(2).GetValue().GetText(), "seven");
+    EXPECT_EQ(ErrorOf([&] { mine.LockKey(2, 1, 7); }), DAOERR_RECORD_LOCKED);
+    other.rs.CancelUpdate();
+
+    // Kept past a rollback: the key stays locked for the edit.
+    db.BeginTrans();
+    mine.LockKey(2, 1, 8);
+    db.Rollback();
+    EXPECT_FALSE(stray.TryLock(byte(8)));
+    mine.CancelUpdate();
+    EXPECT_TRUE(stray.TryLock(byte(8)));
+    EXPECT_EQ(RawQuery(file, "SELECT group_concat(iid) FROM Item"), "1,7");
+}
+
+// Rows added one after another through one binding list, by two recordsets
+// of the table in turn, with values that repeat and change, texts that go
+// empty and come back, and failed adds between them (a key taken, a text
+// too long): every row holds the values of its own buffer.
+TEST_F(DaoLayerTest, RowsAddedInARunHoldTheValuesOfTheirOwnBuffers)
+{
+    CdbRecordset first = db.OpenRecordset("Item");
+    CdbRecordset second = db.OpenRecordset("Item");
+    struct Step {
+        int recordset;
+        ItemRow row;
+        int error;
+    };
+    const Step steps[] = {
+        {0, {1, 1, "a", 5}, 0},
+        {0, {1, 2, "a", 5}, 0},
+        {1, {1, 3, "", 6}, 0},
+        {0, {1, 4, "", 5}, 0},
+        {1, {1, 5, "b", 6}, 0},
+        {0, {1, 4, "dup", 9}, DAOERR_DUPLICATE_KEY},
+        {0, {1, 6, "", 9}, 0},
+        {1, {1, 7, "eightchr", 6}, DAOERR_FIELD_TOO_SMALL},
+        {1, {1, 8, "", 6}, 0},
+        {1, {1, 9, "c", 6}, 0},
+        {0, {2, 1, "c", 9}, 0},
+    };
+    db.BeginTrans();
+    std::string expected;
+    for (const Step& step : steps) {
+        CdbRecordset& rs = step.recordset == 0 ? first : second;
+        ItemRow row = step.row;
+        EXPECT_EQ(ErrorOf([&] { rs.AddFrom(&row, sizeof row, kItemBindings, 4); }), step.error)
+            << row.cid << "/" << row.iid;
+        // The buffer is the caller's again at once.
+        std::memset(&row, 0x7F, sizeof row);
+        if (step.error == 0) {
+            expected += (expected.empty() ? "" : " ") + std::to_string(step.row.cid) + "/" +
+                        std::to_string(step.row.iid) + ":" + (step.row.szName[0] ? step.row.szName : "NULL") + ":" +
+                        std::to_string(step.row.dwFlags);
+        }
+    }
+    db.CommitTrans();
+    EXPECT_EQ(
+        RawQuery(file, "SELECT group_concat(cid || '/' || iid || ':' || ifnull(szName, 'NULL') || ':' || dwFlags, ' ') "
+                       "FROM (SELECT * FROM Item ORDER BY cid, iid)"),
+        expected);
 }
 
 // A row deleted by another handle between the seek and the edit: the edit
