@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "docgen/htmloptions.h"
 
@@ -29,6 +31,62 @@ int TextPixels(gdFontPtr font, const char* s)
 {
     return static_cast<int>(std::strlen(s)) * font->w;
 }
+
+// What the library's polygon drawing does to an image: which pixels a
+// filled polygon sets and which its outline sets over them. It depends on
+// the image's size and the corners alone, not on the colours or on what the
+// image holds, and a web draws the same few shapes over and over (every
+// class box of a name length, its shadow, the hexagon of a further base): so
+// each is drawn once, into an image of its own, and its pixels are set from
+// that after.
+class TShapeMasks {
+public:
+    enum : unsigned char { kUntouched = 0, kFill = 1, kOutline = 2 };
+
+    // The pixels, row by row (`sx` * `sy`), of the shape in an image of that
+    // size: filled (when `filled`), then outlined.
+    const std::vector<unsigned char>& Of(int sx, int sy, const gdPoint* points, int count, bool filled)
+    {
+        std::vector<int> key{sx, sy, filled ? 1 : 0};
+        for (int i = 0; i < count; ++i) {
+            key.push_back(points[i].x);
+            key.push_back(points[i].y);
+        }
+        auto found = masks.find(key);
+        if (found != masks.end())
+            return found->second;
+        // A run of charts of ever new sizes keeps no more than these.
+        if (masks.size() >= 512)
+            masks.clear();
+        return masks.emplace(std::move(key), Draw(sx, sy, points, count, filled)).first->second;
+    }
+
+private:
+    static std::vector<unsigned char> Draw(int sx, int sy, const gdPoint* points, int count, bool filled)
+    {
+        std::vector<unsigned char> mask(static_cast<std::size_t>(sx) * static_cast<std::size_t>(sy), kUntouched);
+        gdImagePtr scratch = gdImageCreate(sx, sy);
+        if (scratch == nullptr)
+            return mask;
+        for (int y = 0; y < sy; ++y)
+            std::memset(scratch->pixels[y], kUntouched, static_cast<std::size_t>(sx));
+        // The library takes the corners as they are given; it does not change them.
+        const auto corners = const_cast<gdPoint*>(points);
+        if (filled)
+            gdImageFilledPolygon(scratch, corners, count, kFill);
+        gdImagePolygon(scratch, corners, count, kOutline);
+        for (int y = 0; y < sy; ++y)
+            std::memcpy(mask.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(sx), scratch->pixels[y],
+                static_cast<std::size_t>(sx));
+        gdImageDestroy(scratch);
+        return mask;
+    }
+
+    std::map<std::vector<int>, std::vector<unsigned char>> masks;
+};
+
+// The masks of the thread: tiles are painted on several threads at once.
+thread_local TShapeMasks shapeMasks;
 
 }  // namespace
 
@@ -216,8 +274,29 @@ int TChartPainter::ColorIndex(TColour colour)
 
 void TChartPainter::DrawPolygon(gdPoint* points, int count, int outlineIndex, int fillIndex)
 {
-    gdImageFilledPolygon(image, points, count, fillIndex == -1 ? fill : fillIndex);
-    gdImagePolygon(image, points, count, outlineIndex == -1 ? outline : outlineIndex);
+    SetShapePixels(
+        image, points, count, outlineIndex == -1 ? outline : outlineIndex, fillIndex == -1 ? fill : fillIndex);
+}
+
+void TChartPainter::SetShapePixels(
+    gdImagePtr image, const gdPoint* points, int count, int outlineColour, int fillColour)
+{
+    if (image == nullptr || image->trueColor)
+        return;
+    const int sx = gdImageSX(image), sy = gdImageSY(image);
+    const std::vector<unsigned char>& mask = shapeMasks.Of(sx, sy, points, count, fillColour != -2);
+    if (mask.size() != static_cast<std::size_t>(sx) * static_cast<std::size_t>(sy))
+        return;
+    const unsigned char* kinds = mask.data();
+    for (int y = 0; y < sy; ++y) {
+        unsigned char* row = image->pixels[y];
+        for (int x = 0; x < sx; ++x, ++kinds) {
+            if (*kinds == TShapeMasks::kFill)
+                row[x] = static_cast<unsigned char>(fillColour);
+            else if (*kinds == TShapeMasks::kOutline)
+                row[x] = static_cast<unsigned char>(outlineColour);
+        }
+    }
 }
 
 void TChartPainter::DrawBox(int x, int y, int outlineIndex, int fillIndex)
@@ -227,7 +306,7 @@ void TChartPainter::DrawBox(int x, int y, int outlineIndex, int fillIndex)
     gdPoint points[] = {{x, y}, {right, y}, {right, bottom}, {x, bottom}};
     // The whole box filled, then its outline over the edge.
     FillRectangle(x, y, right, bottom, fillIndex == -1 ? fill : fillIndex);
-    gdImagePolygon(image, points, 4, outlineIndex == -1 ? outline : outlineIndex);
+    SetShapePixels(image, points, 4, outlineIndex == -1 ? outline : outlineIndex, -2);
 }
 
 void TChartPainter::DrawHexagon(int x, int y, int outlineIndex, int fillIndex)
