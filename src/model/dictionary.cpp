@@ -405,6 +405,30 @@ void TGenDictionary::AddDefaultInclusionSymbolVariables()
     Add("_IncSymbolCustom2", "$(+_primary)_H");
 }
 
+namespace {
+
+// An absolute path that a path's reading (separators, blanks, the full path
+// and its "." and ".." parts) leaves as it is: no backslash, no ASCII
+// white space, no empty, "." or ".." part and no separator at the end.
+bool IsPlainFullPath(const char* path)
+{
+    if (path[0] != '/' || std::strlen(path) > static_cast<std::size_t>(SCE_MAX_PATH))
+        return false;
+    for (const char* p = path + 1;; ++p) {
+        const char* start = p;
+        for (; *p != '\0' && *p != '/'; ++p)
+            if (*p == '\\' || SceAsciiIsSpace(*p))
+                return false;
+        const std::size_t length = static_cast<std::size_t>(p - start);
+        if (length == 0 || (start[0] == '.' && (length == 1 || (length == 2 && start[1] == '.'))))
+            return false;
+        if (*p == '\0')
+            return true;
+    }
+}
+
+}  // namespace
+
 int TGenDictionary::AddFileVariables(const char* path)
 {
     // The header and the footer of a page ask for the same file: while the
@@ -413,13 +437,23 @@ int TGenDictionary::AddFileVariables(const char* path)
     const char* given = String::NullConvert(path);
     if (given[0] == '/' && lastFile.path == given && FileVariablesKept())
         return 1;
-    TPathname full(path);
-    if (!full.Fullpath())
-        return TheFailure(full);
-    full.Normalize();
-    const std::string fullText = full.Path();
-    const std::string file = full.File();
-    const std::string ext = full.Ext();
+    std::string fullText, file, ext;
+    if (IsPlainFullPath(given)) {
+        // What the path's reading below gives back unchanged.
+        fullText = given;
+        file = fullText.substr(fullText.rfind('/') + 1);
+        const std::size_t dot = file.rfind('.');
+        if (dot != std::string::npos)
+            ext = file.substr(dot);
+    } else {
+        TPathname full(path);
+        if (!full.Fullpath())
+            return TheFailure(full);
+        full.Normalize();
+        fullText = full.Path();
+        file = full.File();
+        ext = full.Ext();
+    }
     AddLiteral("_fullpath", fullText.c_str());
     AddLiteral("_path", path);
     AddLiteral("_drive", "");  // paths have no drives
