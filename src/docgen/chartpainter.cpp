@@ -34,20 +34,33 @@ int TextPixels(gdFontPtr font, const char* s)
 
 // What the library's polygon drawing does to an image: which pixels a
 // filled polygon sets and which its outline sets over them. It depends on
-// the image's size and the corners alone, not on the colours or on what the
-// image holds, and a web draws the same few shapes over and over (every
-// class box of a name length, its shadow, the hexagon of a further base): so
-// each is drawn once, into an image of its own, and its pixels are set from
-// that after.
+// the corners alone (and on the image's size when the shape reaches past
+// its edges), not on the colours or on what the image holds, and a web
+// draws the same few shapes over and over (every class box of a name
+// length, its shadow, the hexagon of a further base): so each is drawn
+// once, into an image of its own, and its pixels are set from that after.
 class TShapeMasks {
 public:
-    enum : unsigned char { kUntouched = 0, kFill = 1, kOutline = 2 };
+    enum : unsigned char { kFill = 1, kOutline = 2 };
+    // A run of pixels of a row that the shape sets.
+    struct TRun {
+        int y, x, length;
+        unsigned char kind;
+    };
 
-    // The pixels, row by row (`sx` * `sy`), of the shape in an image of that
-    // size: filled (when `filled`), then outlined.
-    const std::vector<unsigned char>& Of(int sx, int sy, const gdPoint* points, int count, bool filled)
+    // The runs of the shape in an image of `sx` by `sy` pixels: filled (when
+    // `filled`), then outlined.
+    const std::vector<TRun>& Of(int sx, int sy, const gdPoint* points, int count, bool filled)
     {
-        std::vector<int> key{sx, sy, filled ? 1 : 0};
+        bool inside = count > 0;
+        int right = 0, bottom = 0;
+        for (int i = 0; i < count; ++i) {
+            inside = inside && points[i].x >= 0 && points[i].y >= 0 && points[i].x < sx && points[i].y < sy;
+            right = std::max(right, points[i].x);
+            bottom = std::max(bottom, points[i].y);
+        }
+        // A shape inside the image is drawn the same in any image that holds it.
+        std::vector<int> key{inside ? -1 : sx, inside ? -1 : sy, filled ? 1 : 0};
         for (int i = 0; i < count; ++i) {
             key.push_back(points[i].x);
             key.push_back(points[i].y);
@@ -55,34 +68,45 @@ public:
         auto found = masks.find(key);
         if (found != masks.end())
             return found->second;
-        // A run of charts of ever new sizes keeps no more than these.
-        if (masks.size() >= 512)
+        // A run of charts of ever new shapes keeps no more than these.
+        if (masks.size() >= 4096)
             masks.clear();
-        return masks.emplace(std::move(key), Draw(sx, sy, points, count, filled)).first->second;
+        return masks
+            .emplace(std::move(key), Draw(inside ? right + 1 : sx, inside ? bottom + 1 : sy, points, count, filled))
+            .first->second;
     }
 
 private:
-    static std::vector<unsigned char> Draw(int sx, int sy, const gdPoint* points, int count, bool filled)
+    static std::vector<TRun> Draw(int sx, int sy, const gdPoint* points, int count, bool filled)
     {
-        std::vector<unsigned char> mask(static_cast<std::size_t>(sx) * static_cast<std::size_t>(sy), kUntouched);
+        std::vector<TRun> runs;
         gdImagePtr scratch = gdImageCreate(sx, sy);
         if (scratch == nullptr)
-            return mask;
+            return runs;
         for (int y = 0; y < sy; ++y)
-            std::memset(scratch->pixels[y], kUntouched, static_cast<std::size_t>(sx));
+            std::memset(scratch->pixels[y], 0, static_cast<std::size_t>(sx));
         // The library takes the corners as they are given; it does not change them.
         const auto corners = const_cast<gdPoint*>(points);
         if (filled)
             gdImageFilledPolygon(scratch, corners, count, kFill);
         gdImagePolygon(scratch, corners, count, kOutline);
-        for (int y = 0; y < sy; ++y)
-            std::memcpy(mask.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(sx), scratch->pixels[y],
-                static_cast<std::size_t>(sx));
+        for (int y = 0; y < sy; ++y) {
+            const unsigned char* row = scratch->pixels[y];
+            for (int x = 0; x < sx;) {
+                const unsigned char kind = row[x];
+                int end = x + 1;
+                while (end < sx && row[end] == kind)
+                    ++end;
+                if (kind != 0)
+                    runs.push_back({y, x, end - x, kind});
+                x = end;
+            }
+        }
         gdImageDestroy(scratch);
-        return mask;
+        return runs;
     }
 
-    std::map<std::vector<int>, std::vector<unsigned char>> masks;
+    std::map<std::vector<int>, std::vector<TRun>> masks;
 };
 
 // The masks of the thread: tiles are painted on several threads at once.
@@ -284,18 +308,10 @@ void TChartPainter::SetShapePixels(
     if (image == nullptr || image->trueColor)
         return;
     const int sx = gdImageSX(image), sy = gdImageSY(image);
-    const std::vector<unsigned char>& mask = shapeMasks.Of(sx, sy, points, count, fillColour != -2);
-    if (mask.size() != static_cast<std::size_t>(sx) * static_cast<std::size_t>(sy))
-        return;
-    const unsigned char* kinds = mask.data();
-    for (int y = 0; y < sy; ++y) {
-        unsigned char* row = image->pixels[y];
-        for (int x = 0; x < sx; ++x, ++kinds) {
-            if (*kinds == TShapeMasks::kFill)
-                row[x] = static_cast<unsigned char>(fillColour);
-            else if (*kinds == TShapeMasks::kOutline)
-                row[x] = static_cast<unsigned char>(outlineColour);
-        }
+    for (const TShapeMasks::TRun& run : shapeMasks.Of(sx, sy, points, count, fillColour != -2)) {
+        if (run.y < sy && run.x + run.length <= sx)
+            std::memset(image->pixels[run.y] + run.x, run.kind == TShapeMasks::kFill ? fillColour : outlineColour,
+                static_cast<std::size_t>(run.length));
     }
 }
 

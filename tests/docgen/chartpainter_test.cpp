@@ -284,7 +284,8 @@ TEST(ChartPainter, AShapeSetsThePixelsTheLibrarysPolygonSets)
 {
     // Drawn by the library and set from the kept shape, into images that
     // hold other pixels already: the same pixels, for shapes inside the
-    // image, over its edges, outside it, degenerate, and again with other
+    // image (one shape in images of several sizes, the smallest that holds
+    // it too), over its edges, outside it, degenerate, and again with other
     // colours (the kept shape).
     const struct {
         int sx, sy;
@@ -292,6 +293,10 @@ TEST(ChartPainter, AShapeSetsThePixelsTheLibrarysPolygonSets)
         int outline, fill;  // fill -2: outline only
     } cases[] = {
         {59, 25, {{0, 11}, {10, 0}, {45, 0}, {55, 11}, {55, 12}, {45, 21}, {10, 21}, {0, 12}}, 1, 2},
+        {56, 22, {{0, 11}, {10, 0}, {45, 0}, {55, 11}, {55, 12}, {45, 21}, {10, 21}, {0, 12}}, 2, 1},
+        {90, 40, {{0, 11}, {10, 0}, {45, 0}, {55, 11}, {55, 12}, {45, 21}, {10, 21}, {0, 12}}, 3, 4},
+        {50, 18, {{0, 11}, {10, 0}, {45, 0}, {55, 11}, {55, 12}, {45, 21}, {10, 21}, {0, 12}}, 1, 2},
+        {55, 21, {{0, 11}, {10, 0}, {45, 0}, {55, 11}, {55, 12}, {45, 21}, {10, 21}, {0, 12}}, 1, 2},
         {59, 25, {{3, 14}, {13, 3}, {48, 3}, {58, 14}, {58, 15}, {48, 24}, {13, 24}, {3, 15}}, 3, 3},
         {59, 25, {{3, 14}, {13, 3}, {48, 3}, {58, 14}, {58, 15}, {48, 24}, {13, 24}, {3, 15}}, 4, 1},
         {49, 23, {{0, 0}, {45, 0}, {45, 19}, {0, 19}}, 1, -2},
