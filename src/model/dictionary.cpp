@@ -163,6 +163,16 @@ int TGenDictionary::Expand(String& text)
     if (std::strpbrk(text.c_str(), "$`\\") == nullptr)
         return 1;
     std::string current = text.c_str();
+    const int expanded = Expand(current);
+    text = current.c_str();
+    return expanded;
+}
+
+int TGenDictionary::Expand(std::string& current)
+{
+    continued = 0;
+    if (std::strpbrk(current.c_str(), "$`\\") == nullptr)
+        return 1;
     std::string next;
     int substituted = 0;  // over all passes
     size_t written = 0;   // over all passes
@@ -171,10 +181,8 @@ int TGenDictionary::Expand(String& text)
         next.reserve(current.size());
         const int before = substituted;
         std::string lastName;
-        if (!ExpandPass(current, next, substituted, lastName)) {
-            text = current.c_str();
+        if (!ExpandPass(current, next, substituted, lastName))
             return 0;
-        }
         if (substituted == before) {
             current.swap(next);
             break;
@@ -183,10 +191,8 @@ int TGenDictionary::Expand(String& text)
         // stop it rather than loop (or grow) without end.
         written += next.size();
         if (passes + 1 >= kMaxPasses || next.size() > static_cast<size_t>(kMaxExpansion) ||
-            written > static_cast<size_t>(kMaxWork)) {
-            text = current.c_str();
+            written > static_cast<size_t>(kMaxWork))
             return Fail(ESP_VARIABLE_SYNTAX, lastName.c_str());
-        }
         current.swap(next);
         // A pass over a text without a reference or an escape would give it
         // back as it is, substituting nothing: this one was the last.
@@ -195,10 +201,8 @@ int TGenDictionary::Expand(String& text)
     }
 
     // The final step: a backtick has protected its character long enough.
-    if (current.find('`') == std::string::npos) {
-        text = current.c_str();
+    if (current.find('`') == std::string::npos)
         return 1;
-    }
     std::string result;
     result.reserve(current.size());
     for (size_t i = 0; i < current.size(); ++i) {
@@ -208,7 +212,7 @@ int TGenDictionary::Expand(String& text)
         }
         result += current[i];
     }
-    text = result.c_str();
+    current.swap(result);
     return 1;
 }
 
