@@ -498,10 +498,10 @@ int TNewEngine::TreatLine(const char* line, std::ostream& out)
     }
     // The text of a failed expansion is not written: it may be the
     // megabytes of a variable that refers to itself.
-    String text(line);
+    std::string text(line);
     if (!dictionary->Expand(text))
         return TheFailure(*dictionary);
-    out << text;
+    out << text.c_str();
     if (!dictionary->GetContinue())
         out << '\n';
     return 1;

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "docgen/htmloptions.h"
 
@@ -29,6 +31,86 @@ int TextPixels(gdFontPtr font, const char* s)
 {
     return static_cast<int>(std::strlen(s)) * font->w;
 }
+
+// What the library's polygon drawing does to an image: which pixels a
+// filled polygon sets and which its outline sets over them. It depends on
+// the corners alone (and on the image's size when the shape reaches past
+// its edges), not on the colours or on what the image holds, and a web
+// draws the same few shapes over and over (every class box of a name
+// length, its shadow, the hexagon of a further base): so each is drawn
+// once, into an image of its own, and its pixels are set from that after.
+class TShapeMasks {
+public:
+    enum : unsigned char { kFill = 1, kOutline = 2 };
+    // A run of pixels of a row that the shape sets.
+    struct TRun {
+        int y, x, length;
+        unsigned char kind;
+    };
+
+    // The runs of the shape in an image of `sx` by `sy` pixels: filled (when
+    // `filled`), then outlined.
+    const std::vector<TRun>& Of(int sx, int sy, const gdPoint* points, int count, bool filled)
+    {
+        bool inside = count > 0;
+        int right = 0, bottom = 0;
+        for (int i = 0; i < count; ++i) {
+            inside = inside && points[i].x >= 0 && points[i].y >= 0 && points[i].x < sx && points[i].y < sy;
+            right = std::max(right, points[i].x);
+            bottom = std::max(bottom, points[i].y);
+        }
+        // A shape inside the image is drawn the same in any image that holds it.
+        std::vector<int> key{inside ? -1 : sx, inside ? -1 : sy, filled ? 1 : 0};
+        for (int i = 0; i < count; ++i) {
+            key.push_back(points[i].x);
+            key.push_back(points[i].y);
+        }
+        auto found = masks.find(key);
+        if (found != masks.end())
+            return found->second;
+        // A run of charts of ever new shapes keeps no more than these.
+        if (masks.size() >= 4096)
+            masks.clear();
+        return masks
+            .emplace(std::move(key), Draw(inside ? right + 1 : sx, inside ? bottom + 1 : sy, points, count, filled))
+            .first->second;
+    }
+
+private:
+    static std::vector<TRun> Draw(int sx, int sy, const gdPoint* points, int count, bool filled)
+    {
+        std::vector<TRun> runs;
+        gdImagePtr scratch = gdImageCreate(sx, sy);
+        if (scratch == nullptr)
+            return runs;
+        for (int y = 0; y < sy; ++y)
+            std::memset(scratch->pixels[y], 0, static_cast<std::size_t>(sx));
+        // The library takes the corners as they are given; it does not change them.
+        const auto corners = const_cast<gdPoint*>(points);
+        if (filled)
+            gdImageFilledPolygon(scratch, corners, count, kFill);
+        gdImagePolygon(scratch, corners, count, kOutline);
+        for (int y = 0; y < sy; ++y) {
+            const unsigned char* row = scratch->pixels[y];
+            for (int x = 0; x < sx;) {
+                const unsigned char kind = row[x];
+                int end = x + 1;
+                while (end < sx && row[end] == kind)
+                    ++end;
+                if (kind != 0)
+                    runs.push_back({y, x, end - x, kind});
+                x = end;
+            }
+        }
+        gdImageDestroy(scratch);
+        return runs;
+    }
+
+    std::map<std::vector<int>, std::vector<TRun>> masks;
+};
+
+// The masks of the thread: tiles are painted on several threads at once.
+thread_local TShapeMasks shapeMasks;
 
 }  // namespace
 
@@ -216,8 +298,21 @@ int TChartPainter::ColorIndex(TColour colour)
 
 void TChartPainter::DrawPolygon(gdPoint* points, int count, int outlineIndex, int fillIndex)
 {
-    gdImageFilledPolygon(image, points, count, fillIndex == -1 ? fill : fillIndex);
-    gdImagePolygon(image, points, count, outlineIndex == -1 ? outline : outlineIndex);
+    SetShapePixels(
+        image, points, count, outlineIndex == -1 ? outline : outlineIndex, fillIndex == -1 ? fill : fillIndex);
+}
+
+void TChartPainter::SetShapePixels(
+    gdImagePtr image, const gdPoint* points, int count, int outlineColour, int fillColour)
+{
+    if (image == nullptr || image->trueColor)
+        return;
+    const int sx = gdImageSX(image), sy = gdImageSY(image);
+    for (const TShapeMasks::TRun& run : shapeMasks.Of(sx, sy, points, count, fillColour != -2)) {
+        if (run.y < sy && run.x + run.length <= sx)
+            std::memset(image->pixels[run.y] + run.x, run.kind == TShapeMasks::kFill ? fillColour : outlineColour,
+                static_cast<std::size_t>(run.length));
+    }
 }
 
 void TChartPainter::DrawBox(int x, int y, int outlineIndex, int fillIndex)
@@ -227,7 +322,7 @@ void TChartPainter::DrawBox(int x, int y, int outlineIndex, int fillIndex)
     gdPoint points[] = {{x, y}, {right, y}, {right, bottom}, {x, bottom}};
     // The whole box filled, then its outline over the edge.
     FillRectangle(x, y, right, bottom, fillIndex == -1 ? fill : fillIndex);
-    gdImagePolygon(image, points, 4, outlineIndex == -1 ? outline : outlineIndex);
+    SetShapePixels(image, points, 4, outlineIndex == -1 ? outline : outlineIndex, -2);
 }
 
 void TChartPainter::DrawHexagon(int x, int y, int outlineIndex, int fillIndex)

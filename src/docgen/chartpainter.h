@@ -81,6 +81,12 @@ public:
     int EncodeConnectorTiles(std::string (&tiles)[kConnectorTiles]);
     int SaveConnectorTiles(const char* dir, const std::string (&tiles)[kConnectorTiles]);
 
+    // Sets the pixels of a palette image that the library's filled polygon
+    // in `fillColour` (none for -2), then its outline in `outlineColour`,
+    // would set; the rest stay. The shapes are drawn once per thread and
+    // size, and kept.
+    static void SetShapePixels(gdImagePtr image, const gdPoint* points, int count, int outlineColour, int fillColour);
+
     // The tile that the last failed paint could not write.
     const String& FailedPath() const { return failedPath; }
 

@@ -49,21 +49,17 @@ std::string EscapedLine(const std::string& line)
 {
     std::string out;
     out.reserve(line.size());
-    for (char c : line) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-        }
+    // The runs between the characters to escape go over whole.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c != '&' && c != '<' && c != '>')
+            continue;
+        out.append(line, from, i - from);
+        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+        from = i + 1;
     }
+    out.append(line, from, std::string::npos);
     return out;
 }
 
@@ -312,6 +308,9 @@ String THTMLGenerator::ClassImageName(int classType, int selected)
 
 String THTMLGenerator::EscapeHTML(const String& text)
 {
+    // Most names hold nothing to escape: they come back as they are.
+    if (std::strpbrk(text.c_str(), "&<>") == nullptr)
+        return text;
     return String(EscapedLine(text.c_str()).c_str());
 }
 
@@ -352,6 +351,12 @@ String THTMLGenerator::PageHead(const String& title, const String& sheet, int to
 String THTMLGenerator::PageStart(const String& heading, const String& sheet, const String& bodyId,
     const String& navigation, const String& title, const String& subtitle, int topLevel) const
 {
+    return String(PageStartText(heading, sheet, bodyId, navigation, title, subtitle, topLevel).c_str());
+}
+
+std::string THTMLGenerator::PageStartText(const String& heading, const String& sheet, const String& bodyId,
+    const String& navigation, const String& title, const String& subtitle, int topLevel) const
+{
     // Built in one string: every page has one.
     std::string page;
     page.reserve(1024);
@@ -362,27 +367,33 @@ String THTMLGenerator::PageStart(const String& heading, const String& sheet, con
     if (!subtitle.IsNull())
         page.append(indentUnit.c_str()).append("(").append(subtitle.c_str()).append(")");
     page.append(" </H1>\n");
-    return String(page.c_str());
+    return page;
 }
 
+// The fixed pieces are made once per thread: a page takes many of them, and
+// a copy shares the text.
 String THTMLGenerator::LineBreak()
 {
-    return "<BR>\n";
+    static thread_local const String kPiece("<BR>\n");
+    return kPiece;
 }
 
 String THTMLGenerator::PageEnd()
 {
-    return "</NOBR>\n</BODY>\n</HTML>";
+    static thread_local const String kPiece("</NOBR>\n</BODY>\n</HTML>");
+    return kPiece;
 }
 
 String THTMLGenerator::TableStart()
 {
-    return "<TABLE ALIGN=\"CENTER\" BORDER=\"0\" WIDTH=\"99%\">\n";
+    static thread_local const String kPiece("<TABLE ALIGN=\"CENTER\" BORDER=\"0\" WIDTH=\"99%\">\n");
+    return kPiece;
 }
 
 String THTMLGenerator::TableEnd()
 {
-    return "</TABLE>\n</DIR>\n";
+    static thread_local const String kPiece("</TABLE>\n</DIR>\n");
+    return kPiece;
 }
 
 String THTMLGenerator::TableRow3(const String& a, const String& b, const String& c)
@@ -404,8 +415,10 @@ String THTMLGenerator::ClassLink(const String& dir, const String& file, const St
 
 String THTMLGenerator::GeneratorLine()
 {
-    return "<META NAME=\"GENERATOR\" Content=\"Zorvane\">\n"
-           "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n";
+    static thread_local const String kPiece(
+        "<META NAME=\"GENERATOR\" Content=\"Zorvane\">\n"
+        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n");
+    return kPiece;
 }
 
 String THTMLGenerator::StatusScript(const String& text)

@@ -116,6 +116,9 @@ public:
     // subtitle in parentheses after an indent when it is not empty.
     String PageStart(const String& heading, const String& sheet, const String& bodyId, const String& navigation,
         const String& title, const String& subtitle, int topLevel) const;
+    // The same as a `std::string`, for a writer that streams it at once.
+    std::string PageStartText(const String& heading, const String& sheet, const String& bodyId,
+        const String& navigation, const String& title, const String& subtitle, int topLevel) const;
 
     static String LineBreak();
     static String PageEnd();

@@ -22,8 +22,8 @@ const char* BodyId(int pageKind)
 }
 
 // The links before the heading of a class folder's page: the same for every
-// page of a class type, so made once for each.
-std::string NavigationOf(int classType)
+// page of a class type, so made once for each (and thread).
+String NavigationOf(int classType)
 {
     String navigation;
     if (classType != 3)
@@ -33,15 +33,15 @@ std::string NavigationOf(int classType)
     navigation << TWebPageWriter::ImageLink(
                       String(kClassImageDir) + TWebPageWriter::ClassImageName(classType, 1), "Object Image", "")
                << " &nbsp;";
-    return navigation.c_str();
+    return navigation;
 }
 
-const std::string& Navigation(int classType)
+const String& Navigation(int classType)
 {
-    static const std::string kKnown[] = {NavigationOf(0), NavigationOf(1), NavigationOf(2), NavigationOf(3)};
+    static thread_local const String kKnown[] = {NavigationOf(0), NavigationOf(1), NavigationOf(2), NavigationOf(3)};
     if (classType >= 0 && classType <= 3)
         return kKnown[classType];
-    static thread_local std::string other;
+    static thread_local String other;
     other = NavigationOf(classType);
     return other;
 }
@@ -75,10 +75,10 @@ int TWebPageWriter::OpenClassFolderPage(TOutputFile& file, int makeFolder)
     return 1;
 }
 
-String TWebPageWriter::ClassFolderPageStart(
+std::string TWebPageWriter::ClassFolderPageStart(
     const TClassContainer& cls, int pageKind, const String& heading, const String& title) const
 {
-    return PageStart(heading, "StyleSheet.css", BodyId(pageKind), Navigation(cls.classType).c_str(), title, "", 0);
+    return PageStartText(heading, "StyleSheet.css", BodyId(pageKind), Navigation(cls.classType), title, "", 0);
 }
 
 int TWebPageWriter::WriteClassPageHeader(TOutputFile& file, const TClassContainer& cls, int pageKind, ULONG32 itemId)

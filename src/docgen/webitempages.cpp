@@ -10,10 +10,17 @@
 namespace {
 
 // "(Public)", "(Protected)" or "(Private)" in an H3 of that ID.
+String AccessLineOf(const char* word)
+{
+    return TWebPageWriter::OpenTag("H3", word) + "(" + word + ")" + TWebPageWriter::CloseTag("H3") + "\n";
+}
+
+// Every item page has one of the three: each is made once per thread.
 String AccessLine(int access)
 {
-    const char* word = access == 2 ? "Public" : access == 1 ? "Protected" : "Private";
-    return TWebPageWriter::OpenTag("H3", word) + "(" + word + ")" + TWebPageWriter::CloseTag("H3") + "\n";
+    static thread_local const String kLines[] = {
+        AccessLineOf("Private"), AccessLineOf("Protected"), AccessLineOf("Public")};
+    return kLines[access == 2 ? 2 : access == 1 ? 1 : 0];
 }
 
 // The access line of a global item, whose H3 has the ID `id`.
@@ -43,7 +50,8 @@ String TWebPageWriter::DeclarationCode(const String& text)
 
 String TWebPageWriter::NoneText()
 {
-    return OpenTag("EM", "None") + "None" + CloseTag("EM") + "\n";
+    static thread_local const String kPiece = OpenTag("EM", "None") + "None" + CloseTag("EM") + "\n";
+    return kPiece;
 }
 
 int TWebPageWriter::WriteItemPage(

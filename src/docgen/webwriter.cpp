@@ -11,6 +11,10 @@ String Keyword(const char* word, const char* id)
     return TWebPageWriter::OpenTag("EM", id) + word + TWebPageWriter::CloseTag("EM");
 }
 
+// The keyword pieces, the section and list ends are the same text every
+// time, and a page takes many of them: each is made once per thread (a copy
+// shares its text).
+
 }  // namespace
 
 TWebPageWriter::TWebPageWriter(TSystem* system, TNewEngine* templateEngine, THTMLOptions* options)
@@ -53,7 +57,8 @@ String TWebPageWriter::SubsectionStart(const String& title, const String& id)
 
 String TWebPageWriter::SectionEnd()
 {
-    return "</DIV>\n";
+    static thread_local const String kPiece("</DIV>\n");
+    return kPiece;
 }
 
 String TWebPageWriter::ListStart(const String& term, const String& id)
@@ -76,12 +81,14 @@ String TWebPageWriter::ListItem(const String& text, const String& id)
 
 String TWebPageWriter::ListEnd()
 {
-    return "</DL>\n";
+    static thread_local const String kPiece("</DL>\n");
+    return kPiece;
 }
 
 String TWebPageWriter::IncludeTableStart()
 {
-    return "<DIR>\n<TABLE CELLPADDING=0 BORDER=0>\n";
+    static thread_local const String kPiece("<DIR>\n<TABLE CELLPADDING=0 BORDER=0>\n");
+    return kPiece;
 }
 
 String TWebPageWriter::IncludeRow(const String& name, const String& comment) const
@@ -112,45 +119,54 @@ String TWebPageWriter::LineComment(const String& comment)
 
 String TWebPageWriter::StaticKeyword()
 {
-    return Keyword("static ", "Static");
+    static thread_local const String kPiece = Keyword("static ", "Static");
+    return kPiece;
 }
 
 String TWebPageWriter::VirtualKeyword()
 {
-    return Keyword("virtual ", "Virtual");
+    static thread_local const String kPiece = Keyword("virtual ", "Virtual");
+    return kPiece;
 }
 
 String TWebPageWriter::PureVirtualKeyword()
 {
-    return Keyword("pure virtual", "Virtual");
+    static thread_local const String kPiece = Keyword("pure virtual", "Virtual");
+    return kPiece;
 }
 
 String TWebPageWriter::InlineKeyword()
 {
-    return Keyword("inline ", "Inline");
+    static thread_local const String kPiece = Keyword("inline ", "Inline");
+    return kPiece;
 }
 
 String TWebPageWriter::ConstKeyword()
 {
-    return Keyword("const ", "Const");
+    static thread_local const String kPiece = Keyword("const ", "Const");
+    return kPiece;
 }
 
 String TWebPageWriter::AfxMsgKeyword()
 {
-    return Keyword("afx_msg ", "AfxMsg");
+    static thread_local const String kPiece = Keyword("afx_msg ", "AfxMsg");
+    return kPiece;
 }
 
 String TWebPageWriter::PublicKeyword()
 {
-    return Keyword("public", "PublicKeyword");
+    static thread_local const String kPiece = Keyword("public", "PublicKeyword");
+    return kPiece;
 }
 
 String TWebPageWriter::ProtectedKeyword()
 {
-    return Keyword("protected", "ProtectedKeyword");
+    static thread_local const String kPiece = Keyword("protected", "ProtectedKeyword");
+    return kPiece;
 }
 
 String TWebPageWriter::PrivateKeyword()
 {
-    return Keyword("private", "PrivateKeyword");
+    static thread_local const String kPiece = Keyword("private", "PrivateKeyword");
+    return kPiece;
 }

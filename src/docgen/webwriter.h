@@ -343,7 +343,7 @@ private:
     // missing folder, else a missing one fails.
     int OpenClassFolderPage(TOutputFile& file, int makeFolder);
     // The page start: the navigation images and the heading in the H1.
-    String ClassFolderPageStart(
+    std::string ClassFolderPageStart(
         const TClassContainer& cls, int pageKind, const String& heading, const String& title) const;
     // The page header template for the kind, with the ids in decimal.
     int WriteClassPageHeader(TOutputFile& file, const TClassContainer& cls, int pageKind, ULONG32 itemId);

@@ -89,6 +89,43 @@ struct TSpareBuffer {
 };
 thread_local TSpareBuffer spare;
 
+// Set when the thread's spare streams are gone.
+thread_local bool streamsGone = false;
+// The streams of the thread's outputs that ended, for its next ones.
+struct TSpareStreams {
+    std::vector<std::unique_ptr<std::ostream>> streams;
+    ~TSpareStreams() { streamsGone = true; }
+};
+thread_local TSpareStreams spareStreams;
+
+// A stream into `buf`, as a new one is.
+std::ostream& TakeStream(std::streambuf* buf)
+{
+    if (streamsGone || spareStreams.streams.empty())
+        return *new std::ostream(buf);
+    std::ostream* stream = spareStreams.streams.back().release();
+    spareStreams.streams.pop_back();
+    stream->rdbuf(buf);  // which clears the state
+    return *stream;
+}
+
+// Takes back a stream of `TakeStream`, with what an output may have changed
+// of it undone (nothing here changes the locale or the stream's words).
+void GiveBackStream(std::ostream& stream)
+{
+    std::unique_ptr<std::ostream> owned(&stream);
+    if (streamsGone || spareStreams.streams.size() >= 16)
+        return;
+    stream.exceptions(std::ios_base::goodbit);
+    stream.rdbuf(nullptr);
+    stream.tie(nullptr);
+    stream.flags(std::ios_base::skipws | std::ios_base::dec);
+    stream.width(0);
+    stream.precision(6);
+    stream.fill(' ');
+    spareStreams.streams.push_back(std::move(owned));
+}
+
 }  // namespace
 
 TFdOutBuf::TFdOutBuf()
@@ -208,11 +245,12 @@ TFdOutBuf::pos_type TFdOutBuf::seekoff(off_type off, std::ios_base::seekdir dir,
 
 // ---- TOutputFile
 
-TOutputFile::TOutputFile(const char* path) : TPathname(path), out(&buf) {}
+TOutputFile::TOutputFile(const char* path) : TPathname(path), out(TakeStream(&buf)) {}
 
 TOutputFile::~TOutputFile()
 {
     Close(0);
+    GiveBackStream(out);
 }
 
 void TOutputFile::SetBinaryMode(int on)

@@ -157,8 +157,10 @@ private:
     TFdOutBuf buf;  // declared before `out`, which writes into it
 
 public:
-    // Where callers write the text (usually through a `TStreamTabber`).
-    std::ostream out;
+    // Where callers write the text (usually through a `TStreamTabber`): a
+    // stream kept by the thread from one output to its next (making one
+    // copies a locale and looks up its facets), in the state of a new one.
+    std::ostream& out;
 
 private:
     // Puts a warning to the user: 1 when the user goes on.

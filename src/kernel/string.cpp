@@ -822,11 +822,32 @@ int operator>=(const String& a, const char* b)
     return Compare(a, b) >= 0;
 }
 
-String operator+(const String& a, const String& b)
+namespace {
+
+// `a` then `b`. A sum that outgrows `a`'s block is made at its own size
+// at once, not as a copy of `a` grown again: the same block either way.
+String Sum(const String& a, const char* b)
 {
-    String r(a);
+    String r(a);  // a string's own reading of `a`, whatever derives from it
+    b = String::NullConvert(b);
+    if (*b == '\0')
+        return r;
+    const unsigned need = static_cast<unsigned>(r.Len()) + static_cast<unsigned>(std::strlen(b)) + 1;
+    if (need > static_cast<unsigned>(r.GetSize())) {
+        const String first(r);
+        r = String();
+        r.SetSize(need);
+        r += first;
+    }
     r += b;
     return r;
+}
+
+}  // namespace
+
+String operator+(const String& a, const String& b)
+{
+    return Sum(a, b);
 }
 String operator+(const char* a, const String& b)
 {
@@ -842,15 +863,11 @@ String operator+(char* a, const String& b)
 }
 String operator+(const String& a, const char* b)
 {
-    String r(a);
-    r += b;
-    return r;
+    return Sum(a, b);
 }
 String operator+(const String& a, char* b)
 {
-    String r(a);
-    r += b;
-    return r;
+    return Sum(a, b);
 }
 String operator+(const String& a, char c)
 {

@@ -163,6 +163,16 @@ int TGenDictionary::Expand(String& text)
     if (std::strpbrk(text.c_str(), "$`\\") == nullptr)
         return 1;
     std::string current = text.c_str();
+    const int expanded = Expand(current);
+    text = current.c_str();
+    return expanded;
+}
+
+int TGenDictionary::Expand(std::string& current)
+{
+    continued = 0;
+    if (std::strpbrk(current.c_str(), "$`\\") == nullptr)
+        return 1;
     std::string next;
     int substituted = 0;  // over all passes
     size_t written = 0;   // over all passes
@@ -171,10 +181,8 @@ int TGenDictionary::Expand(String& text)
         next.reserve(current.size());
         const int before = substituted;
         std::string lastName;
-        if (!ExpandPass(current, next, substituted, lastName)) {
-            text = current.c_str();
+        if (!ExpandPass(current, next, substituted, lastName))
             return 0;
-        }
         if (substituted == before) {
             current.swap(next);
             break;
@@ -183,10 +191,8 @@ int TGenDictionary::Expand(String& text)
         // stop it rather than loop (or grow) without end.
         written += next.size();
         if (passes + 1 >= kMaxPasses || next.size() > static_cast<size_t>(kMaxExpansion) ||
-            written > static_cast<size_t>(kMaxWork)) {
-            text = current.c_str();
+            written > static_cast<size_t>(kMaxWork))
             return Fail(ESP_VARIABLE_SYNTAX, lastName.c_str());
-        }
         current.swap(next);
         // A pass over a text without a reference or an escape would give it
         // back as it is, substituting nothing: this one was the last.
@@ -195,10 +201,8 @@ int TGenDictionary::Expand(String& text)
     }
 
     // The final step: a backtick has protected its character long enough.
-    if (current.find('`') == std::string::npos) {
-        text = current.c_str();
+    if (current.find('`') == std::string::npos)
         return 1;
-    }
     std::string result;
     result.reserve(current.size());
     for (size_t i = 0; i < current.size(); ++i) {
@@ -208,7 +212,7 @@ int TGenDictionary::Expand(String& text)
         }
         result += current[i];
     }
-    text = result.c_str();
+    current.swap(result);
     return 1;
 }
 
@@ -405,6 +409,30 @@ void TGenDictionary::AddDefaultInclusionSymbolVariables()
     Add("_IncSymbolCustom2", "$(+_primary)_H");
 }
 
+namespace {
+
+// An absolute path that a path's reading (separators, blanks, the full path
+// and its "." and ".." parts) leaves as it is: no backslash, no ASCII
+// white space, no empty, "." or ".." part and no separator at the end.
+bool IsPlainFullPath(const char* path)
+{
+    if (path[0] != '/' || std::strlen(path) > static_cast<std::size_t>(SCE_MAX_PATH))
+        return false;
+    for (const char* p = path + 1;; ++p) {
+        const char* start = p;
+        for (; *p != '\0' && *p != '/'; ++p)
+            if (*p == '\\' || SceAsciiIsSpace(*p))
+                return false;
+        const std::size_t length = static_cast<std::size_t>(p - start);
+        if (length == 0 || (start[0] == '.' && (length == 1 || (length == 2 && start[1] == '.'))))
+            return false;
+        if (*p == '\0')
+            return true;
+    }
+}
+
+}  // namespace
+
 int TGenDictionary::AddFileVariables(const char* path)
 {
     // The header and the footer of a page ask for the same file: while the
@@ -413,13 +441,23 @@ int TGenDictionary::AddFileVariables(const char* path)
     const char* given = String::NullConvert(path);
     if (given[0] == '/' && lastFile.path == given && FileVariablesKept())
         return 1;
-    TPathname full(path);
-    if (!full.Fullpath())
-        return TheFailure(full);
-    full.Normalize();
-    const std::string fullText = full.Path();
-    const std::string file = full.File();
-    const std::string ext = full.Ext();
+    std::string fullText, file, ext;
+    if (IsPlainFullPath(given)) {
+        // What the path's reading below gives back unchanged.
+        fullText = given;
+        file = fullText.substr(fullText.rfind('/') + 1);
+        const std::size_t dot = file.rfind('.');
+        if (dot != std::string::npos)
+            ext = file.substr(dot);
+    } else {
+        TPathname full(path);
+        if (!full.Fullpath())
+            return TheFailure(full);
+        full.Normalize();
+        fullText = full.Path();
+        file = full.File();
+        ext = full.Ext();
+    }
     AddLiteral("_fullpath", fullText.c_str());
     AddLiteral("_path", path);
     AddLiteral("_drive", "");  // paths have no drives

@@ -74,6 +74,9 @@ public:
 
     // Expands `text` in place; 1, or 0 with status 1401 or 1402.
     int Expand(String& text);
+    // The same for a writer that streams the text: a text that fails stays
+    // as `Expand` leaves it.
+    int Expand(std::string& text);
     // `result` becomes `text` expanded.
     int Expand(const char* text, String& result);
     // Expands a path whose backslashes and backticks are its own (they are

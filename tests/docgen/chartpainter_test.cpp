@@ -2,7 +2,9 @@
 // sizes by font, the palette allocated colour by colour with the transparent
 // background first, the shapes where the metrics put them, and a tile that
 // cannot be written failing the paint.
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -277,3 +279,61 @@ TEST(ChartPainter, ATileThatCannotBeWrittenFailsThePaint)
 }
 
 }  // namespace
+
+TEST(ChartPainter, AShapeSetsThePixelsTheLibrarysPolygonSets)
+{
+    // Drawn by the library and set from the kept shape, into images that
+    // hold other pixels already: the same pixels, for shapes inside the
+    // image (one shape in images of several sizes, the smallest that holds
+    // it too), over its edges, outside it, degenerate, and again with other
+    // colours (the kept shape).
+    const struct {
+        int sx, sy;
+        std::vector<gdPoint> points;
+        int outline, fill;  // fill -2: outline only
+    } cases[] = {
+        {59, 25, {{0, 11}, {10, 0}, {45, 0}, {55, 11}, {55, 12}, {45, 21}, {10, 21}, {0, 12}}, 1, 2},
+        {56, 22, {{0, 11}, {10, 0}, {45, 0}, {55, 11}, {55, 12}, {45, 21}, {10, 21}, {0, 12}}, 2, 1},
+        {90, 40, {{0, 11}, {10, 0}, {45, 0}, {55, 11}, {55, 12}, {45, 21}, {10, 21}, {0, 12}}, 3, 4},
+        {50, 18, {{0, 11}, {10, 0}, {45, 0}, {55, 11}, {55, 12}, {45, 21}, {10, 21}, {0, 12}}, 1, 2},
+        {55, 21, {{0, 11}, {10, 0}, {45, 0}, {55, 11}, {55, 12}, {45, 21}, {10, 21}, {0, 12}}, 1, 2},
+        {59, 25, {{3, 14}, {13, 3}, {48, 3}, {58, 14}, {58, 15}, {48, 24}, {13, 24}, {3, 15}}, 3, 3},
+        {59, 25, {{3, 14}, {13, 3}, {48, 3}, {58, 14}, {58, 15}, {48, 24}, {13, 24}, {3, 15}}, 4, 1},
+        {49, 23, {{0, 0}, {45, 0}, {45, 19}, {0, 19}}, 1, -2},
+        {49, 23, {{0, 10}, {9, 0}, {60, 0}, {70, 10}, {60, 30}, {9, 30}}, 2, 1},
+        {20, 20, {{-5, -5}, {30, 8}, {8, 30}}, 1, 2},
+        {20, 20, {{25, 25}, {40, 25}, {40, 40}}, 1, 2},
+        {29, 36, {{10, 22}, {16, 19}, {16, 26}}, 2, 2},
+        {29, 36, {{3, 3}, {3, 3}, {3, 3}}, 1, 2},
+        {29, 36, {{2, 5}, {20, 5}}, 1, 2},
+        {17, 9, {{0, 0}, {16, 8}, {16, 0}, {0, 8}}, 2, 3},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[i];
+            gdImagePtr drawn = gdImageCreate(c.sx, c.sy);
+            gdImagePtr set = gdImageCreate(c.sx, c.sy);
+            ASSERT_NE(drawn, nullptr);
+            ASSERT_NE(set, nullptr);
+            for (int n = 0; n < 6; ++n) {
+                gdImageColorAllocate(drawn, n * 40, 0, 0);
+                gdImageColorAllocate(set, n * 40, 0, 0);
+            }
+            for (int y = 0; y < c.sy; ++y)
+                for (int x = 0; x < c.sx; ++x)
+                    drawn->pixels[y][x] = set->pixels[y][x] = static_cast<unsigned char>((x * 7 + y * 3 + round) % 6);
+            std::vector<gdPoint> points = c.points;
+            const int outline = (c.outline + round) % 6, fill = c.fill == -2 ? -2 : (c.fill + 2 * round) % 6;
+            if (fill != -2)
+                gdImageFilledPolygon(drawn, points.data(), static_cast<int>(points.size()), fill);
+            gdImagePolygon(drawn, points.data(), static_cast<int>(points.size()), outline);
+            TChartPainter::SetShapePixels(set, c.points.data(), static_cast<int>(c.points.size()), outline, fill);
+            for (int y = 0; y < c.sy; ++y)
+                for (int x = 0; x < c.sx; ++x)
+                    ASSERT_EQ(set->pixels[y][x], drawn->pixels[y][x])
+                        << "case " << i << " round " << round << " at " << x << "," << y;
+            gdImageDestroy(drawn);
+            gdImageDestroy(set);
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -455,6 +456,46 @@ TEST_F(OutputFileTest, TextReachesTheFileAtTheClose)
         ASSERT_EQ(out.Close(0), 1);
         EXPECT_EQ(Read(target), expected) << lines << " lines";
         EXPECT_EQ(Names(), NameList{"lines.cpp"});
+    }
+}
+
+TEST_F(OutputFileTest, EachOutputStreamsAsANewStreamWhateverTheOneBeforeChanged)
+{
+    // The outputs of a thread write through streams it keeps: whatever an
+    // output left its stream in (another number form, a width, a fill, a
+    // failure), the next writes as a new stream does; outputs open at once
+    // each have their own.
+    const std::string expected = [] {
+        std::ostringstream fresh;
+        fresh << 255 << ' ' << 3.14159265 << ' ' << true << '|' << 7 << '|';
+        return fresh.str();
+    }();
+    for (int round = 0; round < 3; ++round) {
+        {
+            TOutputFile changed(P("changed.txt").c_str());
+            ASSERT_EQ(changed.Open(nullptr, No, Yes), 1);
+            changed.out << std::hex << std::showbase << std::uppercase << std::boolalpha << std::showpos
+                        << std::setprecision(2) << std::setfill('*') << std::setw(9) << std::left;
+            changed.out << 1;
+            if (round == 1)
+                changed.out.setstate(std::ios_base::failbit);
+            if (round == 2)
+                changed.out.exceptions(std::ios_base::badbit);
+            EXPECT_EQ(changed.Close(0), round == 1 ? 0 : 1);
+        }
+        TOutputFile first(P("first.txt").c_str());
+        TOutputFile second(P("second.txt").c_str());
+        ASSERT_EQ(first.Open(nullptr, No, Yes), 1);
+        ASSERT_EQ(second.Open(nullptr, No, Yes), 1);
+        EXPECT_NE(&first.out, &second.out);
+        first.out << 255 << ' ' << 3.14159265 << ' ' << true << '|' << 7 << '|';
+        second.out << "second";
+        EXPECT_EQ(first.out.exceptions(), std::ios_base::goodbit);
+        EXPECT_EQ(first.out.tellp(), static_cast<std::streampos>(expected.size()));
+        ASSERT_EQ(second.Close(0), 1);
+        ASSERT_EQ(first.Close(0), 1);
+        EXPECT_EQ(Read(P("first.txt")), expected) << "round " << round;
+        EXPECT_EQ(Read(P("second.txt")), "second");
     }
 }
 

@@ -373,6 +373,37 @@ TEST(StringTest, ConcatenationAndStreams)
     EXPECT_EQ("ab!", os.str());
 }
 
+TEST(StringTest, ASumHasTheTextAndBlockOfACopyWithTheSecondAppended)
+{
+    // Around the block steps and the inline block, with the first text's
+    // block larger than it needs, shared or not, and with either side empty.
+    const std::string kTexts[] = {"", "a", "1234567", "12345678", "123456789012345", "1234567890123456",
+        std::string(31, 'x'), std::string(32, 'y'), std::string(33, 'z'), std::string(100, 'w')};
+    for (const std::string& first : kTexts) {
+        for (const std::string& second : kTexts) {
+            for (unsigned size : {0u, 40u, 200u}) {
+                String a(first.c_str());
+                if (size != 0)
+                    a.SetSize(size);
+                const String shared(a);
+                String expected(a);
+                expected += second.c_str();
+                const String b(second.c_str());
+                const String sums[] = {a + second.c_str(), a + b, a + const_cast<char*>(second.c_str())};
+                for (const String& sum : sums) {
+                    EXPECT_EQ(first + second, sum.c_str()) << first << " + " << second << " in " << size;
+                    EXPECT_EQ(expected.GetSize(), sum.GetSize()) << first << " + " << second << " in " << size;
+                }
+                EXPECT_EQ(first, a.c_str());
+                EXPECT_EQ(first, shared.c_str());
+            }
+        }
+    }
+    String self("abcdefghijklmnopqrstuvwxyz0123456789");
+    EXPECT_STREQ((self + self).c_str(), "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789");
+    EXPECT_STREQ((self + (self.c_str() + 30)).c_str(), "abcdefghijklmnopqrstuvwxyz0123456789456789");
+}
+
 // The representation's += of a number appends its decimal text, like <<; a
 // char still appends the character itself.
 TEST(StringTest, RepresentationAppendsNumbersAsText)

@@ -281,6 +281,42 @@ TEST(Dictionary, FileAndInclusionSymbolVariables)
     EXPECT_STREQ(text, "/w/we$(a)ird`/");
 }
 
+TEST(Dictionary, AnAbsolutePathGivesTheSamePartsHoweverItIsWritten)
+{
+    // Written plainly, or with what its reading takes away (separators
+    // doubled or reversed, "." and ".." parts, blanks around it), a path
+    // gives the parts of the path it names.
+    const struct {
+        const char* path;
+        const char* parts;  // _fullpath|_dir|_primary|_ext|_file
+    } cases[] = {
+        {"/web/Objects/TFoo/Main.htm", "/web/Objects/TFoo/Main.htm|/web/Objects/TFoo/|Main|.htm|Main.htm"},
+        {"/web/./Objects//TFoo/../TBar/List.htm", "/web/Objects/TBar/List.htm|/web/Objects/TBar/|List|.htm|List.htm"},
+        {"\\web\\Objects\\Main.htm", "/web/Objects/Main.htm|/web/Objects/|Main|.htm|Main.htm"},
+        {"  /web/Main.htm\t ", "/web/Main.htm|/web/|Main|.htm|Main.htm"},
+        {"/web/a b/Main.htm", "/web/a b/Main.htm|/web/a b/|Main|.htm|Main.htm"},
+        {"/web/../../Main.htm", "/Main.htm|/|Main|.htm|Main.htm"},
+        {"/web/a.b/noext", "/web/a.b/noext|/web/a.b/|noext||noext"},
+        {"/web/.profile", "/web/.profile|/web/||.profile|.profile"},
+        {"/web/x.tar.gz", "/web/x.tar.gz|/web/|x.tar|.gz|x.tar.gz"},
+        {"/web/...", "/web/...|/web/|..|.|..."},
+        {"/web/.x/..y/TFoo", "/web/.x/..y/TFoo|/web/.x/..y/|TFoo||TFoo"},
+        {"/web/TFoo/", "/web/TFoo/|/web/TFoo/|||"},
+        {"/web/TFoo/.", "/web/TFoo|/web/|TFoo||TFoo"},
+        {"/M", "/M|/|M||M"},
+    };
+    TGenDictionary dict;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(dict.AddFileVariables(c.path)) << c.path;
+        String text = "$(_fullpath)|$(_dir)|$(_primary)|$(_ext)|$(_file)";
+        ASSERT_TRUE(dict.Expand(text)) << c.path;
+        EXPECT_STREQ(text, c.parts) << c.path;
+        text = "$(_path)";
+        ASSERT_TRUE(dict.Expand(text)) << c.path;
+        EXPECT_STREQ(text, c.path);
+    }
+}
+
 TEST(Dictionary, TheFileVariablesOfAFileAskedForAgainAreTheFilesWhateverChangedThem)
 {
     // A page asks for its file's variables twice (header and footer); a
