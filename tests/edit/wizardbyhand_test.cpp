@@ -545,6 +545,10 @@ protected:
                     return window;
         return std::nullopt;
     }
+    // Answers the box with its button `id`. A click waits for the box to be
+    // where the program says; a key could come before the window manager
+    // gave the new box the focus, and go to the window under it.
+    void Dismiss(const TProbeWindow& box, int id) { ASSERT_TRUE(Click(box, id)) << person.Why(); }
     // All the texts the box shows.
     std::string BoxText(const TProbeWindow& box)
     {
@@ -580,7 +584,8 @@ TEST_F(BadModulesByHand, TheGalleryNamesTheBadModulesOnceAndTheComposerRunsOn)
     }
     EXPECT_EQ(text.find("bad_Run.zwz"), std::string::npos) << "a module that loads is not named";
     EXPECT_TRUE(person.Shoot("wizard_by_hand_bad_modules_xcb")) << person.Why();
-    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    // "Ignore warning and continue?" Yes.
+    ASSERT_NO_FATAL_FAILURE(Dismiss(*box, IDYES));
 
     std::optional<TProbeWindow> sheet = person.Window(kGallery);
     ASSERT_TRUE(sheet) << person.Why();
@@ -598,7 +603,7 @@ TEST_F(BadModulesByHand, TheGalleryNamesTheBadModulesOnceAndTheComposerRunsOn)
     box = Box(*frame);
     ASSERT_TRUE(box) << "the module whose Run threw is named";
     EXPECT_NE(BoxText(*box).find("bad_Run.zwz"), std::string::npos) << BoxText(*box);
-    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(Dismiss(*box, IDOK));
     std::vector<std::string> names = person.Texts(*sheet, "view");
     EXPECT_EQ(std::find(names.begin(), names.end(), "Bad"), names.end()) << ::testing::PrintToString(names);
     EXPECT_NE(std::find(names.begin(), names.end(), "Comparison Operators"), names.end());
