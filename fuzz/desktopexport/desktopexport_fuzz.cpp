@@ -9,7 +9,10 @@
 // a type it refused; every desktop file holds one "[Desktop Entry]" group
 // first, then only the action groups that its Actions key lists, each key
 // once per group and only the keys the export writes, and its Name is the
-// name (or id) of a type of that file name once its escapes are read; the MIME package is the
+// name (or id) of a type of that file name once its escapes are read; each
+// Exec line, read by the desktop entry rules (string escapes, then quoting,
+// then field codes), gives the words of a command of a type of that file
+// name, the file argument where the command has it; the MIME package is the
 // export's lines only, each element on its own line, with no markup and no
 // quote in a text; mimeapps.list holds one group and one line per type, a
 // type's MIME type naming its own desktop file. Points the seeds reach: an
@@ -34,6 +37,13 @@ TFuzzPoint entryWritten("a desktop entry is written and checked");
 TFuzzPoint typeRefused("a type is refused");
 TFuzzPoint lineFeedKept("a name with a line feed stays on its line");
 TFuzzPoint actionWritten("an action is written");
+TFuzzPoint emptyWordKept("an empty argument is kept");
+TFuzzPoint fileInWord("the file argument inside a word");
+
+// Where the desktop puts the file (or URL) it opens.
+const std::string kFile = "\x01";
+
+using TWords = std::vector<std::string>;
 
 std::string Unescaped(const std::string& value)
 {
@@ -65,8 +75,99 @@ bool HasControl(const std::string& line)
     return false;
 }
 
-// One desktop file: its groups and keys as the export writes them.
-void CheckEntry(const std::string& text, const std::set<std::string>& names)
+// The words of a shell command as the classes store holds it: blanks
+// separate, double quotes group; the file argument ("%1", "%L", "%l", also
+// inside a word) as kFile.
+TWords ShellWords(const std::string& command)
+{
+    TWords words;
+    std::string word;
+    bool quoted = false, any = false;
+    for (std::size_t i = 0; i < command.size(); ++i) {
+        const char c = command[i];
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (any)
+                words.push_back(word);
+            word.clear();
+            any = false;
+        } else if (c == '%' && i + 1 < command.size() && std::strchr("1Ll", command[i + 1]) != nullptr) {
+            word += kFile;
+            any = true;
+            ++i;
+        } else {
+            word += c;
+            any = true;
+        }
+    }
+    if (any)
+        words.push_back(word);
+    return words;
+}
+
+// The arguments of an Exec value as the desktop entry rules read them:
+// false where the rules refuse the line (a reserved character outside
+// quotes, a bad escape, a field code inside quotes or an unknown one).
+bool ExecWords(const std::string& value, TWords& words)
+{
+    const std::string line = Unescaped(value);
+    words.clear();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::string word;
+        if (line[i] == '"') {
+            for (++i;; ++i) {
+                if (i >= line.size())
+                    return false;
+                if (line[i] == '"')
+                    break;
+                if (line[i] == '\\') {
+                    if (++i >= line.size() || std::strchr("\"`$\\", line[i]) == nullptr)
+                        return false;
+                } else if (line[i] == '%') {
+                    if (++i >= line.size() || line[i] != '%')
+                        return false;
+                }
+                word += line[i];
+            }
+            if (++i < line.size() && line[i] != ' ')
+                return false;
+            if (word.empty())
+                emptyWordKept.Reach();
+        } else {
+            for (; i < line.size() && line[i] != ' '; ++i) {
+                if (std::strchr("\t\n\"'\\><~|&;$*?#()`", line[i]) != nullptr)
+                    return false;
+                if (line[i] != '%') {
+                    word += line[i];
+                    continue;
+                }
+                if (++i >= line.size())
+                    return false;
+                if (line[i] == '%') {
+                    word += '%';
+                } else if (line[i] == 'f' || line[i] == 'u') {
+                    word += kFile;
+                } else {
+                    return false;
+                }
+            }
+            fileInWord.ReachIf(word.size() > 1 && word.find(kFile) != std::string::npos);
+        }
+        words.push_back(word);
+    }
+    return true;
+}
+
+// One desktop file: its groups and keys as the export writes them; the
+// commands of the types of its name, as words.
+void CheckEntry(const std::string& text, const std::set<std::string>& names, const std::set<TWords>& commands)
 {
     const std::vector<std::string> lines = FuzzLines(text);
     FUZZ_CHECK(!lines.empty() && lines[0] == "[Desktop Entry]", "an entry begins with its group");
@@ -100,6 +201,11 @@ void CheckEntry(const std::string& text, const std::set<std::string>& names)
         if (inEntry && key == "Name") {
             FUZZ_CHECK(names.count(Unescaped(value)) != 0, "the name is the type's");
             lineFeedKept.ReachIf(value.find("\\n") != std::string::npos);
+        }
+        if (key == "Exec") {
+            TWords words;
+            FUZZ_CHECK(ExecWords(value, words), "an Exec line is one the desktop reads");
+            FUZZ_CHECK(commands.count(words) != 0, "an Exec line gives the words of a command");
         }
         if (inEntry && key == "Actions") {
             for (const std::string& action : FuzzWords("", value, ';'))
@@ -187,6 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // which the first that the export can hold has it.
     TZorvaneClassesStore store(path.c_str());
     std::map<std::string, std::string> byId;
+    std::map<std::string, std::set<TWords>> commands;
     for (const std::string& key : store.Keys()) {
         const std::size_t shell = key.find("\\shell\\");
         const std::string tail = "\\command";
@@ -198,6 +305,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (verb.empty() || verb.find('\\') != std::string::npos || !store.GetValue(key.c_str(), command))
             continue;
         const std::string id = key.substr(0, shell);
+        commands[DesktopFileName(id.c_str())].insert(ShellWords(command));
         store.GetValue(id.c_str(), description);
         byId[id] = description.empty() ? id : description;
     }
@@ -216,7 +324,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [file, named] : names) {
         const std::string text = TFuzzScratch::Read(home + "/applications/" + file);
         if (!text.empty())
-            CheckEntry(text, named);
+            CheckEntry(text, named, commands[file]);
     }
     const std::string package = TFuzzScratch::Read(home + "/mime/packages/zorvane.xml");
     if (!package.empty())

@@ -267,7 +267,7 @@ public:
     }
 
     QWidget* Widget() override { return this; }
-    QString Text() const override { return toPlainText(); }
+    QString Text() const override { return ui::PlainTextOf(this); }
     void SetText(const QString& value) override { setPlainText(value); }
     int Anchor() const override { return textCursor().anchor(); }
     int Caret() const override { return textCursor().position(); }

@@ -379,12 +379,20 @@ TEST(DesktopExec, CommandsBecomeDesktopCommands)
 {
     struct TCase {
         const char* command;
-        const char* exec;
+        const char* exec;  // null: refused
     };
     for (TCase c : {TCase{"/bin/prog \"%1\"", "/bin/prog %f"}, TCase{"/bin/prog", "/bin/prog"},
              TCase{"\"/my dir/prog\" -x %1", "\"/my dir/prog\" -x %f"}, TCase{"/bin/prog 50%", "/bin/prog 50%%"},
-             TCase{"/bin/prog a$b", "/bin/prog \"a\\$b\""}}) {
-        EXPECT_EQ(DesktopExec(c.command), c.exec) << c.command;
+             TCase{"/bin/prog a$b", "/bin/prog \"a\\$b\""},
+             // An empty argument stays one; the file argument inside a word
+             // is expanded there, and cannot stand inside quotes.
+             TCase{"/bin/prog \"\" \"%1\"", "/bin/prog \"\" %f"}, TCase{"/bin/prog --file=%1", "/bin/prog --file=%f"},
+             TCase{"/bin/prog \"--in dir=%1\"", nullptr}, TCase{"/bin/prog \"a b\" %L", "/bin/prog \"a b\" %f"}}) {
+        std::string exec;
+        EXPECT_EQ(DesktopExec(c.command, exec), c.exec != nullptr) << c.command;
+        if (c.exec != nullptr) {
+            EXPECT_EQ(exec, c.exec) << c.command;
+        }
     }
 }
 

@@ -396,6 +396,21 @@ const TCase kEditCases[] = {
             EXPECT_EQ(std::string(buffer, 3), "thr");
             EXPECT_EQ(Item<CEdit>(d, IDC_EDIT)->GetLineCount(), 1);
         }},
+    {"a multi-line edit gives back its text as it was set, no-break spaces and line separators kept", nullptr,
+        [](TControlsDialog& d) {
+            d.SetDlgItemText(IDC_MULTILINE, "c\xc2\xa0"
+                                            "d\xe2\x80\xa8"
+                                            "e\r\nf\xc2\xa0");
+        },
+        {},
+        [](TControlsDialog& d) {
+            CEdit* edit = Item<CEdit>(d, IDC_MULTILINE);
+            EXPECT_EQ(edit->GetWindowText(), "c\xc2\xa0"
+                                             "d\xe2\x80\xa8"
+                                             "e\nf\xc2\xa0");
+            EXPECT_EQ(edit->GetLineCount(), 2) << "a line separator is a character of its line";
+            EXPECT_EQ(edit->GetLine(1), "f\xc2\xa0");
+        }},
     {"Enter breaks a multi-line edit's line", nullptr,
         [](TControlsDialog& d) {
             QTest::keyClicks(Widget(d, IDC_MULTILINE), "ab");

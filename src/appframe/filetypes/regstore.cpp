@@ -66,23 +66,47 @@ std::vector<std::string> CommandWords(const char* command)
     return words;
 }
 
-// One argument of a desktop command, quoted as the desktop entry rules ask.
-std::string ExecArgument(const std::string& word)
+// Whether `word` holds the shell command's file argument at `at` ("%1", or
+// the long-name forms "%L" and "%l").
+bool IsFileCode(const std::string& word, std::size_t at)
 {
-    if (word == "%1" || word == "%L" || word == "%l")
-        return "%f";
+    return word[at] == '%' && at + 1 < word.size() &&
+           (word[at + 1] == '1' || word[at + 1] == 'L' || word[at + 1] == 'l');
+}
+
+// One argument of a desktop command, quoted as the desktop entry rules ask;
+// false when the rules cannot hold it. The file argument becomes "%f", also
+// inside a word ("--file=%1" is "--file=%f", which the desktop expands in
+// place); the rules allow no field code inside a quoted argument, so a word
+// that needs quotes and holds the file argument is refused. An empty word
+// stays a word of its own as "".
+bool ExecArgument(const std::string& word, std::string& out)
+{
     std::string text;
-    for (char c : word)
-        text += c == '%' ? std::string("%%") : std::string(1, c);
-    if (text.find_first_of(" \t\n\"'\\><~|&;$*?#()`") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
+    bool file = false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (IsFileCode(word, i)) {
+            text += "%f";
+            file = true;
+            ++i;
+        } else {
+            text += word[i] == '%' ? std::string("%%") : std::string(1, word[i]);
+        }
+    }
+    if (!text.empty() && text.find_first_of(" \t\n\"'\\><~|&;$*?#()`") == std::string::npos) {
+        out = text;
+        return true;
+    }
+    if (file)
+        return false;
+    out = "\"";
     for (char c : text) {
         if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
-        quoted += c;
+            out += '\\';
+        out += c;
     }
-    return quoted + "\"";
+    out += "\"";
+    return true;
 }
 
 // Whether `text` is UTF-8 whose only control characters (C0, DEL and C1)
@@ -241,7 +265,11 @@ bool DesktopEntryText(const TExportType& type, std::string& text, std::string& r
 {
     std::size_t main = MainVerb(type);
     std::string name = type.description.empty() ? type.id : type.description;
-    std::string exec = DesktopExec(type.verbs[main].second.c_str());
+    std::string exec;
+    if (!DesktopExec(type.verbs[main].second.c_str(), exec)) {
+        refused = type.verbs[main].second;
+        return false;
+    }
     if (type.scheme)
         exec = SchemeExec(exec);
     std::string mime = type.scheme ? SchemeMimeType(type.id) : DesktopMimeType(type.id.c_str());
@@ -270,7 +298,11 @@ bool DesktopEntryText(const TExportType& type, std::string& text, std::string& r
         const std::string base = action;
         for (int n = 2; !used.insert(action).second; ++n)
             action = base + "-" + std::to_string(n);
-        const std::string verbExec = DesktopExec(type.verbs[i].second.c_str());
+        std::string verbExec;
+        if (!DesktopExec(type.verbs[i].second.c_str(), verbExec)) {
+            refused = type.verbs[i].first + " " + type.verbs[i].second;
+            return false;
+        }
         if (!DesktopValue(type.verbs[i].first, nameValue) || !IsHoldable(verbExec, "") ||
             !DesktopValue(verbExec, execValue)) {
             refused = type.verbs[i].first + " " + verbExec;
@@ -437,9 +469,10 @@ int MakeDefault(const std::string& entryName, const std::string& mime, ESP& stat
 int RegisterSchemeHandler(const TSchemeHandler& handler, ESP& status, const char* dataHome)
 {
     const std::string mime = SchemeMimeType(handler.scheme);
-    std::string name, comment, exec;
+    std::string name, comment, program, exec;
     if (!DesktopValue(handler.name, name) || !DesktopValue(handler.comment, comment) ||
-        !IsHoldable(handler.program, "") || !DesktopValue(ExecArgument(handler.program) + " %u", exec))
+        !IsHoldable(handler.program, "") || !ExecArgument(handler.program, program) ||
+        !DesktopValue(program + " %u", exec))
         return status.Fail(ESP_INVALID_INPUT, DisplayedValue(handler.program).c_str());
     const std::string text = "[Desktop Entry]\nType=Application\nName=" + name + "\nComment=" + comment +
                              "\nExec=" + exec + "\nNoDisplay=true\nTerminal=false\nMimeType=" + mime + ";\n";
@@ -459,12 +492,16 @@ std::string DesktopFileName(const char* typeId)
     return "zorvane-" + Sanitized(typeId, false) + ".desktop";
 }
 
-std::string DesktopExec(const char* command)
+bool DesktopExec(const char* command, std::string& exec)
 {
-    std::string exec;
-    for (const std::string& word : CommandWords(command))
-        exec += (exec.empty() ? "" : " ") + ExecArgument(word);
-    return exec;
+    exec.clear();
+    for (const std::string& word : CommandWords(command)) {
+        std::string argument;
+        if (!ExecArgument(word, argument))
+            return false;
+        exec += (exec.empty() ? "" : " ") + argument;
+    }
+    return true;
 }
 
 int ExportDesktopEntries(TZorvaneClassesStore& store, ESP& status, const char* dataHome)

@@ -40,9 +40,12 @@ public:
 std::string DesktopMimeType(const char* typeId);
 // The desktop file name of a file type id ("zorvane-<id>.desktop").
 std::string DesktopFileName(const char* typeId);
-// The desktop command of a registered shell command: the program quoted when
-// it needs it, "%1" (quoted or not) as "%f".
-std::string DesktopExec(const char* command);
+// The desktop command of a registered shell command, each of its words one
+// argument of the desktop's command line: quoted when it needs it (an empty
+// word as ""), "%1" (and "%L", "%l") as "%f", also inside a word, and any
+// other '%' doubled. False when a word holds the file argument and needs
+// quotes, which the desktop's rules do not allow together.
+bool DesktopExec(const char* command, std::string& exec);
 
 // Writes the desktop form of `store` under `dataHome` (null: $XDG_DATA_HOME,
 // else ~/.local/share). 0 with the failure in `status` when a file could not

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextDocument>
 #include <QVariant>
 
 #include "platform/textcopy.h"
@@ -84,12 +85,19 @@ void NotifyFocus(QWidget* widget, UINT setCode, UINT killCode, DWORD styleNeeded
     widget->installEventFilter(new TFocusNotifier(widget, setCode, killCode, styleNeeded));
 }
 
+QString PlainTextOf(const QPlainTextEdit* edit)
+{
+    QString text = edit->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
 QString WidgetText(const QWidget* widget)
 {
     if (auto* line = qobject_cast<const QLineEdit*>(widget))
         return line->text();
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return plain->toPlainText();
+        return PlainTextOf(plain);
     if (auto* combo = qobject_cast<const QComboBox*>(widget))
         return combo->currentText();
     if (auto* button = qobject_cast<const QAbstractButton*>(widget))

@@ -19,6 +19,8 @@
 #include "ui/winstyles.h"
 #include "ui/wnd.h"
 
+class QPlainTextEdit;
+
 namespace ui {
 
 // Texts cross the layer's edge as UTF-8 bytes.
@@ -38,6 +40,12 @@ void SetControlStyle(QWidget* widget, DWORD style);
 // bits of `styleNeeded` (0: always). The focus going to a pop-up of the
 // control's own (a combo box's list) is no change.
 void NotifyFocus(QWidget* widget, UINT setCode, UINT killCode, DWORD styleNeeded = 0);
+
+// A multi-line edit's text as its document holds it, with a line feed
+// between its blocks. Not toPlainText(), which turns a no-break space into
+// a space and a line separator (U+2028) into a line feed: a text shown and
+// saved again would change though nobody touched it.
+QString PlainTextOf(const QPlainTextEdit* edit);
 
 // The caption that a widget shows (a button's, a label's, a group box's, an
 // edit's text), and its change.
