@@ -995,6 +995,11 @@ int TZorvanePgDatabase::AttachToAlias(TDbAlias& alias)
         return Fail(ESP_PRECONDITION_FAILURE);
     if (!alias.NamesServer())
         return Fail(ESP_DATABASE_ERROR, "[DBERR=08001] the alias names no server", alias.strName);
+    // An alias may be written into the profile by hand: it is held to the
+    // rule the configuration utility keeps, whoever opens it, so that no
+    // password stands in an INI file and reaches the server from there.
+    if (!ZrvnCheckServerConnect(alias.strDatabaseDir, *this))
+        return 0;
     name = alias.strDatabaseDir;
     return 1;
 }

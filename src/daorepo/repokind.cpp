@@ -8,10 +8,12 @@
 #include "daorepo/daodatabase.h"
 #include "daorepo/pgdatabase.h"
 #include "kernel/dbalias.h"
+#include "kernel/echotext.h"
 #include "kernel/esp.h"
 #include "kernel/status.h"
 #include "model/classrecord.h"
 #include "model/itemrecords.h"
+#include "platform/ascii.h"
 
 std::unique_ptr<TZorvaneDatabase> ZrvnNewRepository(TSystem* system, const TDbAlias& alias)
 {
@@ -141,16 +143,39 @@ int ZrvnCopyRepository(TZorvaneDatabase& from, TDbAlias& alias)
     return ok;
 }
 
+namespace {
+
+const char kPasswordInAlias[] = "a password in an alias: libpq's password file (~/.pgpass) or service file carries it";
+
+// Whether `text` names a password setting libpq could not read (ASCII case
+// folded): libpq's message quotes the words it stumbled on, which may be
+// the password's.
+bool MentionsPassword(const char* text)
+{
+    for (const char* p = text; *p != '\0'; ++p)
+        if (SceAsciiCompareNoCaseN(p, "password", 8) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 int ZrvnCheckServerConnect(const char* connect, ESP& status)
 {
+    connect = connect ? connect : "";
     char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(connect ? connect : "", &error);
+    PQconninfoOption* options = PQconninfoParse(connect, &error);
     if (options == nullptr) {
         std::string why = error ? error : "unreadable connection string";
         PQfreemem(error);
         while (!why.empty() && why.back() == '\n')
             why.pop_back();
-        return status.Fail(ESP_INVALID_INPUT, why.c_str());
+        // The message is shown to the user: libpq repeats the text it read,
+        // which may hold control characters, or the password of a setting
+        // it could not read.
+        if (MentionsPassword(connect))
+            return status.Fail(ESP_INVALID_INPUT, kPasswordInAlias);
+        return status.Fail(ESP_INVALID_INPUT, SceEchoText(why).c_str());
     }
     bool password = false;
     for (PQconninfoOption* option = options; option->keyword != nullptr; ++option)
@@ -158,7 +183,6 @@ int ZrvnCheckServerConnect(const char* connect, ESP& status)
             password = true;
     PQconninfoFree(options);
     if (password)
-        return status.Fail(
-            ESP_INVALID_INPUT, "a password in an alias: libpq's password file (~/.pgpass) or service file carries it");
+        return status.Fail(ESP_INVALID_INPUT, kPasswordInAlias);
     return 1;
 }

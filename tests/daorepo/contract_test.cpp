@@ -30,15 +30,48 @@ TEST(ServerConnect, APasswordOrAnUnreadableStringIsRefused)
         {"postgresql://team:secret@db.example/zorvane", false},
         {"host='unterminated", false},
         {"nosuchsetting=1", false},
+        // libpq cannot read these; its message would repeat the words it
+        // stumbled on: a password's, a control character.
+        {"host=db.example password=my secret", false},
+        {"postgresql://db.example/zorvane?ssl~mode\r=1", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.connect);
         ESP status;
         EXPECT_EQ(ZrvnCheckServerConnect(row.connect, status), row.accepted ? 1 : 0);
         EXPECT_EQ(status.Status(), row.accepted ? 0 : ESP_INVALID_INPUT);
+        const std::string why = status.DiagMsg() ? status.DiagMsg() : "";
+        EXPECT_EQ(why.find("secret"), std::string::npos) << why;
+        EXPECT_EQ(why.find('\r'), std::string::npos) << why;
     }
 }
 
+
+// An alias written into the profile by hand is held to the same rule when a
+// program attaches the repository to it: one whose connection string holds
+// a password is refused before any connection, with the utility's message,
+// and the repository stays attached to nothing.
+TEST(ServerConnect, AnAliasWithAPasswordIsRefusedWhenTheRepositoryIsAttached)
+{
+    TSystemFixture sys;
+    ASSERT_TRUE(sys.Ready()) << sys.Why();
+    for (const char* connect :
+        {"host=/nonexistent password=secret dbname=zorvane", "postgresql://team:secret@/zorvane?host=/nonexistent",
+            "host=/nonexistent dbname=zorvane password = 'a b'"}) {
+        SCOPED_TRACE(connect);
+        TDbAlias alias;
+        alias.strName = "Team";
+        alias.strDatabaseDir = connect;
+        std::unique_ptr<TZorvaneDatabase> db = ZrvnNewRepository(&sys.System(), alias);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(db->AttachToAlias(alias), 0);
+        EXPECT_EQ(db->Status(), ESP_INVALID_INPUT);
+        EXPECT_NE(
+            EspFailure(*db).find("libpq's password file (~/.pgpass) or service file carries it"), std::string::npos)
+            << EspFailure(*db);
+        EXPECT_EQ(db->Open(0, 1, nullptr), 0) << "nothing to open";
+    }
+}
 
 // Deleting a server repository is refused while it is in use, as a SQLite
 // file is: while this handle has it open twice, and while another user's
