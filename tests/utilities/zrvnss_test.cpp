@@ -198,6 +198,23 @@ TEST_F(ZrvnssTest, DestroyRemovesTheFileInACommitAndHistoryComesFromTheLog)
     Expect(0, {"add", "_001a.dx", "-C-", "-Yalice"});
 }
 
+// Another member of a team may commit into the shared archive by Git
+// itself: the history shows that commit's author, subject and comment with
+// their control characters escaped, so that none reaches the terminal, and
+// keeps the comment's lines.
+TEST_F(ZrvnssTest, TheHistoryShowsNoControlCharacterOfAnotherMembersCommit)
+{
+    AddFile("_001a.dx", "v1\n");
+    Git({"commit", "-q", "--amend", "--author=m\x1b[31mallory <m@example>", "-m",
+        "Added \x1b[2J_001a.dx\n\nfirst\x07 line\nsecond line"});
+    TProgramResult r = Ss({"history", "_001a.dx", "-Yalice"});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.output.find_first_of("\x1b\x07"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\nUser: m\\x1b[31mallory\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\nAdded \\x1b[2J_001a.dx\nComment: first\\x07 line\nsecond line\n"), std::string::npos)
+        << r.output;
+}
+
 TEST_F(ZrvnssTest, GetFetchesNumberedAndLabelledVersions)
 {
     AddFile("_001a.dx", "v1\n");

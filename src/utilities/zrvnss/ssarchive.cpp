@@ -120,7 +120,7 @@ std::string Trimmed(std::string text)
 
 }  // namespace
 
-std::string SsShownText(const std::string& text)
+std::string SsShownText(const std::string& text, std::size_t limit)
 {
     static const char kHex[] = "0123456789abcdef";
     std::string shown;
@@ -149,7 +149,7 @@ std::string SsShownText(const std::string& text)
             length = 1;
             piece = {'\\', 'x', kHex[c >> 4], kHex[c & 0xf]};
         }
-        if (shown.size() + piece.size() > kSsMaxShown)
+        if (limit != 0 && shown.size() + piece.size() > limit)
             return shown + "...";
         shown += piece;
         i += length;
@@ -326,19 +326,7 @@ int TSsArchive::ResolveVersion(const std::string& item, const TSsVersion& versio
             return SsReport(SS_EXIT_REFUSED, notFound);
         if (!git->Run({"rev-list", "--reverse", "HEAD", "--", item}))
             return SsReport(SS_EXIT_FAILED, "can't read the history of " + item);
-        const std::string& list = git->Output();
-        std::string::size_type start = 0;
-        for (int n = 1; start < list.size(); ++n) {
-            std::string::size_type end = list.find('\n', start);
-            if (end == std::string::npos)
-                end = list.size();
-            if (n == version.number) {
-                revision = list.substr(start, end - start);
-                break;
-            }
-            start = end + 1;
-        }
-        if (revision.empty())
+        if (!SsRevisionAt(git->Output(), version.number, revision))
             return SsReport(SS_EXIT_REFUSED, notFound);
         break;
     }
@@ -535,27 +523,67 @@ int TSsArchive::History(const std::string& file, std::ostream& out)
     // Fields and commits are separated by NULs, which no name or comment holds.
     if (!git->Run({"log", "-z", "--date=iso", "--format=%an%x00%ad%x00%s%x00%b", "HEAD", "--", item}))
         return SsReport(SS_EXIT_FAILED, "can't read the history of " + item);
+    const std::vector<TSsLogEntry> versions = SsReadLog(git->Output());
+    if (versions.empty())
+        return SsReport(SS_EXIT_REFUSED, item + " is not in " + shownProject);
+    SsWriteHistory(out, project, item, versions);
+    return SS_EXIT_OK;
+}
+
+std::vector<TSsLogEntry> SsReadLog(const std::string& log)
+{
     std::vector<std::string> fields;
-    const std::string& text = git->Output();
-    for (std::string::size_type start = 0; start < text.size();) {
-        std::string::size_type end = text.find('\0', start);
+    for (std::string::size_type start = 0; start < log.size();) {
+        std::string::size_type end = log.find('\0', start);
         if (end == std::string::npos)
-            end = text.size();
-        fields.push_back(text.substr(start, end - start));
+            end = log.size();
+        fields.push_back(log.substr(start, end - start));
         start = end + 1;
     }
-    const std::size_t versions = fields.size() / 4;
-    if (versions == 0)
-        return SsReport(SS_EXIT_REFUSED, item + " is not in " + shownProject);
+    std::vector<TSsLogEntry> versions(fields.size() / 4);
+    for (std::size_t i = 0; i < versions.size(); ++i)
+        versions[i] = {fields[i * 4], fields[i * 4 + 1], fields[i * 4 + 2], fields[i * 4 + 3]};
+    return versions;
+}
 
+void SsWriteHistory(
+    std::ostream& out, const std::string& project, const std::string& item, const std::vector<TSsLogEntry>& versions)
+{
     out << "History of " << project << "/" << item << "\n";
-    for (std::size_t i = 0; i < versions; ++i) {
-        const std::string* f = &fields[i * 4];
-        out << "\nVersion " << versions - i << "\nUser: " << SsShownText(f[0]) << "\nDate: " << f[1] << "\n"
-            << f[2] << "\n";
-        const std::string comment = Trimmed(f[3]);
-        if (!comment.empty())
-            out << "Comment: " << comment << "\n";
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+        const TSsLogEntry& v = versions[i];
+        out << "\nVersion " << versions.size() - i << "\nUser: " << SsShownText(v.user)
+            << "\nDate: " << SsShownText(v.date, 0) << "\n"
+            << SsShownText(v.subject, 0) << "\n";
+        // A comment keeps its lines; nothing else of another member's text
+        // reaches the terminal as a control character.
+        const std::string comment = Trimmed(v.comment);
+        if (comment.empty())
+            continue;
+        out << "Comment: ";
+        for (std::string::size_type start = 0; start <= comment.size();) {
+            std::string::size_type end = comment.find('\n', start);
+            if (end == std::string::npos)
+                end = comment.size();
+            out << SsShownText(comment.substr(start, end - start), 0) << "\n";
+            start = end + 1;
+        }
     }
-    return SS_EXIT_OK;
+}
+
+bool SsRevisionAt(const std::string& list, int number, std::string& revision)
+{
+    revision.clear();
+    std::string::size_type start = 0;
+    for (int n = 1; start < list.size(); ++n) {
+        std::string::size_type end = list.find('\n', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (n == number) {
+            revision = list.substr(start, end - start);
+            break;
+        }
+        start = end + 1;
+    }
+    return !revision.empty();
 }

@@ -45,6 +45,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "utilities/zrvnss/gitrunner.h"
 #include "utilities/zrvnss/sscommand.h"
@@ -122,7 +123,29 @@ inline constexpr std::size_t kSsMaxShown = 64;
 // A text from the archive (a holder's or a user's name, a project) as a
 // message shows it: a control character, a byte that is not part of a UTF-8
 // character and a backslash are written as escapes ("\n", "\x1b", "\\"),
-// and a text that would show more than `kSsMaxShown` bytes is cut before
-// the character that passes them and ends in "...". The escapes and the
-// characters are never cut in two.
-std::string SsShownText(const std::string& text);
+// and a text that would show more than `limit` bytes is cut before the
+// character that passes them and ends in "..." (a limit of 0 cuts nothing).
+// The escapes and the characters are never cut in two.
+std::string SsShownText(const std::string& text, std::size_t limit = kSsMaxShown);
+
+// What Git's output says, read back. Git runs in a repository that every
+// member of a team writes, and its output holds their names and comments.
+//
+// One version of a file's history, from `git log -z` with the format
+// "%an%x00%ad%x00%s%x00%b": its user, date, subject and comment.
+struct TSsLogEntry {
+    std::string user, date, subject, comment;
+};
+// The versions of that log, newest first: its fields are separated by NULs,
+// four to a version; a last version with fields missing is left out.
+std::vector<TSsLogEntry> SsReadLog(const std::string& log);
+// The history of `item` of `project` as zrvnss shows it, the versions
+// numbered from the oldest: the user shown by `SsShownText`, the date and
+// the subject uncut with every control character escaped, and the comment
+// (its line ends trimmed) with its lines kept and every other control
+// character escaped.
+void SsWriteHistory(
+    std::ostream& out, const std::string& project, const std::string& item, const std::vector<TSsLogEntry>& versions);
+// The `number`th line (from 1) of `git rev-list` output, one commit a line;
+// false when it has fewer lines or the line is empty.
+bool SsRevisionAt(const std::string& list, int number, std::string& revision);
