@@ -50,7 +50,9 @@ bool LibpqReads(const std::string& connect, bool& password)
     return true;
 }
 
-int Check(const std::string& connect, ESP& status)
+// The check of `connect`; with `secret`, the password kSecret was added to
+// it, which a refusal must not show.
+int Check(const std::string& connect, ESP& status, bool secret = false)
 {
     const int ok = ZrvnCheckServerConnect(connect.c_str(), status);
     FUZZ_CHECK(ok == 1 || (ok == 0 && status.Status() == ESP_INVALID_INPUT), "accepted, or refused as invalid input");
@@ -58,7 +60,7 @@ int Check(const std::string& connect, ESP& status)
         const std::string why = status.DiagMsg() ? status.DiagMsg() : "";
         for (char c : why)
             FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f, "a refusal's text holds no control");
-        FUZZ_CHECK(why.find(kSecret) == std::string::npos, "a refusal never shows the password");
+        FUZZ_CHECK(!secret || why.find(kSecret) == std::string::npos, "a refusal never shows the password");
     }
     return ok;
 }
@@ -102,13 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool added = false;
     if (LibpqReads(withPassword, added) && added) {
         ESP refused;
-        FUZZ_CHECK(Check(withPassword, refused) == 0, "a password added is refused");
+        FUZZ_CHECK(Check(withPassword, refused, true) == 0, "a password added is refused");
     }
     // A password setting libpq cannot read (a blank in its value) is refused
     // without its words repeated.
     if (!uri) {
         ESP refused;
-        FUZZ_CHECK(Check(connect + " password=" + kSecret + " " + kSecret, refused) == 0, "an unreadable one too");
+        FUZZ_CHECK(
+            Check(connect + " password=" + kSecret + " " + kSecret, refused, true) == 0, "an unreadable one too");
     }
     return 0;
 }

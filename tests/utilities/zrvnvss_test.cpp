@@ -131,6 +131,18 @@ TEST_F(ZrvnvssTest, EachCommandSelectsTheProjectThenRunsItsToolCommand)
     }
 }
 
+// The tool takes off one pair of double quotes around an option's value: a
+// user name in double quotes goes inside a second pair, so that the tool
+// sees that name (which it refuses) and never the user inside the quotes.
+TEST_F(ZrvnvssTest, AUserNameInDoubleQuotesReachesTheToolAsItIs)
+{
+    user.Set("\"alice\"");
+    TProgramResult r = Run({"destroy", "_001a.dx"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Calls(),
+        (std::vector<TCall>{SelectProject("main", "\"\"alice\"\""), {"destroy", "_001a.dx", "-Y\"\"alice\"\""}}));
+}
+
 TEST_F(ZrvnvssTest, FailedProjectSelectionIsTheResultExceptForCheckIn)
 {
     cpCode.Set("3");

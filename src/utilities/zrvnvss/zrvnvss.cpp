@@ -43,36 +43,17 @@
 #include "kernel/childproc.h"
 #include "kernel/string.h"
 #include "platform/atomicfile.h"
+#include "utilities/zrvnvss/vssargs.h"
 
 namespace {
 
 constexpr int kUtilityError = 99;
 constexpr int kDebugExitCode = 98;
-constexpr std::size_t kMaxPassedArguments = 30;
 // The end of the name of a check-in's temporary file (beside the file).
 constexpr char kTmpSuffix[] = "~ZrvnVSS.dx.tmp";
 constexpr char kDefaultTool[] = "zrvnss";
-constexpr char kProjectRoot[] = "$/Zorvane Databases";
 
 int debugLevel = 0;
-
-// ZRVNVSS_DEBUG read as the C runtime's atoi would: leading blanks, a sign,
-// the digits up to the first other character; anything else is level 0.
-int ReadDebugLevel()
-{
-    const char* text = std::getenv("ZRVNVSS_DEBUG");
-    if (!text)
-        return 0;
-    while (SceAsciiIsSpace(*text))
-        ++text;
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+')
-        ++text;
-    int value = 0;
-    for (; SceAsciiIsDigit(*text) && value < 100000; ++text)
-        value = value * 10 + (*text - '0');
-    return negative ? -value : value;
-}
 
 // Waits for one key press. A terminal is read without line buffering or
 // echo, so that any key counts; any other input gives up one byte. At the end
@@ -135,12 +116,7 @@ std::string ToolName()
 // answers its return code.
 int RunTool(const char* command, const std::vector<std::string>& args)
 {
-    const std::string user = RequireEnv("ZRVNVCS_USER");
-    std::vector<std::string> av;
-    av.push_back(ToolName());
-    av.push_back(command);
-    av.insert(av.end(), args.begin(), args.begin() + std::min(args.size(), kMaxPassedArguments));
-    av.push_back("-Y" + user);
+    const std::vector<std::string> av = VssToolCommand(ToolName(), command, args, RequireEnv("ZRVNVCS_USER"));
 
     if (debugLevel > 1) {
         std::cout << "About to execute command:\n";
@@ -168,34 +144,16 @@ int RunTool(const char* command, const std::vector<std::string>& args)
     return rc;
 }
 
-// Selects the alias's project. The path is given its own double-quote
-// characters, as the tool's command line wants a path with blanks quoted; it
-// travels as one argument all the same.
+// Selects the alias's project.
 int SelectProject()
 {
-    const std::string alias = RequireEnv("ZRVNVCS_DBALIAS");
-    return RunTool("cp", {std::string("\"") + kProjectRoot + "/" + alias + "\""});
+    return RunTool("cp", {VssProjectArgument(RequireEnv("ZRVNVCS_DBALIAS"))});
 }
 
 int SelectAndRun(const char* command, const std::vector<std::string>& args)
 {
     const int rc = SelectProject();
     return rc != 0 ? rc : RunTool(command, args);
-}
-
-// The file as the tool must see it: a name beginning with '-' would be read
-// as an option.
-std::string FileArgument(const std::string& file)
-{
-    return !file.empty() && file[0] == '-' ? "./" + file : file;
-}
-
-// The arguments as passed on: the file as a file, then the options.
-std::vector<std::string> ToolArguments(const std::vector<std::string>& args)
-{
-    std::vector<std::string> passed = args;
-    passed[0] = FileArgument(passed[0]);
-    return passed;
 }
 
 // Moves the file's new content to a temporary file of this check-in's own,
@@ -231,7 +189,7 @@ int CheckIn(const std::vector<std::string>& args)
     const std::string tmp = MoveToTemporary(file);
     if (tmp.empty())
         return kUtilityError;
-    const int rc = RunTool("checkout", {FileArgument(file)});
+    const int rc = RunTool("checkout", {VssFileArgument(file)});
     // On a failed checkout the new content goes back under the file's own
     // name; after a successful one it replaces what the checkout fetched.
     // Until the rename has succeeded the temporary keeps the new content.
@@ -239,49 +197,39 @@ int CheckIn(const std::vector<std::string>& args)
         PrintError("Can't rename " + tmp);
         return kUtilityError;
     }
-    return rc != 0 ? rc : RunTool("checkin", ToolArguments(args));
-}
-
-// Turns the single quotes that enclose an option's value (-C'text') into
-// double quotes; the value's own quotes stay.
-void TurnEnclosingQuotes(char* option)
-{
-    const std::size_t length = std::strlen(option);
-    if (length < 4 || option[0] != '-' || option[2] != '\'' || option[length - 1] != '\'')
-        return;
-    option[2] = '"';
-    option[length - 1] = '"';
+    return rc != 0 ? rc : RunTool("checkin", VssToolArguments(args));
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    debugLevel = ReadDebugLevel();
+    debugLevel = VssDebugLevel(std::getenv("ZRVNVSS_DEBUG"));
     std::cout << "Zorvane/MS-Visual SourceSafe Integration Utility\n"
               << "Part of the Zorvane suite; runs the SourceSafe-style archive tool.\n\n";
     if (debugLevel > 0)
         std::cout << "\nCommand-line parameters:\n";
+    std::vector<std::string> words(argv, argv + argc);
     for (int i = 0; i < argc; ++i) {
         if (i > 2)
-            TurnEnclosingQuotes(argv[i]);
+            words[i] = VssOption(words[i]);
         if (debugLevel > 0)
-            std::cout << "    argv[" << i << "] = " << argv[i] << '\n';
+            std::cout << "    argv[" << i << "] = " << words[i] << '\n';
     }
     if (argc < 3)
         Fatal("Insufficient command line arguments!");
 
-    const std::string command = argv[1];
-    const std::vector<std::string> args(argv + 2, argv + argc);
+    const std::string command = words[1];
+    const std::vector<std::string> args(words.begin() + 2, words.end());
     int result;
     if (command == "add")
-        result = SelectAndRun("add", ToolArguments(args));
+        result = SelectAndRun("add", VssToolArguments(args));
     else if (command == "checkin")
         result = CheckIn(args);
     else if (command == "checkout")
-        result = SelectAndRun("get", ToolArguments(args));
+        result = SelectAndRun("get", VssToolArguments(args));
     else if (command == "destroy")
-        result = SelectAndRun("destroy", ToolArguments(args));
+        result = SelectAndRun("destroy", VssToolArguments(args));
     else
         Fatal("Unknown command");
 
