@@ -12,6 +12,7 @@
 #include "composer/composerids.h"
 #include "composer/editorupdate.h"
 #include "composer/listnodes.h"
+#include "composer/templatefolders.h"
 #include "kernel/linereader.h"
 #include "kernel/outputfile.h"
 #include "kernel/pathname.h"
@@ -24,26 +25,6 @@
 #include "model/itemrecords.h"
 
 namespace {
-
-// The elements of a directory list (separated by ';' or ':'), without the
-// empty ones: an empty element would stand for the current directory.
-void AddListElements(const char* list, std::vector<std::string>& out)
-{
-    if (list == nullptr)
-        return;
-    std::string element;
-    for (const char* p = list;; ++p) {
-        if (*p == ';' || *p == ':' || *p == '\0') {
-            if (!element.empty())
-                out.push_back(element);
-            element.clear();
-            if (*p == '\0')
-                break;
-        } else {
-            element += *p;
-        }
-    }
-}
 
 // The names of the data members that each object of the class holds, one per
 // line: the class's member data as the tree lists them, without the static
@@ -215,21 +196,15 @@ int TEditorAddInContext::CanUpdateClass()
 
 std::vector<std::string> TEditorAddInContext::TemplateSearchPath()
 {
-    std::vector<std::string> lists;
-    AddListElements(std::getenv("ZRVNWIZ"), lists);
-    AddListElements(std::getenv("ZORVANE"), lists);
+    std::string systemDir;
     TPathname dir;
-    if (system != nullptr && system->GetSystemDir(dir)) {
-        std::string systemDir = dir.Path();
-        lists.push_back(systemDir);
-        lists.push_back((std::filesystem::path(systemDir) / "AddIns").string());
-    } else if (system != nullptr) {
+    if (system != nullptr && system->GetSystemDir(dir))
+        systemDir = dir.Path();
+    else if (system != nullptr)
         system->ClearError();
-    }
     TPathname userDir;
-    if (SceGetUserDir(userDir, 0))
-        lists.emplace_back(userDir.Path());
-    return lists;
+    return ZrvnTemplateFolders(std::getenv("ZRVNWIZ"), std::getenv("ZORVANE"), systemDir,
+        SceGetUserDir(userDir, 0) ? std::string(userDir.Path()) : std::string());
 }
 
 int TEditorAddInContext::OpenTemplate(
