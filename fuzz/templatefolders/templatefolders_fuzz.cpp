@@ -9,11 +9,13 @@
 // search runs in a current folder of its own that holds "found.zdx" too.
 //
 // Promises: every folder is one the input names (a variable's element, the
-// system directory, its AddIns folder or the per-user folder), in that
-// order, none empty, none beginning with '?' and none holding ';' or ':';
-// a template found (by a name without "..") lies in one of the folders,
+// system directory, its AddIns folder or the per-user folder), as the
+// kernel reads a path, in that order, none empty, none beginning with '?' and none holding ';' or ':';
+// a template found (by a name without ".." that does not begin with "./")
+// lies in one of the folders,
 // never in the current folder unless a folder names it. Points the seeds reach: a template found along
 // the folders, a folder left out, a template not found.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -61,7 +63,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     TFuzzScratch::Write("found.zdx", "x");
     TFuzzScratch::Write("sub/found.zdx", "x");
     TFuzzScratch::Write("cwd/found.zdx", "x");
-    FUZZ_CHECK(::chdir((scratch + "/cwd").c_str()) == 0, "the current folder is the scratch's");
     return 0;
 }
 
@@ -92,34 +93,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& folder : folders) {
         FUZZ_CHECK(!folder.empty() && folder[0] != '?' && folder.find_first_of(";:") == std::string::npos,
             "a folder the search takes as it is");
-        while (at < named.size() && named[at] != folder)
+        while (at < named.size() && TPathname(named[at].c_str()).Path() != folder)
             ++at;
         FUZZ_CHECK(at < named.size(), "a folder the input names, in order");
         ++at;
     }
     std::size_t usable = 0;
     for (const std::string& folder : named)
-        usable += !folder.empty();
+        usable += TPathname(folder.c_str()).Path()[0] != '\0';
     folderLeftOut.ReachIf(folders.size() < usable);
 
     std::vector<const char*> table;
     for (const std::string& folder : folders)
         table.push_back(folder.c_str());
     table.push_back(nullptr);
+    // The search runs in a current folder of its own; the fuzzer's own (where
+    // its corpus is named from) is the current one again after it.
     TPathname path(parts[4].c_str());
-    if (path.Error() || !path.Search(table.data(), 0)) {
+    const int back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FUZZ_CHECK(back >= 0 && ::chdir((scratch + "/cwd").c_str()) == 0, "the search's current folder");
+    const bool searched = !path.Error() && path.Search(table.data(), 0);
+    FUZZ_CHECK(::fchdir(back) == 0, "the fuzzer's current folder again");
+    ::close(back);
+    if (!searched) {
         templateMissed.Reach();
         return 0;
     }
     // An absolute name is only tested for existence; a name is a wizard
-    // module's own, and one that climbs out with ".." is not a folder's.
-    if (parts[4].empty() || parts[4][0] == '/' || parts[4].find("..") != std::string::npos)
+    // module's own, and one that climbs out with ".." or names the current
+    // folder ("./") is not a folder's.
+    const std::string name = TPathname(parts[4].c_str()).Path();
+    if (name.empty() || name[0] == '/' || name.find("..") != std::string::npos || name == "." ||
+        name.compare(0, 2, "./") == 0)
         return 0;
     const std::string found = std::filesystem::weakly_canonical(path.Path()).string();
     bool inFolder = false;
     for (const std::string& folder : folders) {
         std::error_code ec;
-        const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
+        // The folder as the kernel reads a path (trimmed, '\\' as '/').
+        const std::filesystem::path base = std::filesystem::weakly_canonical(TPathname(folder.c_str()).Path(), ec);
         const std::string prefix = base.string() + "/";
         inFolder = inFolder || (!ec && found.compare(0, prefix.size(), prefix) == 0);
     }

@@ -2,18 +2,18 @@
 
 #include <filesystem>
 
+#include "kernel/pathname.h"
+
 namespace {
 
-// Whether the kernel's search takes `folder` as the folder it names.
-bool IsSearchedAsIs(const std::string& folder)
-{
-    return !folder.empty() && folder[0] != '?' && folder.find_first_of(";:") == std::string::npos;
-}
-
+// The folder as the kernel's search reads it (trimmed, '\\' as '/'), kept
+// when the search takes it for the folder it names: not empty (the current
+// folder), not a variable's name, not a list.
 void AddFolder(const std::string& folder, std::vector<std::string>& out)
 {
-    if (IsSearchedAsIs(folder))
-        out.push_back(folder);
+    const std::string read = TPathname(folder.c_str()).Path();
+    if (!read.empty() && read[0] != '?' && read.find_first_of(";:") == std::string::npos)
+        out.push_back(read);
 }
 
 // The elements of a directory list (separated by ';' or ':').

@@ -3,10 +3,11 @@
 // system directory and its AddIns folder, then the per-user folder.
 //
 // Each folder becomes one list of the kernel's search (kernel/pathname.h),
-// which would split a folder at ';' or ':', take an empty one for the
-// current folder and one that begins with '?' for the value of another
+// which would split a folder at ';' or ':', take an empty (or blank) one for
+// the current folder and one that begins with '?' for the value of another
 // environment variable: such a folder is left out, so that a template is
-// only ever found in a folder named here.
+// only ever found in a folder named here. A folder is given as the search
+// reads it.
 #pragma once
 
 #include <string>

@@ -249,6 +249,21 @@ std::string SchemeExec(const std::string& exec)
     return out;
 }
 
+// A refused value as the failure names it: its control characters and
+// bytes that are not UTF-8 as "?", at most 64 bytes.
+std::string DisplayedValue(const std::string& text)
+{
+    std::string shown;
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); p < end && shown.size() < 64;) {
+        unsigned code = 0;
+        const int length = SceUtf8CharAt(p, end, code);
+        shown += length == 0 || SceIsControlCode(code) ? std::string("?") : std::string(p, length);
+        p += length == 0 ? 1 : length;
+    }
+    return shown;
+}
+
 // The verb whose command the entry's Exec takes: "open", else the first.
 std::size_t MainVerb(const TExportType& type)
 {
@@ -265,6 +280,13 @@ bool DesktopEntryText(const TExportType& type, std::string& text, std::string& r
 {
     std::size_t main = MainVerb(type);
     std::string name = type.description.empty() ? type.id : type.description;
+    // A command is a C string for the desktop: one with a NUL in it would
+    // be cut there into another command.
+    for (const auto& verb : type.verbs)
+        if (verb.second.find('\0') != std::string::npos) {
+            refused = DisplayedValue(verb.second);
+            return false;
+        }
     std::string exec;
     if (!DesktopExec(type.verbs[main].second.c_str(), exec)) {
         refused = type.verbs[main].second;
@@ -342,20 +364,6 @@ bool MimeTypeText(const TExportType& type, std::string& text, std::string& refus
     return true;
 }
 
-// A refused value as the failure names it: its control characters and
-// bytes that are not UTF-8 as "?", at most 64 bytes.
-std::string DisplayedValue(const std::string& text)
-{
-    std::string shown;
-    const char* end = text.data() + text.size();
-    for (const char* p = text.data(); p < end && shown.size() < 64;) {
-        unsigned code = 0;
-        const int length = SceUtf8CharAt(p, end, code);
-        shown += length == 0 || SceIsControlCode(code) ? std::string("?") : std::string(p, length);
-        p += length == 0 ? 1 : length;
-    }
-    return shown;
-}
 
 std::string DataHome(const char* given)
 {
