@@ -15,6 +15,7 @@
 #include "treectrl/treewindow.h"
 #include "ui/dialog.h"
 #include "ui/frame.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -252,10 +253,7 @@ void TTreeWidget::dropEvent(QDropEvent* event)
 {
     if (control == nullptr || !control->dropFiles)
         return;
-    std::vector<std::string> files;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            files.push_back(url.toLocalFile().toStdString());
+    std::vector<std::string> files = AfxDroppedFiles(event->mimeData());
     QPoint at = event->position().toPoint();
     HDROP drop = platform::CreateDrop(std::move(files), POINT{at.x(), at.y()});
     control->Notify(2, reinterpret_cast<WPARAM>(drop), 0);

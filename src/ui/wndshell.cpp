@@ -24,18 +24,22 @@ namespace {
 constexpr const char* kAcceptFilesProperty = "zrvnAcceptFiles";
 constexpr const char* kDestroyPendingProperty = "zrvnDestroyPending";
 
-// The local files of a drag, in its order; none for any other data.
-std::vector<std::string> LocalFiles(const QMimeData* data)
+}  // namespace
+
+std::vector<std::string> AfxDroppedFiles(const QMimeData* data)
 {
     std::vector<std::string> files;
-    if (data != nullptr)
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile())
-                files.push_back(url.toLocalFile().toStdString());
+    if (data == nullptr)
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        std::string file = url.toLocalFile().toStdString();
+        if (!file.empty() && file.find('\0') == std::string::npos)
+            files.push_back(std::move(file));
+    }
     return files;
 }
-
-}  // namespace
 
 CWnd* CWnd::FindWindow(const char*, const char* windowName)
 {
@@ -94,12 +98,12 @@ bool AfxWindowDropEvent(CWnd* window, QEvent* event)
         return false;
     if (event->type() == QEvent::DragEnter) {
         auto* drag = static_cast<QDragEnterEvent*>(event);
-        if (!LocalFiles(drag->mimeData()).empty())
+        if (!AfxDroppedFiles(drag->mimeData()).empty())
             drag->acceptProposedAction();
         return true;
     }
     auto* drop = static_cast<QDropEvent*>(event);
-    std::vector<std::string> files = LocalFiles(drop->mimeData());
+    std::vector<std::string> files = AfxDroppedFiles(drop->mimeData());
     if (files.empty())
         return false;
     drop->acceptProposedAction();

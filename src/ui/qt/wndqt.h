@@ -5,6 +5,9 @@
 
 #include <QtCore/qnamespace.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/window.h"
 #include "ui/winstyles.h"
 
@@ -14,6 +17,7 @@ class QContextMenuEvent;
 class QEvent;
 class QObject;
 class QKeyEvent;
+class QMimeData;
 class QRect;
 class QWidget;
 
@@ -41,6 +45,10 @@ void AfxSetTopMost(QWidget* widget, bool onTop);
 // the window's services have them (wndshell.cpp): true when taken.
 bool AfxWindowCloseEvent(CWnd* window, QEvent* event);
 bool AfxWindowDropEvent(CWnd* window, QEvent* event);
+// The local files that another program's drag carries (its URL list), in
+// its order; none for any other data. A name that holds a NUL names no file
+// and is left out: the drop's names are C strings, which would end there.
+std::vector<std::string> AfxDroppedFiles(const QMimeData* data);
 // Holds the toolkit's context-menu event of a right click back until the
 // button is up and hands it on only when no window took WM_RBUTTONUP
 // (wndcontext.cpp); `AfxAttachWidget` starts it. A keyboard's menu goes on
