@@ -5,11 +5,13 @@
 //
 // The input is the drag's URL list, as another program offers it.
 //
-// Promises: every file taken is a local file of the list, in its order, an
-// absolute path that holds no NUL; a URL of another scheme is not taken; the
+// Promises: every file taken is a local file of the list, in its order, a
+// full path of this machine that holds no NUL; a URL of another scheme, a
+// file of another host and one without a full path are not taken; the
 // handlers read each name back whole, as many as were taken, and in
 // reverse when they ask so. Points the seeds reach: a file taken, a URL of
-// another scheme passed over, a name with a NUL passed over.
+// another scheme passed over, a name with a NUL passed over, a file of
+// another host or without a full path passed over.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@ namespace {
 TFuzzPoint fileTaken("a local file is taken");
 TFuzzPoint otherScheme("a URL of another scheme is passed over");
 TFuzzPoint nulPassed("a name with a NUL is passed over");
+TFuzzPoint notHere("a file of another host or without a full path is passed over");
 
 class TRecordingHandler : public TAbsDropFilesHandler {
 public:
@@ -61,13 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             otherScheme.Reach();
             continue;
         }
-        const std::string file = url.toLocalFile().toStdString();
+        const bool here = url.host().isEmpty() || url.host() == QLatin1String("localhost");
+        const std::string file =
+            (url.host().isEmpty() ? url.toLocalFile() : url.path(QUrl::FullyDecoded)).toStdString();
         if (file.find('\0') != std::string::npos) {
             nulPassed.Reach();
             continue;
         }
-        if (!file.empty())
+        if (here && !file.empty() && file[0] == '/' && file.compare(0, 2, "//") != 0)
             local.push_back(file);
+        else
+            notHere.Reach();
     }
     FUZZ_CHECK(files == local, "the files are the list's local files, in order");
     for (const std::string& file : files) {

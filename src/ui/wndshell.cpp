@@ -32,10 +32,15 @@ std::vector<std::string> AfxDroppedFiles(const QMimeData* data)
     if (data == nullptr)
         return files;
     for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile())
+        // A file of another host ("file://host/...", a path "//host/..."
+        // here) or without a full path ("file:a.h") is no file of this
+        // machine that the drop could name.
+        if (!url.isLocalFile() || (!url.host().isEmpty() && url.host() != QLatin1String("localhost")))
             continue;
-        std::string file = url.toLocalFile().toStdString();
-        if (!file.empty() && file.find('\0') == std::string::npos)
+        // The toolkit makes "file://localhost/a" the path of a share,
+        // "//localhost/a"; it is this machine's "/a".
+        std::string file = (url.host().isEmpty() ? url.toLocalFile() : url.path(QUrl::FullyDecoded)).toStdString();
+        if (!file.empty() && file[0] == '/' && file.compare(0, 2, "//") != 0 && file.find('\0') == std::string::npos)
             files.push_back(std::move(file));
     }
     return files;

@@ -46,8 +46,10 @@ void AfxSetTopMost(QWidget* widget, bool onTop);
 bool AfxWindowCloseEvent(CWnd* window, QEvent* event);
 bool AfxWindowDropEvent(CWnd* window, QEvent* event);
 // The local files that another program's drag carries (its URL list), in
-// its order; none for any other data. A name that holds a NUL names no file
-// and is left out: the drop's names are C strings, which would end there.
+// its order; none for any other data. Only full paths of this machine are
+// taken: a file URL of another host or without a full path names no file
+// here, and a name that holds a NUL none at all (the drop's names are C
+// strings, which would end there).
 std::vector<std::string> AfxDroppedFiles(const QMimeData* data);
 // Holds the toolkit's context-menu event of a right click back until the
 // button is up and hands it on only when no window took WM_RBUTTONUP
