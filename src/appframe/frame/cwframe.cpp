@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "appframe/app/appmodule.h"
+#include "appframe/frame/userchoices.h"
 #include "appframe/views/inspector.h"
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
@@ -244,16 +245,11 @@ void TZorvaneMDICwFrame::ApplyDesiredKeymap()
     if (!SceGetUserDir(dir))
         return;
     const std::string file = std::string(dir.Path()) + "/" + settingsFileName.c_str();
-    char value[64] = "";
-    const int length = ProfileGetString("DefaultKeymap", "DesiredKeymap", "None", value, sizeof value, file.c_str());
-    if (std::strcmp(value, "None") == 0)
+    std::string keymap;
+    if (!ZrvnTakeDesiredKeymap(file.c_str(), keymap))
         return;
-    // A rejected keymap is not tried again at the next start; a value that
-    // filled the buffer may be cut, so its key stays.
-    if (length < static_cast<int>(sizeof value) - 1)
-        ProfileWriteString("DefaultKeymap", "DesiredKeymap", nullptr, file.c_str());
-    if (TEditKit::Instance().LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str(value)}))
-        ProfileWriteString("DefaultKeymap", "DefaultKeymap", value, file.c_str());
+    if (TEditKit::Instance().LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str(keymap)}))
+        ProfileWriteString("DefaultKeymap", "DefaultKeymap", keymap.c_str(), file.c_str());
 }
 
 void TZorvaneMDICwFrame::CwExit()

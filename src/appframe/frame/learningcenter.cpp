@@ -1,6 +1,6 @@
 #include "appframe/frame/learningcenter.h"
 
-#include "kernel/inifile.h"
+#include "appframe/frame/userchoices.h"
 #include "kernel/learninghelp.h"
 #include "platform/window.h"
 #include "ui/wnd.h"
@@ -8,7 +8,6 @@
 namespace {
 
 const char kRecordFile[] = "Zorvane.ini";
-const char kRecordSection[] = "Zorvane Learning Center";
 const char kWindowTitle[] = "Zorvane Learning Center";
 
 // The desktop: the owner of the learning center's viewer, so that it does
@@ -73,26 +72,14 @@ void TZorvaneLearningCenter::ShowQuickTour(ZRVNAPPID id, int onlyFirstTime)
         SetFirstTime(id, 0);
 }
 
-String TZorvaneLearningCenter::GetQuickTourKey(ZRVNAPPID id)
-{
-    std::string key = "QuickTour";
-    if (id != ZRVNAPP_ANY)
-        key += std::to_string(static_cast<int>(id));
-    return String(key.c_str());
-}
-
 int TZorvaneLearningCenter::IsFirstTime(ZRVNAPPID id)
 {
-    TIniFile record(kRecordFile);
-    LONG32 shown = 0;
-    record.GetNumber(kRecordSection, GetQuickTourKey(id).c_str(), shown, 0);
-    return shown == 0;
+    return ZrvnQuickTourShown(kRecordFile, id) ? 0 : 1;
 }
 
 void TZorvaneLearningCenter::SetFirstTime(ZRVNAPPID id, int firstTime)
 {
-    TIniFile record(kRecordFile);
-    record.WriteString(kRecordSection, GetQuickTourKey(id).c_str(), firstTime ? "0" : "1");
+    ZrvnSetQuickTourShown(kRecordFile, id, firstTime == 0);
 }
 
 CWnd* TZorvaneLearningCenter::FindLearningCenterWindow()

@@ -30,7 +30,4 @@ public:
     static CWnd* FindLearningCenterWindow();
     // The quick-tour help context of a program, 0 for none.
     static ULONG32 QuickTourContext(ZRVNAPPID id);
-
-private:
-    static String GetQuickTourKey(ZRVNAPPID id);
 };
