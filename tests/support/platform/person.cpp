@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "support/platform/failure_shot.h"
+#include "support/platform/program_waits.h"
 
 TPerson::~TPerson()
 {
@@ -29,7 +30,7 @@ bool TPerson::Start()
     if (!desktop.Start(reason))
         return Fail(reason);
     started = true;
-    return hands.Open(reason) || Fail(reason);
+    return (hands.Open(reason) && screen.Open(reason)) || Fail(reason);
 }
 
 bool TPerson::StartProgram(const std::string& path, const std::vector<std::string>& arguments)
@@ -55,12 +56,53 @@ bool TPerson::Watch(pid_t pid)
     if (!count)
         return Fail(probe.Error());
     before = *count - hands.Sent();
+    watched = pid;
     return true;
 }
 
 bool TPerson::Handled()
 {
-    return probe.WaitInput(InputExpected()) || Fail(probe.Error());
+    if (!probe.WaitInput(InputExpected()))
+        return Fail(probe.Error());
+    return ModalWindowWaitsOnTop();
+}
+
+bool TPerson::ModalWindowWaitsOnTop()
+{
+    const std::optional<TProbeFocus> focus = probe.Focus();
+    if (!focus)
+        return Fail(probe.Error());
+    if (focus->modal == 0 || watched == 0)
+        return true;
+    // The window manager maps and raises a window the program has just
+    // shown in its own time; until it has, another window is on top. Only a
+    // window of another program may lie over the modal one, and only while
+    // that program is the one in front (the program asked another to show a
+    // file, or the person went there): never the program's own splash, and
+    // never a window over the box that holds the focus.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TUiProbeClient::kLimitMs);
+    for (;;) {
+        const std::uint32_t top = screen.TopShown();
+        if (top == focus->modal)
+            break;
+        const bool ownWindow = screen.ProcessOf(top) == watched;
+        const std::uint32_t active = screen.Active();
+        if (!ownWindow && active != 0 && active != focus->modal)
+            break;
+        if (std::chrono::steady_clock::now() >= deadline || !hands.SyncWindowManager(TUiProbeClient::kLimitMs))
+            return FailStep("the program's modal window " + std::to_string(focus->modal) +
+                            " is not the topmost window of the screen: " + (ownWindow ? "its own window " : "window ") +
+                            std::to_string(top) + " is over it" +
+                            (active == focus->modal ? " while it holds the focus" : ""));
+    }
+    std::string reason;
+    return WaitsAsleep(watched, TUiProbeClient::kLimitMs, reason) || FailStep(reason);
+}
+
+bool TPerson::FailStep(const std::string& reason)
+{
+    ShootScreenNow();
+    return Fail(reason);
 }
 
 std::optional<TProbeWindow> TPerson::Window(const std::string& pattern)
@@ -68,6 +110,11 @@ std::optional<TProbeWindow> TPerson::Window(const std::string& pattern)
     std::optional<TProbeWindow> window = probe.WaitWindow(pattern);
     if (!window)
         Fail(probe.Error());
+    // A window that comes up is a step of its own: a box the program asks
+    // by itself (at its start, after a command of another program) is
+    // checked as one that a click opened.
+    else if (!ModalWindowWaitsOnTop())
+        return std::nullopt;
     return window;
 }
 
