@@ -34,6 +34,7 @@
 #include "support/kernel/system_fixture.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/program_run.h"
+#include "support/platform/scratch.h"
 #include "support/platform/xdesktop.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
@@ -167,6 +168,8 @@ TEST_F(BarViewTest, ZrvnbarStartedForALinkShowsTheQuickDocUntilItIsClosed)
     TEnvOverride runtime{"XDG_RUNTIME_DIR", sys.At("run")};
     TEnvOverride data{"XDG_DATA_HOME", sys.At("data")};
     TEnvOverride home{"HOME", sys.At("home")};
+    // The desktop starts a link's handler in the user's home folder.
+    TCwdOverride cwd{sys.At("home")};
     TXDesktop x;
     std::string why;
     ASSERT_TRUE(x.Start(why)) << why;
@@ -181,8 +184,10 @@ TEST_F(BarViewTest, ZrvnbarStartedForALinkShowsTheQuickDocUntilItIsClosed)
             window = shown.front();
     }
     ASSERT_FALSE(window.empty()) << "no window; zrvnbar: " << bar.Wait().errors;
-    // What the window reads: the class's document, written for it.
-    const std::vector<std::string> documents = QuickDocTexts(sys.At("repo"));
+    // What the window reads: the class's document, written for it where the
+    // files the tools write go, not into the repository's folder.
+    EXPECT_TRUE(QuickDocTexts(sys.At("repo")).empty());
+    const std::vector<std::string> documents = QuickDocTexts(sys.At("home"));
     ASSERT_EQ(documents.size(), 1u);
     EXPECT_NE(documents[0].find("Point Class Overview"), std::string::npos) << documents[0];
     EXPECT_NE(documents[0].find("Offset"), std::string::npos) << documents[0];
