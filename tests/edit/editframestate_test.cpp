@@ -691,6 +691,34 @@ TEST_F(EditFrameState, TheTitleAndThePanesSayReadOnlyAndModifiedAndARefusalComes
 }
 
 
+// A start that reopens the class the last session left open, locked by
+// another user since, asks warning 2005 while the program is still
+// starting, with its splash up. The box is the topmost window of the
+// screen, as every step of the person checks, and a click on its Yes, where
+// the person sees it, answers it: the class comes up read-only.
+TEST_F(EditFrameState, AQuestionAskedWhileTheProgramStartsIsAboveItsSplash)
+{
+    EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class"});
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    EXPECT_EQ(Says("update Class set dwFlags = (dwFlags & ~3) | 1, szLockOwner = 'pat' where szName = 'Point'; "
+                   "select changes()"),
+        "1");
+    // Started as a person starts it: no request reaches it before its box
+    // (a command handed over would end the splash).
+    const pid_t started = person.User().Start({});
+    ASSERT_NE(started, 0);
+    ASSERT_TRUE(person.Watch(started)) << person.Why();
+    const std::optional<TProbeWindow> box = person.Probe().WaitModalOver(0);
+    ASSERT_TRUE(box) << person.Probe().Error();
+    ASSERT_TRUE(person.ModalWindowWaitsOnTop()) << person.Why();
+    EXPECT_EQ(Control(*box, kMessageHeader).text, "Warning #2005");
+    ASSERT_TRUE(person.Click(Control(*box, "&Yes"))) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(FindFrame());
+    EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class (r/o)"});
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    EXPECT_EQ(person.User().WaitForEnd(started), 0);
+}
+
 // A second start with the New program command: the running program shows
 // the new class's sheet. Escape there is the person's own answer: no class
 // window and no message. The next New with a name typed and OK opens the
