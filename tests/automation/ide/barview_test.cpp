@@ -203,6 +203,49 @@ TEST_F(BarViewTest, ZrvnbarStartedForALinkShowsTheQuickDocUntilItIsClosed)
     EXPECT_TRUE(VisibleWindows("^Zorvane Quick Doc$").empty());
 }
 
+// zrvnbar's own windows for a link, its Quick Doc and the Class Information
+// sheet, waited in by a person: each comes up as the topmost window of the
+// screen, and while it is open the program sleeps until an event comes, as
+// the person's every step checks (support/platform/program_waits.h says
+// how), with no main frame around the window's loop. Escape closes the
+// window and ends the program.
+TEST_F(BarViewTest, ZrvnbarsWindowsForALinkAreOnTopAndWaitAsleep)
+{
+    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    const std::string cid = ImportSamples();
+    ASSERT_FALSE(cid.empty());
+    TUserKeyStore store;
+    ASSERT_TRUE(ZaoRegisterServer(store, ZRVN_SYSTEM_DIR "/libZrvnZAO.so"));
+    for (const char* folder : {"run", "data", "home"})
+        ASSERT_EQ(::mkdir(sys.At(folder).c_str(), 0700), 0) << folder;
+    TEnvOverride runtime{"XDG_RUNTIME_DIR", sys.At("run")};
+    TEnvOverride data{"XDG_DATA_HOME", sys.At("data")};
+    TEnvOverride home{"HOME", sys.At("home")};
+    TCwdOverride cwd{sys.At("home")};
+    TPerson person;
+    ASSERT_TRUE(person.Start()) << person.Why();
+
+    struct Case {
+        const char* verb;
+        const char* title;
+    };
+    for (const Case& test : {Case{"QuickDoc", "^Zorvane Quick Doc$"}, Case{"ClassInfo", "^Class Information$"}}) {
+        SCOPED_TRACE(test.verb);
+        TProgramRun bar;
+        ASSERT_TRUE(bar.Start(SystemProgram("zrvnbar"), {std::string("zorvane:") + test.verb + "?cid=" + cid}));
+        ASSERT_TRUE(person.Watch(bar.Pid())) << person.Why();
+        const std::optional<TProbeWindow> window = person.Window(test.title);
+        ASSERT_TRUE(window) << person.Why();
+        // The key ends the program: nothing is left to wait for but its end.
+        ASSERT_TRUE(person.KeysReachProgram()) << person.Why();
+        ASSERT_TRUE(person.Hands().Keys("Escape"));
+        const TProgramResult r = bar.Wait(600);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
+    }
+}
+
 TEST_F(BarViewTest, ADocumentTheReaderRefusesIsToldAndNotShown)
 {
     const std::string path = sys.At("broken.rtf");
