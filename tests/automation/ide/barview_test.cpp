@@ -11,7 +11,10 @@
 #include <QImage>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,9 +33,11 @@
 #include "kernel/keystore.h"
 #include "kernel/zaoregistry.h"
 #include "platform/richtext.h"
+#include "platform/spawn.h"
 #include "support/appframe/person.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/dao/daotools.h"
+#include "support/platform/file_text.h"
 #include "support/platform/program_run.h"
 #include "support/platform/scratch.h"
 #include "support/platform/xdesktop.h"
@@ -244,6 +249,93 @@ TEST_F(BarViewTest, ZrvnbarsWindowsForALinkAreOnTopAndWaitAsleep)
         EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, 0) << r.errors;
     }
+}
+
+// A script runs `zrvnzao StandardToolbox ShowQuickDoc` and reads its output
+// to the end, as Python's subprocess.run(capture_output=True) does. The
+// word processor that shows the document is a stand-in on PATH that holds
+// whatever it got as standard output and error open until the test lets it
+// go: the script still gets the end of zrvnzao's output at once, as the
+// word processor runs detached, in a session of its own; the document it
+// was handed lies in the working folder, and none is left in the
+// repository's folder.
+TEST_F(BarViewTest, AScriptThatShowsAQuickDocIsNotKeptWaitingByTheWordProcessor)
+{
+    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    const std::string cid = ImportSamples();
+    ASSERT_FALSE(cid.empty());
+    TUserKeyStore store;
+    ASSERT_TRUE(ZaoRegisterServer(store, ZRVN_SYSTEM_DIR "/libZrvnZAO.so"));
+    for (const char* folder : {"run", "data", "home", "bin"})
+        ASSERT_EQ(::mkdir(sys.At(folder).c_str(), 0700), 0) << folder;
+    const std::string started = sys.At("started");
+    const std::string release = sys.At("release");
+    ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
+    WriteText(sys.At("bin/soffice"), "#!/bin/sh\necho \"$$ $*\" > '" + started + "'\nread line < '" + release + "'\n");
+    ASSERT_EQ(::chmod(sys.At("bin/soffice").c_str(), 0700), 0);
+    TEnvOverride path{"PATH", (sys.At("bin") + ":" + std::getenv("PATH")).c_str()};
+    TEnvOverride runtime{"XDG_RUNTIME_DIR", sys.At("run")};
+    TEnvOverride data{"XDG_DATA_HOME", sys.At("data")};
+    TEnvOverride home{"HOME", sys.At("home")};
+    TCwdOverride cwd{sys.At("home")};
+    TXDesktop x;
+    std::string why;
+    ASSERT_TRUE(x.Start(why)) << why;
+    // Lets the stand-in go however the test ends: a reader-and-writer open
+    // of its pipe never blocks.
+    struct TRelease {
+        std::string fifo;
+        ~TRelease()
+        {
+            const int fd = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd >= 0) {
+                (void)!::write(fd, "go\n", 3);
+                ::close(fd);
+            }
+        }
+    } letGo{release};
+
+    int output[2];
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    const std::string zao = SystemProgram("zrvnzao");
+    const char* argv[] = {zao.c_str(), "StandardToolbox", "ShowQuickDoc", cid.c_str(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(
+        platform::SpawnProcess(zao.c_str(), argv, nullptr, platform::TSpawnStdio{-1, output[1], output[1]}, pid), 0);
+    ::close(output[1]);
+    std::string said;
+    bool ended = false;
+    for (;;) {
+        pollfd more{output[0], POLLIN, 0};
+        if (::poll(&more, 1, TProgramUser::kLimitMs) != 1)
+            break;
+        char buffer[256];
+        const ssize_t got = ::read(output[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            ended = got == 0;
+            break;
+        }
+        said.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(output[0]);
+    EXPECT_TRUE(ended) << "the output of zrvnzao stayed open past the hang guard";
+    EXPECT_EQ(platform::WaitProcess(pid), 0) << said;
+    EXPECT_EQ(said, "1\n");
+
+    // The stand-in was handed the document in the working folder, and runs
+    // in a session of its own.
+    const std::string line = ReadText(started);
+    const std::size_t blank = line.find(' ');
+    ASSERT_NE(blank, std::string::npos) << "the word processor did not start: " << line;
+    const std::string document = line.substr(blank + 1, line.find('\n') - blank - 1);
+    EXPECT_EQ(std::filesystem::path(document).parent_path(), std::filesystem::canonical(sys.At("home")));
+    const std::string stat = ReadText("/proc/" + line.substr(0, blank) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string state, parent, group, session;
+    fields >> state >> parent >> group >> session;
+    EXPECT_NE(session, std::to_string(::getsid(0)));
+    EXPECT_TRUE(QuickDocTexts(sys.At("repo")).empty());
 }
 
 TEST_F(BarViewTest, ADocumentTheReaderRefusesIsToldAndNotShown)
