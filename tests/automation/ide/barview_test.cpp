@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,12 +102,32 @@ protected:
         return Sqlite3Says(sys.At("repo") + "/Zorvane.db", "SELECT cid FROM Class WHERE szName='Point';");
     }
 
+    // The user of a desktop's tools: the samples imported into "repo" (`cid`
+    // is Point's class id), the automation registered, and the rest of the
+    // user's folders the test's own for as long as it runs. A desktop starts
+    // a link's handler in the user's home folder: it is the working folder.
+    void BecomeLinkUser(std::string& cid)
+    {
+        cid = ImportSamples();
+        ASSERT_FALSE(cid.empty());
+        TUserKeyStore store;
+        ASSERT_TRUE(ZaoRegisterServer(store, ZRVN_SYSTEM_DIR "/libZrvnZAO.so"));
+        for (const char* folder : {"run", "data", "home"})
+            ASSERT_EQ(::mkdir(sys.At(folder).c_str(), 0700), 0) << folder;
+        runtime = std::make_unique<TEnvOverride>("XDG_RUNTIME_DIR", sys.At("run"));
+        data = std::make_unique<TEnvOverride>("XDG_DATA_HOME", sys.At("data"));
+        home = std::make_unique<TEnvOverride>("HOME", sys.At("home"));
+        cwd = std::make_unique<TCwdOverride>(sys.At("home"));
+    }
+
     TSystemFixture sys{"zrvn-barview"};
     TTestApp app;
     TDocumentViewer previousViewer;
     TMessageBoxScript previousScript;
     std::vector<std::string> boxes;
     int windows = 0;
+    std::unique_ptr<TEnvOverride> runtime, data, home;
+    std::unique_ptr<TCwdOverride> cwd;
 };
 
 TEST_F(BarViewTest, TheQuickDocOfAClassIsShownInZrvnbarsWindow)
@@ -163,18 +184,8 @@ TEST_F(BarViewTest, ZrvnbarStartedForALinkShowsTheQuickDocUntilItIsClosed)
 {
     if (const std::string missing = MissingDesktopProgram(); !missing.empty())
         GTEST_SKIP() << XProgramSkipReason(missing);
-    const std::string cid = ImportSamples();
-    ASSERT_FALSE(cid.empty());
-    TUserKeyStore store;
-    ASSERT_TRUE(ZaoRegisterServer(store, ZRVN_SYSTEM_DIR "/libZrvnZAO.so"));
-    // The rest of the user's folders are the test's too.
-    for (const char* folder : {"run", "data", "home"})
-        ASSERT_EQ(::mkdir(sys.At(folder).c_str(), 0700), 0) << folder;
-    TEnvOverride runtime{"XDG_RUNTIME_DIR", sys.At("run")};
-    TEnvOverride data{"XDG_DATA_HOME", sys.At("data")};
-    TEnvOverride home{"HOME", sys.At("home")};
-    // The desktop starts a link's handler in the user's home folder.
-    TCwdOverride cwd{sys.At("home")};
+    std::string cid;
+    ASSERT_NO_FATAL_FAILURE(BecomeLinkUser(cid));
     TXDesktop x;
     std::string why;
     ASSERT_TRUE(x.Start(why)) << why;
@@ -218,16 +229,8 @@ TEST_F(BarViewTest, ZrvnbarsWindowsForALinkAreOnTopAndWaitAsleep)
 {
     if (const std::string missing = MissingDesktopProgram(); !missing.empty())
         GTEST_SKIP() << XProgramSkipReason(missing);
-    const std::string cid = ImportSamples();
-    ASSERT_FALSE(cid.empty());
-    TUserKeyStore store;
-    ASSERT_TRUE(ZaoRegisterServer(store, ZRVN_SYSTEM_DIR "/libZrvnZAO.so"));
-    for (const char* folder : {"run", "data", "home"})
-        ASSERT_EQ(::mkdir(sys.At(folder).c_str(), 0700), 0) << folder;
-    TEnvOverride runtime{"XDG_RUNTIME_DIR", sys.At("run")};
-    TEnvOverride data{"XDG_DATA_HOME", sys.At("data")};
-    TEnvOverride home{"HOME", sys.At("home")};
-    TCwdOverride cwd{sys.At("home")};
+    std::string cid;
+    ASSERT_NO_FATAL_FAILURE(BecomeLinkUser(cid));
     TPerson person;
     ASSERT_TRUE(person.Start()) << person.Why();
 
@@ -263,22 +266,15 @@ TEST_F(BarViewTest, AScriptThatShowsAQuickDocIsNotKeptWaitingByTheWordProcessor)
 {
     if (const std::string missing = MissingDesktopProgram(); !missing.empty())
         GTEST_SKIP() << XProgramSkipReason(missing);
-    const std::string cid = ImportSamples();
-    ASSERT_FALSE(cid.empty());
-    TUserKeyStore store;
-    ASSERT_TRUE(ZaoRegisterServer(store, ZRVN_SYSTEM_DIR "/libZrvnZAO.so"));
-    for (const char* folder : {"run", "data", "home", "bin"})
-        ASSERT_EQ(::mkdir(sys.At(folder).c_str(), 0700), 0) << folder;
+    std::string cid;
+    ASSERT_NO_FATAL_FAILURE(BecomeLinkUser(cid));
+    ASSERT_EQ(::mkdir(sys.At("bin").c_str(), 0700), 0);
     const std::string started = sys.At("started");
     const std::string release = sys.At("release");
     ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
     WriteText(sys.At("bin/soffice"), "#!/bin/sh\necho \"$$ $*\" > '" + started + "'\nread line < '" + release + "'\n");
     ASSERT_EQ(::chmod(sys.At("bin/soffice").c_str(), 0700), 0);
     TEnvOverride path{"PATH", (sys.At("bin") + ":" + std::getenv("PATH")).c_str()};
-    TEnvOverride runtime{"XDG_RUNTIME_DIR", sys.At("run")};
-    TEnvOverride data{"XDG_DATA_HOME", sys.At("data")};
-    TEnvOverride home{"HOME", sys.At("home")};
-    TCwdOverride cwd{sys.At("home")};
     TXDesktop x;
     std::string why;
     ASSERT_TRUE(x.Start(why)) << why;
