@@ -115,8 +115,6 @@ int AfxMessageBox(const char* text, UINT type, CWnd* owner, const char* caption)
     TQtModal run(new QMessageBox(IconOf(type), QString::fromStdString(title), QString::fromUtf8(text ? text : ""),
         QMessageBox::NoButton, AfxOwnerWidget(owner)));
     auto* box = static_cast<QMessageBox*>(run.Get());
-    // A caption with a close box only, as every dialog of the layer has.
-    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     std::vector<TButtonKind> buttons = Buttons(type);
     for (const TButtonKind& kind : buttons)
         box->addButton(kind.button);

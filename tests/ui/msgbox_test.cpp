@@ -106,6 +106,25 @@ TEST(MessageBox, IsWideEnoughForItsCaption)
     EXPECT_GE(width, metrics.horizontalAdvance(caption) + 4 * metrics.height());
 }
 
+// The window manager is asked for a dialog's caption: a close box, and no
+// button to minimise or maximise the box.
+TEST(MessageBox, AsksForACaptionWithACloseBoxOnly)
+{
+    CWinApp app("Zorvane Test");
+    Qt::WindowFlags flags;
+    QTimer::singleShot(0, [&flags]() {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        flags = box->windowFlags();
+        box->close();
+    });
+    AfxMessageBox("Save?", MB_YESNO);
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
 TEST(MessageBox, ScriptsAnswerWithoutShowing)
 {
     CWinApp app("Zorvane Test");

@@ -187,7 +187,16 @@ void AfxPlaceOverOwner(QWidget* window, CWnd* owner)
         handle->setTransientParent(overHandle);
 }
 
-TQtModal::TQtModal(QDialog* dialog) : dialog(dialog) {}
+Qt::WindowFlags AfxDialogWindowFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+TQtModal::TQtModal(QDialog* dialog) : dialog(dialog)
+{
+    if (dialog != nullptr)
+        dialog->setWindowFlags(AfxDialogWindowFlags());
+}
 
 TQtModal::~TQtModal()
 {
