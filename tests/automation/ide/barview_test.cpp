@@ -41,7 +41,10 @@
 #include "support/platform/file_text.h"
 #include "support/platform/program_run.h"
 #include "support/platform/scratch.h"
+#include "support/platform/step_checks.h"
 #include "support/platform/xdesktop.h"
+#include "support/platform/xinput.h"
+#include "support/platform/xwindows.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "ui/qt/wndqt.h"
@@ -200,6 +203,15 @@ TEST_F(BarViewTest, ZrvnbarStartedForALinkShowsTheQuickDocUntilItIsClosed)
             window = shown.front();
     }
     ASSERT_FALSE(window.empty()) << "no window; zrvnbar: " << bar.Wait().errors;
+    {
+        // As every step of a person sees a window: on top, its program asleep.
+        TXWindows screen;
+        TXInput hands;
+        ASSERT_TRUE(screen.Open(why) && hands.Open(why)) << why;
+        ASSERT_TRUE(
+            ModalWindowWaitsOnTop(screen, hands, static_cast<std::uint32_t>(std::stoul(window)), bar.Pid(), why))
+            << why;
+    }
     // What the window reads: the class's document, written for it where the
     // files the tools write go, not into the repository's folder.
     EXPECT_TRUE(QuickDocTexts(sys.At("repo")).empty());

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "support/platform/failure_shot.h"
-#include "support/platform/program_waits.h"
+#include "support/platform/step_checks.h"
 
 TPerson::~TPerson()
 {
@@ -74,29 +74,8 @@ bool TPerson::ModalWindowWaitsOnTop()
         return Fail(probe.Error());
     if (focus->modal == 0 || watched == 0)
         return true;
-    // The window manager maps and raises a window the program has just
-    // shown in its own time; until it has, another window is on top. Only a
-    // window of another program may lie over the modal one, and only while
-    // that program is the one in front (the program asked another to show a
-    // file, or the person went there): never the program's own splash, and
-    // never a window over the box that holds the focus.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TUiProbeClient::kLimitMs);
-    for (;;) {
-        const std::uint32_t top = screen.TopShown();
-        if (top == focus->modal)
-            break;
-        const bool ownWindow = screen.ProcessOf(top) == watched;
-        const std::uint32_t active = screen.Active();
-        if (!ownWindow && active != 0 && active != focus->modal)
-            break;
-        if (std::chrono::steady_clock::now() >= deadline || !hands.SyncWindowManager(TUiProbeClient::kLimitMs))
-            return FailStep("the program's modal window " + std::to_string(focus->modal) +
-                            " is not the topmost window of the screen: " + (ownWindow ? "its own window " : "window ") +
-                            std::to_string(top) + " is over it" +
-                            (active == focus->modal ? " while it holds the focus" : ""));
-    }
     std::string reason;
-    return WaitsAsleep(watched, TUiProbeClient::kLimitMs, reason) || FailStep(reason);
+    return ::ModalWindowWaitsOnTop(screen, hands, focus->modal, watched, reason) || FailStep(reason);
 }
 
 bool TPerson::FailStep(const std::string& reason)

@@ -13,14 +13,12 @@
 // window holding the keyboard focus. An action or a finder that fails says
 // why in `Why()`.
 //
-// At every step, once the program has handled it, the person also checks
-// what a person would be stuck on while the program shows a modal window
-// (a box, a dialog, a property sheet): that window must be the topmost of
-// the screen, with no splash or other window over it, and the program must
-// wait in it asleep, using no processor time (program_waits.h says how that
-// is told apart from a busy loop without a clock). A step that fails either
-// check fails with the reason, and the picture of the screen is taken at
-// once.
+// At every step, once the program has handled it, and when a window it
+// waited for comes up, the person also checks what a person would be stuck
+// on while the program shows a modal window: that window must be the
+// topmost of the screen and the program must wait in it asleep
+// (step_checks.h). A step that fails either check fails with the reason,
+// and the picture of the screen is taken at once.
 // When the test has failed, a picture of the screen goes to
 // build/tests/<suite>.<test>.png as the person goes, before the program.
 //
