@@ -91,6 +91,7 @@ int TRTFEngine::InvokeWordProcessor()
     if (!CommandWords(rtfOptions->wordProcessor, documentFile.Path(), words))
         return Fail(ESP_CANT_EXECUTE_CHILD, String("no word processor command: ") + rtfOptions->wordProcessor);
     TChildProc wordProcessor;
+    wordProcessor.ForTheUser(1);
     if (!wordProcessor.Exec(words, JoinsProgramWords(rtfOptions->wordProcessor), nullptr))
         return TheFailure(wordProcessor);
     return 1;

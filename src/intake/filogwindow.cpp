@@ -484,6 +484,7 @@ int TFILogWindow::EditSource(const FILog::MacroCall& call)
     if (words.Argc() == 0)
         return 0;
     TChildProc child;
+    child.ForTheUser(1);
     if (!child.Exec(words, 0, nullptr)) {
         if (system != nullptr)
             system->ErrorMsg(child);

@@ -193,7 +193,9 @@ int TChildProc::Launch(TArgv& words, int joinProgramWords, const char* workDir)
 
     // The program gets the argument vector itself: no shell ever sees the text.
     pid_t pid = 0;
-    if (SceSpawnProcess(words.Argv()[0], words.Argv(), nullptr, TSpawnStdio(), pid, workDir) != 0)
+    TSpawnStdio stdio;
+    stdio.detached = forTheUser;
+    if (SceSpawnProcess(words.Argv()[0], words.Argv(), nullptr, stdio, pid, workDir) != 0)
         return Fail(ESP_CANT_EXECUTE_CHILD, String(": ") + commandLine);
 
     process = pid;
@@ -247,7 +249,9 @@ int SceOpenUrl(const char* url)
         return 0;
     const char* argv[] = {"xdg-open", url, nullptr};
     pid_t pid = 0;
-    if (SceSpawnProcess(program, argv, nullptr, TSpawnStdio(), pid) != 0)
+    TSpawnStdio stdio;
+    stdio.detached = true;
+    if (SceSpawnProcess(program, argv, nullptr, stdio, pid) != 0)
         return 0;
     platform::ReapInBackground(pid);
     return 1;

@@ -53,6 +53,11 @@ public:
     void Show(unsigned short state) { showState = state; }
     unsigned short Show() const { return showState; }
 
+    // A program started for the user (a word processor, an editor, a
+    // viewer): detached from this process's standard descriptors and in a
+    // session of its own (platform/spawn.h). Off at construction.
+    void ForTheUser(int on) { forTheUser = on != 0; }
+
     // -1 until ExecWait has waited for a program, then its exit code; a
     // program ended by a signal gives 128 plus the signal number.
     LONG32 ExitCode() const { return exitCode; }
@@ -104,6 +109,7 @@ private:
     unsigned short showState;
     LONG32 exitCode;
     pid_t process;  // the program last started by Exec, 0 when none
+    bool forTheUser = false;
 };
 
 // The standard descriptors that a spawned program gets: -1 inherits the
@@ -127,8 +133,9 @@ int SceWaitProcess(pid_t pid);
 
 // Hands `url` to the user's browser: `xdg-open` (found as `ZrvnFindFile`
 // finds programs) started with the URL as its one argument, so blanks,
-// quotes and ";" reach it as written. The hand-off is not waited for; the
-// program is reaped in the background. 1 when it started, 0 for an empty URL
+// quotes and ";" reach it as written, and detached as a program started for
+// the user is. The hand-off is not waited for; the program is reaped in the
+// background. 1 when it started, 0 for an empty URL
 // or when it could not be started (no status is recorded).
 int SceOpenUrl(const char* url);
 

@@ -1,5 +1,6 @@
 #include "model/quickdoc.h"
 
+#include "kernel/dbalias.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
@@ -29,11 +30,15 @@ int TQuickDoc::GetBasePath(TPathname& path, TSystem* system)
 {
     if (system == nullptr)
         return Fail(ESP_NO_ACTIVE_DATABASE);
-    TClassRecord row;
-    row.cid = classId;
-    if (!row.GetDxFilename(system, &path))
+    TDbAlias alias;
+    if (!system->GetActiveDatabase(alias))
         return system->Error() ? TheFailure(*system) : Fail(ESP_NO_ACTIVE_DATABASE);
-    if (!path.Ext(nullptr))
+    // The document is handed to the word processor, which keeps its lock
+    // file beside it: both go where the files the tools write go (the
+    // working folder, the program's current one), never into the
+    // repository's shared folder, which every user of the alias shares.
+    path = TPathname(TClassRecord::DxBaseName(classId));
+    if (!path.Fullpath())
         return TheFailure(path);
     return 1;
 }

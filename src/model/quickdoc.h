@@ -34,8 +34,9 @@ public:
     ULONG32 GetClassId() const { return classId; }
     void SetClassId(ULONG32 cid) { classId = cid; }
 
-    // The class's DX archive path without its extension; 0 with the system's
-    // failure taken over when there is no active alias.
+    // The class's Quick Doc path without its extension: its archive's base
+    // name in the working folder; 0 with the system's failure taken over
+    // when there is no active alias.
     int GetBasePath(TPathname& path, TSystem* system);
     // The help file: the base path with the help-file extension.
     int GetHlpPath(TPathname& path, TSystem* system);

@@ -13,6 +13,7 @@
 // number, the searches answer whether they found a program.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -30,10 +31,18 @@ namespace platform {
 
 // The standard descriptors that a spawned program gets: -1 inherits the
 // caller's own.
+//
+// A program started for the user (the opener of documents and URLs, the
+// browser, the word processor, an editor) is `detached`: it runs in a
+// session of its own, and each standard descriptor left at -1 is /dev/null
+// instead of the caller's. It outlives the caller and is never tied to it:
+// a script that reads the caller's output to its end does not wait for the
+// word processor, and a terminal's hang-up does not end it.
 struct TSpawnStdio {
     int input = -1;
     int output = -1;
     int error = -1;
+    bool detached = false;
 };
 
 // The longest path a program file may have.
@@ -51,9 +60,12 @@ inline int SpawnProcess(const char* path, const char* const* argv, const char* c
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
     const int wanted[] = {stdio.input, stdio.output, stdio.error};
-    for (int fd = 0; fd < 3; ++fd)
+    for (int fd = 0; fd < 3; ++fd) {
         if (wanted[fd] >= 0 && wanted[fd] != fd)
             posix_spawn_file_actions_adddup2(&actions, wanted[fd], fd);
+        else if (wanted[fd] < 0 && stdio.detached)
+            posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    }
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     if (workDir != nullptr)
         posix_spawn_file_actions_addchdir_np(&actions, workDir);
@@ -63,7 +75,10 @@ inline int SpawnProcess(const char* path, const char* const* argv, const char* c
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (stdio.detached)
+        flags |= POSIX_SPAWN_SETSID;
+    posix_spawnattr_setflags(&attributes, flags);
     // posix_spawn promises not to change the vectors; its prototype only
     // predates const.
     int rc = ::posix_spawn(&pid, path, &actions, &attributes, const_cast<char* const*>(argv),

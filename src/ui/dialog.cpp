@@ -46,12 +46,7 @@ UINT KindOf(const TResDialogItem* item)
 // dialog's commands.
 class TDialogWidget : public QDialog {
 public:
-    // A caption with a close box only: a dialog is neither minimised nor
-    // maximised.
-    explicit TDialogWidget(CWnd* owner)
-        : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-          owner(owner)
-    {}
+    explicit TDialogWidget(CWnd* owner) : QDialog(nullptr, AfxDialogWindowFlags()), owner(owner) {}
 
     void reject() override { owner->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
 

@@ -3,8 +3,11 @@
 #include <optional>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include "platform/resmodule.h"
 #include "ui/qt/modalloop.h"
@@ -59,6 +62,20 @@ QMessageBox::Icon IconOf(UINT type)
     }
 }
 
+// A window manager cuts a caption that is longer than the box's title bar:
+// the box is made as wide as its caption, in the bold face that title bars
+// use, and the title bar's icon and buttons take.
+void WidenForCaption(QMessageBox& box, const QString& caption)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int wanted = metrics.horizontalAdvance(caption) + 6 * metrics.height();
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+            grid->columnCount());
+}
+
 TMessageBeepHook& BeepHook()
 {
     static TMessageBeepHook hook;
@@ -104,6 +121,7 @@ int AfxMessageBox(const char* text, UINT type, CWnd* owner, const char* caption)
     std::size_t defaultIndex = (type & 0xF00) >> 8;
     if (defaultIndex < buttons.size())
         box->setDefaultButton(buttons[defaultIndex].button);
+    WidenForCaption(*box, box->windowTitle());
     std::optional<int> pressed = run.Exec();
     for (const TButtonKind& kind : buttons)
         if (pressed && kind.button == *pressed)

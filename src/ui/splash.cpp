@@ -6,10 +6,24 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ui/gdiobjects.h"
 #include "ui/qt/gdiqt.h"
+
+namespace {
+
+// The splash windows that exist, and the modal windows that run over them.
+std::vector<TSplashWidget*>& Splashes()
+{
+    static std::vector<TSplashWidget*> splashes;
+    return splashes;
+}
+int modalWindows = 0;
+
+}  // namespace
 
 class TSplashWidget : public QWidget {
 public:
@@ -18,6 +32,18 @@ public:
     {
         setObjectName("ZorvaneSplash");
         Centre();
+        Splashes().push_back(this);
+    }
+    ~TSplashWidget() override { std::erase(Splashes(), this); }
+
+    // Shown unless a modal window runs: the splash stays above every other
+    // window, and a box asked while the program starts would be under it.
+    void ShowUnlessModal()
+    {
+        if (modalWindows > 0)
+            return;
+        show();
+        repaint();
     }
 
     // Paints `picture` over the one shown, a row at a time from the top, each
@@ -70,8 +96,7 @@ int CSplashWnd::ShowBitmap(const TBitmap& bitmap)
         return 1;
     }
     widget = std::make_unique<TSplashWidget>(picture);
-    widget->show();
-    widget->repaint();
+    widget->ShowUnlessModal();
     return 1;
 }
 
@@ -87,6 +112,20 @@ void CSplashWnd::DestroyWindow()
 int CSplashWnd::IsWindow() const
 {
     return widget ? 1 : 0;
+}
+
+void AfxSplashModalBegin()
+{
+    if (++modalWindows == 1)
+        for (TSplashWidget* splash : Splashes())
+            splash->hide();
+}
+
+void AfxSplashModalEnd()
+{
+    if (modalWindows > 0 && --modalWindows == 0)
+        for (TSplashWidget* splash : Splashes())
+            splash->ShowUnlessModal();
 }
 
 int AfxGetScreenColours()

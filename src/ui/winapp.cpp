@@ -1,5 +1,8 @@
 #include "ui/winapp.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QIcon>
 #include <QPalette>
@@ -73,13 +76,25 @@ std::uint32_t SystemColour(int index)
     }
 }
 
-}  // namespace
+// The application objects whose idle processing runs, in the order they
+// came. A program may hold more than one: a command-line client of the
+// automation library has its own and the library's module.
+// Never destroyed: a static application object goes after every local
+// static of this file.
+std::vector<CWinApp*>& IdleApps()
+{
+    static auto* apps = new std::vector<CWinApp*>;
+    return *apps;
+}
 
 // Watches every event of the application and runs OnIdle from a zero-time
-// timer after a burst.
+// timer after a burst. There is one per process, whatever the number of
+// application objects: two drivers would each take the other's timer for
+// the start of a new burst, and their timers would run each other again and
+// again, the event loop never waiting.
 class TIdleDriver : public QObject {
 public:
-    explicit TIdleDriver(CWinApp* app) : app(app)
+    TIdleDriver()
     {
         timer.setSingleShot(true);
         timer.setInterval(0);
@@ -96,6 +111,7 @@ public:
     {
         if (receiver != &timer && StartsBurst(event->type())) {
             count = 0;
+            done.clear();
             if (!timer.isActive())
                 timer.start();
         }
@@ -103,16 +119,39 @@ public:
     }
 
 private:
+    // Each application object is called until it wants no more idle time in
+    // this burst.
     void Idle()
     {
-        if (app->OnIdle(count++))
+        const LONG now = count++;
+        bool more = false;
+        const std::vector<CWinApp*> apps = IdleApps();
+        for (CWinApp* app : apps) {
+            if (std::find(done.begin(), done.end(), app) != done.end())
+                continue;
+            if (std::find(IdleApps().begin(), IdleApps().end(), app) == IdleApps().end())
+                continue;
+            if (app->OnIdle(now))
+                more = true;
+            else
+                done.push_back(app);
+        }
+        if (more)
             timer.start();
     }
 
-    CWinApp* app;
     QTimer timer;
     LONG count = 0;
+    std::vector<CWinApp*> done;
 };
+
+TIdleDriver*& Driver()
+{
+    static TIdleDriver* driver = nullptr;
+    return driver;
+}
+
+}  // namespace
 
 CWinApp::CWinApp(const char* appName)
     : m_hInstance(platform::GetModuleHandle(nullptr)), m_pszAppName(appName ? appName : "")
@@ -124,17 +163,28 @@ CWinApp::CWinApp(const char* appName)
 
 CWinApp::~CWinApp()
 {
-    idle.reset();
-    platform::SetKeyStateHook({});
-    platform::SetMessagePumpHook({});
-    platform::SetSysColorHook({});
+    std::vector<CWinApp*>& apps = IdleApps();
+    apps.erase(std::remove(apps.begin(), apps.end(), this), apps.end());
+    // The hooks and the driver serve every application object of the
+    // process; they go with the last one.
+    if (attached && apps.empty()) {
+        delete Driver();
+        Driver() = nullptr;
+        platform::SetKeyStateHook({});
+        platform::SetMessagePumpHook({});
+        platform::SetSysColorHook({});
+    }
     if (theApp == this)
         theApp = nullptr;
 }
 
 void CWinApp::AttachEventLoop()
 {
-    if (idle != nullptr || qApp == nullptr)
+    if (attached || qApp == nullptr)
+        return;
+    attached = true;
+    IdleApps().push_back(this);
+    if (Driver() != nullptr)
         return;
     platform::SetKeyStateHook([](int virtualKey) {
         Qt::KeyboardModifiers modifiers = AfxInputModifiers();
@@ -146,7 +196,7 @@ void CWinApp::AttachEventLoop()
     });
     platform::SetMessagePumpHook([](HWND) { QCoreApplication::processEvents(); });
     platform::SetSysColorHook(SystemColour);
-    idle = std::make_unique<TIdleDriver>(this);
+    Driver() = new TIdleDriver;
 }
 
 int CWinApp::RunMessageLoop()

@@ -9,7 +9,9 @@
 // Idle processing: after each burst of events (input, focus, activation,
 // timers, posted messages, queued calls) `OnIdle` is called with 0, 1, 2 ...
 // from a zero-time timer, one call per pass of the event loop, until it
-// returns 0; then not again before the next event. The base `OnIdle(0)`
+// returns 0; then not again before the next event. A process with more than
+// one application object (a client of the automation library has its own
+// and the library's) calls each of them so, from one timer. The base `OnIdle(0)`
 // updates the control bars of the main window and asks for more; `OnIdle(1)`
 // and later return 0.
 //
@@ -27,7 +29,6 @@
 #include "ui/cursor.h"
 
 class CWnd;
-class TIdleDriver;
 
 // A resource named by number where a name is expected, and the test for one.
 inline const char* MAKEINTRESOURCE(unsigned id)
@@ -89,7 +90,8 @@ protected:
     int RunMessageLoop();
 
 private:
-    std::unique_ptr<TIdleDriver> idle;
+    // Set once `AttachEventLoop` has run.
+    bool attached = false;
 };
 
 CWinApp* AfxGetApp();

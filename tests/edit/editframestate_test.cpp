@@ -691,6 +691,65 @@ TEST_F(EditFrameState, TheTitleAndThePanesSayReadOnlyAndModifiedAndARefusalComes
 }
 
 
+// A start that reopens the class the last session left open asks its
+// question while the program is still starting, with its splash up: the
+// class left locked by this user's session that was killed with it open
+// (warning 2002), or locked by another user since (warning 2005). The box
+// is the topmost window of the screen, as every step of the person checks,
+// and a click on its Yes, where the person sees it, answers it: the class
+// comes up.
+TEST_F(EditFrameState, AQuestionAskedWhileTheProgramStartsIsAboveItsSplash)
+{
+    struct Case {
+        const char* header;
+        bool killed;            // the session before ends by SIGKILL, else by Quit
+        const char* lockOwner;  // then another user holds the class
+        const char* title;      // of the class window after Yes
+    };
+    // In this order: Yes on 2002 opens the class writable, as the next row
+    // needs it.
+    const Case cases[] = {
+        {"Warning #2002", true, nullptr, "Point Class"},
+        {"Warning #2005", false, "pat", "Point Class (r/o)"},
+    };
+    pid_t running = person.Pid();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.header);
+        EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class"});
+        ASSERT_TRUE(person.User().Send("[Quit]"));
+        EXPECT_EQ(person.User().WaitForEnd(running), 0);
+        if (test.killed) {
+            // A session past the first start, which holds the class it
+            // reopened when it is killed.
+            running = person.User().StartAndWait();
+            ASSERT_NE(running, 0);
+            ASSERT_TRUE(person.Watch(running)) << person.Why();
+            ASSERT_NO_FATAL_FAILURE(FindFrame());
+            EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class"});
+            ASSERT_EQ(::kill(running, SIGKILL), 0);
+            person.User().WaitForEnd(running);
+        }
+        if (test.lockOwner != nullptr)
+            EXPECT_EQ(Says(std::string("update Class set dwFlags = (dwFlags & ~3) | 1, szLockOwner = '") +
+                           test.lockOwner + "' where szName = 'Point'; select changes()"),
+                "1");
+        // Started as a person starts it: no request reaches it before its
+        // box (a command handed over would end the splash).
+        running = person.User().Start({});
+        ASSERT_NE(running, 0);
+        ASSERT_TRUE(person.Watch(running)) << person.Why();
+        const std::optional<TProbeWindow> box = person.Probe().WaitModalOver(0);
+        ASSERT_TRUE(box) << person.Probe().Error();
+        ASSERT_TRUE(person.ModalWindowWaitsOnTop()) << person.Why();
+        EXPECT_EQ(Control(*box, kMessageHeader).text, test.header);
+        ASSERT_TRUE(person.Click(Control(*box, "&Yes"))) << person.Why();
+        ASSERT_NO_FATAL_FAILURE(FindFrame());
+        EXPECT_EQ(ClassWindows(), std::vector<std::string>{test.title});
+    }
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    EXPECT_EQ(person.User().WaitForEnd(running), 0);
+}
+
 // A second start with the New program command: the running program shows
 // the new class's sheet. Escape there is the person's own answer: no class
 // window and no message. The next New with a name typed and OK opens the

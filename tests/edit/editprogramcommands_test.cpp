@@ -44,7 +44,10 @@
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
 #include "support/platform/program_run.h"
+#include "support/platform/step_checks.h"
 #include "support/platform/xdesktop.h"
+#include "support/platform/xinput.h"
+#include "support/platform/xwindows.h"
 
 namespace {
 
@@ -216,8 +219,9 @@ protected:
     }
     // Waits for a window titled as `title` that is not among `before` and
     // answers it with `key` (a picture is taken first when `picture` is
-    // given).
-    static ::testing::AssertionResult AnswerNewWindow(
+    // given), once it is seen as every step of a person sees a box: on top
+    // of the screen, the program asleep in it.
+    ::testing::AssertionResult AnswerNewWindow(
         const std::set<std::string>& before, const char* key, const char* picture, const char* title)
     {
         std::string question;
@@ -228,6 +232,12 @@ protected:
         }
         if (question.empty())
             return ::testing::AssertionFailure() << "no window titled " << title << " shown";
+        std::string why;
+        TXWindows screen;
+        TXInput hands;
+        if (!screen.Open(why) || !hands.Open(why) ||
+            !ModalWindowWaitsOnTop(screen, hands, static_cast<std::uint32_t>(std::stoul(question)), program, why))
+            return ::testing::AssertionFailure() << why;
         if (picture != nullptr)
             ShootScreen(picture);
         XdoTool({"windowfocus", "--sync", question});

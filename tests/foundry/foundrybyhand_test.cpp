@@ -666,6 +666,43 @@ TEST_F(FoundryByHand, ARefusedCheckInTellsTheArchiveToolsReason)
 
 }  // namespace
 
+// A new user's first start on a team alias whose database has no tables
+// yet asks warning 2308 before it makes them, while the program is still
+// starting, with its splash up: the box is the topmost window of the
+// screen, as the person's every step checks, and a click on its Yes, where
+// the person sees it, makes the tables and the frame comes up.
+TEST_F(FoundryByHand, AFirstStartOnANewTeamAliasAsksAboveTheSplash)
+{
+    if (std::string why = ZrvnTestServerMissing(); !why.empty())
+        GTEST_SKIP() << why;
+    std::string why;
+    const std::string server = ZrvnMakeTestDatabase(why);
+    ASSERT_FALSE(server.empty()) << why;
+    {
+        TIniFile profile(User().ConfigFile().c_str());
+        ASSERT_TRUE(profile.WriteString("Database Alias", "Team", server.c_str()));
+        ASSERT_TRUE(profile.WriteString("Options", "ActiveAlias", "Team"));
+    }
+    ASSERT_TRUE(person.Start()) << person.Why();
+    // Started as a person starts it: no request reaches it before its box
+    // (a command handed over would end the splash).
+    const pid_t started = User().Start({});
+    ASSERT_NE(started, 0);
+    ASSERT_TRUE(person.Watch(started)) << person.Why();
+    const std::optional<TProbeWindow> box = person.Probe().WaitModalOver(0);
+    ASSERT_TRUE(box) << person.Probe().Error();
+    ASSERT_TRUE(person.ModalWindowWaitsOnTop()) << person.Why();
+    std::optional<TProbeControl> header = person.Control(*box, 101);
+    ASSERT_TRUE(header) << person.Why();
+    EXPECT_EQ(header->text, "Warning #2308");
+    std::optional<TProbeControl> yes = person.Control(*box, "&Yes");
+    ASSERT_TRUE(yes && person.Click(*yes)) << person.Why();
+    ASSERT_TRUE(person.Window(kFrame)) << person.Why();
+    EXPECT_EQ(ZrvnServerSays(server, "SELECT count(*) FROM information_schema.tables WHERE table_name = 'Class'"), "1");
+    ASSERT_TRUE(User().Send("[Quit]"));
+    EXPECT_EQ(User().WaitForEnd(started), 0);
+}
+
 // The team's repository on a server: the user's profile makes the server
 // alias the active one, and a project of that alias is open. A DX file that
 // another program sends for that project is imported into the server's

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "kernel/dbalias.h"
@@ -13,12 +14,19 @@
 #include "kernel/system.h"
 #include "support/kernel/system_fixture.h"
 #include "support/model/memory_repository.h"
+#include "support/platform/scratch.h"
 
 namespace {
 
 class QuickDoc : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(sys.Ready()) << sys.Why(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        ASSERT_EQ(::mkdir(sys.At("work").c_str(), 0700), 0);
+        cwd = std::make_unique<TCwdOverride>(sys.At("work"));
+        ASSERT_TRUE(cwd->Changed());
+    }
 
     // Makes an alias whose shared work folder is "db/shared" the active one.
     void ActivateAlias()
@@ -33,23 +41,26 @@ protected:
         ASSERT_EQ(::mkdir(sys.At("db").c_str(), 0700), 0);
         ASSERT_EQ(::mkdir(sys.At("db/shared").c_str(), 0700), 0);
     }
-    std::string Shared(const std::string& file) const { return sys.At("db/shared/" + file); }
+    // Where the Quick Doc's files go: the working folder, never the shared
+    // folder of the repository.
+    std::string Work(const std::string& file) const { return sys.At("work/" + file); }
     static void Touch(const std::string& path) { std::ofstream(path) << "x"; }
     static bool Exists(const std::string& path) { return TPathname(path.c_str()).Exists() != 0; }
 
     TSystemFixture sys{"zrvn-quickdoc"};
     TMemoryDatabase db{&sys.System()};
+    std::unique_ptr<TCwdOverride> cwd;
 };
 
-TEST_F(QuickDoc, PathsFollowTheArchiveFile)
+TEST_F(QuickDoc, PathsAreTheArchivesNameInTheWorkingFolder)
 {
     ActivateAlias();
     TQuickDoc doc(&db, 26);
     TPathname path;
     ASSERT_EQ(doc.GetBasePath(path, &sys.System()), 1);
-    EXPECT_EQ(std::string(path.Path()), Shared("_001a"));
+    EXPECT_EQ(std::string(path.Path()), Work("_001a"));
     ASSERT_EQ(doc.GetHlpPath(path, &sys.System()), 1);
-    EXPECT_EQ(std::string(path.Path()), Shared("_001a.hlp"));
+    EXPECT_EQ(std::string(path.Path()), Work("_001a.hlp"));
     EXPECT_FALSE(sys.System().Error());
 }
 
@@ -57,15 +68,15 @@ TEST_F(QuickDoc, DeleteDocRemovesTheHelpFileAndItsCompanionsOnly)
 {
     ActivateAlias();
     for (const char* file : {"_001a.hlp", "_001a.fts", "_001a.gid", "_001a.dx", "_001b.hlp"})
-        Touch(Shared(file));
+        Touch(Work(file));
     // ".ph" is missing: passed over.
     TQuickDoc doc(&db, 26);
     EXPECT_EQ(doc.DeleteDoc(), 1);
     EXPECT_FALSE(doc.Error());
     for (const char* gone : {"_001a.hlp", "_001a.fts", "_001a.gid"})
-        EXPECT_FALSE(Exists(Shared(gone))) << gone;
-    EXPECT_TRUE(Exists(Shared("_001a.dx")));
-    EXPECT_TRUE(Exists(Shared("_001b.hlp")));
+        EXPECT_FALSE(Exists(Work(gone))) << gone;
+    EXPECT_TRUE(Exists(Work("_001a.dx")));
+    EXPECT_TRUE(Exists(Work("_001b.hlp")));
     EXPECT_EQ(doc.DeleteDoc(), 1);  // nothing left to delete
 }
 

@@ -454,10 +454,11 @@ TEST_F(VCSEngine, CheckOutRestoresTheArchivedClass)
 
 TEST_F(VCSEngine, DestroyEverythingOfAClassWithoutArchive)
 {
-    // The quick documentation, the generated files of class 26, and a header
-    // at the class's header name that another class generated.
-    WriteText(Shared("_001a.hlp"), "help");
-    WriteText(Shared("_001a.gid"), "help");
+    // The quick documentation (in the working folder), the generated files
+    // of class 26, and a header at the class's header name that another
+    // class generated.
+    WriteText(sys.At("_001a.hlp"), "help");
+    WriteText(sys.At("_001a.gid"), "help");
     WriteText(
         sys.At("shape.cpp"), std::string(SceFormatIdentLine("Source", 26, "Ns::CShape", 0x35a4b2c1, 0)) + "\nint x;\n");
     fs::permissions(sys.At("shape.cpp"), fs::perms::owner_read);
@@ -469,8 +470,8 @@ TEST_F(VCSEngine, DestroyEverythingOfAClassWithoutArchive)
     sys.Dialog().Answer(1);  // 1805 for class 27
     ASSERT_EQ(Run(options, {"+Ns::CShape@26", "+CPlain@27"}), 1) << status;
 
-    EXPECT_FALSE(fs::exists(Shared("_001a.hlp")));
-    EXPECT_FALSE(fs::exists(Shared("_001a.gid")));
+    EXPECT_FALSE(fs::exists(sys.At("_001a.hlp")));
+    EXPECT_FALSE(fs::exists(sys.At("_001a.gid")));
     EXPECT_FALSE(fs::exists(sys.At("shape.cpp")));
     EXPECT_TRUE(fs::exists(sys.At("shape.h")));  // not this class's
     EXPECT_FALSE(Has(26));

@@ -79,6 +79,29 @@ TEST(IdleProcessing, CountsUpAfterEachBurstUntilItReturnsZero)
     EXPECT_EQ(app.counts, (std::vector<LONG>{0, 1, 2}));
 }
 
+// A process with two application objects (a client of the automation
+// library has its own and the library's module): each gets its idle calls
+// after a burst, and then the loop is quiet. Two idle timers of their own
+// would each take the other's for a new burst and run for ever.
+TEST(IdleProcessing, TwoApplicationObjectsGetTheirCallsAndTheLoopGoesQuiet)
+{
+    IdleApp client;
+    IdleApp module;
+    TestWindow window;
+    RunUntilQuiet(module);
+    client.counts.clear();
+    module.counts.clear();
+    window.PostMessage(kNote, 1);
+    RunUntilQuiet(module);
+    EXPECT_EQ(client.counts, (std::vector<LONG>{0, 1, 2}));
+    EXPECT_EQ(module.counts, (std::vector<LONG>{0, 1, 2}));
+    client.counts.clear();
+    module.counts.clear();
+    RunUntilQuiet(module);
+    EXPECT_TRUE(client.counts.empty());
+    EXPECT_TRUE(module.counts.empty());
+}
+
 TEST(IdleProcessing, TheBaseAsksForOneMoreCallThenStops)
 {
     CWinApp app;

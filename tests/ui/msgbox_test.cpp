@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -82,6 +83,46 @@ TEST(MessageBox, ShownModallyAndAnsweredByItsButtons)
     EXPECT_EQ(driver.defaultButton, "No");
     EXPECT_EQ(driver.icon, QMessageBox::Question);
     EXPECT_EQ(driver.shownTitle, "Class Composer");
+}
+
+// A short question under a long caption: the box is as wide as its caption
+// in a title bar's bold face, with room for the title bar's icon and
+// buttons, so that a window manager shows the caption whole.
+TEST(MessageBox, IsWideEnoughForItsCaption)
+{
+    CWinApp app("Zorvane Test");
+    const QString caption = "Zorvane Class Composer - Point Class";
+    int width = 0;
+    QTimer::singleShot(0, [&width]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        box->reject();
+    });
+    AfxMessageBox("Save?", MB_OK, nullptr, caption.toUtf8().constData());
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    EXPECT_GE(width, metrics.horizontalAdvance(caption) + 4 * metrics.height());
+}
+
+// The window manager is asked for a dialog's caption: a close box, and no
+// button to minimise or maximise the box.
+TEST(MessageBox, AsksForACaptionWithACloseBoxOnly)
+{
+    CWinApp app("Zorvane Test");
+    Qt::WindowFlags flags;
+    QTimer::singleShot(0, [&flags]() {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        flags = box->windowFlags();
+        box->close();
+    });
+    AfxMessageBox("Save?", MB_YESNO);
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 TEST(MessageBox, ScriptsAnswerWithoutShowing)

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "ui/qt/wndqt.h"
+#include "ui/splash.h"
 #include "ui/winapp.h"
 #include "ui/wnd.h"
 
@@ -125,11 +126,13 @@ TModalWindowScope::TModalWindowScope(QWidget* window)
         AfxInstallAppEventFilter(activation);
     }
     ModalWindows().emplace_back(window);
+    AfxSplashModalBegin();
 }
 
 TModalWindowScope::~TModalWindowScope()
 {
     ModalWindows().pop_back();
+    AfxSplashModalEnd();
 }
 
 QWidget* AfxInnermostModalWindow()
@@ -184,7 +187,16 @@ void AfxPlaceOverOwner(QWidget* window, CWnd* owner)
         handle->setTransientParent(overHandle);
 }
 
-TQtModal::TQtModal(QDialog* dialog) : dialog(dialog) {}
+Qt::WindowFlags AfxDialogWindowFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+TQtModal::TQtModal(QDialog* dialog) : dialog(dialog)
+{
+    if (dialog != nullptr)
+        dialog->setWindowFlags(AfxDialogWindowFlags());
+}
 
 TQtModal::~TQtModal()
 {

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include <QPointer>
+#include <Qt>
 
 #include "platform/window.h"
 
@@ -91,10 +92,16 @@ QWidget* AfxOwnerWidget(CWnd* owner);
 // and gives it the focus.
 void AfxPlaceOverOwner(QWidget* window, CWnd* owner);
 
+// The window flags of every dialog of the layer (its own dialogs and
+// property sheets, message boxes, the common dialogs): a caption with a
+// close box only, as a window manager shows a dialog; a dialog is neither
+// minimised nor maximised.
+Qt::WindowFlags AfxDialogWindowFlags();
+
 class TQtModal {
 public:
     // Takes `dialog`, made with new (a child of its owner's widget or of
-    // none).
+    // none), and gives it a dialog's window flags.
     explicit TQtModal(QDialog* dialog);
     // Deletes the dialog when it is still there.
     ~TQtModal();

@@ -11,10 +11,14 @@
 #include <QImage>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,11 +34,17 @@
 #include "kernel/keystore.h"
 #include "kernel/zaoregistry.h"
 #include "platform/richtext.h"
+#include "platform/spawn.h"
 #include "support/appframe/person.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/dao/daotools.h"
+#include "support/platform/file_text.h"
 #include "support/platform/program_run.h"
+#include "support/platform/scratch.h"
+#include "support/platform/step_checks.h"
 #include "support/platform/xdesktop.h"
+#include "support/platform/xinput.h"
+#include "support/platform/xwindows.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "ui/qt/wndqt.h"
@@ -95,12 +105,32 @@ protected:
         return Sqlite3Says(sys.At("repo") + "/Zorvane.db", "SELECT cid FROM Class WHERE szName='Point';");
     }
 
+    // The user of a desktop's tools: the samples imported into "repo" (`cid`
+    // is Point's class id), the automation registered, and the rest of the
+    // user's folders the test's own for as long as it runs. A desktop starts
+    // a link's handler in the user's home folder: it is the working folder.
+    void BecomeLinkUser(std::string& cid)
+    {
+        cid = ImportSamples();
+        ASSERT_FALSE(cid.empty());
+        TUserKeyStore store;
+        ASSERT_TRUE(ZaoRegisterServer(store, ZRVN_SYSTEM_DIR "/libZrvnZAO.so"));
+        for (const char* folder : {"run", "data", "home"})
+            ASSERT_EQ(::mkdir(sys.At(folder).c_str(), 0700), 0) << folder;
+        runtime = std::make_unique<TEnvOverride>("XDG_RUNTIME_DIR", sys.At("run"));
+        data = std::make_unique<TEnvOverride>("XDG_DATA_HOME", sys.At("data"));
+        home = std::make_unique<TEnvOverride>("HOME", sys.At("home"));
+        cwd = std::make_unique<TCwdOverride>(sys.At("home"));
+    }
+
     TSystemFixture sys{"zrvn-barview"};
     TTestApp app;
     TDocumentViewer previousViewer;
     TMessageBoxScript previousScript;
     std::vector<std::string> boxes;
     int windows = 0;
+    std::unique_ptr<TEnvOverride> runtime, data, home;
+    std::unique_ptr<TCwdOverride> cwd;
 };
 
 TEST_F(BarViewTest, TheQuickDocOfAClassIsShownInZrvnbarsWindow)
@@ -157,16 +187,8 @@ TEST_F(BarViewTest, ZrvnbarStartedForALinkShowsTheQuickDocUntilItIsClosed)
 {
     if (const std::string missing = MissingDesktopProgram(); !missing.empty())
         GTEST_SKIP() << XProgramSkipReason(missing);
-    const std::string cid = ImportSamples();
-    ASSERT_FALSE(cid.empty());
-    TUserKeyStore store;
-    ASSERT_TRUE(ZaoRegisterServer(store, ZRVN_SYSTEM_DIR "/libZrvnZAO.so"));
-    // The rest of the user's folders are the test's too.
-    for (const char* folder : {"run", "data", "home"})
-        ASSERT_EQ(::mkdir(sys.At(folder).c_str(), 0700), 0) << folder;
-    TEnvOverride runtime{"XDG_RUNTIME_DIR", sys.At("run")};
-    TEnvOverride data{"XDG_DATA_HOME", sys.At("data")};
-    TEnvOverride home{"HOME", sys.At("home")};
+    std::string cid;
+    ASSERT_NO_FATAL_FAILURE(BecomeLinkUser(cid));
     TXDesktop x;
     std::string why;
     ASSERT_TRUE(x.Start(why)) << why;
@@ -181,8 +203,19 @@ TEST_F(BarViewTest, ZrvnbarStartedForALinkShowsTheQuickDocUntilItIsClosed)
             window = shown.front();
     }
     ASSERT_FALSE(window.empty()) << "no window; zrvnbar: " << bar.Wait().errors;
-    // What the window reads: the class's document, written for it.
-    const std::vector<std::string> documents = QuickDocTexts(sys.At("repo"));
+    {
+        // As every step of a person sees a window: on top, its program asleep.
+        TXWindows screen;
+        TXInput hands;
+        ASSERT_TRUE(screen.Open(why) && hands.Open(why)) << why;
+        ASSERT_TRUE(
+            ModalWindowWaitsOnTop(screen, hands, static_cast<std::uint32_t>(std::stoul(window)), bar.Pid(), why))
+            << why;
+    }
+    // What the window reads: the class's document, written for it where the
+    // files the tools write go, not into the repository's folder.
+    EXPECT_TRUE(QuickDocTexts(sys.At("repo")).empty());
+    const std::vector<std::string> documents = QuickDocTexts(sys.At("home"));
     ASSERT_EQ(documents.size(), 1u);
     EXPECT_NE(documents[0].find("Point Class Overview"), std::string::npos) << documents[0];
     EXPECT_NE(documents[0].find("Offset"), std::string::npos) << documents[0];
@@ -196,6 +229,121 @@ TEST_F(BarViewTest, ZrvnbarStartedForALinkShowsTheQuickDocUntilItIsClosed)
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_TRUE(VisibleWindows("^Zorvane Quick Doc$").empty());
+}
+
+// zrvnbar's own windows for a link, its Quick Doc and the Class Information
+// sheet, waited in by a person: each comes up as the topmost window of the
+// screen, and while it is open the program sleeps until an event comes, as
+// the person's every step checks (support/platform/program_waits.h says
+// how), with no main frame around the window's loop. Escape closes the
+// window and ends the program.
+TEST_F(BarViewTest, ZrvnbarsWindowsForALinkAreOnTopAndWaitAsleep)
+{
+    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    std::string cid;
+    ASSERT_NO_FATAL_FAILURE(BecomeLinkUser(cid));
+    TPerson person;
+    ASSERT_TRUE(person.Start()) << person.Why();
+
+    struct Case {
+        const char* verb;
+        const char* title;
+    };
+    for (const Case& test : {Case{"QuickDoc", "^Zorvane Quick Doc$"}, Case{"ClassInfo", "^Class Information$"}}) {
+        SCOPED_TRACE(test.verb);
+        TProgramRun bar;
+        ASSERT_TRUE(bar.Start(SystemProgram("zrvnbar"), {std::string("zorvane:") + test.verb + "?cid=" + cid}));
+        ASSERT_TRUE(person.Watch(bar.Pid())) << person.Why();
+        const std::optional<TProbeWindow> window = person.Window(test.title);
+        ASSERT_TRUE(window) << person.Why();
+        // The key ends the program: nothing is left to wait for but its end.
+        ASSERT_TRUE(person.KeysReachProgram()) << person.Why();
+        ASSERT_TRUE(person.Hands().Keys("Escape"));
+        const TProgramResult r = bar.Wait(600);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
+    }
+}
+
+// A script runs `zrvnzao StandardToolbox ShowQuickDoc` and reads its output
+// to the end, as Python's subprocess.run(capture_output=True) does. The
+// word processor that shows the document is a stand-in on PATH that holds
+// whatever it got as standard output and error open until the test lets it
+// go: the script still gets the end of zrvnzao's output at once, as the
+// word processor runs detached, in a session of its own; the document it
+// was handed lies in the working folder, and none is left in the
+// repository's folder.
+TEST_F(BarViewTest, AScriptThatShowsAQuickDocIsNotKeptWaitingByTheWordProcessor)
+{
+    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    std::string cid;
+    ASSERT_NO_FATAL_FAILURE(BecomeLinkUser(cid));
+    ASSERT_EQ(::mkdir(sys.At("bin").c_str(), 0700), 0);
+    const std::string started = sys.At("started");
+    const std::string release = sys.At("release");
+    ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
+    WriteText(sys.At("bin/soffice"), "#!/bin/sh\necho \"$$ $*\" > '" + started + "'\nread line < '" + release + "'\n");
+    ASSERT_EQ(::chmod(sys.At("bin/soffice").c_str(), 0700), 0);
+    TEnvOverride path{"PATH", (sys.At("bin") + ":" + std::getenv("PATH")).c_str()};
+    TXDesktop x;
+    std::string why;
+    ASSERT_TRUE(x.Start(why)) << why;
+    // Lets the stand-in go however the test ends: a reader-and-writer open
+    // of its pipe never blocks.
+    struct TRelease {
+        std::string fifo;
+        ~TRelease()
+        {
+            const int fd = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd >= 0) {
+                (void)!::write(fd, "go\n", 3);
+                ::close(fd);
+            }
+        }
+    } letGo{release};
+
+    int output[2];
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    const std::string zao = SystemProgram("zrvnzao");
+    const char* argv[] = {zao.c_str(), "StandardToolbox", "ShowQuickDoc", cid.c_str(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(
+        platform::SpawnProcess(zao.c_str(), argv, nullptr, platform::TSpawnStdio{-1, output[1], output[1]}, pid), 0);
+    ::close(output[1]);
+    std::string said;
+    bool ended = false;
+    for (;;) {
+        pollfd more{output[0], POLLIN, 0};
+        if (::poll(&more, 1, TProgramUser::kLimitMs) != 1)
+            break;
+        char buffer[256];
+        const ssize_t got = ::read(output[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            ended = got == 0;
+            break;
+        }
+        said.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(output[0]);
+    EXPECT_TRUE(ended) << "the output of zrvnzao stayed open past the hang guard";
+    EXPECT_EQ(platform::WaitProcess(pid), 0) << said;
+    EXPECT_EQ(said, "1\n");
+
+    // The stand-in was handed the document in the working folder, and runs
+    // in a session of its own.
+    const std::string line = ReadText(started);
+    const std::size_t blank = line.find(' ');
+    ASSERT_NE(blank, std::string::npos) << "the word processor did not start: " << line;
+    const std::string document = line.substr(blank + 1, line.find('\n') - blank - 1);
+    EXPECT_EQ(std::filesystem::path(document).parent_path(), std::filesystem::canonical(sys.At("home")));
+    const std::string stat = ReadText("/proc/" + line.substr(0, blank) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string state, parent, group, session;
+    fields >> state >> parent >> group >> session;
+    EXPECT_NE(session, std::to_string(::getsid(0)));
+    EXPECT_TRUE(QuickDocTexts(sys.At("repo")).empty());
 }
 
 TEST_F(BarViewTest, ADocumentTheReaderRefusesIsToldAndNotShown)

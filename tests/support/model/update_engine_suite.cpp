@@ -19,6 +19,7 @@
 #include "support/model/faulty_repository.h"
 #include "support/model/repository_rows.h"
 #include "support/platform/file_text.h"
+#include "support/platform/scratch.h"
 
 // ---------------------------------------------------------------------------
 // The fixture
@@ -851,25 +852,26 @@ TEST_P(UpdateEngine, ItemSettingsGoWhereTheyBelong)
 
 TEST_P(UpdateEngine, EnteringAClassDropsItsQuickDoc)
 {
-    // The shared folder by its full path: a repository on a server has no
-    // folder that a relative one would lie in.
     TDbAlias alias = Factory().AliasFor(Folder());
-    alias.strVcsDir = (Folder() + "/shared").c_str();
     TProfile* user = sys.System().GetUserProfile(0);
     ASSERT_TRUE(alias.Save(user));
     ASSERT_TRUE(user->WriteString(TSystem::ItemActiveAlias, alias.strName));
-    ASSERT_EQ(::mkdir((Folder() + "/shared").c_str(), 0700), 0);
+    // A class's Quick Doc lies in the working folder, where the files the
+    // tools write go.
+    const std::string work = Folder() + "/work/";
+    ASSERT_EQ(::mkdir(work.c_str(), 0700), 0);
+    TCwdOverride cwd{work};
+    ASSERT_TRUE(cwd.Changed());
     // Every class of a run loses its help files and their companions; the
     // help file of a class not in the run stays.
-    const std::string shared = Folder() + "/shared/";
     for (const char* file : {"_0001.hlp", "_0001.fts", "_0002.hlp", "_001b.hlp", "_001b.gid"})
-        std::ofstream(shared + file) << "old";
+        std::ofstream(work + file) << "old";
     ASSERT_EQ(AddClassRow(*view, 1, "Doc"), 1);
     ASSERT_EQ(AddClassRow(*view, 0x1b, "More"), 1);
     ASSERT_EQ(Import("+Class:'Doc',Update\n+Modifier:'new'\n+EndClass\n+Class:'More',Update\n+EndClass\n").ok, 1);
     for (const char* gone : {"_0001.hlp", "_0001.fts", "_001b.hlp", "_001b.gid"})
-        EXPECT_FALSE(TPathname((shared + gone).c_str()).Exists()) << gone;
-    EXPECT_TRUE(TPathname((shared + "_0002.hlp").c_str()).Exists());
+        EXPECT_FALSE(TPathname((work + gone).c_str()).Exists()) << gone;
+    EXPECT_TRUE(TPathname((work + "_0002.hlp").c_str()).Exists());
     EXPECT_FALSE(sys.System().Error());
 }
 

@@ -13,11 +13,20 @@
 
 #include "support/platform/xserver.h"
 
-inline void ShootScreenIfFailed()
+// The test whose picture was taken, so that it is taken once.
+inline const ::testing::TestInfo*& ShotTest()
+{
+    static const ::testing::TestInfo* shot = nullptr;
+    return shot;
+}
+
+// Takes the picture of the running test now, failed or not yet (a step that
+// is about to fail it), unless one was taken.
+inline void ShootScreenNow()
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    static const ::testing::TestInfo* shot = nullptr;
-    if (test == nullptr || test == shot || !::testing::Test::HasFailure())
+    const ::testing::TestInfo*& shot = ShotTest();
+    if (test == nullptr || test == shot)
         return;
     shot = test;
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
@@ -29,6 +38,12 @@ inline void ShootScreenIfFailed()
         std::fprintf(stderr, "The screen of the failure is in %s/%s.png\n", ZRVN_TEST_BIN_DIR, name.c_str());
     else
         std::fprintf(stderr, "No picture of the failure: %s\n", why.c_str());
+}
+
+inline void ShootScreenIfFailed()
+{
+    if (::testing::Test::HasFailure())
+        ShootScreenNow();
 }
 
 class TFailureShot {

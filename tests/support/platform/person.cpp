@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "support/platform/failure_shot.h"
+#include "support/platform/step_checks.h"
 
 TPerson::~TPerson()
 {
@@ -29,7 +30,7 @@ bool TPerson::Start()
     if (!desktop.Start(reason))
         return Fail(reason);
     started = true;
-    return hands.Open(reason) || Fail(reason);
+    return (hands.Open(reason) && screen.Open(reason)) || Fail(reason);
 }
 
 bool TPerson::StartProgram(const std::string& path, const std::vector<std::string>& arguments)
@@ -55,12 +56,32 @@ bool TPerson::Watch(pid_t pid)
     if (!count)
         return Fail(probe.Error());
     before = *count - hands.Sent();
+    watched = pid;
     return true;
 }
 
 bool TPerson::Handled()
 {
-    return probe.WaitInput(InputExpected()) || Fail(probe.Error());
+    if (!probe.WaitInput(InputExpected()))
+        return Fail(probe.Error());
+    return ModalWindowWaitsOnTop();
+}
+
+bool TPerson::ModalWindowWaitsOnTop()
+{
+    const std::optional<TProbeFocus> focus = probe.Focus();
+    if (!focus)
+        return Fail(probe.Error());
+    if (focus->modal == 0 || watched == 0)
+        return true;
+    std::string reason;
+    return ::ModalWindowWaitsOnTop(screen, hands, focus->modal, watched, reason) || FailStep(reason);
+}
+
+bool TPerson::FailStep(const std::string& reason)
+{
+    ShootScreenNow();
+    return Fail(reason);
 }
 
 std::optional<TProbeWindow> TPerson::Window(const std::string& pattern)
@@ -68,6 +89,11 @@ std::optional<TProbeWindow> TPerson::Window(const std::string& pattern)
     std::optional<TProbeWindow> window = probe.WaitWindow(pattern);
     if (!window)
         Fail(probe.Error());
+    // A window that comes up is a step of its own: a box the program asks
+    // by itself (at its start, after a command of another program) is
+    // checked as one that a click opened.
+    else if (!ModalWindowWaitsOnTop())
+        return std::nullopt;
     return window;
 }
 

@@ -12,6 +12,13 @@
 // what it acts on: the window at the spot of a press, the program's active
 // window holding the keyboard focus. An action or a finder that fails says
 // why in `Why()`.
+//
+// At every step, once the program has handled it, and when a window it
+// waited for comes up, the person also checks what a person would be stuck
+// on while the program shows a modal window: that window must be the
+// topmost of the screen and the program must wait in it asleep
+// (step_checks.h). A step that fails either check fails with the reason,
+// and the picture of the screen is taken at once.
 // When the test has failed, a picture of the screen goes to
 // build/tests/<suite>.<test>.png as the person goes, before the program.
 //
@@ -41,6 +48,7 @@
 #include "support/platform/uiprobe_client.h"
 #include "support/platform/xdesktop.h"
 #include "support/platform/xinput.h"
+#include "support/platform/xwindows.h"
 
 class TPerson {
 public:
@@ -152,7 +160,12 @@ public:
     // `where`, and until the program has taken and handled every event the
     // hands sent.
     bool Shows(const TProbeRect& where, std::uint32_t window);
+    // Waits until the program has handled what the hands sent, then checks
+    // the step (see above).
     bool Handled();
+    // The checks of a step alone: true when the program shows no modal
+    // window, or shows it on top of the screen and waits in it asleep.
+    bool ModalWindowWaitsOnTop();
 
     TUiProbeClient& Probe() { return probe; }
     TXInput& Hands() { return hands; }
@@ -183,9 +196,17 @@ private:
     bool Clicks(const TProbeRect& where, std::uint32_t window, TMouseButton button, unsigned keys, int count);
     bool Drags(const TProbeRect& from, std::uint32_t window, const TProbeRect& to, TMouseButton button, unsigned keys);
 
+    // Fails the step with `reason` and takes the picture of the screen now,
+    // while it shows what is wrong.
+    bool FailStep(const std::string& reason);
+
     TXDesktop desktop;
     TUiProbeClient probe;
     TXInput hands;
+    // The window manager's stacking, for the check of the modal window.
+    TXWindows screen;
+    // The program watched; 0 before `Watch`.
+    pid_t watched = 0;
     TProgramRun program;
     // The program's count of input events minus the hands' count: what it
     // took before the hands began.

@@ -51,6 +51,7 @@ bool TXWindows::Open(std::string& why)
     }
     stackingAtom = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False);
     activeAtom = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     // Selected before the first look, so that no later change goes unseen.
     XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
     XSync(display, False);
@@ -79,6 +80,47 @@ bool TXWindows::StackedAbove(std::uint32_t upper, std::uint32_t lower)
     const auto top = std::find(stack.begin(), stack.end(), upper);
     const auto bottom = std::find(stack.begin(), stack.end(), lower);
     return top != stack.end() && bottom != stack.end() && top > bottom;
+}
+
+std::uint32_t TXWindows::TopShown()
+{
+    if (display == nullptr)
+        return 0;
+    const std::vector<std::uint32_t> stack = RootWindows(display, stackingAtom, 4096);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if (OnScreen(*it))
+            return *it;
+    return 0;
+}
+
+std::uint32_t TXWindows::Active()
+{
+    if (display == nullptr)
+        return 0;
+    const std::vector<std::uint32_t> active = RootWindows(display, activeAtom, 1);
+    return active.empty() ? 0 : active.front();
+}
+
+long TXWindows::ProcessOf(std::uint32_t window)
+{
+    if (display == nullptr)
+        return 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    int status = 0;
+    {
+        TXErrorsIgnored gone(display);
+        status = XGetWindowProperty(
+            display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data);
+    }
+    long pid = 0;
+    if (status == Success && type == XA_CARDINAL && format == 32 && count == 1 && data != nullptr)
+        pid = reinterpret_cast<long*>(data)[0];
+    if (data != nullptr)
+        XFree(data);
+    return pid;
 }
 
 std::uint32_t TXWindows::WaitForActiveOther(std::uint32_t window, std::string& why, int limitMs)

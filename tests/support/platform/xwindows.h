@@ -43,6 +43,17 @@ public:
     // `limitMs` passes first.
     std::uint32_t WaitForActiveOther(std::uint32_t window, std::string& why, int limitMs = 120000);
 
+    // The window that the window manager stacks on top of every other one
+    // it manages and shows (mapped, on the screen); 0 for none. Pop-ups that
+    // bypass the window manager (menus, tool tips) are not counted.
+    std::uint32_t TopShown();
+    // The window the window manager holds active (_NET_ACTIVE_WINDOW); 0 for
+    // none.
+    std::uint32_t Active();
+    // The process that made `window`, as its _NET_WM_PID says; 0 when it
+    // does not say.
+    long ProcessOf(std::uint32_t window);
+
     // True when `window` is mapped and any of it, or of the frame the window
     // manager put around it, lies on the screen; false for a window that is
     // hidden, gone or wholly off the screen.
@@ -57,4 +68,5 @@ private:
     Display* display = nullptr;
     unsigned long stackingAtom = 0;
     unsigned long activeAtom = 0;
+    unsigned long pidAtom = 0;
 };
