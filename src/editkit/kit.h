@@ -137,9 +137,10 @@ public:
         std::function<int(const std::string& prompt, const std::vector<std::string>& history, std::string& answer)>;
     void SetPrompter(TKitPrompter ask) { prompter = std::move(ask); }
     // Who asks the user to pick from a list (MsgChoose): the title and the
-    // items; the index picked, -1 for a cancel. Without one the kit asks in
-    // a dialog of its own.
-    using TKitChooser = std::function<int(const std::string& title, const std::vector<std::string>& items)>;
+    // items and the one picked when the list opens; the index picked, -1 for
+    // a cancel. Without one the kit asks in a dialog of its own.
+    using TKitChooser =
+        std::function<int(const std::string& title, const std::vector<std::string>& items, int selected)>;
     void SetChooser(TKitChooser choose) { chooser = std::move(choose); }
     // Opens `path` in a new window given to the host; null on failure, with a
     // message on the message display.
@@ -335,7 +336,7 @@ public:
     void MsgMessage(const char* text) override { DisplayMessage(text); }
     void MsgWarning(const char* text) override { DisplayMessage(text); }
     int MsgPrompt(const char* prompt, const char* history, std::string& answer) override;
-    int MsgChoose(const char* title, const std::vector<std::string>& items) override;
+    int MsgChoose(const char* title, const std::vector<std::string>& items, int selected = 0) override;
     void StartupKeymapMade() override {}
     bool StartupLastHistory(const char* history, std::string& entry) override;
     std::string StartupWordChars() override { return "a-zA-Z_0-9"; }

@@ -319,9 +319,10 @@ public:
     // Asks the user for a line of text after `prompt`, offering the earlier
     // answers of the named history; 0 when the user cancelled.
     virtual int MsgPrompt(const char* prompt, const char* history, std::string& answer) = 0;
-    // Asks the user to pick one of `items` in a list titled `title`; the
-    // index picked, -1 when the user cancelled.
-    virtual int MsgChoose(const char* title, const std::vector<std::string>& items) = 0;
+    // Asks the user to pick one of `items` in a list titled `title`, the
+    // item `selected` picked when the list opens; the index picked, -1 when
+    // the user cancelled.
+    virtual int MsgChoose(const char* title, const std::vector<std::string>& items, int selected = 0) = 0;
 
     // ---- The start-up library's roles.
     // The characters that make words, as a class body ("a-zA-Z_0-9").

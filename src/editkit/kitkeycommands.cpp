@@ -102,7 +102,10 @@ void TEditKit::RegisterKeyCommands()
             DisplayMessage("No keymap is installed.");
             return 0;
         }
-        const int picked = MsgChoose("Keymap:", names);
+        // The keymap in effect is picked when the list opens, so that OK
+        // keeps it.
+        const auto inEffect = std::find(names.begin(), names.end(), activeModule);
+        const int picked = MsgChoose("Keymap:", names, static_cast<int>(inEffect - names.begin()));
         if (picked < 0 || picked >= static_cast<int>(names.size()) ||
             !LoadKeymap(names[static_cast<std::size_t>(picked)]))
             return 0;

@@ -195,6 +195,32 @@ TEST_F(KeymapByHand, SelectKeymapSwitchesATextWindowToBriefAndTheNextStartKeepsI
     EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
 }
 
+// Select Keymap opens with the keymap in effect picked, so that OK under
+// CUA keeps CUA, and the next Select Keymap opens with CUA again.
+TEST_F(KeymapByHand, SelectKeymapOpensWithTheKeymapInEffectAndOkKeepsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFirstBody());
+    ASSERT_NO_FATAL_FAILURE(SelectKeymap("CUA"));
+    ASSERT_NE(Settings().find("DefaultKeymap=CUA"), std::string::npos) << Settings();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(Choose("Key", "Select Keymap..."));
+        std::optional<TProbeWindow> chooser = person.Window("^Editor$");
+        ASSERT_TRUE(chooser) << person.Why();
+        std::vector<std::string> picked;
+        const std::vector<TProbeEntry> entries = person.Entries(*chooser, "combo");
+        for (const TProbeEntry& entry : entries)
+            if (entry.current)
+                picked.push_back(entry.text);
+        EXPECT_EQ(picked, std::vector<std::string>{"CUA"});
+        std::optional<TProbeControl> ok = person.Control(*chooser, "OK");
+        ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+        EXPECT_NE(Settings().find("DefaultKeymap=CUA"), std::string::npos) << Settings();
+        const std::vector<std::string> shown = ControlTexts(person, frame);
+        EXPECT_FALSE(Containing(shown, "CUA command set in effect.").empty()) << ::testing::PrintToString(shown);
+    }
+}
+
 // Record, Playback, Playback Count and Playback Strings of the Key menu
 // repeat what was typed; an API command runs its call text; Bindings lists the keymap's
 // keys; Options > Environment... opens the CUA keymap's options dialog.

@@ -278,7 +278,7 @@ public:
     int KeyPlaybackStored(int number) override;
     bool MouseQPos(int& atLine, int& atColumn) override;
     void MsgMessage(const char* text) override { messages.emplace_back(text ? text : ""); }
-    int MsgChoose(const char* title, const std::vector<std::string>& items) override;
+    int MsgChoose(const char* title, const std::vector<std::string>& items, int selected = 0) override;
     void MsgWarning(const char* text) override { warnings.emplace_back(text ? text : ""); }
     int MsgPrompt(const char* prompt, const char* history, std::string& answer) override;
     void StartupKeymapMade() override { ++keymapMade; }
