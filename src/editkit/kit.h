@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,9 @@ public:
     using TKitChooser =
         std::function<int(const std::string& title, const std::vector<std::string>& items, int selected)>;
     void SetChooser(TKitChooser choose) { chooser = std::move(choose); }
+    // Who shows an alert (MsgAlert) in a box; without one an alert stays on
+    // the message line only.
+    void SetAlerter(std::function<void(const char* text)> show) { alerter = std::move(show); }
     // Opens `path` in a new window given to the host; null on failure, with a
     // message on the message display.
     TKitWindow* OpenFile(const char* path);
@@ -335,6 +339,7 @@ public:
     bool MouseQPos(int&, int&) override { return false; }
     void MsgMessage(const char* text) override { DisplayMessage(text); }
     void MsgWarning(const char* text) override { DisplayMessage(text); }
+    void MsgAlert(const char* text) override;
     int MsgPrompt(const char* prompt, const char* history, std::string& answer) override;
     int MsgChoose(const char* title, const std::vector<std::string>& items, int selected = 0) override;
     void StartupKeymapMade() override {}
@@ -420,6 +425,9 @@ private:
     std::function<int(TKitWindow*)> windowCloser;
     TKitPrompter prompter;
     TKitChooser chooser;
+    std::function<void(const char* text)> alerter;
+    // The alerts told in this process, each once.
+    std::set<std::string> alerted;
     // The answers of each prompt history, newest first.
     std::map<std::string, std::vector<std::string>> histories;
     // Each bookmark's window and column; its line is an editor marker's,

@@ -1135,6 +1135,15 @@ int TEditKit::MsgPrompt(const char* prompt, const char* history, std::string& an
     return 1;
 }
 
+void TEditKit::MsgAlert(const char* text)
+{
+    if (text == nullptr)
+        return;
+    DisplayMessage(text);
+    if (alerter && alerted.insert(text).second)
+        alerter(text);
+}
+
 int TEditKit::MsgChoose(const char* title, const std::vector<std::string>& items, int selected)
 {
     if (items.empty())

@@ -316,6 +316,10 @@ public:
     // ---- Messages.
     virtual void MsgMessage(const char* text) = 0;
     virtual void MsgWarning(const char* text) = 0;
+    // A message the user must not miss (a table of theirs read in part): on
+    // the message line, where the next message takes its place, and in a
+    // box of the host's. A text is told once a process.
+    virtual void MsgAlert(const char* text) = 0;
     // Asks the user for a line of text after `prompt`, offering the earlier
     // answers of the named history; 0 when the user cancelled.
     virtual int MsgPrompt(const char* prompt, const char* history, std::string& answer) = 0;

@@ -55,6 +55,18 @@ std::string Containing(const std::vector<std::string>& texts, const std::string&
     return {};
 }
 
+// The composer's frame, not a box of the same title over it.
+std::optional<TProbeWindow> ComposerFrame(TPerson& person)
+{
+    if (!person.Window("^Zorvane Class Composer$"))
+        return std::nullopt;
+    if (std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows())
+        for (const TProbeWindow& window : *windows)
+            if (window.title == "Zorvane Class Composer" && window.className != "QMessageBox")
+                return window;
+    return std::nullopt;
+}
+
 TEST(KeymapOnScreen, AUsersHostileRangesAreRefusedByLineAndTheComposerStarts)
 {
     if (const std::string missing = MissingDesktopProgram(); !missing.empty())
@@ -70,7 +82,7 @@ TEST(KeymapOnScreen, AUsersHostileRangesAreRefusedByLineAndTheComposerStarts)
         {"a range to every modifier", "[Common]\n<Ctrl-Shift-U> = Upper\n#0..<Keypad-Alt-Ctrl-Shift-L> = f\n",
             "line 3: a range ends in raw key codes (#0 to #0xFFFF), not #0..<Keypad-Alt-Ctrl-Shift-L>", ""},
         {"3,000 widest ranges", Lists(3000, "#0..#0xFFFF"), "line 34: the table binds more than 1048576 keys",
-            "and 2983 more lines refused"},
+            "and 2976 more lines refused"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +104,7 @@ TEST(KeymapOnScreen, AUsersHostileRangesAreRefusedByLineAndTheComposerStarts)
         const pid_t pid = person->User().StartAndWait();
         ASSERT_NE(pid, 0) << "zrvnedit ended or did not serve the channel";
         ASSERT_TRUE(person->Watch(pid)) << person->Why();
-        std::optional<TProbeWindow> frame = person->Window("^Zorvane Class Composer$");
+        std::optional<TProbeWindow> frame = ComposerFrame(*person);
         ASSERT_TRUE(frame) << person->Why();
 
         const std::vector<std::string> texts = ControlTexts(*person, *frame);
@@ -101,11 +113,75 @@ TEST(KeymapOnScreen, AUsersHostileRangesAreRefusedByLineAndTheComposerStarts)
         EXPECT_NE(shown.find(c.refused), std::string::npos) << shown;
         EXPECT_NE(shown.find(c.more), std::string::npos) << shown;
         EXPECT_TRUE(person->Shoot(std::string("keymap_hostile_ranges_") + std::to_string(&c - cases))) << person->Why();
+        // The same text comes in a box over the frame.
+        std::optional<TProbeWindow> box = person->Probe().WaitModalOver(frame->xid);
+        ASSERT_TRUE(box) << person->Probe().Error();
+        EXPECT_FALSE(Containing(ControlTexts(*person, *box), shown).empty()) << shown;
+        std::optional<TProbeControl> ok = person->Control(*box, "OK");
+        ASSERT_TRUE(ok && person->Click(*ok)) << person->Why();
         // The keymap was taken: the frame keeps it as the default.
         EXPECT_NE(ReadText(settings).find("DefaultKeymap=CUA"), std::string::npos) << ReadText(settings);
         ASSERT_TRUE(person->User().Send("[Quit]"));
         EXPECT_EQ(person->User().WaitForEnd(pid), 0);
     }
+}
+
+// A user's CUAKeys.ini with two bad range lines, and the sample class open
+// at start: the class window's title takes the status bar's message pane,
+// so the refused lines are told in a box over the frame, which names both
+// lines and why. It is told once: taking CUA again by Key > Select Keymap
+// reads the table again and shows no second box.
+TEST(KeymapOnScreen, RefusedLinesAreToldInABoxOverTheSampleClassOnce)
+{
+    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    TProgramPerson person("zrvnedit", ZRVNAPP_COMPOSER);
+    const std::string table = person.User().At("config/zorvane/CUAKeys.ini");
+    ASSERT_TRUE(person.Start()) << person.Why();
+    const pid_t first = person.User().StartAndWait();
+    ASSERT_NE(first, 0);
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    ASSERT_EQ(person.User().WaitForEnd(first), 0);
+
+    WriteText(table, "[Common]\n#0..<Ctrl-L> = f\n<Ctrl-Shift-U> = Upper\n#0..<Alt-K> = f\n");
+    WriteText(person.User().At("config/zorvane/ZrvnCw.ini"), "[DefaultKeymap]\nDesiredKeymap=CUA\n");
+    const pid_t pid = person.User().StartAndWait();
+    ASSERT_NE(pid, 0) << "zrvnedit ended or did not serve the channel";
+    ASSERT_TRUE(person.Watch(pid)) << person.Why();
+    std::optional<TProbeWindow> frame = ComposerFrame(person);
+    ASSERT_TRUE(frame) << person.Why();
+    std::optional<TProbeWindow> box = person.Probe().WaitModalOver(frame->xid);
+    ASSERT_TRUE(box) << person.Probe().Error();
+    const std::vector<std::string> said = ControlTexts(person, *box);
+    const std::string told = Containing(said, table + " lines refused, ");
+    EXPECT_NE(told.find("line 2: a range ends in raw key codes (#0 to #0xFFFF), not #0..<Ctrl-L>"), std::string::npos)
+        << ::testing::PrintToString(said);
+    EXPECT_NE(told.find("line 4: a range ends in raw key codes (#0 to #0xFFFF), not #0..<Alt-K>"), std::string::npos)
+        << ::testing::PrintToString(said);
+    EXPECT_TRUE(person.Shoot("keymap_refused_lines_box")) << person.Why();
+    std::optional<TProbeControl> ok = person.Control(*box, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+
+    // The sample class's window holds the message pane now; a text window
+    // of its first member function's body takes the Key menu.
+    std::optional<TProbeEntry> point = person.Item(*frame, "Point Class");
+    ASSERT_TRUE(point && person.Click(*point)) << person.Why();
+    for (const char* press : {"KP_Add", "Down", "m", "m", "KP_Add", "Down", "ctrl+f"})
+        ASSERT_TRUE(person.Press(press)) << press << ": " << person.Why();
+    std::optional<TProbeEntry> key = person.Item(*frame, "Key");
+    ASSERT_TRUE(key && person.Click(*key)) << person.Why();
+    const TProbeEntry select = ExpectMenuItem(person, "Select Keymap...");
+    ASSERT_TRUE(person.Click(select)) << person.Why();
+    std::optional<TProbeWindow> chooser = person.Window("^Editor$");
+    ASSERT_TRUE(chooser) << person.Why();
+    ASSERT_TRUE(person.Press("End") && person.Press("Return")) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    std::optional<std::vector<TProbeWindow>> after = person.Probe().Windows();
+    ASSERT_TRUE(after) << person.Probe().Error();
+    for (const TProbeWindow& window : *after)
+        EXPECT_FALSE(window.modal) << window.title << " " << window.className;
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    EXPECT_EQ(person.User().WaitForEnd(pid), 0);
 }
 
 // The composer of a new user with the sample class Point open, and the

@@ -807,8 +807,8 @@ TEST_F(Cua, TheKitsOwnFunctionsOfMode1)
 }
 
 // A user's table with refused lines: the keymap is built from the lines
-// that were read, and the builder's last message names the first refused
-// line of the user's copy.
+// that were read, and the builder's alert names the first refused line of
+// the user's copy.
 TEST_F(Cua, AUsersTableWithRefusedLinesIsUsedForTheRestAndTheLineIsTold)
 {
     const TUserKeymapTable mine("CUAKeys.ini",
@@ -819,9 +819,8 @@ TEST_F(Cua, AUsersTableWithRefusedLinesIsUsedForTheRestAndTheLineIsTold)
     EXPECT_EQ(kit.Binding(Raw(0xFFFF)), "BufInsertChar()");
     EXPECT_EQ(kit.Binding(Ctrl | Char('L')), "");
     EXPECT_EQ(kit.Binding(F1 + 11), "Undo()") << "the mode's list";
-    ASSERT_FALSE(kit.messages.empty());
-    EXPECT_EQ(kit.messages.back(), mine.Path() + " lines refused, line 2: a range ends in raw key codes (#0 "
-                                                 "to #0xFFFF), not #0..<Ctrl-L>");
+    EXPECT_EQ(kit.alerts, std::vector<std::string>{mine.Path() + " lines refused, line 2: a range ends in raw key "
+                                                                 "codes (#0 to #0xFFFF), not #0..<Ctrl-L>"});
 }
 
 // ---- The exports of the selection, the last edit, the folder's
