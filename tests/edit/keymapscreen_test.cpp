@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "support/appframe/person.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
@@ -295,6 +297,35 @@ TEST_F(KeymapByHand, SelectKeymapOpensWithTheKeymapInEffectAndOkKeepsIt)
         const std::vector<std::string> shown = ControlTexts(person, frame);
         EXPECT_FALSE(Containing(shown, "CUA command set in effect.").empty()) << ::testing::PrintToString(shown);
     }
+}
+
+// A settings file the user made read-only (mode 0444) is left as it was:
+// Select Keymap takes Brief for the run and says in a box that the file
+// could not be written.
+TEST_F(KeymapByHand, SelectKeymapLeavesAReadOnlySettingsFileAndSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFirstBody());
+    const std::string file = person.User().At("config/zorvane/ZrvnCw.ini");
+    WriteText(file, "; mine\n[DefaultKeymap]\nDefaultKeymap=CUA\n");
+    const std::string before = Settings();
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0) << file;
+    ASSERT_NO_FATAL_FAILURE(SelectKeymap("BRIEF"));
+    std::optional<TProbeWindow> box = person.Probe().WaitModalOver(frame.xid);
+    ASSERT_TRUE(box) << person.Probe().Error();
+    const std::vector<std::string> said = ControlTexts(person, *box);
+    EXPECT_FALSE(Containing(said, "Can't write " + file +
+                                      ": the file is read-only. The keymap BRIEF is in effect until the program ends.")
+                     .empty())
+        << ::testing::PrintToString(said);
+    std::optional<TProbeControl> ok = person.Control(*box, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+    EXPECT_EQ(Settings(), before);
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    // Brief is in effect for the run: Ctrl+K deletes to the line's start.
+    ASSERT_TRUE(person.Type("gone") && person.Press("ctrl+k") && person.Type("// by brief")) << person.Why();
+    EXPECT_EQ(SaveAndCount("// by brief", "gone"), "1");
 }
 
 // Record, Playback, Playback Count and Playback Strings of the Key menu
