@@ -892,9 +892,14 @@ TEST_F(Cua, ConfigForDirTakesOnlyTheOptionLinesOfTheFolder)
 {
     kit.cwd = "/project";
     kit.dirConfigs["/project"] = {{"CUA_flags", {TKitArg::Num(0x3), TKitArg::Num(1)}},
-        {"Edit", {TKitArg::Str("/etc/passwd")}}, {"CUA_enable_virtual", {TKitArg::Num(0)}}};
+        {"Edit", {TKitArg::Str("/etc/passwd")}}, {"CUA_enable_virtual", {TKitArg::Num(0)}},
+        {"SysQuit", {}}, {"Edit", {TKitArg::Str("/etc/shadow")}}};
+    const std::size_t before = kit.messages.size();
     EXPECT_EQ(kit.Exec("ConfigForDir()"), 1);
-    EXPECT_EQ(kit.messages.back(), "Reading configuration for directory /project...");
+    EXPECT_EQ(std::vector<std::string>(kit.messages.begin() + static_cast<std::ptrdiff_t>(before), kit.messages.end()),
+        (std::vector<std::string>{"Reading configuration for directory /project...",
+            "Not run from the configuration of /project: Edit, SysQuit (a folder's configuration runs only "
+            "CUA_flags and CUA_enable_virtual)."}));
     EXPECT_EQ(CuaState().flags, 0x2u) << "the folder's word, then virtual space off";
     EXPECT_TRUE(kit.kitCalls.empty()) << "no other line runs: " << kit.kitCalls.front();
 
