@@ -355,7 +355,7 @@ TEST_F(KeymapByHand, RecordPlaybackApiCommandBindingsAndTheKeymapsOptions)
     ASSERT_EQ(person.Texts(*strings, "combo").front(), "Play string 1 (2 keys)");
     ASSERT_TRUE(person.Press("Return")) << person.Why();
 
-    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Codewright API Command..."));
+    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Editor Kit API Command..."));
     ASSERT_TRUE(person.Window("^Editor$")) << person.Why();
     ASSERT_TRUE(person.Type("Insert(\"xyz\")") && person.Press("Return")) << person.Why();
 

@@ -700,7 +700,7 @@ TEST_F(Cua, TheClipboardAndTheScrapToggle)
     Build();
     kit.systemFlags = KIT_SYSTEM_CLIPBOARD;
     kit.Exec("CUA_toggle_clipscrap");
-    EXPECT_EQ(kit.messages.back(), "Using Codewright scrap.");
+    EXPECT_EQ(kit.messages.back(), "Using the editor kit's scrap.");
     EXPECT_EQ(kit.systemFlags & KIT_SYSTEM_CLIPBOARD, 0u);
     kit.Exec("CUA_toggle_clipscrap");
     EXPECT_EQ(kit.messages.back(), "Using Windows clipboard.");
