@@ -442,6 +442,29 @@ TEST_F(WizardByHand, TheLargeIconsWrapTheirLabelsUnderTheirIcons)
     ASSERT_TRUE(Click(*sheet, IDCANCEL)) << person.Why();
 }
 
+// The Conversion operator's page left with a blank return type is refused
+// with a box that names the field as the page labels it.
+TEST_F(WizardByHand, ABlankReturnTypeIsRefusedByTheFieldsLabel)
+{
+    std::optional<TProbeWindow> frame, wizard;
+    ASSERT_NO_FATAL_FAILURE(StartOnShape("Members", "Conversion (Cast) Operator", frame, wizard));
+    ASSERT_EQ(TextOf(*wizard, IDC_STDWIZ_RETURNTYPE), "");
+    ASSERT_TRUE(Click(*wizard, ID_WIZNEXT)) << person.Why();
+    std::optional<TProbeWindow> box = person.Probe().WaitModalOver(wizard->xid);
+    ASSERT_TRUE(box) << person.Probe().Error();
+    std::vector<std::string> said;
+    if (std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(box->xid))
+        for (const TProbeControl& control : *controls)
+            said.push_back(control.text);
+    EXPECT_NE(std::find(said.begin(), said.end(),
+                  "You left a required input field blank (\"Return type\").\n\nPlease enter a non-blank value."),
+        said.end())
+        << ::testing::PrintToString(said);
+    std::optional<TProbeControl> ok = person.Control(*box, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+    ASSERT_TRUE(Click(*wizard, IDCANCEL)) << person.Why();
+}
+
 // Comparison Operators on Shape, with Greater than ticked as well: the
 // operators compare Shape's data members, never the objects' addresses.
 TEST_F(WizardByHand, ComparisonOperatorsOnShapeCompareItsMembersAndCompile)
