@@ -1456,12 +1456,14 @@ const TResDialogItem kDialog603[] = {
     {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "&Overview", 142, 121, 50, 14},
 };
 
+// The wizard's description has seven lines (the longest of the standard
+// wizards' takes them), the banner (200 x 24 pixels) under it.
 const TResDialogItem kDialog700[] = {
-    {100, "SysListView32", RESDLG_LISTVIEW, nullptr, 14, 18, 196, 70},
-    {110, "STATIC", RESDLG_LTEXT, "<view mode buttons>", 14, 92, 196, 8},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Description", 7, 7, 210, 99},
-    {112, "STATIC", RESDLG_LTEXT, nullptr, 7, 114, 73, 8},
-    {111, "STATIC", RESDLG_LTEXT, nullptr, 84, 114, 133, 8},
+    {100, "SysListView32", RESDLG_LISTVIEW, nullptr, 7, 7, 210, 74},
+    {110, "STATIC", RESDLG_LTEXT, "<view mode buttons>", 7, 84, 210, 8},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Description", 7, 96, 210, 74},
+    {112, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, nullptr, 14, 107, 196, 58},
+    {111, "STATIC", RESDLG_LTEXT, nullptr, 7, 174, 210, 16},
 };
 
 const TResDialogItem kDialog850[] = {
@@ -1637,7 +1639,7 @@ const TResDialog kDialogs[] = {
     {601, "Build Tag Properties", 0, 194, 70, kDialog601, std::size(kDialog601)},
     {602, "Select Build Tag", 0, 233, 174, kDialog602, std::size(kDialog602)},
     {603, "Select Build Tag Data File", 0, 199, 142, kDialog603, std::size(kDialog603)},
-    {700, "<category>", RESDLG_CHILD, 224, 129, kDialog700, std::size(kDialog700)},
+    {700, "<category>", RESDLG_CHILD, 224, 193, kDialog700, std::size(kDialog700)},
     {850, "Zorvane DX to Web Generator", 0, 206, 69, kDialog850, std::size(kDialog850)},
     {851, "General", RESDLG_CHILD, 224, 119, kDialog851, std::size(kDialog851)},
     {852, "Filters", RESDLG_CHILD, 224, 139, kDialog852, std::size(kDialog852)},
