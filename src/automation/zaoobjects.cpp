@@ -74,24 +74,38 @@ TZaoValue CZaoAppManager::IsAppRunning(const TZaoArgs& args)
     return TZaoValue::Number(Module().FindZorvaneAppWindow(AppId(args[0])) ? 1 : 0);
 }
 
+namespace {
+
+// The running program that `id` names: -1 names any program of the suite,
+// and the window operations then act on the one found. False when none runs.
+bool RunningApp(const TZaoValue& id, int& found)
+{
+    return Module().FindZorvaneAppWindow(AppId(id), &found) != 0;
+}
+
+}  // namespace
+
 TZaoValue CZaoAppManager::CloseApp(const TZaoArgs& args)
 {
-    if (Module().FindZorvaneAppWindow(AppId(args[0])))
-        Module().SendAppDdeCommand(AppId(args[0]), "[Quit]");
+    int found = 0;
+    if (RunningApp(args[0], found))
+        Module().SendAppDdeCommand(static_cast<ZRVNAPPID>(found), "[Quit]");
     return None();
 }
 
 TZaoValue CZaoAppManager::ShowApp(const TZaoArgs& args)
 {
-    if (Module().FindZorvaneAppWindow(AppId(args[0])))
-        Module().SendAppDdeCommand(AppId(args[0]), ShowCommand(args[1].number));
+    int found = 0;
+    if (RunningApp(args[0], found))
+        Module().SendAppDdeCommand(static_cast<ZRVNAPPID>(found), ShowCommand(args[1].number));
     return None();
 }
 
 TZaoValue CZaoAppManager::SwitchToApp(const TZaoArgs& args)
 {
-    if (Module().FindZorvaneAppWindow(AppId(args[0])))
-        Module().ExecApp(AppId(args[0]), SW_SHOWNORMAL, 1);
+    int found = 0;
+    if (RunningApp(args[0], found))
+        Module().ExecApp(static_cast<ZRVNAPPID>(found), SW_SHOWNORMAL, 1);
     return None();
 }
 

@@ -243,7 +243,8 @@ int TDbTableOperationsDialog::CopyOrMoveTables(bool move)
         }
         if (target->Exists()) {
             ESP ask;
-            ask.Fail(ESP_WILL_OVERWRITE_FILE, target->GetName());
+            // A server's database is no file: its warning says tables.
+            ask.Fail(destination.NamesServer() ? ESP_WILL_OVERWRITE_TABLES : ESP_WILL_OVERWRITE_FILE, target->GetName());
             if (!GetSystem()->WarningMsg(ask))
                 return Declined();
         }

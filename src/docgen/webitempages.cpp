@@ -2,6 +2,9 @@
 // item, one per shown custom-code block, the modification history and the
 // sample code. Each follows the frame of the class folder's pages and ends
 // with See Also.
+#include <string>
+#include <utility>
+
 #include "docgen/htmloptions.h"
 #include "docgen/webrecords.h"
 #include "docgen/webwriter.h"
@@ -172,14 +175,49 @@ void WriteCodeSection(const char* title, TTextBlock& code, std::ostream& os)
     os << TWebPageWriter::SectionEnd();
 }
 
+// A parameter's text as written, from the escaped form the containers keep:
+// the page start escapes a title itself.
+String Unescaped(const String& text)
+{
+    std::string out(text.c_str());
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"&lt;", "<"}, {"&gt;", ">"},
+             {"&quot;", "\""}, {"&amp;", "&"}})
+        for (std::size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + to.size()))
+            out.replace(at, from.size(), to);
+    return String(out.c_str());
+}
+
+// Whether another function of the class shares `fn`'s name.
+bool Overloaded(const TClassContainer& cls, const TFunctionContainer& fn)
+{
+    for (const TOwnedList<TFunctionContainer>* list : {&cls.publicConstructors, &cls.privateConstructors,
+             &cls.protectedConstructors, &cls.publicDestructors, &cls.privateDestructors, &cls.protectedDestructors,
+             &cls.globalFunctions, &cls.privateFunctions, &cls.protectedFunctions, &cls.publicFunctions})
+        for (const auto& other : *list)
+            if (other.get() != &fn && other->name == fn.name)
+                return true;
+    return false;
+}
+
 }  // namespace
 
 int TWebPageWriter::WriteFunctionPage(TClassContainer& cls, TFunctionContainer& fn, int global)
 {
-    TItemPage page{ItemPageName(fn.anchor), PageFunction, fn.itemId, Escape(fn.name) + "()", fn.name + "()", 0, ""};
+    // The page of an overloaded function (a copy constructor beside the
+    // default one) is told from its namesakes' by its parameters, as its
+    // declaration below the heading shows them; any other takes "()".
+    String heading = "(", title = "(";
+    if (Overloaded(cls, fn))
+        for (std::size_t i = 0; i < fn.parms.size(); ++i) {
+            heading << (i > 0 ? ", " : "") << fn.parms[i]->text;
+            title << (i > 0 ? ", " : "") << Unescaped(fn.parms[i]->text);
+        }
+    heading << ")";
+    title << ")";
+    TItemPage page{ItemPageName(fn.anchor), PageFunction, fn.itemId, Escape(fn.name) + heading, fn.name + title, 0, ""};
     if (!global) {
-        page.heading = QualifiedHeading(cls, fn.name) + "()";
-        page.title = QualifiedTitle(cls, fn.name) + "()";
+        page.heading = QualifiedHeading(cls, fn.name) + heading;
+        page.title = QualifiedTitle(cls, fn.name) + title;
     }
     if (!fn.declare)
         page.beforeHeader << OpenTag("H3", "NotDeclared") << "Function Not Declared" << CloseTag("H3");

@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,10 +138,14 @@ public:
         std::function<int(const std::string& prompt, const std::vector<std::string>& history, std::string& answer)>;
     void SetPrompter(TKitPrompter ask) { prompter = std::move(ask); }
     // Who asks the user to pick from a list (MsgChoose): the title and the
-    // items; the index picked, -1 for a cancel. Without one the kit asks in
-    // a dialog of its own.
-    using TKitChooser = std::function<int(const std::string& title, const std::vector<std::string>& items)>;
+    // items and the one picked when the list opens; the index picked, -1 for
+    // a cancel. Without one the kit asks in a dialog of its own.
+    using TKitChooser =
+        std::function<int(const std::string& title, const std::vector<std::string>& items, int selected)>;
     void SetChooser(TKitChooser choose) { chooser = std::move(choose); }
+    // Who shows an alert (MsgAlert) in a box; without one an alert stays on
+    // the message line only.
+    void SetAlerter(std::function<void(const char* text)> show) { alerter = std::move(show); }
     // Opens `path` in a new window given to the host; null on failure, with a
     // message on the message display.
     TKitWindow* OpenFile(const char* path);
@@ -334,8 +339,9 @@ public:
     bool MouseQPos(int&, int&) override { return false; }
     void MsgMessage(const char* text) override { DisplayMessage(text); }
     void MsgWarning(const char* text) override { DisplayMessage(text); }
+    void MsgAlert(const char* text) override;
     int MsgPrompt(const char* prompt, const char* history, std::string& answer) override;
-    int MsgChoose(const char* title, const std::vector<std::string>& items) override;
+    int MsgChoose(const char* title, const std::vector<std::string>& items, int selected = 0) override;
     void StartupKeymapMade() override {}
     bool StartupLastHistory(const char* history, std::string& entry) override;
     std::string StartupWordChars() override { return "a-zA-Z_0-9"; }
@@ -419,6 +425,9 @@ private:
     std::function<int(TKitWindow*)> windowCloser;
     TKitPrompter prompter;
     TKitChooser chooser;
+    std::function<void(const char* text)> alerter;
+    // The alerts told in this process, each once.
+    std::set<std::string> alerted;
     // The answers of each prompt history, newest first.
     std::map<std::string, std::vector<std::string>> histories;
     // Each bookmark's window and column; its line is an editor marker's,

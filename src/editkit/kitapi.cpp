@@ -1135,12 +1135,23 @@ int TEditKit::MsgPrompt(const char* prompt, const char* history, std::string& an
     return 1;
 }
 
-int TEditKit::MsgChoose(const char* title, const std::vector<std::string>& items)
+void TEditKit::MsgAlert(const char* text)
+{
+    if (text == nullptr)
+        return;
+    DisplayMessage(text);
+    if (alerter && alerted.insert(text).second)
+        alerter(text);
+}
+
+int TEditKit::MsgChoose(const char* title, const std::vector<std::string>& items, int selected)
 {
     if (items.empty())
         return -1;
+    if (selected < 0 || selected >= static_cast<int>(items.size()))
+        selected = 0;
     if (chooser)
-        return chooser(title != nullptr ? title : "", items);
+        return chooser(title != nullptr ? title : "", items, selected);
     QStringList names;
     for (const std::string& item : items)
         names << QString::fromStdString(item);
@@ -1149,7 +1160,7 @@ int TEditKit::MsgChoose(const char* title, const std::vector<std::string>& items
     dialog->setLabelText(QString::fromUtf8(title));
     dialog->setComboBoxItems(names);
     dialog->setComboBoxEditable(false);
-    dialog->setTextValue(names.front());
+    dialog->setTextValue(names.at(selected));
     const int picked = RunActivated(dialog) ? static_cast<int>(names.indexOf(dialog->textValue())) : -1;
     delete dialog.data();
     return picked;

@@ -316,12 +316,17 @@ public:
     // ---- Messages.
     virtual void MsgMessage(const char* text) = 0;
     virtual void MsgWarning(const char* text) = 0;
+    // A message the user must not miss (a table of theirs read in part): on
+    // the message line, where the next message takes its place, and in a
+    // box of the host's. A text is told once a process.
+    virtual void MsgAlert(const char* text) = 0;
     // Asks the user for a line of text after `prompt`, offering the earlier
     // answers of the named history; 0 when the user cancelled.
     virtual int MsgPrompt(const char* prompt, const char* history, std::string& answer) = 0;
-    // Asks the user to pick one of `items` in a list titled `title`; the
-    // index picked, -1 when the user cancelled.
-    virtual int MsgChoose(const char* title, const std::vector<std::string>& items) = 0;
+    // Asks the user to pick one of `items` in a list titled `title`, the
+    // item `selected` picked when the list opens; the index picked, -1 when
+    // the user cancelled.
+    virtual int MsgChoose(const char* title, const std::vector<std::string>& items, int selected = 0) = 0;
 
     // ---- The start-up library's roles.
     // The characters that make words, as a class body ("a-zA-Z_0-9").

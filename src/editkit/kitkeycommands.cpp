@@ -9,6 +9,8 @@
 #include <QKeySequence>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "editkit/kit.h"
@@ -102,14 +104,22 @@ void TEditKit::RegisterKeyCommands()
             DisplayMessage("No keymap is installed.");
             return 0;
         }
-        const int picked = MsgChoose("Keymap:", names);
+        // The keymap in effect is picked when the list opens, so that OK
+        // keeps it.
+        const auto inEffect = std::find(names.begin(), names.end(), activeModule);
+        const int picked = MsgChoose("Keymap:", names, static_cast<int>(inEffect - names.begin()));
         if (picked < 0 || picked >= static_cast<int>(names.size()) ||
             !LoadKeymap(names[static_cast<std::size_t>(picked)]))
             return 0;
+        const std::string& name = names[static_cast<std::size_t>(picked)];
         const std::string file = SettingsFile();
-        if (!file.empty())
-            ProfileWriteString(
-                kKeymapSection, kKeymapKey, names[static_cast<std::size_t>(picked)].c_str(), file.c_str());
+        if (!file.empty() && !ProfileWriteString(kKeymapSection, kKeymapKey, name.c_str(), file.c_str())) {
+            const int why = errno;
+            const std::string reason = ProfileIsReadOnly(file.c_str()) ? "the file is read-only" : std::strerror(why);
+            MsgAlert(("Can't write " + file + ": " + reason + ". The keymap " + name +
+                      " is in effect until the program ends.")
+                         .c_str());
+        }
         return 1;
     });
     // Bindings: the keys of the current keymap with their commands; the one

@@ -171,6 +171,15 @@ std::string StoredValue(const char* value)
 
 }  // namespace
 
+// The failure of a write to `path`: a read-only file is said to be one.
+int TIniFile::FailWrite(const String& path)
+{
+    const char* file = path.Len() ? static_cast<const char*>(path) : Path();
+    if (ProfileIsReadOnly(file))
+        return Fail(ESP_WRITE_ERROR, (std::string(file) + " (the file is read-only)").c_str());
+    return Fail(ESP_WRITE_ERROR, file);
+}
+
 int TIniFile::WriteString(const char* section, const char* key, const char* value)
 {
     if (!section && !key && !value)
@@ -179,7 +188,7 @@ int TIniFile::WriteString(const char* section, const char* key, const char* valu
     const std::string text = value ? StoredValue(value) : std::string();
     String path = ProfilePath(value != nullptr);
     if (!ProfileWriteString(section, key, value ? text.c_str() : nullptr, path))
-        return Fail(ESP_WRITE_ERROR, path.Len() ? static_cast<const char*>(path) : Path());
+        return FailWrite(path);
     return 1;
 }
 
@@ -191,7 +200,7 @@ int TIniFile::WriteSection(const char* section, const std::vector<std::pair<std:
         stored.emplace_back(key, StoredValue(value.c_str()));
     String path = ProfilePath(1);
     if (!ProfileWriteSection(section, stored, path))
-        return Fail(ESP_WRITE_ERROR, path.Len() ? static_cast<const char*>(path) : Path());
+        return FailWrite(path);
     return 1;
 }
 

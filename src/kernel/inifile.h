@@ -100,6 +100,7 @@ public:
     int WriteHistory(const char* name, TArgv& list);
 
 private:
+    int FailWrite(const String& path);
     template <class T> int ReadNumber(const char* section, const char* key, T& value, T def);
 
     TIniFile* parent = nullptr;

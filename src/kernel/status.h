@@ -93,6 +93,8 @@ enum ESP_STATUS : int {
     ESP_NO_ACTIVE_DATABASE = 1039,
     ESP_PROJECT_INCOMPATIBLE = 1040,
     ESP_INVALID_MESSAGE_PROTOTYPE = 1041,
+    // 1023 for a server's database, which is no file.
+    ESP_WILL_OVERWRITE_TABLES = 1042,
 
     // Update protocol (1100-1199).
     ESP_WRONG_UPDATE_STATE = 1100,

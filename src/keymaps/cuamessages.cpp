@@ -8,7 +8,7 @@ const std::vector<TCuaMessage>& CuaMessages()
         {0x1001, "CUA-compatible"},
         {0x1002, "CUA command set in effect."},
         {0x1003, "Using Windows clipboard."},
-        {0x1004, "Using Codewright scrap."},
+        {0x1004, "Using the editor kit's scrap."},
         {0x1005, "Column copied to the clipboard."},
         {0x1006, "Line copied to the clipboard."},
         {0x1007, "Columns copied to the clipboard."},

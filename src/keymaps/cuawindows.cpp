@@ -2,8 +2,10 @@
 // buffers, and the reading of a file into a buffer (keymaps/cua.h). In the kit a buffer is the document of one
 // window: closing either closes both, after the question whether a
 // modified buffer is to be written first.
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "keymaps/cua.h"
 
@@ -140,7 +142,8 @@ int SwitchWindow(bool forward)
 
 // Reads the kit's configuration of the current folder. Of a folder's file
 // only the module's own option lines run, so a folder cannot make the kit
-// run commands.
+// run commands; the lines passed over are named, each once, in one message
+// that stays on the message line.
 int ConfigForDir(const TArgs&)
 {
     TKitApi& kit = KitApi();
@@ -149,9 +152,20 @@ int ConfigForDir(const TArgs&)
     TKitApi::TConfigLines lines;
     if (!kit.ConfigReadDir(dir, lines))
         return 0;
+    std::vector<std::string> ignored;
     for (const auto& [key, args] : lines)
         if (key == "CUA_flags" || key == "CUA_enable_virtual")
             kit.LibFunctionExecArgs(key.c_str(), args);
+        else if (std::find(ignored.begin(), ignored.end(), key) == ignored.end())
+            ignored.push_back(key);
+    if (!ignored.empty()) {
+        std::string names;
+        for (const std::string& key : ignored)
+            names += (names.empty() ? "" : ", ") + key;
+        kit.MsgMessage(("Not run from the configuration of " + dir + ": " + names +
+                        " (a folder's configuration runs only CUA_flags and CUA_enable_virtual).")
+                           .c_str());
+    }
     return 1;
 }
 

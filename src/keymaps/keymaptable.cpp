@@ -338,8 +338,6 @@ long long KeyCount(const TKeymapEntry& entry)
 // The longest table file read.
 constexpr std::size_t kMostTableBytes = 4u << 20;
 
-// The refused lines a report names before it counts the rest.
-constexpr std::size_t kReportedLines = 1;
 // The longest reason a refused line is given, with the text it quotes.
 constexpr std::size_t kLongestReason = 120;
 
@@ -503,10 +501,10 @@ bool KeymapReadTable(std::string_view text, TKeymapTable& table, std::string* er
 std::string KeymapRefusedReport(const TKeymapTable& table)
 {
     std::string report;
-    for (std::size_t i = 0; i < table.refused.size() && i < kReportedLines; ++i)
+    for (std::size_t i = 0; i < table.refused.size() && i < kKeymapReportedLines; ++i)
         report += (i == 0 ? "" : "; ") + table.refused[i];
-    if (table.refused.size() > kReportedLines) {
-        const std::size_t more = table.refused.size() - kReportedLines;
+    if (table.refused.size() > kKeymapReportedLines) {
+        const std::size_t more = table.refused.size() - kKeymapReportedLines;
         report += "; and " + std::to_string(more) + (more == 1 ? " more line refused" : " more lines refused");
     }
     return report;

@@ -21,6 +21,7 @@
 // the per-user folder replaces it whole.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,8 +66,10 @@ constexpr long long kKeymapMostKeys = 1LL << 20;
 // A refused list name leaves its entries out too, each named.
 bool KeymapReadTable(std::string_view text, TKeymapTable& table, std::string* error = nullptr);
 
-// The refused lines of a table in one short text for a message: the first,
-// then the count of the rest; empty when none was refused.
+// The refused lines of a table in one text for a message: the first
+// `kKeymapReportedLines`, each with why, then the count of the rest; empty
+// when none was refused.
+inline constexpr std::size_t kKeymapReportedLines = 8;
 std::string KeymapRefusedReport(const TKeymapTable& table);
 
 // Reads one key name with its angle brackets ("<Ctrl-Shift-F10>") or a raw

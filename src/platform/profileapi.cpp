@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/ascii.h"
@@ -265,9 +266,17 @@ std::shared_ptr<const std::unordered_map<std::string, size_t>> KeyLineIndex(
     return parsed->second.keys;
 }
 
-// Replaces the file with `text`, and makes the cache read it again.
+// Replaces the file with `text`, and makes the cache read it again. A file
+// (or a link's target) without any write bit in its mode is read-only and
+// left as it is, as the Windows profile writer leaves one: the rename of a
+// new text over it would succeed, since it asks only for the folder's
+// write bit.
 bool ReplaceFile(const char* file, const std::string& text)
 {
+    if (ProfileIsReadOnly(file)) {
+        errno = EACCES;
+        return false;
+    }
     const bool replaced = TAtomicFile::Replace(file, text.data(), text.size());
     SceForgetCachedFile(file);
     return replaced;
@@ -602,6 +611,13 @@ template <typename TChange> int EditDocument(const char* file, TChange change)
 }
 
 }  // namespace
+
+bool ProfileIsReadOnly(const char* file)
+{
+    struct stat st;
+    return file != nullptr && ::stat(file, &st) == 0 && S_ISREG(st.st_mode) &&
+           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
 
 int ProfileWriteString(const char* section, const char* key, const char* value, const char* file)
 {

@@ -21,7 +21,9 @@
 // file atomically: the new text goes to a temporary file in the same folder,
 // which is flushed to disk (fsync) and renamed over the file, so a failed or
 // interrupted write leaves the old file whole. A symbolic link is written
-// through to its target. Names and values that the format cannot hold (a line
+// through to its target. A file without any write bit in its mode (the
+// file's own, or a link's target's) is read-only: a change to it fails with
+// EACCES and leaves it as it was. Names and values that the format cannot hold (a line
 // break anywhere, '=' in a key, ']' in a section name, an empty name, a key
 // that would read as a comment or a section header) are refused.
 //
@@ -55,6 +57,10 @@
 // fit is cut after size - 2 characters, ends in two NULs and the result is
 // size - 2. A null buffer or a size below 1 gives 0.
 int ProfileGetString(const char* section, const char* key, const char* def, char* buffer, int size, const char* file);
+
+// True when `file` (or a link's target) is a file without any write bit in
+// its mode, which every write here leaves as it is (EACCES).
+bool ProfileIsReadOnly(const char* file);
 
 // WritePrivateProfileString: writes (or with a null value removes) the key, or
 // with a null key removes the section. A null section, key and value has no

@@ -62,6 +62,7 @@
 //
 //   window   xid title class popup menu modal active exposed rect
 //   control  xid ref id class layer text rect hit enabled focus [checked]
+//              [need room]
 //   item     owner ownerid kind index text rect shown, and by kind:
 //              menu: enabled separator submenu [checked] [shortcut] [id]
 //              view: selected current level expanded need [cells]
@@ -89,6 +90,11 @@
 // `need` is the width in pixels that its first column takes to draw its
 // picture and its text whole: an entry whose `rect` is narrower shows its
 // text cut. A control's
+// `hit` is where a click reaches it. A static text, a picture or a
+// one-line edit field that shows a text it does not take (read-only or
+// disabled) has `need`, the size its text or
+// picture takes to be shown whole, and `room`, the size the control gives
+// it, as rectangles at 0,0: a need beyond the room is shown cut. A control's
 // `hit` is where a click reaches it: its whole rectangle, but for a check box
 // or a radio button only its box and label. An item that is
 // not shown (a closed combo box's entry, a row scrolled away) has shown=0.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <optional>
+#include <utility>
 #include <typeinfo>
 
 #include <QAbstractButton>
@@ -14,12 +15,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTreeView>
 #include <QWindow>
@@ -153,6 +157,51 @@ QRect HitRect(QWidget* widget)
     return button->style()->subElementRect(element, &option, button) & widget->rect();
 }
 
+// What a static text, a picture or an edit field needs to show whole beside
+// the room its control gives it, when the widget is one of them.
+std::optional<std::pair<QSize, QSize>> Measured(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+            -label->margin());
+        const QPixmap picture = label->pixmap();
+        if (!picture.isNull())
+            return std::pair(picture.deviceIndependentSize().toSize(), room.size());
+        QString text = label->text();
+        if (text.isEmpty() || label->textFormat() == Qt::RichText)
+            return std::nullopt;
+        // The mnemonic marks of a label with a buddy are not drawn.
+        text.replace("&&", QString(QChar(1))).remove('&').replace(QChar(1), '&');
+        const QFontMetrics metrics(label->font());
+        QSize need;
+        if (label->wordWrap()) {
+            need = metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text).size();
+        } else {
+            for (const QString& line : text.split('\n'))
+                need.setWidth(std::max(need.width(), metrics.horizontalAdvance(line)));
+            need.setHeight(metrics.height() * static_cast<int>(text.count('\n') + 1));
+        }
+        return std::pair(need, room.size());
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        // A field the person types in scrolls its text; one that only shows
+        // a text does not.
+        if (edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal || (!edit->isReadOnly() && edit->isEnabled()))
+            return std::nullopt;
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QMargins margins = edit->textMargins();
+        // The field keeps two pixels beside its text on each side.
+        const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(margins)
+                               .adjusted(2, 0, -2, 0);
+        const QFontMetrics metrics(edit->font());
+        return std::pair(QSize(metrics.horizontalAdvance(edit->text()), metrics.height()), room.size());
+    }
+    return std::nullopt;
+}
+
 TProbeRecord ControlRecord(QWidget* widget)
 {
     TProbeRecord record("control");
@@ -170,6 +219,10 @@ TProbeRecord ControlRecord(QWidget* widget)
         record.Number("checked", box->checkState() == Qt::PartiallyChecked ? 2 : box->isChecked() ? 1 : 0);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && button->isCheckable())
         record.Number("checked", button->isChecked() ? 1 : 0);
+    if (const auto measured = Measured(widget)) {
+        record.Rect("need", {0, 0, measured->first.width(), measured->first.height()});
+        record.Rect("room", {0, 0, measured->second.width(), measured->second.height()});
+    }
     return record;
 }
 

@@ -229,8 +229,10 @@ public:
     // value fails the exchange after telling the user.
     void DDX_Var(CDataExchange* pDX, int controlId, const char* name, int required = 0);
     // While saving and with the switch on: a blank value tells the user and
-    // fails the exchange on the last control.
-    void DDV_Required(CDataExchange* pDX, const char* name);
+    // fails the exchange on the last control. The message names the field
+    // by `label` (the page's label of the control), or by the variable's
+    // name when the control has none.
+    void DDV_Required(CDataExchange* pDX, const char* name, const std::string& label = {});
     void SetEnableDDV(int on) { enableDDV = on; }
     int GetEnableDDV() const { return enableDDV; }
 

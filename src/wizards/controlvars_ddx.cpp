@@ -71,6 +71,24 @@ std::string TrimEnd(std::string line)
     return line;
 }
 
+// The label a person reads beside a control: the text of the static
+// control just before it in the template, without its mnemonic mark and
+// closing colon; empty when it has none.
+std::string ControlLabel(CDialog* dialog, int controlId)
+{
+    const int index = dialog->FindControlIndex(controlId);
+    const TResDialogItem* before = index > 0 ? dialog->GetControlItem(index - 1) : nullptr;
+    if (before == nullptr || before->text == nullptr || UpperClassName(*before) != "STATIC")
+        return {};
+    std::string label;
+    for (const char* c = before->text; *c != '\0'; ++c)
+        if (*c != '&' || c[1] == '&')
+            label += *c == '&' ? *++c : *c;
+    while (!label.empty() && (label.back() == ':' || label.back() == ' '))
+        label.pop_back();
+    return label;
+}
+
 }  // namespace
 
 void CZWizControlContext::DDX_Var(CDataExchange* pDX, int controlId, const char* name, int required)
@@ -93,15 +111,17 @@ void CZWizControlContext::DDX_Var(CDataExchange* pDX, int controlId, const char*
     else
         return;
     if (required)
-        DDV_Required(pDX, name);
+        DDV_Required(pDX, name, ControlLabel(dialog, controlId));
 }
 
-void CZWizControlContext::DDV_Required(CDataExchange* pDX, const char* name)
+void CZWizControlContext::DDV_Required(CDataExchange* pDX, const char* name, const std::string& label)
 {
     if (!pDX->m_bSaveAndValidate || !enableDDV || !GetVarValue(name, 1).empty())
         return;
-    std::string text = "You left a required input field blank (for control variable \"" + std::string(name) +
-                       "\").\n\nPlease enter a non-blank value.";
+    // The field is named as the page shows it; a variable's name is the
+    // wizard's own word, which a person never sees on the page.
+    const std::string field = label.empty() ? "for control variable \"" + std::string(name) + "\"" : "\"" + label + "\"";
+    std::string text = "You left a required input field blank (" + field + ").\n\nPlease enter a non-blank value.";
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONWARNING);
     pDX->Fail();
 }

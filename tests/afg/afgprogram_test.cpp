@@ -160,8 +160,12 @@ TEST_F(AFGByHand, FinishWritesTheFilesAndOpensThemInTheClassComposer)
 
     const std::string header = person.User().At("home/gadget.h");
     const std::string source = person.User().At("home/gadget.cpp");
-    for (const std::string& file : {header, source})
+    // The legal text says what made the file: no class stands behind it.
+    for (const std::string& file : {header, source}) {
         EXPECT_TRUE(ReadText(file).starts_with("// This file is generated")) << file;
+        EXPECT_NE(ReadText(file).find("or by the file generator from its templates."), std::string::npos)
+            << ReadText(file);
+    }
     std::string why;
     const pid_t composer = ProgramAt(ComposerSocket(), why);
     ASSERT_NE(composer, 0) << why;

@@ -197,15 +197,29 @@ TEST_F(OptionSheetTest, AReadOnlyProfileDisablesTheBoxUnlessInPreferencesMode)
         EXPECT_EQ(options.saves, 0);
     }
     {
+        // Preferences mode saves even with the box unticked; the read-only
+        // file is left as it was, and the failure says so and reopens the
+        // sheet, whose Cancel ends it.
+        const std::string before = fixture->Text();
         TCountedESPOptions options;
         TESPOptionsPropertySheet sheet(nullptr, &System(), &options, OPTF_LOAD | OPTF_PREFERENCES);
-        RunSheet(sheet, [](TAbsOptionsPropertySheet& s) {
+        int runs = 0;
+        RunSheet(sheet, [&runs](TAbsOptionsPropertySheet& s) {
+            if (++runs > 1) {
+                PressCancel(s);
+                return;
+            }
             EXPECT_TRUE(ControlWidget(s, IDC_SAVE_SETTINGS)->isEnabled());
-            // Preferences mode saves even with the box unticked.
             Click(s, IDC_SAVE_SETTINGS);
             PressOK(s);
         });
+        EXPECT_EQ(runs, 2);
         EXPECT_EQ(options.saves, 1);
+        ASSERT_EQ(sys.Dialog().Count(), 1);
+        EXPECT_EQ(sys.Dialog().Last().status, ESP_WRITE_ERROR);
+        EXPECT_NE(sys.Dialog().Last().diagnostic.find("(the file is read-only)"), std::string::npos)
+            << sys.Dialog().Last().diagnostic;
+        EXPECT_EQ(fixture->Text(), before);
     }
 }
 

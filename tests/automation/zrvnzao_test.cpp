@@ -67,6 +67,26 @@ TEST_F(ZrvnzaoTest, AStoppedProgramPrintsZeroAndExitsOne)
     EXPECT_EQ(r.exitCode, 1) << r.errors;
 }
 
+// -1 names any program of the suite: IsAppRunning answers 0 while none
+// runs and 1 while one does, and CloseApp closes the one that runs.
+TEST_F(ZrvnzaoTest, MinusOneNamesAnyProgramOfTheSuite)
+{
+    TProgramResult none = Zao({"AppManager", "IsAppRunning", "-1"});
+    EXPECT_EQ(none.output, "0\n") << Told("IsAppRunning", none);
+    ASSERT_TRUE(StartStandIn("4"));
+    TProgramResult one = Zao({"AppManager", "IsAppRunning", "-1"});
+    EXPECT_EQ(one.output, "1\n") << Told("IsAppRunning", one);
+    EXPECT_EQ(one.exitCode, 0) << Told("IsAppRunning", one);
+    TProgramResult quit = Zao({"AppManager", "CloseApp", "-1"});
+    EXPECT_EQ(quit.exitCode, 0) << Told("CloseApp", quit);
+    TProgramResult ended = standIn.Wait();
+    EXPECT_EQ(ended.exitCode, 0) << Told("CloseApp", quit) << Told("stand-in", ended);
+    std::vector<std::string> received = Received();
+    ASSERT_EQ(received.size(), 2u) << Told("CloseApp", quit);
+    EXPECT_EQ(received[1], "4 [Quit]");
+    EXPECT_EQ(Zao({"AppManager", "IsAppRunning", "-1"}).output, "0\n");
+}
+
 struct TRefusal {
     std::vector<std::string> args;
     const char* message;

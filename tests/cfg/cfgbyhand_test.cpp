@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "support/appframe/person.h"
 #include "support/daorepo/testserver.h"
 #include "support/kernel/esp_failure.h"
+#include "support/platform/cut_texts.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
 
@@ -139,6 +141,8 @@ TEST_F(CfgByHand, EachButtonActsOnTheAliasClickedLast)
     EXPECT_EQ(TextOf(*tables, TDbTableOperationsDialog::IdName), "*Beta");
     EXPECT_EQ(CheckOf(*tables, TDbTableOperationsDialog::IdCreate), 1);
     EXPECT_TRUE(person.Shoot("cfg_by_hand_tables_xcb")) << person.Why();
+    for (const TProbeWindow& window : {*utility, *list, *tables})
+        EXPECT_EQ(CutTextsOnScreen(person.Probe(), window), std::vector<std::string>{});
     ASSERT_TRUE(Click(*tables, IDOK)) << person.Why();
     list = person.Window(kAliases);
     ASSERT_TRUE(list) << person.Why();
@@ -154,6 +158,20 @@ TEST_F(CfgByHand, EachButtonActsOnTheAliasClickedLast)
     EXPECT_EQ(TextOf(*tables, TDbTableOperationsDialog::IdName), "*Beta");
     EXPECT_EQ(CheckOf(*tables, TDbTableOperationsDialog::IdCopy), 1);
     EXPECT_EQ(person.Texts(*tables, "combo"), std::vector<std::string>{"*Alpha"});
+    // Delete asks behind its stop icon, shown whole beside "W A I T !";
+    // Cancel there keeps the tables and the operations dialog.
+    ASSERT_TRUE(Click(*tables, TDbTableOperationsDialog::IdDelete) && Click(*tables, IDOK)) << person.Why();
+    std::optional<TProbeWindow> confirm = person.Window("^Confirm Delete$");
+    ASSERT_TRUE(confirm) << person.Why();
+    std::optional<TProbeControl> stop = person.Control(*confirm, TDbConfirmDeleteDialog::IdIcon);
+    ASSERT_TRUE(stop && stop->measured) << person.Why();
+    EXPECT_EQ(stop->need.height, 32);
+    EXPECT_EQ(CutTextsOnScreen(person.Probe(), *confirm), std::vector<std::string>{});
+    EXPECT_TRUE(person.Shoot("cfg_by_hand_confirm_delete")) << person.Why();
+    ASSERT_TRUE(Click(*confirm, IDCANCEL)) << person.Why();
+    tables = person.Window("^Zorvane Database Table Operations$");
+    ASSERT_TRUE(tables) << person.Why();
+    EXPECT_EQ(Sqlite3Says(FileOf("beta"), "SELECT count(*) FROM Class;"), "0");
     ASSERT_TRUE(Click(*tables, IDCANCEL)) << person.Why();
 
     // Modify...: Beta's name, folder and comment; a comment typed over the
@@ -167,6 +185,16 @@ TEST_F(CfgByHand, EachButtonActsOnTheAliasClickedLast)
     EXPECT_EQ(TextOf(*alias, TDbAliasPropertiesDialog::IdName), "Beta");
     EXPECT_EQ(TextOf(*alias, TDbAliasPropertiesDialog::IdDatabaseDir), Folder("beta"));
     EXPECT_EQ(TextOf(*alias, TDbAliasPropertiesDialog::IdComment), "the second");
+    // The four fields stand in one column, and every text is whole.
+    std::vector<int> lefts;
+    for (int id : {TDbAliasPropertiesDialog::IdName, TDbAliasPropertiesDialog::IdDatabaseDir,
+             TDbAliasPropertiesDialog::IdVcsDir, TDbAliasPropertiesDialog::IdComment})
+        if (std::optional<TProbeControl> field = person.Control(*alias, id))
+            lefts.push_back(field->rect.x);
+    ASSERT_EQ(lefts.size(), 4u) << person.Why();
+    EXPECT_EQ(std::count(lefts.begin(), lefts.end(), lefts.front()), 4) << ::testing::PrintToString(lefts);
+    EXPECT_EQ(CutTextsOnScreen(person.Probe(), *alias), std::vector<std::string>{});
+    EXPECT_TRUE(person.Shoot("cfg_by_hand_alias_properties")) << person.Why();
     ASSERT_TRUE(Click(*alias, TDbAliasPropertiesDialog::IdComment)) << person.Why();
     ASSERT_TRUE(person.Press("ctrl+a") && person.Type("typed by hand")) << person.Why();
     ASSERT_TRUE(Click(*alias, IDOK)) << person.Why();

@@ -326,7 +326,7 @@ TEST_F(TableDialogsTest, AServerAliasTakesTheSameTableOperations)
                       Click(d, IDOK);
                   }),
         IDOK);
-    EXPECT_EQ(Shown(), std::vector<int>{ESP_WILL_OVERWRITE_FILE});
+    EXPECT_EQ(Shown(), std::vector<int>{ESP_WILL_OVERWRITE_TABLES});
     EXPECT_EQ(ZrvnServerSays(server, classes), "3");
     EXPECT_EQ(ZrvnServerSays(server, "SELECT convert_from(\"szName\",'UTF8') FROM \"Class\" WHERE cid=2"), "C2");
     sys.Dialog().Clear();

@@ -319,6 +319,11 @@ TEST_F(ClassPagesTest, EdgeCasesOfTheRichClass)
                      "_chart1.gif\" ALT=\"Go to hierarchy chart\"></A> &nbsp;<IMG \nBORDER=0 SRC=\"../../Images/"
                      "_class1.gif\" ALT=\"Object Image\"> &nbsp;TRich&lt;&gt; </H1>\n"},
         {"Main.htm", "<TITLE> TRich&lt;&gt; </TITLE>"},
+        // An overloaded function's page is titled with its parameters, as
+        // its declaration; a function of its own name with "()".
+        {"TRich51.htm", "<TITLE> TRich&lt;&gt;::TRich(const String&amp; name) </TITLE>"},
+        {"TRich51.htm", "&nbsp;TRich&lt;&gt;::TRich(const String&amp; name) </H1>"},
+        {"Area62.htm", "<TITLE> TRich&lt;&gt;::Area() </TITLE>"},
         {"Main.htm", "window.defaultStatus=\"TRich\\x3C>\";"},
     };
     for (const auto& c : cases)

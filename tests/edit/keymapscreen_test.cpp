@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "support/appframe/person.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
@@ -55,6 +57,18 @@ std::string Containing(const std::vector<std::string>& texts, const std::string&
     return {};
 }
 
+// The composer's frame, not a box of the same title over it.
+std::optional<TProbeWindow> ComposerFrame(TPerson& person)
+{
+    if (!person.Window("^Zorvane Class Composer$"))
+        return std::nullopt;
+    if (std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows())
+        for (const TProbeWindow& window : *windows)
+            if (window.title == "Zorvane Class Composer" && window.className != "QMessageBox")
+                return window;
+    return std::nullopt;
+}
+
 TEST(KeymapOnScreen, AUsersHostileRangesAreRefusedByLineAndTheComposerStarts)
 {
     if (const std::string missing = MissingDesktopProgram(); !missing.empty())
@@ -70,7 +84,7 @@ TEST(KeymapOnScreen, AUsersHostileRangesAreRefusedByLineAndTheComposerStarts)
         {"a range to every modifier", "[Common]\n<Ctrl-Shift-U> = Upper\n#0..<Keypad-Alt-Ctrl-Shift-L> = f\n",
             "line 3: a range ends in raw key codes (#0 to #0xFFFF), not #0..<Keypad-Alt-Ctrl-Shift-L>", ""},
         {"3,000 widest ranges", Lists(3000, "#0..#0xFFFF"), "line 34: the table binds more than 1048576 keys",
-            "and 2983 more lines refused"},
+            "and 2976 more lines refused"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +106,7 @@ TEST(KeymapOnScreen, AUsersHostileRangesAreRefusedByLineAndTheComposerStarts)
         const pid_t pid = person->User().StartAndWait();
         ASSERT_NE(pid, 0) << "zrvnedit ended or did not serve the channel";
         ASSERT_TRUE(person->Watch(pid)) << person->Why();
-        std::optional<TProbeWindow> frame = person->Window("^Zorvane Class Composer$");
+        std::optional<TProbeWindow> frame = ComposerFrame(*person);
         ASSERT_TRUE(frame) << person->Why();
 
         const std::vector<std::string> texts = ControlTexts(*person, *frame);
@@ -101,11 +115,75 @@ TEST(KeymapOnScreen, AUsersHostileRangesAreRefusedByLineAndTheComposerStarts)
         EXPECT_NE(shown.find(c.refused), std::string::npos) << shown;
         EXPECT_NE(shown.find(c.more), std::string::npos) << shown;
         EXPECT_TRUE(person->Shoot(std::string("keymap_hostile_ranges_") + std::to_string(&c - cases))) << person->Why();
+        // The same text comes in a box over the frame.
+        std::optional<TProbeWindow> box = person->Probe().WaitModalOver(frame->xid);
+        ASSERT_TRUE(box) << person->Probe().Error();
+        EXPECT_FALSE(Containing(ControlTexts(*person, *box), shown).empty()) << shown;
+        std::optional<TProbeControl> ok = person->Control(*box, "OK");
+        ASSERT_TRUE(ok && person->Click(*ok)) << person->Why();
         // The keymap was taken: the frame keeps it as the default.
         EXPECT_NE(ReadText(settings).find("DefaultKeymap=CUA"), std::string::npos) << ReadText(settings);
         ASSERT_TRUE(person->User().Send("[Quit]"));
         EXPECT_EQ(person->User().WaitForEnd(pid), 0);
     }
+}
+
+// A user's CUAKeys.ini with two bad range lines, and the sample class open
+// at start: the class window's title takes the status bar's message pane,
+// so the refused lines are told in a box over the frame, which names both
+// lines and why. It is told once: taking CUA again by Key > Select Keymap
+// reads the table again and shows no second box.
+TEST(KeymapOnScreen, RefusedLinesAreToldInABoxOverTheSampleClassOnce)
+{
+    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    TProgramPerson person("zrvnedit", ZRVNAPP_COMPOSER);
+    const std::string table = person.User().At("config/zorvane/CUAKeys.ini");
+    ASSERT_TRUE(person.Start()) << person.Why();
+    const pid_t first = person.User().StartAndWait();
+    ASSERT_NE(first, 0);
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    ASSERT_EQ(person.User().WaitForEnd(first), 0);
+
+    WriteText(table, "[Common]\n#0..<Ctrl-L> = f\n<Ctrl-Shift-U> = Upper\n#0..<Alt-K> = f\n");
+    WriteText(person.User().At("config/zorvane/ZrvnCw.ini"), "[DefaultKeymap]\nDesiredKeymap=CUA\n");
+    const pid_t pid = person.User().StartAndWait();
+    ASSERT_NE(pid, 0) << "zrvnedit ended or did not serve the channel";
+    ASSERT_TRUE(person.Watch(pid)) << person.Why();
+    std::optional<TProbeWindow> frame = ComposerFrame(person);
+    ASSERT_TRUE(frame) << person.Why();
+    std::optional<TProbeWindow> box = person.Probe().WaitModalOver(frame->xid);
+    ASSERT_TRUE(box) << person.Probe().Error();
+    const std::vector<std::string> said = ControlTexts(person, *box);
+    const std::string told = Containing(said, table + " lines refused, ");
+    EXPECT_NE(told.find("line 2: a range ends in raw key codes (#0 to #0xFFFF), not #0..<Ctrl-L>"), std::string::npos)
+        << ::testing::PrintToString(said);
+    EXPECT_NE(told.find("line 4: a range ends in raw key codes (#0 to #0xFFFF), not #0..<Alt-K>"), std::string::npos)
+        << ::testing::PrintToString(said);
+    EXPECT_TRUE(person.Shoot("keymap_refused_lines_box")) << person.Why();
+    std::optional<TProbeControl> ok = person.Control(*box, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+
+    // The sample class's window holds the message pane now; a text window
+    // of its first member function's body takes the Key menu.
+    std::optional<TProbeEntry> point = person.Item(*frame, "Point Class");
+    ASSERT_TRUE(point && person.Click(*point)) << person.Why();
+    for (const char* press : {"KP_Add", "Down", "m", "m", "KP_Add", "Down", "ctrl+f"})
+        ASSERT_TRUE(person.Press(press)) << press << ": " << person.Why();
+    std::optional<TProbeEntry> key = person.Item(*frame, "Key");
+    ASSERT_TRUE(key && person.Click(*key)) << person.Why();
+    const TProbeEntry select = ExpectMenuItem(person, "Select Keymap...");
+    ASSERT_TRUE(person.Click(select)) << person.Why();
+    std::optional<TProbeWindow> chooser = person.Window("^Editor$");
+    ASSERT_TRUE(chooser) << person.Why();
+    ASSERT_TRUE(person.Press("End") && person.Press("Return")) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    std::optional<std::vector<TProbeWindow>> after = person.Probe().Windows();
+    ASSERT_TRUE(after) << person.Probe().Error();
+    for (const TProbeWindow& window : *after)
+        EXPECT_FALSE(window.modal) << window.title << " " << window.className;
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    EXPECT_EQ(person.User().WaitForEnd(pid), 0);
 }
 
 // The composer of a new user with the sample class Point open, and the
@@ -195,6 +273,61 @@ TEST_F(KeymapByHand, SelectKeymapSwitchesATextWindowToBriefAndTheNextStartKeepsI
     EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
 }
 
+// Select Keymap opens with the keymap in effect picked, so that OK under
+// CUA keeps CUA, and the next Select Keymap opens with CUA again.
+TEST_F(KeymapByHand, SelectKeymapOpensWithTheKeymapInEffectAndOkKeepsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFirstBody());
+    ASSERT_NO_FATAL_FAILURE(SelectKeymap("CUA"));
+    ASSERT_NE(Settings().find("DefaultKeymap=CUA"), std::string::npos) << Settings();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(Choose("Key", "Select Keymap..."));
+        std::optional<TProbeWindow> chooser = person.Window("^Editor$");
+        ASSERT_TRUE(chooser) << person.Why();
+        std::vector<std::string> picked;
+        const std::vector<TProbeEntry> entries = person.Entries(*chooser, "combo");
+        for (const TProbeEntry& entry : entries)
+            if (entry.current)
+                picked.push_back(entry.text);
+        EXPECT_EQ(picked, std::vector<std::string>{"CUA"});
+        std::optional<TProbeControl> ok = person.Control(*chooser, "OK");
+        ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+        EXPECT_NE(Settings().find("DefaultKeymap=CUA"), std::string::npos) << Settings();
+        const std::vector<std::string> shown = ControlTexts(person, frame);
+        EXPECT_FALSE(Containing(shown, "CUA command set in effect.").empty()) << ::testing::PrintToString(shown);
+    }
+}
+
+// A settings file the user made read-only (mode 0444) is left as it was:
+// Select Keymap takes Brief for the run and says in a box that the file
+// could not be written.
+TEST_F(KeymapByHand, SelectKeymapLeavesAReadOnlySettingsFileAndSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFirstBody());
+    const std::string file = person.User().At("config/zorvane/ZrvnCw.ini");
+    WriteText(file, "; mine\n[DefaultKeymap]\nDefaultKeymap=CUA\n");
+    const std::string before = Settings();
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0) << file;
+    ASSERT_NO_FATAL_FAILURE(SelectKeymap("BRIEF"));
+    std::optional<TProbeWindow> box = person.Probe().WaitModalOver(frame.xid);
+    ASSERT_TRUE(box) << person.Probe().Error();
+    const std::vector<std::string> said = ControlTexts(person, *box);
+    EXPECT_FALSE(Containing(said, "Can't write " + file +
+                                      ": the file is read-only. The keymap BRIEF is in effect until the program ends.")
+                     .empty())
+        << ::testing::PrintToString(said);
+    std::optional<TProbeControl> ok = person.Control(*box, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+    EXPECT_EQ(Settings(), before);
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    // Brief is in effect for the run: Ctrl+K deletes to the line's start.
+    ASSERT_TRUE(person.Type("gone") && person.Press("ctrl+k") && person.Type("// by brief")) << person.Why();
+    EXPECT_EQ(SaveAndCount("// by brief", "gone"), "1");
+}
+
 // Record, Playback, Playback Count and Playback Strings of the Key menu
 // repeat what was typed; an API command runs its call text; Bindings lists the keymap's
 // keys; Options > Environment... opens the CUA keymap's options dialog.
@@ -222,7 +355,7 @@ TEST_F(KeymapByHand, RecordPlaybackApiCommandBindingsAndTheKeymapsOptions)
     ASSERT_EQ(person.Texts(*strings, "combo").front(), "Play string 1 (2 keys)");
     ASSERT_TRUE(person.Press("Return")) << person.Why();
 
-    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Codewright API Command..."));
+    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Editor Kit API Command..."));
     ASSERT_TRUE(person.Window("^Editor$")) << person.Why();
     ASSERT_TRUE(person.Type("Insert(\"xyz\")") && person.Press("Return")) << person.Why();
 

@@ -30,6 +30,7 @@
 #include "platform/uiids.h"
 #include "support/appframe/person.h"
 #include "support/codegen/cpp_compile.h"
+#include "support/platform/cut_texts.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/dialogwalk.h"
 #include "support/platform/file_text.h"
@@ -440,6 +441,60 @@ TEST_F(WizardByHand, TheLargeIconsWrapTheirLabelsUnderTheirIcons)
     EXPECT_TRUE(entry("Conversion (Cast) Operator").current);
     EXPECT_EQ(TextOf(*sheet, kGalleryDescription), "Adds a new conversion (cast) operator to the current class.");
     ASSERT_TRUE(Click(*sheet, IDCANCEL)) << person.Why();
+}
+
+// Every wizard of the gallery, clicked on its tab: its description (set as
+// it is clicked) and the banner are shown whole, and so is every text of
+// the first wizard sheet a person opens from it.
+TEST_F(WizardByHand, TheGalleryShowsEveryWizardsDescriptionWhole)
+{
+    std::optional<TProbeWindow> frame = person.Window(kComposer);
+    ASSERT_TRUE(frame) << person.Why();
+    ChooseGallery(*frame);
+    std::optional<TProbeWindow> gallery = person.Window(kGallery);
+    ASSERT_TRUE(gallery) << person.Why();
+    int described = 0;
+    for (const char* tab : {"Objects", "Members", "Patterns"}) {
+        std::optional<TProbeEntry> page = person.Item(*gallery, tab);
+        ASSERT_TRUE(page && person.Click(*page)) << person.Why();
+        std::vector<std::string> names;
+        for (const TProbeEntry& entry : person.Entries(*gallery, "view"))
+            names.push_back(entry.text);
+        for (const std::string& name : names) {
+            SCOPED_TRACE(std::string(tab) + " > " + name);
+            std::optional<TProbeEntry> wizard = person.Item(*gallery, name);
+            ASSERT_TRUE(wizard && person.Click(*wizard)) << person.Why();
+            described += TextOf(*gallery, kGalleryDescription).empty() ? 0 : 1;
+            EXPECT_EQ(CutTextsOnScreen(person.Probe(), *gallery), std::vector<std::string>{});
+        }
+    }
+    EXPECT_GT(described, 10) << "the wizards were described";
+    EXPECT_TRUE(person.Shoot("wizard_gallery_descriptions")) << person.Why();
+    ASSERT_TRUE(Click(*gallery, IDCANCEL)) << person.Why();
+}
+
+// The Conversion operator's page left with a blank return type is refused
+// with a box that names the field as the page labels it.
+TEST_F(WizardByHand, ABlankReturnTypeIsRefusedByTheFieldsLabel)
+{
+    std::optional<TProbeWindow> frame, wizard;
+    ASSERT_NO_FATAL_FAILURE(StartOnShape("Members", "Conversion (Cast) Operator", frame, wizard));
+    ASSERT_EQ(TextOf(*wizard, IDC_STDWIZ_RETURNTYPE), "");
+    EXPECT_EQ(CutTextsOnScreen(person.Probe(), *wizard), std::vector<std::string>{});
+    ASSERT_TRUE(Click(*wizard, ID_WIZNEXT)) << person.Why();
+    std::optional<TProbeWindow> box = person.Probe().WaitModalOver(wizard->xid);
+    ASSERT_TRUE(box) << person.Probe().Error();
+    std::vector<std::string> said;
+    if (std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(box->xid))
+        for (const TProbeControl& control : *controls)
+            said.push_back(control.text);
+    EXPECT_NE(std::find(said.begin(), said.end(),
+                  "You left a required input field blank (\"Return type\").\n\nPlease enter a non-blank value."),
+        said.end())
+        << ::testing::PrintToString(said);
+    std::optional<TProbeControl> ok = person.Control(*box, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+    ASSERT_TRUE(Click(*wizard, IDCANCEL)) << person.Why();
 }
 
 // Comparison Operators on Shape, with Greater than ticked as well: the

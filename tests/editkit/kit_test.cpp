@@ -175,7 +175,7 @@ TEST_F(EditKit, TheKeyMenusCommandsBindRunRecordAndPlayBack)
     kit.RegisterKeymap("Test", {{ctrlT, "Undo"}, {KitKey(Qt::AltModifier, Qt::Key_A), "Redo"}});
     ASSERT_EQ(kit.SelectKeymap("Test"), 1);
     std::vector<std::string> offered;
-    kit.SetChooser([&](const std::string& title, const std::vector<std::string>& items) {
+    kit.SetChooser([&](const std::string& title, const std::vector<std::string>& items, int) {
         offered = items;
         EXPECT_EQ(title, "Bindings of Test:");
         const auto found = std::find_if(
@@ -243,7 +243,7 @@ TEST_F(EditKit, TheKeyMenusCommandsBindRunRecordAndPlayBack)
 
     // Playback Strings: the macro stored as string 2, then played from it.
     std::vector<std::string> picks;
-    kit.SetChooser([&](const std::string& title, const std::vector<std::string>& items) {
+    kit.SetChooser([&](const std::string& title, const std::vector<std::string>& items, int) {
         EXPECT_EQ(title, "Keystroke strings:");
         offered = items;
         const auto found = std::find(items.begin(), items.end(), picks.front());

@@ -556,6 +556,46 @@ TEST_F(IniFileTest, WritingKeepsModeAndFollowsLinks)
     EXPECT_EQ(ReadAll(Path("real.ini")), "[S]\nK=2\n");
 }
 
+// A file without a write bit is read-only, as Windows' profile writer
+// takes one: every kind of write leaves it as it was and says why, through
+// a link too; the folder's write bit (which a rename over the file asks
+// for) does not count.
+TEST_F(IniFileTest, AReadOnlyFileIsLeftAsItWasAndTheFailureSaysWhy)
+{
+    const std::string text = "[S]\nK=1\n";
+    WriteAll(Path("locked.ini"), text);
+    ASSERT_EQ(chmod(Path("locked.ini").c_str(), 0444), 0);
+    ASSERT_EQ(symlink("locked.ini", Path("through.ini").c_str()), 0);
+    for (const char* name : {"locked.ini", "through.ini"}) {
+        SCOPED_TRACE(name);
+        const std::string file = Path(name);
+        TIniFile ini(file.c_str());
+        EXPECT_EQ(ini.WriteString("S", "K", "2"), 0);
+        EXPECT_EQ(ini.Status(), ESP_WRITE_ERROR);
+        EXPECT_EQ(std::string(ini.DiagMsg() ? ini.DiagMsg() : ""), file + " (the file is read-only)");
+        ini.ClearError();
+        EXPECT_EQ(ini.WriteSection("S", {{"K", "3"}}), 0);
+        errno = 0;
+        EXPECT_EQ(ProfileWriteString("S", nullptr, nullptr, file.c_str()), 0);
+        EXPECT_EQ(errno, EACCES);
+        EXPECT_TRUE(ProfileIsReadOnly(file.c_str()));
+        TProfileBatch batch;
+        ASSERT_TRUE(batch.Begin(file.c_str()));
+        EXPECT_EQ(ProfileWriteString("S", "New", "v", file.c_str()), 1);
+        EXPECT_FALSE(batch.Commit());
+        EXPECT_EQ(ReadAll(Path("locked.ini")), text);
+    }
+    struct stat st;
+    ASSERT_EQ(stat(Path("locked.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    // One write bit of any class makes it writable again.
+    ASSERT_EQ(chmod(Path("locked.ini").c_str(), 0464), 0);
+    EXPECT_FALSE(ProfileIsReadOnly(Path("locked.ini").c_str()));
+    TIniFile ini(Path("locked.ini").c_str());
+    EXPECT_EQ(ini.WriteString("S", "K", "4"), 1);
+    EXPECT_EQ(ReadAll(Path("locked.ini")), "[S]\nK=4\n");
+}
+
 TEST_F(IniFileTest, ABatchHoldsTheWritesUntilItsCommit)
 {
     const std::string path = Path("held.ini");

@@ -421,8 +421,8 @@ TEST_F(Brief, AltXIsNotAvailable)
 }
 
 // A user's table with refused lines: the keymap is built from the lines
-// that were read, and the builder's last message names the first refused
-// line of the user's copy.
+// that were read, and the builder's alert names the first refused line of
+// the user's copy.
 TEST_F(Brief, AUsersTableWithRefusedLinesIsUsedForTheRestAndTheLineIsTold)
 {
     const TUserKeymapTable mine("BRIEFKeys.ini",
@@ -430,10 +430,10 @@ TEST_F(Brief, AUsersTableWithRefusedLinesIsUsedForTheRestAndTheLineIsTold)
     Build();
     EXPECT_EQ(kit.Binding(Alt | Char('X')), "BR_exit()");
     EXPECT_EQ(kit.Binding(F1 + 9), "ExecuteMacro()");
-    ASSERT_FALSE(kit.messages.empty());
-    EXPECT_EQ(kit.messages.back(), mine.Path() +
-                                       " lines refused, line 3: a range ends in raw key codes "
-                                       "(#0 to #0xFFFF), not #0..<Keypad-Alt-Ctrl-Shift-L>; and 1 more line refused");
+    EXPECT_EQ(kit.alerts, std::vector<std::string>{mine.Path() +
+                                                   " lines refused, line 3: a range ends in raw key codes "
+                                                   "(#0 to #0xFFFF), not #0..<Keypad-Alt-Ctrl-Shift-L>; line 4: a key "
+                                                   "bound twice in the list Common"});
 }
 
 }  // namespace

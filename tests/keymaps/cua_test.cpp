@@ -700,7 +700,7 @@ TEST_F(Cua, TheClipboardAndTheScrapToggle)
     Build();
     kit.systemFlags = KIT_SYSTEM_CLIPBOARD;
     kit.Exec("CUA_toggle_clipscrap");
-    EXPECT_EQ(kit.messages.back(), "Using Codewright scrap.");
+    EXPECT_EQ(kit.messages.back(), "Using the editor kit's scrap.");
     EXPECT_EQ(kit.systemFlags & KIT_SYSTEM_CLIPBOARD, 0u);
     kit.Exec("CUA_toggle_clipscrap");
     EXPECT_EQ(kit.messages.back(), "Using Windows clipboard.");
@@ -807,8 +807,8 @@ TEST_F(Cua, TheKitsOwnFunctionsOfMode1)
 }
 
 // A user's table with refused lines: the keymap is built from the lines
-// that were read, and the builder's last message names the first refused
-// line of the user's copy.
+// that were read, and the builder's alert names the first refused line of
+// the user's copy.
 TEST_F(Cua, AUsersTableWithRefusedLinesIsUsedForTheRestAndTheLineIsTold)
 {
     const TUserKeymapTable mine("CUAKeys.ini",
@@ -819,9 +819,8 @@ TEST_F(Cua, AUsersTableWithRefusedLinesIsUsedForTheRestAndTheLineIsTold)
     EXPECT_EQ(kit.Binding(Raw(0xFFFF)), "BufInsertChar()");
     EXPECT_EQ(kit.Binding(Ctrl | Char('L')), "");
     EXPECT_EQ(kit.Binding(F1 + 11), "Undo()") << "the mode's list";
-    ASSERT_FALSE(kit.messages.empty());
-    EXPECT_EQ(kit.messages.back(), mine.Path() + " lines refused, line 2: a range ends in raw key codes (#0 "
-                                                 "to #0xFFFF), not #0..<Ctrl-L>");
+    EXPECT_EQ(kit.alerts, std::vector<std::string>{mine.Path() + " lines refused, line 2: a range ends in raw key "
+                                                                 "codes (#0 to #0xFFFF), not #0..<Ctrl-L>"});
 }
 
 // ---- The exports of the selection, the last edit, the folder's
@@ -893,9 +892,14 @@ TEST_F(Cua, ConfigForDirTakesOnlyTheOptionLinesOfTheFolder)
 {
     kit.cwd = "/project";
     kit.dirConfigs["/project"] = {{"CUA_flags", {TKitArg::Num(0x3), TKitArg::Num(1)}},
-        {"Edit", {TKitArg::Str("/etc/passwd")}}, {"CUA_enable_virtual", {TKitArg::Num(0)}}};
+        {"Edit", {TKitArg::Str("/etc/passwd")}}, {"CUA_enable_virtual", {TKitArg::Num(0)}},
+        {"SysQuit", {}}, {"Edit", {TKitArg::Str("/etc/shadow")}}};
+    const std::size_t before = kit.messages.size();
     EXPECT_EQ(kit.Exec("ConfigForDir()"), 1);
-    EXPECT_EQ(kit.messages.back(), "Reading configuration for directory /project...");
+    EXPECT_EQ(std::vector<std::string>(kit.messages.begin() + static_cast<std::ptrdiff_t>(before), kit.messages.end()),
+        (std::vector<std::string>{"Reading configuration for directory /project...",
+            "Not run from the configuration of /project: Edit, SysQuit (a folder's configuration runs only "
+            "CUA_flags and CUA_enable_virtual)."}));
     EXPECT_EQ(CuaState().flags, 0x2u) << "the folder's word, then virtual space off";
     EXPECT_TRUE(kit.kitCalls.empty()) << "no other line runs: " << kit.kitCalls.front();
 

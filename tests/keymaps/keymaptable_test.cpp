@@ -313,7 +313,9 @@ TEST(KeymapTables, ATableBindsAtMostItsBoundOfKeys)
     EXPECT_EQ(table.refused.back().rfind("line " + std::to_string(2 * lists) + ": ", 0), 0u) << table.refused.back();
     // The message names the first lines and counts the rest.
     EXPECT_EQ(error.rfind(table.refused.front(), 0), 0u) << error;
-    EXPECT_NE(error.find("and " + std::to_string(lists - held - 1) + " more lines refused"), std::string::npos)
+    EXPECT_NE(error.find("and " + std::to_string(lists - held - static_cast<long long>(kKeymapReportedLines)) +
+                         " more lines refused"),
+        std::string::npos)
         << error;
 }
 

@@ -104,6 +104,7 @@ const Expected kTexts[] = {
     {1039, "Active database not specified correctly", true},
     {1040, "Project may be incompatible with active database", true},
     {1041, "Invalid message prototype", true},
+    {1042, "Operation will overwrite the tables of an existing database", true},
     {1100, "Wrong state for update request", true},
     {1101, "Too many classes in this database.", true},
     {1102, "Too many member functions for class", true},
@@ -332,7 +333,7 @@ protected:
 
 TEST_F(MessageLibrary, EveryTextReadsBackExactly)
 {
-    ASSERT_EQ(std::size(kTexts), 222u);
+    ASSERT_EQ(std::size(kTexts), 223u);
     for (const Expected& e : kTexts)
         EXPECT_EQ(Load(texts, e.status), e.text) << "status " << e.status;
     // Nothing after the period, and the asterisk of internal failures kept.
@@ -435,7 +436,7 @@ TEST_F(MessageLibrary, HelpMapListsExactlyTheCodesWithATopic)
             withoutTopic.push_back(e.status);
         }
     }
-    EXPECT_EQ(topics.size(), 214u);
+    EXPECT_EQ(topics.size(), 215u);
     EXPECT_EQ(withoutTopic, (std::vector<int>{0, 1511, 2007, 2500, 2501, 3057, 3058, 3059}));
 
     // An id the table does not list, and every type but messages.

@@ -654,6 +654,34 @@ TEST_F(UiLibrary, SplashAndBannerBitmapsShowTheSuitesPicture)
     }
 }
 
+// The gallery's banner and the file generator's picture are pictures in
+// full colour, as the rest of the suite's are: a shaded band, the suite's
+// picture and the title set in type (white, its edges smoothed into the
+// band), at the bitmap's size and at twice it.
+TEST_F(UiLibrary, TheGalleryBannerAndTheFileGeneratorsPictureAreDrawnInFullColour)
+{
+    for (UINT id : {700, 820}) {
+        SCOPED_TRACE("bitmap " + std::to_string(id));
+        TLoaded loaded{platform::LoadBitmap(Module(), id)};
+        ASSERT_NE(loaded.bitmap, nullptr);
+        const TBitmap& bitmap = *loaded.bitmap;
+        ASSERT_EQ(bitmap.argb.size(), bitmap.indexes.size()) << "a full-colour picture at the bitmap's size";
+        ASSERT_EQ(bitmap.argb2x.size(), 4 * bitmap.indexes.size()) << "and one at twice its size";
+        std::set<std::uint32_t> colours;
+        int white = 0, smoothed = 0;
+        for (std::uint32_t pixel : bitmap.argb2x) {
+            colours.insert(pixel);
+            const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+            white += (pixel >> 24) == 0xFF && r > 0xF0 && g > 0xF0 && b > 0xF0;
+            // Between the band's blue and white: the smoothed edge of a letter.
+            smoothed += (pixel >> 24) == 0xFF && r > 0x70 && r < 0xD0 && b > r;
+        }
+        EXPECT_GT(colours.size(), 300u) << "a shaded band and smoothed letters";
+        EXPECT_GT(white, 150) << "the title's letters";
+        EXPECT_GT(smoothed, 50) << "the letters' edges smoothed into the band";
+    }
+}
+
 // --- icons -------------------------------------------------------------------
 
 // Every icon group with the sizes of its images, in order; the first is the

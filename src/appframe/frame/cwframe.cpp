@@ -18,6 +18,7 @@
 #include "platform/fileio.h"
 #include "platform/profileapi.h"
 #include "resources/editorbridge/editorbridge.h"
+#include "ui/msgbox.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -111,6 +112,7 @@ String TCwEditChild::GetRestoreName()
 BEGIN_MESSAGE_MAP(TZorvaneMDICwFrame, TZorvaneMDIFrame)
 ON_COMMAND_RANGE(ID_KIT_MENU_FIRST, ID_KIT_MENU_LAST, OnCmdCw)
 ON_UPDATE_COMMAND_UI_RANGE(ID_KIT_MENU_FIRST, ID_KIT_MENU_LAST, OnUpdCw)
+ON_MESSAGE(TZorvaneMDICwFrame::WmKitAlert, OnKitAlert)
 END_MESSAGE_MAP()
 
 TZorvaneMDICwFrame::TZorvaneMDICwFrame(TZorvaneApp* app) : TZorvaneMDIFrame(app) {}
@@ -152,6 +154,10 @@ int TZorvaneMDICwFrame::CwInit()
     if (!FindBridgeEntries() || editorBridge.init() == 0)
         return 0;
     SetDisplayMessageCallback(1);
+    kit.SetAlerter([this](const char* text) {
+        kitAlerts.emplace_back(text);
+        PostMessage(WmKitAlert);
+    });
     LoadKitMenu();
     kit.SetHelpHandler([this](int context, int command) { return ShowKitHelp(context, command); });
     SetUserDictionary();
@@ -258,6 +264,7 @@ void TZorvaneMDICwFrame::CwExit()
         return;
     ownsKit = 0;
     TEditKit::Instance().SetFocusHandler(nullptr);
+    TEditKit::Instance().SetAlerter({});
     if (auto* mixIn = dynamic_cast<TCwAppMixIn*>(GetApp()))
         mixIn->RemoveCwFilter();
     if (editorBridge.setHost != nullptr)
@@ -296,6 +303,15 @@ void TZorvaneMDICwFrame::DisplayMessage(const char* text)
     if (std::strncmp(message.c_str(), "File:", 5) == 0)
         return;
     statusBar.SetPaneText(0, message.c_str());
+}
+
+LRESULT TZorvaneMDICwFrame::OnKitAlert(WPARAM, LPARAM)
+{
+    std::vector<std::string> shown;
+    shown.swap(kitAlerts);
+    for (const std::string& text : shown)
+        AfxMessageBox(text.c_str(), MB_OK | MB_ICONWARNING, this);
+    return 0;
 }
 
 void TZorvaneMDICwFrame::SetInCw(int inKit)

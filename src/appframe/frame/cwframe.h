@@ -20,6 +20,8 @@
 // application filter calls it for every event of the application.
 #pragma once
 
+#include <string>
+#include <vector>
 
 #include "appframe/frame/mdichild.h"
 #include "appframe/frame/mdiframe.h"
@@ -76,8 +78,12 @@ public:
     virtual void KitFileSaved(const char* path);
 
 protected:
+    // Posted when the kit has an alert to show: the box opens once the
+    // frame's start is done, from the frame's own loop.
+    enum : UINT { WmKitAlert = WM_USER + 121 };
     void OnCmdCw(UINT id);
     void OnUpdCw(CCmdUI* ui);
+    LRESULT OnKitAlert(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
     // The kit's files; a program's constructor may name others.
@@ -104,6 +110,8 @@ private:
 
     int focusInKit = 0;
     int ownsKit = 0;
+    // The kit's alerts not yet shown.
+    std::vector<std::string> kitAlerts;
 };
 
 class TCwAppMixIn {

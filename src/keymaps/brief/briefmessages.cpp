@@ -73,7 +73,7 @@ const std::vector<TBriefMessage>& BriefMessages()
         {0x1044, "File not found."},
         {0x1045, "File read."},
         {0x1046, "Using Windows clipboard."},
-        {0x1047, "Using Codewright scrap."},
+        {0x1047, "Using the editor kit's scrap."},
         {0x1048, "Regular expressions on."},
         {0x1049, "Regular expressions off."},
         {0x104a, "Defining keystroke macro."},

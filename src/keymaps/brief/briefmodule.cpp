@@ -167,10 +167,11 @@ int BriefBuildKeymap()
     BriefMessage(MSG_LOADING);
     TKeymapTable table;
     // A table with refused lines is used for the lines that were read; the
-    // refused ones are told last, where the message stays to be read.
+    // refused ones are told in an alert, which the next message on the
+    // message line (a class window's title) cannot take away.
     std::string refused;
     if (!KeymapLoadTable(kTableFile, table, &refused) && table.lists.empty()) {
-        kit.MsgMessage(refused.c_str());
+        kit.MsgAlert(refused.c_str());
         return 0;
     }
     for (int kind = 1; kind <= 4; ++kind)
@@ -196,7 +197,7 @@ int BriefBuildKeymap()
         kit.MenuAddKeyString(text.command, text.text);
     BriefMessage(MSG_IN_EFFECT);
     if (!refused.empty())
-        kit.MsgMessage(refused.c_str());
+        kit.MsgAlert(refused.c_str());
     return keymap;
 }
 

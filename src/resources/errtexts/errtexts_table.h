@@ -103,6 +103,7 @@ inline constexpr TMessageText kMessageTexts[] = {
     {ESP_NO_ACTIVE_DATABASE, "Active database not specified correctly"},
     {ESP_PROJECT_INCOMPATIBLE, "Project may be incompatible with active database"},
     {ESP_INVALID_MESSAGE_PROTOTYPE, "Invalid message prototype"},
+    {ESP_WILL_OVERWRITE_TABLES, "Operation will overwrite the tables of an existing database"},
 
     {ESP_WRONG_UPDATE_STATE, "Wrong state for update request"},
     {ESP_TOO_MANY_CLASSES, "Too many classes in this database."},
@@ -319,7 +320,7 @@ constexpr bool InStatusOrder()
     return true;
 }
 
-static_assert(kMessageTextCount == 222 && kMessageTopicCount == 214, "texts and topics as the library ships them");
+static_assert(kMessageTextCount == 223 && kMessageTopicCount == 215, "texts and topics as the library ships them");
 static_assert(InStatusOrder(), "one text per status, in order");
 
 // The areas into which the codes are grouped by hundreds, for the help's

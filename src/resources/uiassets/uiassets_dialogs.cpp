@@ -1149,37 +1149,40 @@ const TResDialogItem kDialog280[] = {
     {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "&Help", 137, 201, 50, 14},
 };
 
+// The selected alias's folders are shown in fields wide enough for a
+// folder of the user's own (about forty characters).
 const TResDialogItem kDialog300[] = {
-    {-1, "STATIC", RESDLG_LTEXT, "Database a&liases:", 7, 7, 180, 8},
-    {100, "LISTBOX", RESDLG_LISTBOX | RESDLG_SORT, nullptr, 7, 17, 180, 48},
-    {-1, "STATIC", RESDLG_LTEXT, "* Denotes a private database alias", 7, 69, 180, 8},
+    {-1, "STATIC", RESDLG_LTEXT, "Database a&liases:", 7, 7, 240, 8},
+    {100, "LISTBOX", RESDLG_LISTBOX | RESDLG_SORT, nullptr, 7, 17, 240, 48},
+    {-1, "STATIC", RESDLG_LTEXT, "* Denotes a private database alias", 7, 69, 240, 8},
     {104, "BUTTON", RESDLG_PUSHBUTTON, "&Add...", 7, 81, 50, 14},
     {105, "BUTTON", RESDLG_PUSHBUTTON, "&Modify...", 61, 81, 50, 14},
     {106, "BUTTON", RESDLG_PUSHBUTTON, "&Delete", 115, 81, 50, 14},
     {107, "BUTTON", RESDLG_PUSHBUTTON, "&Tables...", 7, 99, 50, 14},
-    {2, "BUTTON", RESDLG_DEFPUSHBUTTON, "Close", 83, 200, 50, 14},
-    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 200, 50, 14},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Selected alias properties", 7, 119, 180, 61},
+    {2, "BUTTON", RESDLG_DEFPUSHBUTTON, "Close", 143, 200, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 197, 200, 50, 14},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Selected alias properties", 7, 119, 240, 61},
     {-1, "STATIC", RESDLG_LTEXT, "Database directory:", 14, 132, 86, 8},
-    {101, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 104, 130, 76, 12},
+    {101, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 104, 130, 136, 12},
     {-1, "STATIC", RESDLG_LTEXT, "Shared work directory:", 14, 148, 86, 8},
-    {102, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 104, 146, 76, 12},
+    {102, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 104, 146, 136, 12},
     {-1, "STATIC", RESDLG_LTEXT, "Comment:", 14, 164, 86, 8},
-    {103, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 104, 162, 76, 12},
+    {103, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 104, 162, 136, 12},
 };
 
+// The four fields in one column after the longest label.
 const TResDialogItem kDialog301[] = {
-    {-1, "STATIC", RESDLG_LTEXT, "Alias &name:", 7, 9, 44, 8},
-    {100, "EDIT", RESDLG_EDITTEXT, nullptr, 55, 7, 132, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "&Database directory:", 7, 29, 74, 8},
-    {101, "EDIT", RESDLG_EDITTEXT, nullptr, 85, 27, 102, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Alias &name:", 7, 9, 86, 8},
+    {100, "EDIT", RESDLG_EDITTEXT, nullptr, 97, 7, 150, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Database directory:", 7, 29, 86, 8},
+    {101, "EDIT", RESDLG_EDITTEXT, nullptr, 97, 27, 150, 12},
     {-1, "STATIC", RESDLG_LTEXT, "&Shared work directory:", 7, 49, 86, 8},
-    {102, "EDIT", RESDLG_EDITTEXT, nullptr, 97, 47, 90, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "&Comment:", 7, 69, 41, 8},
-    {103, "EDIT", RESDLG_EDITTEXT, nullptr, 52, 67, 135, 12},
-    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 29, 89, 50, 14},
-    {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 83, 89, 50, 14},
-    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 89, 50, 14},
+    {102, "EDIT", RESDLG_EDITTEXT, nullptr, 97, 47, 150, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Comment:", 7, 69, 86, 8},
+    {103, "EDIT", RESDLG_EDITTEXT, nullptr, 97, 67, 150, 12},
+    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 89, 89, 50, 14},
+    {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 143, 89, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 197, 89, 50, 14},
 };
 
 const TResDialogItem kDialog302[] = {
@@ -1222,15 +1225,16 @@ const TResDialogItem kDialog304[] = {
     {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 134, 50, 14},
 };
 
+// The stop icon (32 x 32 pixels) beside "W A I T !", the sentence after it.
 const TResDialogItem kDialog305[] = {
-    {101, "STATIC", RESDLG_LTEXT, nullptr, 7, 7, 289, 8},
-    {-1, "STATIC", RESDLG_LTEXT, "W A I T !", 7, 23, 34, 8},
-    {100, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "You have requested that the tables for the database \"*\" be deleted.", 45, 23, 251, 16},
-    {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "If you proceed, all classes and function groups contained in this database will be permanently destroyed.  There is no \"undo\" for this operation.\n\nIf this is your intention, enter \"YES\" in the field below.", 7, 47, 289, 32},
-    {102, "EDIT", RESDLG_EDITTEXT, nullptr, 7, 87, 289, 12},
-    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 138, 109, 50, 14},
-    {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 192, 109, 50, 14},
-    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 246, 109, 50, 14},
+    {101, "STATIC", RESDLG_LTEXT, nullptr, 7, 7, 20, 20},
+    {-1, "STATIC", RESDLG_LTEXT, "W A I T !", 32, 13, 38, 8},
+    {100, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "You have requested that the tables for the database \"*\" be deleted.", 74, 7, 222, 24},
+    {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "If you proceed, all classes and function groups contained in this database will be permanently destroyed.  There is no \"undo\" for this operation.\n\nIf this is your intention, enter \"YES\" in the field below.", 7, 35, 289, 40},
+    {102, "EDIT", RESDLG_EDITTEXT, nullptr, 7, 81, 289, 12},
+    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 138, 103, 50, 14},
+    {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 192, 103, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 246, 103, 50, 14},
 };
 
 const TResDialogItem kDialog310[] = {
@@ -1456,12 +1460,14 @@ const TResDialogItem kDialog603[] = {
     {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "&Overview", 142, 121, 50, 14},
 };
 
+// The wizard's description has seven lines (the longest of the standard
+// wizards' takes them), the banner (200 x 24 pixels) under it.
 const TResDialogItem kDialog700[] = {
-    {100, "SysListView32", RESDLG_LISTVIEW, nullptr, 14, 18, 196, 70},
-    {110, "STATIC", RESDLG_LTEXT, "<view mode buttons>", 14, 92, 196, 8},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Description", 7, 7, 210, 99},
-    {112, "STATIC", RESDLG_LTEXT, nullptr, 7, 114, 73, 8},
-    {111, "STATIC", RESDLG_LTEXT, nullptr, 84, 114, 133, 8},
+    {100, "SysListView32", RESDLG_LISTVIEW, nullptr, 7, 7, 210, 74},
+    {110, "STATIC", RESDLG_LTEXT, "<view mode buttons>", 7, 84, 210, 8},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Description", 7, 96, 210, 74},
+    {112, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, nullptr, 14, 107, 196, 58},
+    {111, "STATIC", RESDLG_LTEXT, nullptr, 7, 174, 210, 16},
 };
 
 const TResDialogItem kDialog850[] = {
@@ -1611,12 +1617,12 @@ const TResDialog kDialogs[] = {
     {271, "Select", 0, 194, 138, kDialog271, std::size(kDialog271)},
     {272, "Synchronize Changes", 0, 275, 190, kDialog272, std::size(kDialog272)},
     {280, "Message Parameter Wizard", 0, 194, 222, kDialog280, std::size(kDialog280)},
-    {300, "Zorvane Databases", 0, 194, 221, kDialog300, std::size(kDialog300)},
-    {301, "Alias Properties", 0, 194, 110, kDialog301, std::size(kDialog301)},
+    {300, "Zorvane Databases", 0, 254, 221, kDialog300, std::size(kDialog300)},
+    {301, "Alias Properties", 0, 254, 110, kDialog301, std::size(kDialog301)},
     {302, "New Alias Setting", 0, 194, 79, kDialog302, std::size(kDialog302)},
     {303, "Zorvane Database Configuration Utility", 0, 249, 123, kDialog303, std::size(kDialog303)},
     {304, "Zorvane Database Table Operations", 0, 194, 155, kDialog304, std::size(kDialog304)},
-    {305, "Confirm Delete", 0, 303, 130, kDialog305, std::size(kDialog305)},
+    {305, "Confirm Delete", 0, 303, 124, kDialog305, std::size(kDialog305)},
     {310, "Zorvane File Type Registration", 0, 265, 205, kDialog310, std::size(kDialog310)},
     {400, "Auxiliary File Generator", RESDLG_CHILD, 321, 154, kDialog400, std::size(kDialog400)},
     {401, "Advanced Options", RESDLG_CHILD, 321, 154, kDialog401, std::size(kDialog401)},
@@ -1637,7 +1643,7 @@ const TResDialog kDialogs[] = {
     {601, "Build Tag Properties", 0, 194, 70, kDialog601, std::size(kDialog601)},
     {602, "Select Build Tag", 0, 233, 174, kDialog602, std::size(kDialog602)},
     {603, "Select Build Tag Data File", 0, 199, 142, kDialog603, std::size(kDialog603)},
-    {700, "<category>", RESDLG_CHILD, 224, 129, kDialog700, std::size(kDialog700)},
+    {700, "<category>", RESDLG_CHILD, 224, 193, kDialog700, std::size(kDialog700)},
     {850, "Zorvane DX to Web Generator", 0, 206, 69, kDialog850, std::size(kDialog850)},
     {851, "General", RESDLG_CHILD, 224, 119, kDialog851, std::size(kDialog851)},
     {852, "Filters", RESDLG_CHILD, 224, 139, kDialog852, std::size(kDialog852)},

@@ -15,8 +15,10 @@
 // bitmap's size; a tool-bar strip holds one 18 x 15 image per button,
 // separators taking none. A bitmap keeps the 16 colours that its resource
 // has (each with a colour table of its own, nearest to the picture) besides
-// its full-colour pictures. The splash and banner bitmaps are bands of
-// colour with the suite's picture and name.
+// its full-colour pictures. The splash bitmaps are bands of colour with the
+// suite's picture and name; the wizard gallery's banner and the file
+// generator's picture are drawn in full colour, with their titles set in
+// type by rsvg-convert (fonts-dejavu-core).
 //
 // Every bitmap's first pixel (bottom-left) has the background colour, light
 // grey, which the programs replace by the window colour; in the full-colour
@@ -687,6 +689,110 @@ TCanvas Banner(TTheme& theme, const TList& list, int width, int height, const st
     return canvas;
 }
 
+// Text that stands in SVG as written.
+std::string SvgEscaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    return out;
+}
+
+// `lines` of a title in white, set in the sans-serif face of the build's
+// fonts by rsvg-convert and centred in `width` x `height` pixels; each
+// line as large as the room lets it be, up to `most` pixels.
+TPicture TitleText(TTheme& theme, const std::vector<std::string>& lines, int width, int height, int most)
+{
+    std::size_t longest = 1;
+    for (const std::string& line : lines)
+        longest = std::max(longest, line.size());
+    const int rows = static_cast<int>(lines.size());
+    // A bold character of the face is about 0.7 of its size wide.
+    const int size = std::max(6, std::min({most, height * 10 / (12 * rows), static_cast<int>(width * 10 / (7 * longest))}));
+    std::ostringstream svg;
+    svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << width << "' height='" << height << "'>"
+        << "<text font-family='DejaVu Sans, sans-serif' font-weight='bold' font-size='" << size
+        << "' fill='#ffffff' text-anchor='middle'>";
+    const double first = (height - size * 1.2 * rows) / 2 + size * 0.95;
+    for (int i = 0; i < rows; ++i)
+        svg << "<tspan x='" << width / 2.0 << "' y='" << first + i * size * 1.2 << "'>"
+            << SvgEscaped(lines[static_cast<std::size_t>(i)]) << "</tspan>";
+    svg << "</text></svg>\n";
+    std::string name;
+    for (const std::string& line : lines)
+        for (char c : line)
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    const std::string base = theme.work + "/title_" + name + "_" + std::to_string(width) + "x" + std::to_string(height);
+    {
+        std::ofstream out(base + ".svg");
+        out << svg.str();
+    }
+    const std::string command = "rsvg-convert -w " + std::to_string(width) + " -h " + std::to_string(height) +
+                                " -o '" + base + ".png' '" + base + ".svg'";
+    TPicture picture;
+    if (std::system(command.c_str()) == 0)
+        picture = ReadPng(base + ".png");
+    if (picture.width != width || picture.height != height) {
+        std::cerr << "uiassets_draw: cannot set the title " << lines.front() << '\n';
+        std::exit(1);
+    }
+    return picture;
+}
+
+// A banner in full colour at `scale`: a band shading from blue to teal
+// along its length, the suite's picture (the theme's picture of the list's
+// icon 1) and `title` set in type; a tall banner has the picture above the
+// title, word under word, a wide one before it. The top and bottom rows and
+// the first column are left to the ground.
+TPicture PictureBanner(
+    TTheme& theme, const TList& list, int width, int height, const std::string& title, int scale)
+{
+    const int w = width * scale, h = height * scale;
+    TPicture picture(w, h);
+    const bool tall = height > width;
+    for (int y = scale; y < h - scale; ++y)
+        for (int x = scale; x < w; ++x) {
+            const double t = tall ? static_cast<double>(y) / h : static_cast<double>(x) / w;
+            const auto mix = [t](int from, int to) {
+                return static_cast<std::uint32_t>(std::lround(from + (to - from) * t));
+            };
+            picture.At(x, y) = kOpaque | mix(0x1c, 0x16) << 16 | mix(0x3f, 0x8a) << 8 | mix(0x94, 0x8c);
+        }
+    auto suite =
+        std::find_if(list.icons.begin(), list.icons.end(), [](const auto& icon) { return icon.first.first == 1; });
+    if (suite == list.icons.end()) {
+        std::cerr << "uiassets_draw: the pictures list has no icon 1\n";
+        std::exit(1);
+    }
+    const int size = (tall ? width * 3 / 5 : height - 4) * scale;
+    const int px = tall ? (w - size) / 2 : 2 * scale, py = tall ? h / 12 : (h - size) / 2;
+    picture.Over(Render(theme, suite->second.picture, size), px, py);
+    std::vector<std::string> lines;
+    if (tall) {
+        std::istringstream words(title);
+        for (std::string word; words >> word;)
+            lines.push_back(word);
+    } else {
+        lines.push_back(title);
+    }
+    const int left = tall ? scale : px + size + 2 * scale, top = tall ? py + size + 4 * scale : scale;
+    const int room = w - left - scale, roomHeight = h - top - scale;
+    picture.Over(TitleText(theme, lines, room, roomHeight, (tall ? 18 : 14) * scale), left, top);
+    return picture;
+}
+
+// The banner `id` from its full-colour pictures, in the colours of its
+// resource's depth.
+TImage DrawnBanner(TTheme& theme, const TList& list, std::uint32_t id, int width, int height, int bitCount,
+    const std::string& title)
+{
+    TImage image = Indexed(id, PictureBanner(theme, list, width, height, title, 1),
+        PictureBanner(theme, list, width, height, title, 2));
+    image.bitCount = bitCount;
+    image.palette.resize(bitCount == 8 ? 256 : 16, 0);
+    return image;
+}
+
 void AddBitmap(std::vector<TImage>& images, TTheme& theme, const TList& list, std::uint32_t id, int width, int height)
 {
     const TSpec& spec = SpecOf(list.bitmaps, id, "bitmap");
@@ -716,12 +822,12 @@ std::vector<TImage> AllImages(TTheme& theme, const TList& list)
     images.push_back({600, 4, Banner(theme, list, 60, 20, "", 16), {}, {}, {}});
     AddBitmap(images, theme, list, 610, 9, 9);
     AddBitmap(images, theme, list, 611, 9, 9);
-    images.push_back({700, 4, Banner(theme, list, 120, 228, "ZRVN", 16), {}, {}, {}});
+    images.push_back(DrawnBanner(theme, list, 700, 120, 228, 4, "Auxiliary File Generator"));
     for (std::uint32_t id : {810u, 812u, 814u}) {
         images.push_back({id, 4, Banner(theme, list, 620, 220, "ZORVANE", 16), {}, {}, {}});
         images.push_back({id + 1, 8, Banner(theme, list, 620, 460, "ZORVANE", 256), {}, {}, {}});
     }
-    images.push_back({820, 8, Banner(theme, list, 200, 24, "WIZARD GALLERY", 256), {}, {}, {}});
+    images.push_back(DrawnBanner(theme, list, 820, 200, 24, 8, "Zorvane Wizard Gallery"));
     return images;
 }
 

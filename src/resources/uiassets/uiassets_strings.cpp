@@ -124,7 +124,7 @@ const TResStringEntry kUiStrings[kUiStringCount + 1] = {
     {IDS_SYSTEM, "System"},
     {IDS_SERVICES, "Services"},
     {IDS_DATABASE, "Database"},
-    {IDS_CODEWRIGHT, "Codewright"},
+    {IDS_EDITOR_KIT, "Editor Kit"},
     {IDS_DESCRIPTION, "Description"},
     {IDS_HISTORY, "History"},
     {IDS_SAMPLE_CODE, "Sample Code"},

@@ -920,7 +920,7 @@ int TFakeKit::KeyPress(TKitKey key, int typedCharacter)
     return typedCharacter > 0 ? BufInsertChar(typedCharacter) : 0;
 }
 
-int TFakeKit::MsgChoose(const char* title, const std::vector<std::string>& items)
+int TFakeKit::MsgChoose(const char* title, const std::vector<std::string>& items, int)
 {
     lists.emplace_back(title != nullptr ? title : "", items);
     if (picks.empty())

@@ -83,6 +83,7 @@ public:
     TKitSelection scrapKind = TKitSelection::None;
     std::vector<std::string> messages;
     std::vector<std::string> warnings;
+    std::vector<std::string> alerts;
     int beeps = 0;
     std::vector<std::uint32_t> messageBeeps;
     // The current buffer's file and state.
@@ -278,8 +279,9 @@ public:
     int KeyPlaybackStored(int number) override;
     bool MouseQPos(int& atLine, int& atColumn) override;
     void MsgMessage(const char* text) override { messages.emplace_back(text ? text : ""); }
-    int MsgChoose(const char* title, const std::vector<std::string>& items) override;
+    int MsgChoose(const char* title, const std::vector<std::string>& items, int selected = 0) override;
     void MsgWarning(const char* text) override { warnings.emplace_back(text ? text : ""); }
+    void MsgAlert(const char* text) override { alerts.emplace_back(text ? text : ""); }
     int MsgPrompt(const char* prompt, const char* history, std::string& answer) override;
     void StartupKeymapMade() override { ++keymapMade; }
     bool StartupLastHistory(const char* history, std::string& entry) override;

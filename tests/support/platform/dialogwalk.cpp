@@ -7,6 +7,10 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <string>
+#include <vector>
+
+#include "support/platform/cut_texts.h"
 
 namespace {
 
@@ -84,6 +88,9 @@ void CheckDialog(
     if (!step.focusClass.empty()) {
         EXPECT_EQ(focus->className, step.focusClass) << "\"" << dialog.title << "\"";
     }
+    // Every text and picture the dialog shows, those the program put there
+    // as it opened among them, is shown whole.
+    EXPECT_EQ(CutTextsOnScreen(person.Probe(), dialog), std::vector<std::string>{});
     if (step.typed.empty())
         return;
     ASSERT_TRUE(person.Type(step.typed)) << person.Why();

@@ -63,6 +63,9 @@ TProbeControl ControlOf(const TProbeRecord& record)
     control.enabled = record.FlagOf("enabled");
     control.focus = record.FlagOf("focus");
     control.checked = static_cast<int>(record.NumberOf("checked", -1));
+    control.measured = record.Find("need") != nullptr;
+    control.need = record.RectOf("need");
+    control.room = record.RectOf("room");
     return control;
 }
 

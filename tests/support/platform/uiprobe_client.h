@@ -61,6 +61,11 @@ struct TProbeControl {
     bool enabled = false;
     bool focus = false;
     int checked = -1;  // -1 not a check box or radio button; 0, 1, or 2 for indeterminate
+    // A static text's, a picture's or an edit field's: the size it takes to
+    // be shown whole and the size the control gives it (see ui/uiprobe.h).
+    bool measured = false;
+    TProbeRect need;
+    TProbeRect room;
 };
 
 // An entry of a menu, a menu bar, an item view, a combo box, a tab bar or a
