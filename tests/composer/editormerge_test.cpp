@@ -29,6 +29,7 @@
 #include "support/kernel/esp_failure.h"
 #include "support/model/repository_rows.h"
 #include "support/platform/dao/daotools.h"
+#include "support/platform/file_size_limit.h"
 
 namespace {
 
@@ -475,6 +476,23 @@ TEST_F(EditorAddInContext, AFailedImportKeepsItsFileAndAMissingTemplateMakesNone
     EXPECT_FALSE(context->RunGenerator("missing.dxt", nullptr));
     EXPECT_TRUE(context->Error());
     EXPECT_EQ(TmpFiles(), 1) << "no file for a missing template";
+}
+
+// The generated text fits the stream's buffer, so that the write fails only
+// when the file is closed, as on a disk that fills up then.
+TEST_F(EditorAddInContext, AMergeWhoseFileCannotBeClosedLeavesNoTemporaryFile)
+{
+    std::string text;
+    for (int line = 0; line < 60; ++line)
+        text += std::string(70, 'x') + "\n";
+    Template("big.dxt", text);
+    {
+        TFileSizeLimit limit(1024);
+        EXPECT_FALSE(context->RunGenerator("big.dxt", nullptr));
+    }
+    EXPECT_TRUE(context->Error());
+    EXPECT_EQ(TmpFiles(), 0) << "the temporary file goes with the failed write";
+    EXPECT_EQ(root->GetStatus(), NODE_UNCHANGED) << "nothing merged";
 }
 
 TEST_F(EditorAddInContext, TemplatesAreNeverTakenFromTheCurrentDirectory)
