@@ -795,6 +795,7 @@ TEST_F(EditByHand, AliasKeysOpenWhatEachKindOfNodeMapsThemTo)
         {"int m_y", "ctrl+shift", "Point::int m_y  [Description]"},
         {"int m_y", "ctrl", "^Member Data$"},
         {"General Information", "ctrl+h", "Point  [Modification History]"},
+        {"Point Class", "ctrl+f", "^Custom Code$"},
         {"Point Class", "ctrl+r", "^New Template Argument$"},
     };
     for (const Case& each : cases) {
@@ -858,6 +859,95 @@ TEST_F(EditByHand, CategoriesAreDrawnBold)
     EXPECT_LT(leaf, 1.6) << "a leaf is drawn in the normal font";
     for (const char* category : {"General Information", "Member Functions", "Constructors", "Template Arguments"})
         EXPECT_GT(StrokeWidth(Row(category)), leaf * 1.4) << category << " is drawn bold";
+}
+
+
+// Both of Point's data members deleted, one after the other: "Member Data
+// Items" leaves the tree with the second, stays away after the save (which
+// stores no member data), and comes back with a member added from the
+// class's own menu.
+TEST_F(EditByHand, ACategoryWithoutItemsLeavesTheTreeUntilOneIsAdded)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPoint());
+    ASSERT_TRUE(person.DoubleClick(Row("Member Data Items"))) << person.Why();
+    ASSERT_EQ(Under("Member Data Items"), (std::vector<std::string>{"int m_x", "int m_y"}));
+    for (const char* member : {"int m_x", "int m_y"}) {
+        SCOPED_TRACE(member);
+        ASSERT_TRUE(person.Click(Row(member)) && person.Press("Delete")) << person.Why();
+        std::optional<TProbeWindow> box = BoxOver(frame);
+        ASSERT_TRUE(box) << "no question";
+        ASSERT_NO_FATAL_FAILURE(Answer(*box, "OK"));
+    }
+    const std::vector<std::string> without = {"General Information", "Constructors", "Member Functions"};
+    EXPECT_EQ(Under("Point Class"), without);
+    Shoot("edit_by_hand_no_member_data_xcb");
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(StoredMemberData(), "");
+    EXPECT_EQ(Says("select iidMemberDataList from Class where szName = 'Point'"), "0");
+    EXPECT_EQ(Under("Point Class"), without);
+
+    ASSERT_TRUE(person.RightClick(Row("Point Class"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Member Data Item..."))) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Window("^New Member Data$");
+    ASSERT_TRUE(sheet) << person.Why();
+    ASSERT_TRUE(person.Click(Control(*sheet, kDeclarationField)) && person.Type("int m_z")) << person.Why();
+    ASSERT_TRUE(person.Click(Control(*sheet, kOkButton))) << person.Why();
+    EXPECT_EQ(Under("Point Class"), kCategories);
+    EXPECT_EQ(Under("Member Data Items"), std::vector<std::string>{"int m_z"});
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(StoredMemberData(), "int m_z:4");
+}
+
+// The root's General Information... asks which item to make with one group
+// of radio buttons: one is chosen at a time, by a click or by the arrow keys.
+TEST_F(EditByHand, TheGeneralInformationChoiceIsOneGroupOfRadioButtons)
+{
+    ASSERT_TRUE(person.RightClick(Row("Point Class"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("General Information..."))) << person.Why();
+    std::optional<TProbeWindow> choice = person.Window("^General Information$");
+    ASSERT_TRUE(choice) << person.Why();
+    auto chosen = [&] {
+        std::vector<int> ids;
+        for (int id = 101; id <= 107; ++id)
+            if (Control(*choice, id).checked == 1)
+                ids.push_back(id);
+        return ids;
+    };
+    for (int id = 101; id <= 107; ++id)
+        EXPECT_EQ(Control(*choice, id).className, "QRadioButton") << id;
+    EXPECT_EQ(chosen(), std::vector<int>{101});
+    ASSERT_TRUE(person.Click(Control(*choice, 104))) << person.Why();
+    EXPECT_EQ(chosen(), std::vector<int>{104});
+    ASSERT_TRUE(person.Press("Down")) << person.Why();
+    EXPECT_EQ(chosen(), std::vector<int>{105}) << "the arrow key moves the choice within the group";
+    Shoot("edit_by_hand_general_information_choice_xcb");
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    EXPECT_FALSE(Shown("General Information"));
+    EXPECT_FALSE(Box()) << "Cancel is no failure to show";
+}
+
+// A class renamed "R&D" is listed in the Window menu under its own name, the
+// ampersand shown, not taken as the next letter's mnemonic.
+TEST_F(EditByHand, TheWindowMenuShowsAClassNamesAmpersand)
+{
+    ASSERT_TRUE(person.Click(Row("Point Class")) && person.Press("alt+Return")) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Window("^Class$");
+    ASSERT_TRUE(sheet) << person.Why();
+    ASSERT_TRUE(person.Click(Control(*sheet, kClassName))) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+a") && person.Type("R&D") && person.Press("Return")) << person.Why();
+    EXPECT_FALSE(Box()) << "the file names are Point's own, not derived from its name";
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(ChildWindows(), std::vector<std::string>{"R&D Class"});
+
+    ASSERT_TRUE(person.Click(Row("Window"))) << person.Why();
+    std::vector<std::string> items;
+    for (const TProbeWindow& menu : Menus())
+        for (const std::string& text : person.Texts(menu, "menu"))
+            if (text.rfind("1 ", 0) == 0)
+                items.push_back(text);
+    EXPECT_EQ(items, std::vector<std::string>{"1 R&D Class"});
+    Shoot("edit_by_hand_window_menu_ampersand_xcb");
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
 }
 
 }  // namespace
