@@ -217,6 +217,38 @@ TEST_F(DesktopByHand, GeneratedFilesAndEditorWindowsComeBackAndAnOutsideEditIsOf
     ASSERT_NO_FATAL_FAILURE(Quit());
 }
 
+// The program started in a folder whose path holds an '=': Point's files,
+// generated there and opened in the editor's windows, come back at the next
+// start with the class, though an INI key cannot hold an '='.
+class DesktopInAFolderWithAnEqualsSign : public DesktopByHand {
+protected:
+    std::string folder = person.User().At("start/tabs=4");
+    TInFolder inFolder{folder};
+};
+
+TEST_F(DesktopInAFolderWithAnEqualsSign, EditorWindowsOfFilesThereComeBack)
+{
+    const std::string header = folder + "/point.h";
+    const std::string source = folder + "/point.cpp";
+    ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+g")) << person.Why();
+    ASSERT_TRUE(Becomes([&] { return std::filesystem::exists(header) && std::filesystem::exists(source); }));
+    ASSERT_TRUE(person.Click(Row("Point Class")) && person.Press("ctrl+e")) << person.Why();
+    ASSERT_TRUE(Becomes([&] { return ChildWindows().size() == 3; }))
+        << ::testing::PrintToString(Titles(ChildWindows()));
+    const std::vector<std::string> titles = {source, header, "Point Class"};
+    EXPECT_EQ(Titles(ChildWindows()), titles);
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    EXPECT_EQ(ReadText(person.User().ConfigFile()).find("tabs=4"), std::string::npos)
+        << "no key is cut at the path's '='";
+
+    ASSERT_TRUE(person.StartAgain()) << person.Why();
+    ASSERT_TRUE(FindFrame());
+    EXPECT_EQ(Titles(ChildWindows()), titles);
+    Shoot("desktop_by_hand_equals_sign_restored_xcb");
+    ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
 TEST_F(DesktopByHand, NextAndPreviousClassReachEveryClassWindowInTurn)
 {
     ASSERT_NO_FATAL_FAILURE(Quit());
