@@ -5,7 +5,6 @@
 #include "composer/functionnodes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "appframe/views/inspector.h"
@@ -22,6 +21,7 @@
 #include "model/database.h"
 #include "model/dbuser.h"
 #include "model/updateprotocol.h"
+#include "platform/ascii.h"
 #include "platform/uiids.h"
 
 namespace {
@@ -360,11 +360,6 @@ String TFunctionBasePropNode::ParameterText()
 
 namespace {
 
-bool IsNameCharacter(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
 // A parameter's declaration without its default value and its name, blanks
 // only between words: "const Shape & other = Shape()" is "const Shape&". A
 // declaration of a type alone, or of an array, stays whole.
@@ -381,28 +376,28 @@ std::string ParameterType(const char* declaration)
             break;
         }
     }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    while (!text.empty() && SceAsciiIsSpace(text.back()))
         text.pop_back();
     std::size_t name = text.size();
-    while (name > 0 && IsNameCharacter(text[name - 1]))
+    while (name > 0 && SceAsciiIsIdentChar(text[name - 1]))
         --name;
     std::size_t before = name;
-    while (before > 0 && std::isspace(static_cast<unsigned char>(text[before - 1])))
+    while (before > 0 && SceAsciiIsSpace(text[before - 1]))
         --before;
     const bool named = name < text.size() && before > 0 &&
                        (before < name || text[before - 1] == '&' || text[before - 1] == '*') &&
-                       !std::isdigit(static_cast<unsigned char>(text[name]));
+                       !SceAsciiIsDigit(text[name]);
     if (named)
         text.resize(before);
     // A blank stays only between two words: "const Box &" is "const Box&".
     std::string type;
     bool blank = false;
     for (char c : text) {
-        if (std::isspace(static_cast<unsigned char>(c))) {
+        if (SceAsciiIsSpace(c)) {
             blank = true;
             continue;
         }
-        if (blank && !type.empty() && IsNameCharacter(type.back()) && IsNameCharacter(c))
+        if (blank && !type.empty() && SceAsciiIsIdentChar(type.back()) && SceAsciiIsIdentChar(c))
             type += ' ';
         type += c;
         blank = false;

@@ -149,6 +149,20 @@ protected:
         }
         return false;
     }
+    // Ctrl+G on Point writes its files into `folder` (where the program
+    // started), Ctrl+E opens them in the program editor's windows; their
+    // titles, the class window's last.
+    std::vector<std::string> GenerateAndEditPoint(const std::string& folder)
+    {
+        const std::string header = folder + "/point.h";
+        const std::string source = folder + "/point.cpp";
+        EXPECT_TRUE(person.Click(Row("Point Class")) && person.Press("ctrl+g")) << person.Why();
+        EXPECT_TRUE(Becomes([&] { return std::filesystem::exists(header) && std::filesystem::exists(source); }));
+        EXPECT_TRUE(person.Click(Row("Point Class")) && person.Press("ctrl+e")) << person.Why();
+        EXPECT_TRUE(Becomes([&] { return ChildWindows().size() == 3; }))
+            << ::testing::PrintToString(Titles(ChildWindows()));
+        return {source, header, "Point Class"};
+    }
     std::string Says(const std::string& sql)
     {
         return Sqlite3Says(person.User().RepositoryFolder() + "/Zorvane.db", sql);
@@ -170,19 +184,12 @@ protected:
 TEST_F(DesktopByHand, GeneratedFilesAndEditorWindowsComeBackAndAnOutsideEditIsOfferedAtTheNextStart)
 {
     const std::string header = startFolder + "/point.h";
-    const std::string source = startFolder + "/point.cpp";
-    ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
-    ASSERT_TRUE(person.Press("ctrl+g")) << person.Why();
-    ASSERT_TRUE(Becomes([&] { return std::filesystem::exists(header) && std::filesystem::exists(source); }));
+    const std::vector<std::string> titles = GenerateAndEditPoint(startFolder);
+    ASSERT_FALSE(HasFatalFailure());
     for (const auto& entry : std::filesystem::recursive_directory_iterator(person.User().At("config")))
         EXPECT_EQ(entry.path().extension().string().find(".h"), std::string::npos) << entry.path();
-
-    ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
-    ASSERT_TRUE(person.Press("ctrl+e")) << person.Why();
-    ASSERT_TRUE(Becomes([&] { return ChildWindows().size() == 3; }))
-        << ::testing::PrintToString(Titles(ChildWindows()));
     const std::map<std::string, TProbeRect> before = ChildWindows();
-    EXPECT_EQ(Titles(before), (std::vector<std::string>{source, header, "Point Class"}));
+    EXPECT_EQ(Titles(before), titles);
     Shoot("desktop_by_hand_saved_xcb");
     ASSERT_NO_FATAL_FAILURE(Quit());
 
@@ -228,15 +235,7 @@ protected:
 
 TEST_F(DesktopInAFolderWithAnEqualsSign, EditorWindowsOfFilesThereComeBack)
 {
-    const std::string header = folder + "/point.h";
-    const std::string source = folder + "/point.cpp";
-    ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
-    ASSERT_TRUE(person.Press("ctrl+g")) << person.Why();
-    ASSERT_TRUE(Becomes([&] { return std::filesystem::exists(header) && std::filesystem::exists(source); }));
-    ASSERT_TRUE(person.Click(Row("Point Class")) && person.Press("ctrl+e")) << person.Why();
-    ASSERT_TRUE(Becomes([&] { return ChildWindows().size() == 3; }))
-        << ::testing::PrintToString(Titles(ChildWindows()));
-    const std::vector<std::string> titles = {source, header, "Point Class"};
+    const std::vector<std::string> titles = GenerateAndEditPoint(folder);
     EXPECT_EQ(Titles(ChildWindows()), titles);
     ASSERT_NO_FATAL_FAILURE(Quit());
     EXPECT_EQ(ReadText(person.User().ConfigFile()).find("tabs=4"), std::string::npos)

@@ -496,17 +496,6 @@ std::string DesktopKey(const std::string& name)
     return key;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // The restore name of a desktop key; a '%' not followed by two hex digits
 // stays as it is.
 std::string RestoreNameOf(const std::string& key)
@@ -515,8 +504,8 @@ std::string RestoreNameOf(const std::string& key)
         return key;
     std::string name;
     for (std::size_t i = 1; i < key.size(); ++i) {
-        const int high = key[i] == '%' && i + 2 < key.size() ? HexValue(key[i + 1]) : -1;
-        const int low = high >= 0 ? HexValue(key[i + 2]) : -1;
+        const int high = key[i] == '%' && i + 2 < key.size() ? SceHexValue(key[i + 1]) : -1;
+        const int low = high >= 0 ? SceHexValue(key[i + 2]) : -1;
         if (low >= 0) {
             name += static_cast<char>(high * 16 + low);
             i += 2;
