@@ -459,65 +459,6 @@ void TZorvaneMDIFrame::SetAppWindowInfo()
     ShowWindow(show);
 }
 
-namespace {
-
-// A desktop key is the window's restore name. A name that an INI key cannot
-// hold as it is (an '=' in a file's path, a line break, a leading comment or
-// section mark, blanks at an end) is kept as '%' and the name, its '%', '='
-// and those blanks and marks written as %XX; no restore name (a class
-// reference, a file's full path) begins with '%', so the desktops stored
-// before read as they did.
-constexpr char kEncodedKey = '%';
-
-bool HoldsAsKey(const std::string& name)
-{
-    return !name.empty() && name.find_first_of("=\r\n") == std::string::npos &&
-           std::string("[;#%").find(name.front()) == std::string::npos && !SceAsciiIsSpace(name.front()) &&
-           !SceAsciiIsSpace(name.back());
-}
-
-std::string DesktopKey(const std::string& name)
-{
-    if (HoldsAsKey(name))
-        return name;
-    static const char hex[] = "0123456789ABCDEF";
-    std::string key(1, kEncodedKey);
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        const bool edge = (i == 0 || i + 1 == name.size()) && (SceAsciiIsSpace(c) || std::strchr("[;#", c) != nullptr);
-        if (c == '%' || c == '=' || c == '\r' || c == '\n' || edge) {
-            key += '%';
-            key += hex[c >> 4];
-            key += hex[c & 15];
-        } else {
-            key += static_cast<char>(c);
-        }
-    }
-    return key;
-}
-
-// The restore name of a desktop key; a '%' not followed by two hex digits
-// stays as it is.
-std::string RestoreNameOf(const std::string& key)
-{
-    if (key.empty() || key.front() != kEncodedKey)
-        return key;
-    std::string name;
-    for (std::size_t i = 1; i < key.size(); ++i) {
-        const int high = key[i] == '%' && i + 2 < key.size() ? SceHexValue(key[i + 1]) : -1;
-        const int low = high >= 0 ? SceHexValue(key[i + 2]) : -1;
-        if (low >= 0) {
-            name += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            name += key[i];
-        }
-    }
-    return name;
-}
-
-}  // namespace
-
 int TZorvaneMDIFrame::SaveDesktop(TIniFile* ini, const char* section)
 {
     if (ini == nullptr)
@@ -528,7 +469,7 @@ int TZorvaneMDIFrame::SaveDesktop(TIniFile* ini, const char* section)
         String name = child->GetRestoreName();
         if (name.Length() == 0)
             continue;
-        TAppWindowInfo info(DesktopKey(name.c_str()).c_str());
+        TAppWindowInfo info(TAppWindowInfo::KeyOf(name.c_str()).c_str());
         child->GetAppWindowInfo(&info);
         ok = info.Save(ini, section) && ok;
     }
@@ -544,7 +485,7 @@ int TZorvaneMDIFrame::RestoreDesktop(TIniFile* ini, const char* section)
     for (int i = keys.Argc() - 1; i >= 0; --i) {
         TAppWindowInfo info(keys[i]);
         if (info.Load(ini, section))
-            Open(RestoreNameOf(keys[i]).c_str(), &info);
+            Open(TAppWindowInfo::NameOf(keys[i]).c_str(), &info);
     }
     return 1;
 }
