@@ -419,7 +419,11 @@ void TClassTreeWindow::ExecuteNodeCommand(TAbsClassProperty* node, int command, 
         if (command == ID_TREE_SAVE_BRANCH)
             AddToRecentList();
     } else if (node->Status() == ESP_CANCELED) {
+        // Nothing was done: the focus is where the command was given, also
+        // when a node the command made for its dialog went with the cancel.
         node->ClearError();
+        if (node->GetTreeItem() != nullptr)
+            node->SelectNode();
     } else if (node->Error()) {
         ShowStatus(*node);
     }

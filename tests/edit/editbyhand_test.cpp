@@ -844,6 +844,24 @@ TEST_F(EditByHand, AliasKeysOpenWhatEachKindOfNodeMapsThemTo)
     EXPECT_FALSE(Box()) << "Cancel is no failure to show";
 }
 
+// Ctrl+F on the root asks where the custom code goes; Escape leaves the
+// class as it was with the root current, so that Ctrl+F asks again.
+TEST_F(EditByHand, ACancelledCustomCodeChoiceLeavesTheRootCurrent)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPoint());
+    ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        ASSERT_TRUE(person.Press("ctrl+f")) << person.Why();
+        ASSERT_TRUE(person.Window("^Custom Code$")) << person.Why();
+        ASSERT_TRUE(person.Press("Escape")) << person.Why();
+        EXPECT_FALSE(Box());
+        EXPECT_EQ(Current(), "Point Class");
+        EXPECT_EQ(Under("Point Class"), kCategories) << "no Custom Code left behind";
+    }
+    EXPECT_EQ(ChildWindows(), std::vector<std::string>{"Point Class"}) << "nothing changed";
+}
+
 // Categories, "Template Arguments" among them, are drawn in the bold font,
 // leaves in the normal one.
 TEST_F(EditByHand, CategoriesAreDrawnBold)
