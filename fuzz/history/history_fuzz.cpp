@@ -9,9 +9,12 @@
 // the input says (its own entries handed back uncopied, new texts, the same
 // texts again): the list never holds a text twice among the texts used,
 // stays within its depth, and what the cache saves reads back in the same
-// order. Double frees and leaks are the sanitizers' part. Points the seeds
-// reach: a placement refused, a placement read back, a changed history list
-// saved and read back.
+// order. After a placement, a window's name (the rest of the input's text)
+// stored as its key: the key holds it, is the one key read back from the
+// INI file, and names the window again. Double frees and leaks are the
+// sanitizers' part. Points the seeds reach: a placement refused, a placement
+// read back, a changed history list saved and read back, a window's key read
+// back.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +29,7 @@ namespace {
 TFuzzPoint placementRefused("a placement is refused");
 TFuzzPoint placementRead("a placement reads back");
 TFuzzPoint historySaved("a changed history list is saved and read back");
+TFuzzPoint keyRead("a window's key reads back");
 
 bool Same(const TAppWindowInfo& a, const TAppWindowInfo& b)
 {
@@ -80,6 +84,25 @@ void CheckPlacement(TFuzzInput& in)
     FUZZ_CHECK(read.Parse(built.Format()), "a built placement parses");
     FUZZ_CHECK(Same(read, built), "a built placement reads back unchanged");
     placementRead.Reach();
+}
+
+// A window's name stored as the key of its placement in an INI file is the
+// only key read back, and names the window again; a key of any text names
+// something without a fault.
+void CheckKey(TFuzzInput& in)
+{
+    const std::string name = in.Text('\x01');
+    const std::string key = TAppWindowInfo::KeyOf(name);
+    FUZZ_CHECK(TAppWindowInfo::NameOf(key) == name, "a window's key names it again");
+    const std::string path = TFuzzScratch::Write("desktop.ini", "");
+    TIniFile file(path.c_str());
+    TAppWindowInfo info(key.c_str());
+    FUZZ_CHECK(info.Save(&file, "Desktop"), "a window's key is stored");
+    TArgv keys;
+    file.GetSectionKeywords("Desktop", &keys);
+    FUZZ_CHECK(keys.Argc() == 1 && key == keys[0], "a window's key is the key read back");
+    (void)TAppWindowInfo::NameOf(in.Text('\x01'));
+    keyRead.Reach();
 }
 
 void CheckHistory(TFuzzInput& in)
@@ -169,9 +192,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     TFuzzInput in(data, size);
-    if (in.Byte() & 1)
+    if (in.Byte() & 1) {
         CheckPlacement(in);
-    else
+        CheckKey(in);
+    } else {
         CheckHistory(in);
+    }
     return 0;
 }

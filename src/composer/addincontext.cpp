@@ -267,25 +267,26 @@ int TEditorAddInContext::GenerateFile(const char* dxTemplate, const char* output
         remove = 0;
     }
     TOutputFile output(path.c_str());
-    int opened = system != nullptr ? output.Open(*system, Prompt, overwrite)
-                                   : output.Open(static_cast<TESPDialog*>(nullptr), Prompt, overwrite);
-    if (!opened) {
-        TheFailure(output);
+    // The temporary file made above goes with every failure; a named one is
+    // the user's.
+    auto fail = [&](ESP& cause) {
+        TheFailure(cause);
         if (remove)
             TPathname(path.c_str()).Delete();
         return 0;
-    }
+    };
+    int opened = system != nullptr ? output.Open(*system, Prompt, overwrite)
+                                   : output.Open(static_cast<TESPDialog*>(nullptr), Prompt, overwrite);
+    if (!opened)
+        return fail(output);
     TNewEngine* engine = Generator();
     AddClassVariables();
     if (!engine->Generate(reader, output.out)) {
         output.Close(1);
-        TheFailure(*engine);
-        if (remove)
-            TPathname(path.c_str()).Delete();
-        return 0;
+        return fail(*engine);
     }
     if (!output.Close(0))
-        return TheFailure(output);
+        return fail(output);
     reader.Close();
     return 1;
 }

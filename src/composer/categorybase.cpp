@@ -46,6 +46,39 @@ int TCategoryBasePropNode::ConfirmReplace()
     return 1;
 }
 
+String TCategoryBasePropNode::GetText()
+{
+    String text = TAbsClassProperty::GetText();
+    ShowWhileHolding();
+    return text;
+}
+
+int TCategoryBasePropNode::Notify(TAbsClassProperty* sender, int code)
+{
+    if (sender == nullptr || sender->GetParent() == this)
+        ShowWhileHolding();
+    return TAbsClassProperty::Notify(sender, code);
+}
+
+void TCategoryBasePropNode::ShowWhileHolding()
+{
+    TAbsClassProperty* parent = GetParent();
+    if (!IsFilled() || parent == nullptr || !parent->IsOpen() || (GetFlags() & (FLAG_SHOWING | FLAG_DEFINING)) != 0)
+        return;
+    int holds = 0;
+    for (TAbsClassProperty* child : Children()) {
+        const int own = child->GetOwnStatus();
+        holds = holds || (own != NODE_EMPTY && own != NODE_DELETED);
+    }
+    if ((GetTreeItem() != nullptr) == (holds != 0))
+        return;
+    // Showing refreshes the row, which asks for this text again: the flag
+    // keeps that from coming back here.
+    SetFlag(FLAG_SHOWING, true);
+    ShowNode(holds, 0);
+    SetFlag(FLAG_SHOWING, false);
+}
+
 int TCategoryBasePropNode::Load()
 {
     ResetBranch();

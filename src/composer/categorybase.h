@@ -41,6 +41,14 @@ public:
     // Asks only when there is something to replace: an item that is not
     // empty or deleted.
     int ConfirmReplace() override;
+    // The type name. A loaded category under an open branch also loses its
+    // row while it holds no item that is neither empty nor deleted, and
+    // gets it back once it holds one (not while it is being shown or
+    // defined).
+    String GetText() override;
+    // A child's notice shows or hides the category as `GetText` does: the
+    // last item deleted, or one added, changes no status the row shows.
+    int Notify(TAbsClassProperty* sender, int code) override;
 
 protected:
     int childTypeId = 0;  // the leaves' type id, 0 for several kinds
@@ -49,5 +57,7 @@ protected:
     int pasteMode = PASTE_FIRST_CHILD;
 
 private:
+    void ShowWhileHolding();
+
     TAbsClassProperty* defineAnchor = nullptr;
 };

@@ -493,10 +493,14 @@ int TClassRootPropNode::DoPaste(TAbsClassProperty* scrap)
     return category->DoPaste(scrap) ? 1 : TheFailure(*category);
 }
 
+// The root's menu offers Custom Code... under the key of the alias (Ctrl+F),
+// as the Custom Code category maps it: the key does there what it shows.
 void TClassRootPropNode::MapCommand(int& command)
 {
     if (command == static_cast<int>(ID_ALIAS_PARAMETER))
         command = ID_DEFINE_TEMPLATE_ARGUMENT;
+    else if (command == static_cast<int>(ID_ALIAS_CODE))
+        command = ID_DEFINE_CUSTOM_CODE;
     else
         TAbsClassProperty::MapCommand(command);
 }

@@ -6,16 +6,22 @@
 #include <string>
 
 #include "composer/classroot.h"
+#include "composer/composerservices.h"
 #include "composer/fixedcategories.h"
 #include "composer/functionnodes.h"
 #include "composer/listnodes.h"
 #include "composer/paramnodes.h"
 #include "composer/stringnodes.h"
 #include "composer/textnodes.h"
+#include "composer/treehost.h"
+#include "kernel/fmtbuf.h"
 #include "kernel/status.h"
+#include "kernel/system.h"
 #include "kernel/textblock.h"
+#include "kernel/uistrings.h"
 #include "model/classref.h"
 #include "platform/uiids.h"
+#include "ui/msgbox.h"
 
 namespace {
 
@@ -205,6 +211,7 @@ int TEditorUpdateEngine::Class(const char* reference, EXISTACTION exist, NOEXIST
     if (exist != EXIST_UPDATE || noExist != NOEXIST_CREATE)
         return Fail(ESP_GENERAL_FAILURE, reference, "TEditorUpdateEngine::Class()");
     classMode = itemAction = 1;
+    replaceMembers = -1;
     DeriveMode();
     TClassRef ref;
     if (!ref.Parse(reference != nullptr ? reference : ""))
@@ -987,11 +994,42 @@ int TEditorUpdateEngine::FinishFunction()
         }
     }
     category->FillChildren(0);
+    const String signature = node->GetSignature();
+    for (TAbsClassProperty* child : category->Children()) {
+        auto* function = dynamic_cast<TFunctionBasePropNode*>(child);
+        const int own = child->GetOwnStatus();
+        if (function == nullptr || own == NODE_EMPTY || own == NODE_DELETED || function->GetSignature() != signature)
+            continue;
+        if (KeepsExisting(function, function->GetValue().c_str())) {
+            delete node;
+            return 1;
+        }
+        break;
+    }
     if (!category->InsertChildNode(node, nullptr, 0, 1))
         return NodeFailure(category);
     node->ShowNode(1, 0);
     NoteMerged(node);
     return 1;
+}
+
+int TEditorUpdateEngine::KeepsExisting(TAbsClassProperty* existing, const char* what)
+{
+    if (replaceMembers < 0) {
+        TClassTreeHost* window = root->GetClassTreeWindow();
+        TComposerServices* services = window != nullptr ? window->GetServices() : nullptr;
+        TSystem* system = services != nullptr ? services->GetSystem() : nullptr;
+        const String format = system != nullptr ? system->UIStringOr(IDS_REPLACE_MERGED_MEMBERS, "{%s;%s}%0: %1?")
+                                                : String("{%s;%s}%0: %1?");
+        TClassRecord* record = root->GetClassRecord(0);
+        TFmtBuf text;
+        text.Printf(format.c_str(), record != nullptr ? record->QualifiedName().c_str() : "", what);
+        replaceMembers = AfxMessageBox(text.Str(), MB_YESNO | MB_ICONQUESTION, root->GetInspectorOwner()) == IDYES;
+    }
+    if (!replaceMembers)
+        return 1;
+    existing->DoDelete(0);
+    return 0;
 }
 
 int TEditorUpdateEngine::EndFunction(TMemberRecord* stored)
@@ -1125,6 +1163,19 @@ int TEditorUpdateEngine::FinishData()
         return NodeFailure(root);
     }
     category->FillChildren(0);
+    const String name = static_cast<TMemberDataRecord&>(node->record).GetName();
+    for (TAbsClassProperty* child : category->Children()) {
+        auto* data = dynamic_cast<TMemberDataPropNode*>(child);
+        const int own = child->GetOwnStatus();
+        if (data == nullptr || own == NODE_EMPTY || own == NODE_DELETED ||
+            static_cast<TMemberDataRecord&>(data->record).GetName() != name)
+            continue;
+        if (KeepsExisting(data, data->GetValue().c_str())) {
+            delete node;
+            return 1;
+        }
+        break;
+    }
     if (!category->InsertChildNode(node, nullptr, 0, 1))
         return NodeFailure(category);
     node->ShowNode(1, 0);

@@ -24,6 +24,11 @@
 //     append.
 //   - Functions are only added (`Function` with id 0; another id fails with
 //     status 1); the finished function goes into the category of its kind.
+//   - A finished function whose signature the class has already (name,
+//     parameter types, const), or a new data item of a name it has, asks
+//     once per merge whether the wizard's members replace the class's: Yes
+//     marks the class's member deleted and puts the new one in its place,
+//     No drops the new one, for every such member of the merge.
 //   - Data items with id 0 are added; one whose id matches an item of the
 //     class takes the exist action: Replace replaces the item's fields,
 //     Update changes those the stream gives, Delete marks it deleted, Ignore
@@ -186,6 +191,10 @@ private:
     TAbsClassProperty* DataCategory(int global, int make);
     int FinishFunction();
     int FinishData();
+    // Whether the class keeps `existing`, a member that the merge brings
+    // again (`what` names it); asked once per merge. Replacing marks it
+    // deleted.
+    int KeepsExisting(TAbsClassProperty* existing, const char* what);
 
     TEditorMergeHost* host;
     TClassRootPropNode* root = nullptr;
@@ -200,4 +209,7 @@ private:
     int mode = 1;
     int classMode = 1;
     int itemAction = 1;
+    // The answer to the question of KeepsExisting for this merge: -1 not
+    // asked yet, 1 replace, 0 keep.
+    int replaceMembers = -1;
 };

@@ -4,6 +4,9 @@
 // through the update protocol.
 #include "composer/functionnodes.h"
 
+#include <algorithm>
+#include <string>
+
 #include "appframe/views/inspector.h"
 #include "composer/listnodes.h"
 #include "composer/paramnodes.h"
@@ -18,6 +21,7 @@
 #include "model/database.h"
 #include "model/dbuser.h"
 #include "model/updateprotocol.h"
+#include "platform/ascii.h"
 #include "platform/uiids.h"
 
 namespace {
@@ -352,6 +356,71 @@ String TFunctionBasePropNode::ParameterText()
                            ? dynamic_cast<TParameterListPropNode*>(ListChild(NODETYPE_PARAMETERS, 0))
                            : nullptr;
     return parameters ? parameters->GetJoinedText() : String();
+}
+
+namespace {
+
+// A parameter's declaration without its default value and its name, blanks
+// only between words: "const Shape & other = Shape()" is "const Shape&". A
+// declaration of a type alone, or of an array, stays whole.
+std::string ParameterType(const char* declaration)
+{
+    std::string text = declaration != nullptr ? declaration : "";
+    text.erase(std::remove(text.begin(), text.end(), '$'), text.end());
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        depth += c == '<' || c == '(' ? 1 : c == '>' || c == ')' ? -1 : 0;
+        if (c == '=' && depth == 0) {
+            text.resize(i);
+            break;
+        }
+    }
+    while (!text.empty() && SceAsciiIsSpace(text.back()))
+        text.pop_back();
+    std::size_t name = text.size();
+    while (name > 0 && SceAsciiIsIdentChar(text[name - 1]))
+        --name;
+    std::size_t before = name;
+    while (before > 0 && SceAsciiIsSpace(text[before - 1]))
+        --before;
+    const bool named = name < text.size() && before > 0 &&
+                       (before < name || text[before - 1] == '&' || text[before - 1] == '*') &&
+                       !SceAsciiIsDigit(text[name]);
+    if (named)
+        text.resize(before);
+    // A blank stays only between two words: "const Box &" is "const Box&".
+    std::string type;
+    bool blank = false;
+    for (char c : text) {
+        if (SceAsciiIsSpace(c)) {
+            blank = true;
+            continue;
+        }
+        if (blank && !type.empty() && SceAsciiIsIdentChar(type.back()) && SceAsciiIsIdentChar(c))
+            type += ' ';
+        type += c;
+        blank = false;
+    }
+    return type;
+}
+
+}  // namespace
+
+String TFunctionBasePropNode::GetSignature()
+{
+    String signature(record.szName);
+    signature << "(";
+    const std::vector<String> declarations = SplitParameterText(ParameterText().c_str());
+    for (std::size_t i = 0; i < declarations.size(); ++i) {
+        if (i > 0)
+            signature << ",";
+        signature << ParameterType(declarations[i].c_str()).c_str();
+    }
+    signature << ")";
+    if (record.Const() && !record.Global() && !record.IsStatic())
+        signature << " const";
+    return signature;
 }
 
 // The declarations as the list's children would show them: every row of a

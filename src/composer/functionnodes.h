@@ -86,6 +86,9 @@ public:
     // loses its messages after warning 2004 is accepted. 0: declined.
     int TakeKind(int typeId, int global, TSystem* system);
     int IsGlobal() const { return record.Global(); }
+    // What tells two functions of one class apart: the name, the types of
+    // the parameters (their names and default values left out) and const.
+    String GetSignature();
 
     TMemberRecord record;
 

@@ -787,11 +787,19 @@ namespace {
 
 // The inspector items of base classes and data, told apart by these ids;
 // they stay below every command id of the node menus.
-enum TDataInspectorItem { INSPECT_ACCESS = 1, INSPECT_VIRTUAL, INSPECT_STATIC, INSPECT_C_LINKAGE };
+enum TDataInspectorItem {
+    INSPECT_ACCESS = 1,
+    INSPECT_VIRTUAL,
+    INSPECT_STATIC,
+    INSPECT_C_LINKAGE,
+    INSPECT_DELIMITERS,
+    INSPECT_CONDITIONAL
+};
 
-void AddDataItem(TInspectorMenu* menu, INSPECTORMENUITEMTYPE type, int id, int label, unsigned long state, int enabled)
+void AddDataItem(TInspectorMenu* menu, INSPECTORMENUITEMTYPE type, int id, int label, unsigned long state, int enabled,
+    int format = 0)
 {
-    TInspectorMenuItem item(type, id, label, state, 0, 0);
+    TInspectorMenuItem item(type, id, label, state, format, 0);
     menu->AddItem(item, enabled);
 }
 
@@ -823,6 +831,37 @@ void TBaseClassPropNode::InspectorCommand(TInspectorMenuItem* item)
         break;
     case INSPECT_VIRTUAL:
         base.Virtual(item->GetState() == 0);
+        break;
+    default:
+        TAbsDataPropNode::InspectorCommand(item);
+        return;
+    }
+    NodeEdited();
+}
+
+int TIncludeFilePropNode::InitInspectorMenu(TInspectorMenu* menu)
+{
+    int items = TAbsDataPropNode::InitInspectorMenu(menu);
+    auto& include = static_cast<TIncludeFileRecord&>(record);
+    const int enabled = !IsReadOnly();
+    menu->AddSeparator();
+    AddDataItem(menu, IMIT_CHOICELIST, INSPECT_DELIMITERS, ENUMLIST_INCDELIMSTYLE,
+        static_cast<unsigned long>(include.IncDelimStyle()), enabled);
+    menu->AddSeparator();
+    AddDataItem(menu, IMIT_CHOICELIST, INSPECT_CONDITIONAL, ENUMLIST_CONDSTYLE,
+        static_cast<unsigned long>(include.Conditional()), enabled, IDS_INCLUSION_SYMBOL_STYLE);
+    return items + 2;
+}
+
+void TIncludeFilePropNode::InspectorCommand(TInspectorMenuItem* item)
+{
+    auto& include = static_cast<TIncludeFileRecord&>(record);
+    switch (item->GetCommand()) {
+    case INSPECT_DELIMITERS:
+        include.IncDelimStyle(static_cast<INCDELIMSTYLE>(item->GetStateHiWord()));
+        break;
+    case INSPECT_CONDITIONAL:
+        include.Conditional(static_cast<CONDSTYLE>(item->GetStateHiWord()));
         break;
     default:
         TAbsDataPropNode::InspectorCommand(item);

@@ -118,6 +118,10 @@ public:
     TAbsClassProperty* Create() const override { return new TIncludeFilePropNode(0, nullptr); }
     // The name between the delimiters it is generated with.
     String GetValue() override;
+    // After the data items' groups: the delimiter styles, then the
+    // inclusion symbol styles, each choice changing the include.
+    int InitInspectorMenu(TInspectorMenu* menu) override;
+    void InspectorCommand(TInspectorMenuItem* item) override;
 };
 
 // An initializer override of a constructor: "Base(x, 0)".

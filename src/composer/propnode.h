@@ -267,6 +267,7 @@ public:
     static int IsSavingBranch() { return savingBranch; }
 
 protected:
+    void SetFlag(unsigned bit, bool on) { flags = on ? flags | bit : flags & ~bit; }
     // The scrap a paste works on: `scrap`, else the top of the node
     // clipboard; null for a read-only, empty or deleted node, which fails
     // the node with an internal error.

@@ -126,6 +126,9 @@ void TAbsClassProperty::UpdateText()
     if (treeItem == nullptr || tree == nullptr)
         return;
     String text = GetRowText();
+    // A category that holds no item takes its row away as its text is read.
+    if (treeItem == nullptr)
+        return;
     int changed = tree->ChangeNodeText(treeItem, text.c_str()) != 0;
     int font = GetFont();
     if (font != treeItem->font - 1) {

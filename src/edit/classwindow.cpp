@@ -118,9 +118,10 @@ int TClassTreeWindow::AfterCreate()
     if (!TZorvaneMDITreeView::AfterCreate())
         return 0;
     if (SetUpAndLoad()) {
-        // The tree's window, not the control's wrapper, takes the drops.
-        if (CWnd* window = TreeWindow())
-            window->DragAcceptFiles(!readOnly);
+        // The tree control takes the files dropped on its rows and tells this
+        // window (NDN_DROPFILES) with the point in its own coordinates; a
+        // read-only tree takes none, and a drop there reaches the frame.
+        tree.DragAcceptFiles(!readOnly);
         return 1;
     }
     if (!failure.Error() && root != nullptr && root->Error())
@@ -418,7 +419,11 @@ void TClassTreeWindow::ExecuteNodeCommand(TAbsClassProperty* node, int command, 
         if (command == ID_TREE_SAVE_BRANCH)
             AddToRecentList();
     } else if (node->Status() == ESP_CANCELED) {
+        // Nothing was done: the focus is where the command was given, also
+        // when a node the command made for its dialog went with the cancel.
         node->ClearError();
+        if (node->GetTreeItem() != nullptr)
+            node->SelectNode();
     } else if (node->Error()) {
         ShowStatus(*node);
     }

@@ -203,3 +203,54 @@ int TAppWindowInfo::Save(TIniFile* iniFile, const char* section)
         return 0;
     return iniFile->WriteString(section ? section : szDefaultSectionName, *this, Format());
 }
+
+namespace {
+
+constexpr char kEncodedKey = '%';
+
+bool HoldsAsKey(const std::string& name)
+{
+    return !name.empty() && name.find_first_of("=\r\n") == std::string::npos &&
+           std::string("[;#%").find(name.front()) == std::string::npos && !SceAsciiIsSpace(name.front()) &&
+           !SceAsciiIsSpace(name.back());
+}
+
+}  // namespace
+
+std::string TAppWindowInfo::KeyOf(const std::string& name)
+{
+    if (HoldsAsKey(name))
+        return name;
+    static const char hex[] = "0123456789ABCDEF";
+    std::string key(1, kEncodedKey);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const bool edge = (i == 0 || i + 1 == name.size()) && (SceAsciiIsSpace(c) || std::strchr("[;#", c) != nullptr);
+        if (c == '%' || c == '=' || c == '\r' || c == '\n' || edge) {
+            key += '%';
+            key += hex[c >> 4];
+            key += hex[c & 15];
+        } else {
+            key += static_cast<char>(c);
+        }
+    }
+    return key;
+}
+
+std::string TAppWindowInfo::NameOf(const std::string& key)
+{
+    if (key.empty() || key.front() != kEncodedKey)
+        return key;
+    std::string name;
+    for (std::size_t i = 1; i < key.size(); ++i) {
+        const int high = key[i] == '%' && i + 2 < key.size() ? SceHexValue(key[i + 1]) : -1;
+        const int low = high >= 0 ? SceHexValue(key[i + 2]) : -1;
+        if (low >= 0) {
+            name += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            name += key[i];
+        }
+    }
+    return name;
+}

@@ -18,6 +18,8 @@
 // Both are used on the user-interface thread only.
 #pragma once
 
+#include <string>
+
 #include <map>
 
 #include "kernel/clock.h"
@@ -97,6 +99,18 @@ public:
 
     static const char szDefaultSectionName[];
     static const char* GetDefaultSectionName() { return szDefaultSectionName; }
+
+    // The key of a window's placement is the window's name (a desktop's
+    // restore name). A name that an INI key cannot hold as it is (an '=' in
+    // a file's path, a line break, a leading comment or section mark, blanks
+    // at an end, a leading '%') is kept as '%' and the name with its '%',
+    // '=', line breaks and those marks and blanks as %XX; no restore name (a
+    // class reference, a file's full path) begins with '%', so the keys
+    // stored before read as they did. NameOf(KeyOf(name)) is the name.
+    static std::string KeyOf(const std::string& name);
+    // The name of a key; a key without the leading '%' is the name, and a
+    // '%' not followed by two hexadecimal digits stays as it is.
+    static std::string NameOf(const std::string& key);
 
     // The INI value: "[show;]x,y[,width,height][;extra]", the extra text in
     // quotes when it holds any white space or begins with a quote (single

@@ -235,6 +235,8 @@ inline constexpr ULONG32 IDS_STRING = 1800;  // "{%s}%0"
 inline constexpr ULONG32 IDS_OKAY_TO_DELETE = 1801;  // "{%s;%s}Okay to delete %0?"
 inline constexpr ULONG32 IDS_OKAY_TO_REPLACE = 1802;  // "{%s;%s}Okay to replace %0?"
 inline constexpr ULONG32 IDS_OKAY_TO_RELOAD = 1803;  // "{%s;%s}Okay to reload %0?"
+// A wizard's merge brings a member the class has: the class and the member.
+inline constexpr ULONG32 IDS_REPLACE_MERGED_MEMBERS = 1804;
 inline constexpr ULONG32 IDS_SAVE_CLASS = 19970;  // "Sa&ve Class"
 inline constexpr ULONG32 IDS_RELOAD_CLASS_19972 = 19972;  // "Re&load Class"
 inline constexpr ULONG32 IDS_CUT = 19988;  // "Cut"

@@ -486,7 +486,11 @@ void CMDIFrameWnd::UpdateWindowList(CMenu* menu)
     CMDIChildWnd* active = MDIGetActive();
     for (std::size_t i = 0; i < children.size() && i < AFX_MDICHILD_LIST_MAX; ++i) {
         UINT id = AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i);
-        std::string text = "&" + std::to_string(i + 1) + " " + children[i]->GetWindowText();
+        // A title's own '&' shows as itself, not as the next letter's mnemonic.
+        std::string title = children[i]->GetWindowText();
+        for (std::size_t at = title.find('&'); at != std::string::npos; at = title.find('&', at + 2))
+            title.insert(at, 1, '&');
+        std::string text = "&" + std::to_string(i + 1) + " " + title;
         QAction* item = popup->addAction(QString::fromStdString(text));
         item->setProperty(kWindowListProperty, true);
         AfxSetItemID(item, id);

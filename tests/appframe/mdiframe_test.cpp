@@ -369,6 +369,38 @@ TEST_F(MdiFrameTest, DesktopIsOneKeyPerChildAndRestoresFromTheLastKey)
     EXPECT_EQ(info.height, 210);
 }
 
+// A restore name that an INI key cannot hold as it is (an '=' in a file's
+// path, a leading mark or blank, a '%' first) is stored in a form that holds
+// it, and comes back whole; a plain name is stored as it is.
+TEST_F(MdiFrameTest, DesktopKeepsNamesThatAKeyCannotHold)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    const std::vector<std::string> names = {
+        "/work/tabs=4/shape.h", "a=b%3D=c", "%odd", " lead", "#mark", "[open", "plain"};
+    for (const std::string& name : names)
+        ASSERT_TRUE(frame->Open(name.c_str(), nullptr)) << name;
+    std::string path = sys.At("desktop.ini");
+    TIniFile ini(path.c_str());
+    ASSERT_TRUE(frame->SaveDesktop(&ini, "Demo Desktop"));
+    TArgv keys;
+    ini.GetSectionKeywords("Demo Desktop", keys);
+    ASSERT_EQ(keys.Argc(), static_cast<int>(names.size()));
+    std::vector<std::string> stored;
+    for (int i = 0; i < keys.Argc(); ++i)
+        stored.push_back(keys[i]);
+    EXPECT_NE(std::find(stored.begin(), stored.end(), "plain"), stored.end()) << "a plain name is its own key";
+
+    for (CMDIChildWnd* child : frame->GetChildren())
+        static_cast<TZorvaneMDIChild*>(child)->Close();
+    frame->opened.clear();
+    ASSERT_TRUE(frame->RestoreDesktop(&ini, "Demo Desktop"));
+    std::vector<std::string> restored = frame->opened;
+    std::vector<std::string> expected = names;
+    std::sort(restored.begin(), restored.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(restored, expected);
+}
+
 TEST_F(MdiFrameTest, StatusPanesShowProjectAndSelection)
 {
     ASSERT_NE(MakeFrame(), nullptr);

@@ -8,6 +8,7 @@
 // that merges a template's output through a private temporary file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,8 @@
 #include "support/kernel/esp_failure.h"
 #include "support/model/repository_rows.h"
 #include "support/platform/dao/daotools.h"
+#include "support/platform/file_size_limit.h"
+#include "ui/msgbox.h"
 
 namespace {
 
@@ -336,7 +339,14 @@ TEST_F(EditorMerge, AMatchedDataItemTakesTheExistAction)
         {EXIST_IGNORE, NODE_UNCHANGED, "int m_$x", "kept"},
     };
     // Each run stores one more item by a first merge and a save; the item
-    // matched is the first, which no later run has saved a change to.
+    // matched is the first, which no later run has saved a change to. The
+    // later runs bring the item's name again and are asked whether it
+    // replaces the class's: No keeps the class's item.
+    int asked = 0;
+    TMessageBoxScript previous = SetMessageBoxScript([&asked](const char*, const char*, UINT) {
+        ++asked;
+        return IDNO;
+    });
     for (const Case& c : cases) {
         Open();
         ASSERT_TRUE(Begin());
@@ -359,6 +369,70 @@ TEST_F(EditorMerge, AMatchedDataItemTakesTheExistAction)
         EXPECT_EQ(item->GetOwnStatus(), c.status) << c.action;
         EXPECT_STREQ(item->record.szName, c.name) << c.action;
         EXPECT_STREQ(item->record.szLineComment, c.comment) << c.action;
+    }
+    SetMessageBoxScript(previous);
+    EXPECT_EQ(asked, 3);
+}
+
+// A merged function whose signature the class has (the name, the parameter
+// types whatever their names and default values, const) asks once per
+// merge: Yes marks the class's function deleted and adds the new one, No
+// drops the new one. Another signature is added without a question.
+TEST_F(EditorMerge, AMergedFunctionTheClassHasAsksOnceWhetherToReplaceIt)
+{
+    auto merge = [&](const char* name, std::vector<const char*> parms, int isConst) {
+        ASSERT_TRUE(engine->Function(0, EXIST_ERROR, NOEXIST_CREATE));
+        ASSERT_TRUE(engine->Name(name));
+        ASSERT_TRUE(engine->ReturnType("bool"));
+        ASSERT_TRUE(engine->Const(isConst));
+        for (const char* parm : parms)
+            ASSERT_TRUE(engine->Parm(parm, nullptr, nullptr)) << EspFailure(*engine);
+        ASSERT_TRUE(engine->EndFunction(nullptr)) << EspFailure(*engine);
+    };
+    ASSERT_TRUE(Begin());
+    ASSERT_NO_FATAL_FAILURE(merge("Fits", {"const Box& other", "int margin"}, 1));
+    ASSERT_TRUE(engine->EndClass(nullptr));
+    ASSERT_TRUE(root->SaveBranch()) << EspFailure(*root);
+
+    struct Case {
+        std::vector<const char*> parms;
+        int isConst;
+        int times;  // merged so often in one merge
+        int answer;
+        int asks;
+        const char* statuses;  // of the functions, in ascending order
+    };
+    const Case cases[] = {
+        {{"const Box &  b", "int m = 0"}, 1, 2, IDYES, 1, "3 4"},
+        {{"const Box& other", "int margin"}, 1, 2, IDNO, 1, "1"},
+        {{"const Box& other", "int margin"}, 0, 1, IDYES, 0, "1 3"},
+        {{"const Box& other"}, 1, 1, IDYES, 0, "1 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asks ? "same signature" : "another signature");
+        Open();
+        int asked = 0;
+        TMessageBoxScript previous = SetMessageBoxScript([&](const char*, const char*, UINT type) {
+            ++asked;
+            EXPECT_EQ(type & 0xF, static_cast<UINT>(MB_YESNO));
+            return c.answer;
+        });
+        ASSERT_TRUE(Begin());
+        for (int time = 0; time < c.times; ++time)
+            ASSERT_NO_FATAL_FAILURE(merge("Fits", c.parms, c.isConst));
+        ASSERT_TRUE(engine->EndClass(nullptr));
+        SetMessageBoxScript(previous);
+        EXPECT_EQ(asked, c.asks) << "once for the whole merge";
+        TAbsClassProperty* category = Child(root.get(), NODETYPE_MEMBER_FUNCTIONS);
+        ASSERT_NE(category, nullptr);
+        std::vector<int> own;
+        for (TAbsClassProperty* child : category->Children())
+            own.push_back(child->GetOwnStatus());
+        std::sort(own.begin(), own.end());
+        std::string statuses;
+        for (int status : own)
+            statuses += (statuses.empty() ? "" : " ") + std::to_string(status);
+        EXPECT_EQ(statuses, c.statuses);
     }
 }
 
@@ -475,6 +549,23 @@ TEST_F(EditorAddInContext, AFailedImportKeepsItsFileAndAMissingTemplateMakesNone
     EXPECT_FALSE(context->RunGenerator("missing.dxt", nullptr));
     EXPECT_TRUE(context->Error());
     EXPECT_EQ(TmpFiles(), 1) << "no file for a missing template";
+}
+
+// The generated text fits the stream's buffer, so that the write fails only
+// when the file is closed, as on a disk that fills up then.
+TEST_F(EditorAddInContext, AMergeWhoseFileCannotBeClosedLeavesNoTemporaryFile)
+{
+    std::string text;
+    for (int line = 0; line < 60; ++line)
+        text += std::string(70, 'x') + "\n";
+    Template("big.dxt", text);
+    {
+        TFileSizeLimit limit(1024);
+        EXPECT_FALSE(context->RunGenerator("big.dxt", nullptr));
+    }
+    EXPECT_TRUE(context->Error());
+    EXPECT_EQ(TmpFiles(), 0) << "the temporary file goes with the failed write";
+    EXPECT_EQ(root->GetStatus(), NODE_UNCHANGED) << "nothing merged";
 }
 
 TEST_F(EditorAddInContext, TemplatesAreNeverTakenFromTheCurrentDirectory)

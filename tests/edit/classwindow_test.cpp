@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+
 #include "appframe/app/firstrepository.h"
 #include "appframe/views/inspector.h"
 #include "composer/classroot.h"
@@ -479,9 +481,10 @@ TEST_F(ClassWindowTest, OnlyAWritableClassWindowTakesDroppedFiles)
         TClassTreeWindow* window = Open(c.reference);
         ASSERT_NE(window, nullptr);
         ASSERT_NE(window->TreeWindow(), nullptr);
-        QWidget* tree = AfxWidgetOf(window->TreeWindow());
+        // The rows lie in the tree's viewport, where the drops arrive.
+        auto* tree = qobject_cast<QAbstractScrollArea*>(AfxWidgetOf(window->TreeWindow()));
         ASSERT_NE(tree, nullptr);
-        EXPECT_EQ(tree->acceptDrops(), c.takes);
+        EXPECT_EQ(tree->viewport()->acceptDrops(), c.takes);
         window->Close();
     }
 }

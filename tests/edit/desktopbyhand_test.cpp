@@ -149,6 +149,20 @@ protected:
         }
         return false;
     }
+    // Ctrl+G on Point writes its files into `folder` (where the program
+    // started), Ctrl+E opens them in the program editor's windows; their
+    // titles, the class window's last.
+    std::vector<std::string> GenerateAndEditPoint(const std::string& folder)
+    {
+        const std::string header = folder + "/point.h";
+        const std::string source = folder + "/point.cpp";
+        EXPECT_TRUE(person.Click(Row("Point Class")) && person.Press("ctrl+g")) << person.Why();
+        EXPECT_TRUE(Becomes([&] { return std::filesystem::exists(header) && std::filesystem::exists(source); }));
+        EXPECT_TRUE(person.Click(Row("Point Class")) && person.Press("ctrl+e")) << person.Why();
+        EXPECT_TRUE(Becomes([&] { return ChildWindows().size() == 3; }))
+            << ::testing::PrintToString(Titles(ChildWindows()));
+        return {source, header, "Point Class"};
+    }
     std::string Says(const std::string& sql)
     {
         return Sqlite3Says(person.User().RepositoryFolder() + "/Zorvane.db", sql);
@@ -170,19 +184,12 @@ protected:
 TEST_F(DesktopByHand, GeneratedFilesAndEditorWindowsComeBackAndAnOutsideEditIsOfferedAtTheNextStart)
 {
     const std::string header = startFolder + "/point.h";
-    const std::string source = startFolder + "/point.cpp";
-    ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
-    ASSERT_TRUE(person.Press("ctrl+g")) << person.Why();
-    ASSERT_TRUE(Becomes([&] { return std::filesystem::exists(header) && std::filesystem::exists(source); }));
+    const std::vector<std::string> titles = GenerateAndEditPoint(startFolder);
+    ASSERT_FALSE(HasFatalFailure());
     for (const auto& entry : std::filesystem::recursive_directory_iterator(person.User().At("config")))
         EXPECT_EQ(entry.path().extension().string().find(".h"), std::string::npos) << entry.path();
-
-    ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
-    ASSERT_TRUE(person.Press("ctrl+e")) << person.Why();
-    ASSERT_TRUE(Becomes([&] { return ChildWindows().size() == 3; }))
-        << ::testing::PrintToString(Titles(ChildWindows()));
     const std::map<std::string, TProbeRect> before = ChildWindows();
-    EXPECT_EQ(Titles(before), (std::vector<std::string>{source, header, "Point Class"}));
+    EXPECT_EQ(Titles(before), titles);
     Shoot("desktop_by_hand_saved_xcb");
     ASSERT_NO_FATAL_FAILURE(Quit());
 
@@ -214,6 +221,30 @@ TEST_F(DesktopByHand, GeneratedFilesAndEditorWindowsComeBackAndAnOutsideEditIsOf
     EXPECT_EQ(Says("select count(*) from Text where instr(cast(Text as text), 'edited outside') > 0"), "0")
         << "Cancel captured the header";
     Shoot("desktop_by_hand_restored_xcb");
+    ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
+// The program started in a folder whose path holds an '=': Point's files,
+// generated there and opened in the editor's windows, come back at the next
+// start with the class, though an INI key cannot hold an '='.
+class DesktopInAFolderWithAnEqualsSign : public DesktopByHand {
+protected:
+    std::string folder = person.User().At("start/tabs=4");
+    TInFolder inFolder{folder};
+};
+
+TEST_F(DesktopInAFolderWithAnEqualsSign, EditorWindowsOfFilesThereComeBack)
+{
+    const std::vector<std::string> titles = GenerateAndEditPoint(folder);
+    EXPECT_EQ(Titles(ChildWindows()), titles);
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    EXPECT_EQ(ReadText(person.User().ConfigFile()).find("tabs=4"), std::string::npos)
+        << "no key is cut at the path's '='";
+
+    ASSERT_TRUE(person.StartAgain()) << person.Why();
+    ASSERT_TRUE(FindFrame());
+    EXPECT_EQ(Titles(ChildWindows()), titles);
+    Shoot("desktop_by_hand_equals_sign_restored_xcb");
     ASSERT_NO_FATAL_FAILURE(Quit());
 }
 

@@ -28,6 +28,7 @@
 #include "support/daorepo/testserver.h"
 #include "support/kernel/esp_failure.h"
 #include "support/platform/dao/daotools.h"
+#include "support/platform/file_text.h"
 #include "support/platform/uiprobe_client.h"
 #include "support/platform/xwindows.h"
 
@@ -47,6 +48,8 @@ constexpr int kOkButton = 1;
 constexpr int kFunctionName = 101;
 // The control id of the class sheet's name.
 constexpr int kClassName = 100;
+// The include sheet's file name.
+constexpr int kIncludeNameField = 198;
 // The entries of the drop menu of a right-button drag.
 const std::vector<std::string> kDropMenu = {
     "Copy Here", "Move Here", "Copy and Replace Here", "Move and Replace Here", "", "Cancel"};
@@ -795,6 +798,7 @@ TEST_F(EditByHand, AliasKeysOpenWhatEachKindOfNodeMapsThemTo)
         {"int m_y", "ctrl+shift", "Point::int m_y  [Description]"},
         {"int m_y", "ctrl", "^Member Data$"},
         {"General Information", "ctrl+h", "Point  [Modification History]"},
+        {"Point Class", "ctrl+f", "^Custom Code$"},
         {"Point Class", "ctrl+r", "^New Template Argument$"},
     };
     for (const Case& each : cases) {
@@ -840,6 +844,24 @@ TEST_F(EditByHand, AliasKeysOpenWhatEachKindOfNodeMapsThemTo)
     EXPECT_FALSE(Box()) << "Cancel is no failure to show";
 }
 
+// Ctrl+F on the root asks where the custom code goes; Escape leaves the
+// class as it was with the root current, so that Ctrl+F asks again.
+TEST_F(EditByHand, ACancelledCustomCodeChoiceLeavesTheRootCurrent)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPoint());
+    ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        ASSERT_TRUE(person.Press("ctrl+f")) << person.Why();
+        ASSERT_TRUE(person.Window("^Custom Code$")) << person.Why();
+        ASSERT_TRUE(person.Press("Escape")) << person.Why();
+        EXPECT_FALSE(Box());
+        EXPECT_EQ(Current(), "Point Class");
+        EXPECT_EQ(Under("Point Class"), kCategories) << "no Custom Code left behind";
+    }
+    EXPECT_EQ(ChildWindows(), std::vector<std::string>{"Point Class"}) << "nothing changed";
+}
+
 // Categories, "Template Arguments" among them, are drawn in the bold font,
 // leaves in the normal one.
 TEST_F(EditByHand, CategoriesAreDrawnBold)
@@ -858,6 +880,210 @@ TEST_F(EditByHand, CategoriesAreDrawnBold)
     EXPECT_LT(leaf, 1.6) << "a leaf is drawn in the normal font";
     for (const char* category : {"General Information", "Member Functions", "Constructors", "Template Arguments"})
         EXPECT_GT(StrokeWidth(Row(category)), leaf * 1.4) << category << " is drawn bold";
+}
+
+
+// Both of Point's data members deleted, one after the other: "Member Data
+// Items" leaves the tree with the second, stays away after the save (which
+// stores no member data), and comes back with a member added from the
+// class's own menu.
+TEST_F(EditByHand, ACategoryWithoutItemsLeavesTheTreeUntilOneIsAdded)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPoint());
+    ASSERT_TRUE(person.DoubleClick(Row("Member Data Items"))) << person.Why();
+    ASSERT_EQ(Under("Member Data Items"), (std::vector<std::string>{"int m_x", "int m_y"}));
+    for (const char* member : {"int m_x", "int m_y"}) {
+        SCOPED_TRACE(member);
+        ASSERT_TRUE(person.Click(Row(member)) && person.Press("Delete")) << person.Why();
+        std::optional<TProbeWindow> box = BoxOver(frame);
+        ASSERT_TRUE(box) << "no question";
+        ASSERT_NO_FATAL_FAILURE(Answer(*box, "OK"));
+    }
+    const std::vector<std::string> without = {"General Information", "Constructors", "Member Functions"};
+    EXPECT_EQ(Under("Point Class"), without);
+    Shoot("edit_by_hand_no_member_data_xcb");
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(StoredMemberData(), "");
+    EXPECT_EQ(Says("select iidMemberDataList from Class where szName = 'Point'"), "0");
+    EXPECT_EQ(Under("Point Class"), without);
+
+    ASSERT_TRUE(person.RightClick(Row("Point Class"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Member Data Item..."))) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Window("^New Member Data$");
+    ASSERT_TRUE(sheet) << person.Why();
+    ASSERT_TRUE(person.Click(Control(*sheet, kDeclarationField)) && person.Type("int m_z")) << person.Why();
+    ASSERT_TRUE(person.Click(Control(*sheet, kOkButton))) << person.Why();
+    EXPECT_EQ(Under("Point Class"), kCategories);
+    EXPECT_EQ(Under("Member Data Items"), std::vector<std::string>{"int m_z"});
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(StoredMemberData(), "int m_z:4");
+}
+
+// Drags files from another program (the tests' own drag source, through
+// the desktop's drag protocol) with the person's mouse: a second pair of
+// hands holds the source's button, since its press and release go to the
+// source, not to the composer. The release waits until the window under the
+// pointer has taken the drag, as a person waits for the cursor to say so.
+class FileDrop {
+public:
+    explicit FileDrop(TPerson& person) : person(person) {}
+
+    // Starts the source at the screen's top left corner, beside the
+    // composer's frame, with `files`.
+    bool Start(const std::vector<std::string>& files)
+    {
+        std::vector<std::string> args = {"20", "20"};
+        args.insert(args.end(), files.begin(), files.end());
+        std::string why;
+        if (!hands.Open(why))
+            return Fail(why);
+        if (!source.StartInteractive(ZRVN_TEST_BIN_DIR "/test_xdndsource", args))
+            return Fail("the drag source does not start");
+        return Expect("shown");
+    }
+    // Presses on the source, moves to `to` and lets go once the window there
+    // takes the drag.
+    bool DropAt(const TScreenPoint& to)
+    {
+        hands.MoveTo(100, 50);
+        hands.Press(TMouseButton::Left);
+        for (int step = 1; step <= 8; ++step)
+            hands.MoveTo(100 + (to.x - 100) * step / 8, 50 + (to.y - 50) * step / 8);
+        if (!Expect("action 1"))
+            return false;
+        hands.Release(TMouseButton::Left);
+        return true;
+    }
+    // The source's last word: whether the drop was taken.
+    bool Dropped() { return Expect("dropped 1"); }
+    const std::string& Why() const { return why; }
+
+private:
+    // Reads the source's lines until `line`; other actions on the way are
+    // the windows the pointer crossed.
+    bool Expect(const std::string& line)
+    {
+        std::string said;
+        while (source.ReadLine(said))
+            if (said == line)
+                return true;
+            else if (said.rfind("action ", 0) != 0)
+                return Fail("the drag source said \"" + said + "\", not \"" + line + "\"");
+        return Fail("the drag source ended before \"" + line + "\"");
+    }
+    bool Fail(const std::string& reason)
+    {
+        why = reason;
+        return false;
+    }
+
+    TPerson& person;
+    TXInput hands;
+    TProgramRun source;
+    std::string why;
+};
+
+// A header dragged from another program onto Point's tree opens the new
+// include's sheet with the file's path; OK and Ctrl+S store the include
+// row. The same drag onto the frame's background asks the frame's question
+// about the file instead.
+TEST_F(EditByHand, AHeaderDraggedFromAnotherProgramOntoTheTreeBecomesAnInclude)
+{
+    const std::string header = person.User().At("work/shape.h");
+    WriteText(header, "#pragma once\n");
+    ASSERT_NO_FATAL_FAILURE(OpenPoint());
+    {
+        FileDrop drop(person);
+        ASSERT_TRUE(drop.Start({header})) << drop.Why();
+        ASSERT_TRUE(drop.DropAt(Centre(Row("Member Functions").rect))) << drop.Why();
+        std::optional<TProbeWindow> sheet = person.Window("^New Include File$");
+        ASSERT_TRUE(sheet) << person.Why();
+        EXPECT_EQ(Control(*sheet, kIncludeNameField).text, header);
+        Shoot("edit_by_hand_dropped_header_xcb");
+        ASSERT_TRUE(person.Click(Control(*sheet, kOkButton))) << person.Why();
+        EXPECT_TRUE(drop.Dropped()) << drop.Why();
+    }
+    EXPECT_FALSE(Box());
+    // The new include is shown where it went, under Header Includes, as the
+    // sheet's pathname formatting (the file name only) made it.
+    EXPECT_EQ(Under("Include Files"), std::vector<std::string>{"Header Includes"});
+    EXPECT_EQ(Under("Header Includes"), std::vector<std::string>{"\"shape.h\""});
+    EXPECT_EQ(ChildWindows(), std::vector<std::string>{"Point Class *"});
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(ChildWindows(), std::vector<std::string>{"Point Class"});
+    EXPECT_EQ(Says("select szName from Data where szName like '%shape.h' and cid = (select cid from Class where "
+                   "szName = 'Point')"),
+        "shape.h");
+
+    // The frame's background, below the class window.
+    FileDrop drop(person);
+    ASSERT_TRUE(drop.Start({header})) << drop.Why();
+    ASSERT_TRUE(drop.DropAt({frame.rect.x + frame.rect.width - 80, frame.rect.y + frame.rect.height - 80}))
+        << drop.Why();
+    std::optional<TProbeWindow> box = BoxOver(frame);
+    ASSERT_TRUE(box) << "no question";
+    Shoot("edit_by_hand_dropped_on_the_frame_xcb");
+    const std::vector<std::string> asked = BoxTexts(*box);
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [&](const std::string& text) {
+        return text.find("shape.h") != std::string::npos;
+    })) << ::testing::PrintToString(asked);
+    // "Would you like to open it using your program editor?" No.
+    ASSERT_NO_FATAL_FAILURE(Answer(*box, "&No"));
+    EXPECT_TRUE(drop.Dropped()) << drop.Why();
+    EXPECT_FALSE(Box());
+    EXPECT_EQ(Says("select count(*) from Data where szName like '%shape.h'"), "1") << "the frame adds no include";
+}
+
+// The root's General Information... asks which item to make with one group
+// of radio buttons: one is chosen at a time, by a click or by the arrow keys.
+TEST_F(EditByHand, TheGeneralInformationChoiceIsOneGroupOfRadioButtons)
+{
+    ASSERT_TRUE(person.RightClick(Row("Point Class"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("General Information..."))) << person.Why();
+    std::optional<TProbeWindow> choice = person.Window("^General Information$");
+    ASSERT_TRUE(choice) << person.Why();
+    auto chosen = [&] {
+        std::vector<int> ids;
+        for (int id = 101; id <= 107; ++id)
+            if (Control(*choice, id).checked == 1)
+                ids.push_back(id);
+        return ids;
+    };
+    for (int id = 101; id <= 107; ++id)
+        EXPECT_EQ(Control(*choice, id).className, "QRadioButton") << id;
+    EXPECT_EQ(chosen(), std::vector<int>{101});
+    ASSERT_TRUE(person.Click(Control(*choice, 104))) << person.Why();
+    EXPECT_EQ(chosen(), std::vector<int>{104});
+    ASSERT_TRUE(person.Press("Down")) << person.Why();
+    EXPECT_EQ(chosen(), std::vector<int>{105}) << "the arrow key moves the choice within the group";
+    Shoot("edit_by_hand_general_information_choice_xcb");
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    EXPECT_FALSE(Shown("General Information"));
+    EXPECT_FALSE(Box()) << "Cancel is no failure to show";
+}
+
+// A class renamed "R&D" is listed in the Window menu under its own name, the
+// ampersand shown, not taken as the next letter's mnemonic.
+TEST_F(EditByHand, TheWindowMenuShowsAClassNamesAmpersand)
+{
+    ASSERT_TRUE(person.Click(Row("Point Class")) && person.Press("alt+Return")) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Window("^Class$");
+    ASSERT_TRUE(sheet) << person.Why();
+    ASSERT_TRUE(person.Click(Control(*sheet, kClassName))) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+a") && person.Type("R&D") && person.Press("Return")) << person.Why();
+    EXPECT_FALSE(Box()) << "the file names are Point's own, not derived from its name";
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(ChildWindows(), std::vector<std::string>{"R&D Class"});
+
+    ASSERT_TRUE(person.Click(Row("Window"))) << person.Why();
+    std::vector<std::string> items;
+    for (const TProbeWindow& menu : Menus())
+        for (const std::string& text : person.Texts(menu, "menu"))
+            if (text.rfind("1 ", 0) == 0)
+                items.push_back(text);
+    EXPECT_EQ(items, std::vector<std::string>{"1 R&D Class"});
+    Shoot("edit_by_hand_window_menu_ampersand_xcb");
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ const std::vector<TDialogRow> kClassRows = {
         {{"^Zorvane Class Composer Preferences$", 100, "", "click:&Desktop..."},
             {"^Preferences for Class Composer Desktop$", 100}, {"^Zorvane Class Composer Preferences$", 100}}},
     // The gallery's wizard of a new object: the wizard's sheet, named by
-    // its wizard, left.
+    // its wizard, takes the name typed at once, and is left.
     {{"View", "Wizard Gallery"},
-        {{"^Zorvane Wizard Gallery$", 100, "", "double-click:New Object"}, {"^New Object$", 1114}}},
+        {{"^Zorvane Wizard Gallery$", 100, "", "double-click:New Object"}, {"^New Object$", 1012, "Geo"}}},
     // Its fields only show the class.
     {{"View", "Class Information..."}, {{"^Class Information$", 100}}},
     {{"Tools", "Generate Code..."}, {{"^Code Generator$", 100}}},

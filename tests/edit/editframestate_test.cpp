@@ -46,6 +46,8 @@ constexpr int kDesktopButton = 100;
 constexpr int kCloseButton = 2;
 constexpr int kOkButton = 1;
 constexpr int kDeclarationField = 198;
+// The include sheet's file name.
+constexpr int kIncludeNameField = 198;
 constexpr int kClassNameField = 100;
 constexpr int kMessageHeader = 101;
 constexpr int kMessageBody = 102;
@@ -446,6 +448,69 @@ TEST_F(EditFrameState, AdvancedInspectorMenusShowTheTogglesOnceChecked)
         if (advanced)
             Shoot("edit_frame_state_advanced_menu_xcb");
         ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    }
+    ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
+// A header include's menu, with advanced inspector menus: its delimiter
+// styles and its inclusion symbol styles, the current ones checked; each
+// choice changes the include's row and, once saved, its stored flags (the
+// style in the low four bits, system and no delimiters in bits 4 and 5).
+TEST_F(EditFrameState, AHeaderIncludesMenuChangesItsDelimitersAndSymbolStyle)
+{
+    ASSERT_NO_FATAL_FAILURE(FlipDesktopOption("Advanced", "&Use advanced inspector menus", 0));
+    ASSERT_TRUE(person.RightClick(Row("Point Class"))) << person.Why();
+    std::optional<TProbeEntry> define = person.MenuItem("Include File...");
+    ASSERT_TRUE(define && person.Click(*define)) << person.Why();
+    ASSERT_TRUE(Window("^New Include File$").xid != 0 && person.Press("Return")) << "header, the first choice";
+    const TProbeWindow sheet = Window("^New Include File$");
+    ASSERT_TRUE(person.Click(Control(sheet, kIncludeNameField)) && person.Type("shape.h") && person.Press("Return"))
+        << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    auto stored = [&] { return Says("select dwFlags & 63 from Data where szName = 'shape.h'"); };
+    EXPECT_EQ(stored(), "1") << "the sheet's inclusion symbol style, Default";
+
+    const std::vector<std::string> styles = {"Inclusion Symbol Style: None", "Inclusion Symbol Style: Default",
+        "Inclusion Symbol Style: Zorvane", "Inclusion Symbol Style: Borland", "Inclusion Symbol Style: Microsoft",
+        "Inclusion Symbol Style: Custom 1", "Inclusion Symbol Style: Custom 2"};
+    struct Case {
+        const char* row;     // the include's row before the choice
+        const char* choice;  // the menu item clicked
+        const char* after;   // its row after it
+        const char* flags;   // stored after Ctrl+S
+    };
+    const Case cases[] = {
+        {"\"shape.h\"", "System", "<shape.h>", "17"},
+        {"<shape.h>", "Inclusion Symbol Style: Microsoft", "<shape.h>", "20"},
+        {"<shape.h>", "None", "shape.h", "36"},
+        {"shape.h", "Local", "\"shape.h\"", "4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        ASSERT_TRUE(person.RightClick(Row(c.row))) << person.Why();
+        std::vector<std::string> delimiters, symbols, checked;
+        std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+        ASSERT_TRUE(windows) << person.Probe().Error();
+        for (const TProbeWindow& window : *windows)
+            if (window.menu)
+                for (const TProbeEntry& entry : person.Entries(window, "menu")) {
+                    if (entry.text == "Local" || entry.text == "System" || entry.text == "None")
+                        delimiters.push_back(entry.text);
+                    if (entry.text.rfind("Inclusion Symbol Style: ", 0) == 0)
+                        symbols.push_back(entry.text);
+                    if (entry.checked)
+                        checked.push_back(entry.text);
+                }
+        EXPECT_EQ(delimiters, (std::vector<std::string>{"Local", "System", "None"}));
+        EXPECT_EQ(symbols, styles);
+        EXPECT_EQ(checked.size(), 2u) << ::testing::PrintToString(checked);
+        if (&c == &cases[0])
+            Shoot("edit_frame_state_include_menu_xcb");
+        std::optional<TProbeEntry> item = person.MenuItem(c.choice);
+        ASSERT_TRUE(item && person.Click(*item)) << person.Why();
+        EXPECT_EQ(Row(c.after).text, c.after);
+        ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+        EXPECT_EQ(stored(), c.flags);
     }
     ASSERT_NO_FATAL_FAILURE(Quit());
 }

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <string>
@@ -47,6 +48,8 @@ const char kGallery[] = "^Zorvane Wizard Gallery$";
 // field, and OK.
 constexpr int kClassNameField = 100;
 constexpr int kDeclarationField = 198;
+// The member data sheet's Public.
+constexpr int kPublicButton = 103;
 // The gallery page's description of the focused wizard.
 constexpr int kGalleryDescription = 112;
 // Where the wizard keeps its persistent variables in the user's key store.
@@ -111,6 +114,22 @@ protected:
         EXPECT_TRUE(control) << person.Why();
         return control ? control->text : "(none)";
     }
+    // Clicks Next until the wizard's Finish can be clicked, then Finish.
+    void NextToFinish(const TProbeWindow& wizard)
+    {
+        for (int page = 0; page < 16; ++page) {
+            std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(wizard.xid);
+            ASSERT_TRUE(controls) << person.Probe().Error();
+            const bool finish = std::any_of(controls->begin(), controls->end(),
+                [](const TProbeControl& control) { return control.id == ID_WIZFINISH && control.enabled; });
+            if (finish) {
+                ASSERT_TRUE(Click(wizard, ID_WIZFINISH)) << person.Why();
+                return;
+            }
+            ASSERT_TRUE(Click(wizard, ID_WIZNEXT)) << person.Why();
+        }
+        FAIL() << "no Finish";
+    }
     std::string Stored(const char* name)
     {
         char value[256];
@@ -133,19 +152,26 @@ protected:
         ASSERT_TRUE(sheet) << person.Why();
         ASSERT_TRUE(TypeOver(*sheet, kClassNameField, "Shape") && Click(*sheet, IDOK)) << person.Why();
         ASSERT_TRUE(person.User().Send(""));
+        ASSERT_NO_FATAL_FAILURE(AddShapesMembers(frame, false));
+    }
+    // Shape's `double m_width` and `int m_sides`, made from the class's own
+    // menu (a class without Member Data Items has no other), public when
+    // asked, and saved.
+    void AddShapesMembers(const TProbeWindow& frame, bool publicMembers)
+    {
         std::optional<TProbeEntry> root = person.Item(frame, "Shape Class");
         ASSERT_TRUE(root && person.Click(*root) && person.Press("KP_Add")) << person.Why();
         for (const char* declaration : {"double m_width", "int m_sides"}) {
-            // A new class has no Member Data Items yet: the class's own menu
-            // makes the first.
             std::optional<TProbeEntry> data = person.Item(frame, "Shape Class");
             ASSERT_TRUE(data && person.RightClick(*data)) << person.Why();
             std::optional<TProbeEntry> item = person.MenuItem("Member Data Item...");
             ASSERT_TRUE(item && person.Click(*item)) << person.Why();
             std::optional<TProbeWindow> member = person.Window("Member Data");
             ASSERT_TRUE(member) << person.Why();
-            ASSERT_TRUE(Click(*member, kDeclarationField) && person.Type(declaration) && Click(*member, IDOK))
-                << person.Why();
+            ASSERT_TRUE(Click(*member, kDeclarationField) && person.Type(declaration)) << person.Why();
+            if (publicMembers)
+                ASSERT_TRUE(Click(*member, kPublicButton)) << person.Why();
+            ASSERT_TRUE(Click(*member, IDOK)) << person.Why();
         }
         EXPECT_EQ(Under(frame, "Member Data Items"), (std::vector<std::string>{"double m_width", "int m_sides"}));
         ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
@@ -198,6 +224,17 @@ protected:
                 << found->rect.x << "," << found->rect.y << " " << found->rect.width << "x" << found->rect.height;
         }
         return found;
+    }
+    // The box over the frame (a message of the frame's title), if one shows.
+    std::optional<TProbeWindow> Box(const TProbeWindow& frame)
+    {
+        std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+        EXPECT_TRUE(windows) << person.Probe().Error();
+        if (windows)
+            for (const TProbeWindow& window : *windows)
+                if (window.xid != frame.xid && window.title == frame.title)
+                    return window;
+        return std::nullopt;
     }
     // True while any of the gallery `sheet`, or of its frame, is on the screen.
     bool GalleryOnScreen(const TProbeWindow& sheet)
@@ -536,6 +573,91 @@ TEST_F(WizardByHand, ComparisonOperatorsOnShapeCompareItsMembersAndCompile)
     EXPECT_EQ(texts.find("&other;"), std::string::npos) << "no object compared by address";
 }
 
+// A new object Shape, its name typed as soon as the wizard shows, with
+// comparison operators besides the concrete methods: they are made before
+// Shape has data members. Then two public data members, and the Comparison
+// Operators and Concrete Methods & Operators wizards run twice each. Each
+// run brings members Shape has: it asks once whether the wizard's replace
+// them: Yes the first time (the members then work on the data members), No
+// for the second comparison run, Yes for the second concrete one. Shape
+// keeps one of each member; its code compiles with -Wall -Werror, and a
+// small program shows == comparing the members and the copy constructor
+// copying them.
+TEST_F(WizardByHand, MemberWizardsRunTwiceLeaveOneOfEachMemberThatWorksOnTheData)
+{
+    std::optional<TProbeWindow> frame = person.Window(kComposer);
+    ASSERT_TRUE(frame) << person.Why();
+    std::optional<TProbeWindow> wizard = StartWizard(*frame, "Objects", "New Object");
+    ASSERT_TRUE(wizard);
+    ASSERT_TRUE(person.Type("Shape")) << person.Why();
+    EXPECT_EQ(TextOf(*wizard, IDC_STDWIZ_NAME), "Shape") << "the name typed at once is taken";
+    ASSERT_TRUE(Click(*wizard, IDC_STDWIZ_COMPARISONOPS)) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(NextToFinish(*wizard));
+    EXPECT_FALSE(Box(*frame)) << "a new class has nothing to replace";
+    ASSERT_NO_FATAL_FAILURE(AddShapesMembers(*frame, true));
+
+    struct Run {
+        const char* wizard;
+        const char* answer;
+    };
+    const Run runs[] = {{"Comparison Operators", "&Yes"}, {"Concrete Methods & Operators", "&Yes"},
+        {"Comparison Operators", "&No"}, {"Concrete Methods & Operators", "&Yes"}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(std::string(run.wizard) + " " + run.answer);
+        wizard = StartWizard(*frame, "Members", run.wizard);
+        ASSERT_TRUE(wizard);
+        ASSERT_NO_FATAL_FAILURE(NextToFinish(*wizard));
+        ASSERT_TRUE(Box(*frame)) << "no question about the members Shape has";
+        // The question comes over the wizard's sheet, which stays while its
+        // merge runs; it is clicked once the screen shows it.
+        std::optional<TProbeWindow> box = person.Probe().WaitModalOver(wizard->xid);
+        ASSERT_TRUE(box) << person.Probe().Error();
+        if (&run == &runs[0])
+            EXPECT_TRUE(person.Shoot("wizard_by_hand_replace_question_xcb")) << person.Why();
+        std::optional<TProbeControl> answer = person.Control(*box, run.answer);
+        ASSERT_TRUE(answer && person.Click(*answer)) << person.Why();
+        EXPECT_FALSE(Box(*frame)) << "asked once for the whole run";
+        EXPECT_FALSE(Wizard()) << "Finish ended the wizard";
+    }
+
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(Says("SELECT group_concat(szName || ':' || n, ' ') FROM (SELECT szName, COUNT(*) AS n FROM Member "
+                   "WHERE cid=" +
+                   shapeId + " GROUP BY szName ORDER BY szName);"),
+        "*:2 operator<:1 operator=:1 operator==:1 ~:1")
+        << "a default and a copy constructor, and one of each operator and destructor";
+
+    const std::vector<std::filesystem::path> files = GenerateShape(*frame);
+    ASSERT_EQ(files.size(), 2u);
+    std::string texts;
+    ASSERT_EQ(Compile(files, texts), "");
+
+    const auto header =
+        std::find_if(files.begin(), files.end(), [](const auto& file) { return file.extension() == ".h"; });
+    ASSERT_NE(header, files.end());
+    const std::filesystem::path folder = header->parent_path();
+    const std::string program = (folder / "shape_use").string();
+    std::ofstream(folder / "shape_use.cpp") << "#include <cstdio>\n#include \"" << header->filename().string()
+                                            << "\"\n"
+                                               "int main()\n{\n"
+                                               "    Shape a;\n    a.m_width = 2.5;\n    a.m_sides = 4;\n"
+                                               "    Shape b(a);\n    Shape c;\n    c.m_width = 2.5;\n"
+                                               "    c.m_sides = 3;\n"
+                                               "    std::printf(\"%d %d %g %d\\n\", a == b, a == c, b.m_width, "
+                                               "b.m_sides);\n    return 0;\n}\n";
+    std::vector<std::string> build = {"-std=c++17", "-Wall", "-Werror", "-include", "zrvn_stub.h", "-I" + CppStubDir(),
+        "-I" + folder.string(), (folder / "shape_use.cpp").string()};
+    for (const std::filesystem::path& file : files)
+        if (file.extension() == ".cpp")
+            build.push_back(file.string());
+    build.insert(build.end(), {"-o", program});
+    const TProgramResult built = RunProgram("/usr/bin/g++", build);
+    ASSERT_EQ(built.exitCode, 0) << built.errors;
+    const TProgramResult ran = RunProgram(program, {});
+    EXPECT_EQ(ran.exitCode, 0);
+    EXPECT_EQ(ran.output, "1 0 2.5 4\n") << "a == b, a == c, and what b copied of a";
+}
+
 // Prototype on Shape: Clone returns a Shape, made by Shape's copy
 // constructor.
 TEST_F(WizardByHand, PrototypeOnShapeClonesAShapeAndCompiles)
@@ -588,17 +710,6 @@ protected:
         std::filesystem::copy_file(std::string(ZRVN_TEST_MODULE_DIR) + "/bad_" + call + ".zwz", target);
         std::filesystem::permissions(target, std::filesystem::perms::owner_all);
         return target;
-    }
-    // The box over the frame (a message of the frame's title), if one shows.
-    std::optional<TProbeWindow> Box(const TProbeWindow& frame)
-    {
-        std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
-        EXPECT_TRUE(windows) << person.Probe().Error();
-        if (windows)
-            for (const TProbeWindow& window : *windows)
-                if (window.xid != frame.xid && window.title == frame.title)
-                    return window;
-        return std::nullopt;
     }
     // Answers the box with its button `id`. A click waits for the box to be
     // where the program says; a key could come before the window manager

@@ -83,8 +83,8 @@ protected:
 TEST_F(UiLibrary, HoldsTheReviewedStringsEntryForEntry)
 {
     std::vector<std::string> lines = Lines(kData + "uistrings.txt");
-    // The list holds 556 strings besides the four of the identification.
-    ASSERT_EQ(lines.size(), 556u);
+    // The list holds 557 strings besides the four of the identification.
+    ASSERT_EQ(lines.size(), 557u);
     std::set<ULONG32> listed;
     for (const std::string& line : lines) {
         std::string::size_type space = line.find(' ');
@@ -100,7 +100,7 @@ TEST_F(UiLibrary, HoldsTheReviewedStringsEntryForEntry)
     int count = 0;
     for (; table[count].text != nullptr; ++count)
         EXPECT_TRUE(listed.count(table[count].id) || table[count].id >= IDS_SUBSYSTEM_NAME) << table[count].id;
-    EXPECT_EQ(count, 560);
+    EXPECT_EQ(count, 561);
 }
 
 TEST_F(UiLibrary, NamedStringIdsReadTheirTexts)

@@ -469,7 +469,7 @@ int TZorvaneMDIFrame::SaveDesktop(TIniFile* ini, const char* section)
         String name = child->GetRestoreName();
         if (name.Length() == 0)
             continue;
-        TAppWindowInfo info(name.c_str());
+        TAppWindowInfo info(TAppWindowInfo::KeyOf(name.c_str()).c_str());
         child->GetAppWindowInfo(&info);
         ok = info.Save(ini, section) && ok;
     }
@@ -485,7 +485,7 @@ int TZorvaneMDIFrame::RestoreDesktop(TIniFile* ini, const char* section)
     for (int i = keys.Argc() - 1; i >= 0; --i) {
         TAppWindowInfo info(keys[i]);
         if (info.Load(ini, section))
-            Open(info.c_str(), &info);
+            Open(TAppWindowInfo::NameOf(keys[i]).c_str(), &info);
     }
     return 1;
 }

@@ -235,6 +235,8 @@ const TResStringEntry kUiStrings[kUiStringCount + 1] = {
     {IDS_OKAY_TO_DELETE, "{%s;%s}Okay to delete %0?"},
     {IDS_OKAY_TO_REPLACE, "{%s;%s}Okay to replace %0?"},
     {IDS_OKAY_TO_RELOAD, "{%s;%s}Okay to reload %0?"},
+    {IDS_REPLACE_MERGED_MEMBERS, "{%s;%s}%0 already has %1, which the wizard makes too.\n\nReplace the members "
+                                 "that %0 already has with the wizard's? No keeps them as they are."},
     {ID_APP_EXIT, "Quits the application; prompts to save changes.\nExit the Application (Alt+F4)"},
     {ID_FILE_WORKING_DIRECTORY, "Sets the current working directory.\nWorking Directory"},
     {ID_FILE_PREFERENCES, "Specify system operation preferences.\nPreferences"},

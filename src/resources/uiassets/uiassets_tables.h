@@ -18,7 +18,7 @@
 namespace uiassets {
 
 // The strings of the table without the four identification strings.
-inline constexpr int kUiStringCount = 556;
+inline constexpr int kUiStringCount = 557;
 // Every tool-bar button image is this size.
 inline constexpr int kButtonWidth = 18;
 inline constexpr int kButtonHeight = 15;

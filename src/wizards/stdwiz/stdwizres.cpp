@@ -282,12 +282,12 @@ const TResDialogItem kDtorItems[] = {
     {IDC_STDWIZ_BUILDTAG, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 89, 98, 12},
 };
 const TResDialogItem kNewObjectItems[] = {
-    {-1, "STATIC", RESDLG_LTEXT, "Object &type:", 102, 9, 60, 8},
-    {IDC_STDWIZ_CLSTYPE, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "&Name:", 102, 25, 60, 8},
-    {IDC_STDWIZ_NAME, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 23, 98, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "Name&space:", 102, 41, 60, 8},
-    {IDC_STDWIZ_NAMESPACE, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 39, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Name:", 102, 9, 60, 8},
+    {IDC_STDWIZ_NAME, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 7, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Name&space:", 102, 25, 60, 8},
+    {IDC_STDWIZ_NAMESPACE, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 23, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Object &type:", 102, 41, 60, 8},
+    {IDC_STDWIZ_CLSTYPE, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 39, 98, 12},
     {IDC_STDWIZ_CONCRETEOPS, "BUTTON", RESDLG_CHECKBOX, "Add &concrete methods && operators", 102, 62, 161, 10},
     {IDC_STDWIZ_COMPARISONOPS, "BUTTON", RESDLG_CHECKBOX, "Add comparison &operators", 102, 76, 161, 10},
     {IDC_STDWIZ_MFC, "BUTTON", RESDLG_CHECKBOX, "Add &MFC support", 102, 90, 161, 10},
