@@ -334,6 +334,47 @@ TEST_F(FoundryByHand, ANewProjectGeneratesCodeIntoTheStartFolderWithTheStandardL
     }
 }
 
+// A project named on the command line by its bare name is the one in the
+// folder the program was started in (the user's home folder here), not one
+// of that name in the configuration folder: started so, the program lists
+// the project's classes, and a save writes that file.
+TEST_F(FoundryByHand, AProjectNamedRelativelyOnTheCommandLineIsFoundFromTheStartFolder)
+{
+    std::string why;
+    std::optional<TProbeWindow> frame = StartWithClasses("home/rel", {"Alpha", "Beta"}, why);
+    ASSERT_TRUE(frame) << why;
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    ASSERT_TRUE(User().Send("[Quit]"));
+    EXPECT_EQ(User().WaitForEnd(person.Pid()), 0);
+    const std::string project = User().At("home/rel.zpj");
+    ASSERT_NE(ReadText(project).find("Count=2"), std::string::npos) << ReadText(project);
+    // Only the command line names the project at the next start: the
+    // desktop and the recent projects that would reopen it are forgotten.
+    {
+        TIniFile profile(User().ConfigFile().c_str());
+        ASSERT_TRUE(profile.WriteString("Class Foundry Desktop", nullptr, nullptr));
+        ASSERT_TRUE(profile.WriteString("Recent Project Files", nullptr, nullptr));
+    }
+    ASSERT_EQ(ReadText(User().ConfigFile()).find(project), std::string::npos) << ReadText(User().ConfigFile());
+
+    ASSERT_TRUE(person.StartAgain({"rel.zpj"})) << person.Why();
+    frame = person.Window(kFrame);
+    ASSERT_TRUE(frame) << person.Why();
+    for (const char* name : {"Alpha", "Beta"})
+        EXPECT_TRUE(person.Item(*frame, name)) << name << ": " << person.Why();
+    // A change and Ctrl+S write the project where it lies.
+    std::optional<TProbeEntry> beta = person.Item(*frame, "Beta");
+    ASSERT_TRUE(beta && person.Click(*beta) && person.Press("Delete")) << person.Why();
+    std::optional<TProbeWindow> box = person.Probe().WaitModalOver(frame->xid);
+    ASSERT_TRUE(box) << person.Probe().Error();
+    std::optional<TProbeControl> ok = person.Control(*box, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    ASSERT_TRUE(User().Send(""));
+    EXPECT_NE(ReadText(project).find("Count=1"), std::string::npos) << ReadText(project);
+    EXPECT_FALSE(fs::exists(User().At("config/zorvane/rel.zpj")));
+}
+
 // Real classes, made from the wx headers by Universal Ctags, in the headers'
 // order: many of them share a header. Every row selected, Generate Code
 // asks once for each class that would write a header another class of the
