@@ -155,6 +155,51 @@ protected:
         return Warning(sheet->xid, header, why);
     }
 
+    // Real classes, made from the wx headers by Universal Ctags: the DX
+    // file, the last class of each header, the classes and the questions
+    // about a shared header that a run over all of them asks. The first
+    // ZRVN_WX_CLASSES classes of the corpus (80 unless set; 0 for all).
+    struct TWxCorpus {
+        std::string dx;
+        std::map<std::string, std::string> lastOf;
+        int count = 0;
+        int questions = 0;
+    };
+    std::optional<TWxCorpus> MakeWxCorpus(std::string& skip)
+    {
+        const fs::path wx = "/usr/include/wx-3.2/wx";
+        if (!fs::is_directory(wx)) {
+            skip = "the wx 3.2 headers are not installed";
+            return std::nullopt;
+        }
+        const char* wanted = std::getenv("ZRVN_WX_CLASSES");
+        const std::string classes = wanted != nullptr && *wanted != '\0' ? wanted : "80";
+        TWxCorpus corpus;
+        corpus.dx = User().At("wx.dx");
+        std::vector<std::string> make = {ZRVN_CTAGS2DX, "-o", corpus.dx};
+        if (classes != "0")
+            make.insert(make.end(), {"--max-classes", classes});
+        make.push_back(wx.string());
+        const TProgramResult made = RunProgram(ZRVN_PYTHON3_PROGRAM, make);
+        if (made.exitCode != 0) {
+            skip = "no DX from the wx headers (Universal Ctags is needed): " + made.errors;
+            return std::nullopt;
+        }
+        std::string current;
+        for (const std::string& line : TextLines(ReadText(corpus.dx))) {
+            if (line.rfind("+Class:\"", 0) == 0) {
+                current = line.substr(8, line.find('"', 8) - 8);
+                ++corpus.count;
+            }
+            if (line.rfind("+HeaderFile:\"", 0) == 0) {
+                const std::string header = line.substr(13, line.find('"', 13) - 13);
+                corpus.questions += corpus.lastOf.count(header) != 0;
+                corpus.lastOf[header] = current;
+            }
+        }
+        return corpus;
+    }
+
     std::string Stored(const std::string& name)
     {
         return Sqlite3Says(
@@ -383,35 +428,14 @@ TEST_F(FoundryByHand, AProjectNamedRelativelyOnTheCommandLineIsFoundFromTheStart
 // ZRVN_WX_CLASSES classes of the corpus (80 unless set; 0 for all of them).
 TEST_F(FoundryByHand, GenerateCodeOverTheWxCorpusAsksForEachSharedHeader)
 {
-    const fs::path wx = "/usr/include/wx-3.2/wx";
-    if (!fs::is_directory(wx))
-        GTEST_SKIP() << "the wx 3.2 headers are not installed";
-    const char* wanted = std::getenv("ZRVN_WX_CLASSES");
-    const std::string classes = wanted != nullptr && *wanted != '\0' ? wanted : "80";
-    const std::string dx = User().At("wx.dx");
-    std::vector<std::string> make = {ZRVN_CTAGS2DX, "-o", dx};
-    if (classes != "0")
-        make.insert(make.end(), {"--max-classes", classes});
-    make.push_back(wx.string());
-    const TProgramResult made = RunProgram(ZRVN_PYTHON3_PROGRAM, make);
-    if (made.exitCode != 0)
-        GTEST_SKIP() << "no DX from the wx headers (Universal Ctags is needed): " << made.errors;
-    // Each header with its last class, and the questions to expect.
-    std::map<std::string, std::string> lastOf;
-    std::string current;
-    int count = 0;
-    int questions = 0;
-    for (const std::string& line : TextLines(ReadText(dx))) {
-        if (line.rfind("+Class:\"", 0) == 0) {
-            current = line.substr(8, line.find('"', 8) - 8);
-            ++count;
-        }
-        if (line.rfind("+HeaderFile:\"", 0) == 0) {
-            const std::string header = line.substr(13, line.find('"', 13) - 13);
-            questions += lastOf.count(header) != 0;
-            lastOf[header] = current;
-        }
-    }
+    std::string skip;
+    const std::optional<TWxCorpus> corpus = MakeWxCorpus(skip);
+    if (!corpus)
+        GTEST_SKIP() << skip;
+    const std::string& dx = corpus->dx;
+    const std::map<std::string, std::string>& lastOf = corpus->lastOf;
+    const int count = corpus->count;
+    const int questions = corpus->questions;
     ASSERT_GT(questions, 0) << "the corpus shares no header";
 
     const std::string own = User().At("x.zpj");
@@ -453,6 +477,71 @@ TEST_F(FoundryByHand, GenerateCodeOverTheWxCorpusAsksForEachSharedHeader)
     for (const auto& [header, last] : lastOf)
         EXPECT_NE(ReadText(out + "/" + header).find("\"" + last + "\""), std::string::npos)
             << header << " holds the last of its classes, " << last;
+}
+
+// In the middle of a Generate Code run over the wx corpus, the person opens
+// Options... of the first question about a shared header, sets Warning
+// messages to Log and logging on, and answers Yes: the run asks nothing
+// more, and every further warning is in the log file as a warning.
+TEST_F(FoundryByHand, WarningsSetToLogDuringARunShowNoFurtherBoxAndAreLoggedAsWarnings)
+{
+    std::string skip;
+    const std::optional<TWxCorpus> corpus = MakeWxCorpus(skip);
+    if (!corpus)
+        GTEST_SKIP() << skip;
+    ASSERT_GT(corpus->questions, 1) << "the corpus shares too few headers";
+    const std::string own = User().At("x.zpj");
+    WriteText(own, EmptyProjectText(User().RepositoryFolder()));
+    std::string why;
+    std::optional<TProbeWindow> frame = StartWith(own, why);
+    ASSERT_TRUE(frame) << why;
+    const std::string out = User().At("wx");
+    fs::create_directories(out);
+    ASSERT_TRUE(User().Send("[ChDir(\"" + out + "\")][Import(\"" + corpus->dx + "\")]"));
+    std::optional<TProbeEntry> first = person.Item(*frame, corpus->lastOf.begin()->second);
+    ASSERT_TRUE(first && person.Click(*first) && person.Press("ctrl+a") && person.Press("ctrl+g")) << person.Why();
+    std::optional<TProbeWindow> box = BoxAfterSheet("^Code Generator$", "Warning #1510", why);
+    ASSERT_TRUE(box) << why;
+
+    std::optional<TProbeControl> options = person.Control(*box, "&Options...");
+    ASSERT_TRUE(options && person.Click(*options)) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Probe().WaitModalOver(box->xid);
+    ASSERT_TRUE(sheet) << person.Probe().Error();
+    std::optional<TProbeControl> warnings = person.Control(*sheet, 102);
+    ASSERT_TRUE(warnings && person.Click(*warnings)) << person.Why();
+    std::optional<TProbeEntry> log;
+    for (const TProbeEntry& entry : person.Entries(*sheet, "combo"))
+        if (entry.ownerId == 102 && entry.text == "Log")
+            log = entry;
+    ASSERT_TRUE(log) << "no Log among the warning levels";
+    ASSERT_TRUE(person.Press(log->index < 2 ? "Up" : "Down") && person.Press("Return")) << person.Why();
+    warnings = person.Control(*sheet, 102);
+    ASSERT_TRUE(warnings) << person.Why();
+    ASSERT_EQ(warnings->text, "Log");
+    std::optional<TProbeControl> logToFile = person.Control(*sheet, 104);
+    ASSERT_TRUE(logToFile) << person.Why();
+    if (logToFile->checked != 1)
+        ASSERT_TRUE(person.Click(*logToFile)) << person.Why();
+    std::optional<TProbeControl> ok = person.Control(*sheet, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+    std::optional<TProbeControl> yes = person.Control(*box, "&Yes");
+    ASSERT_TRUE(yes && person.Click(*yes)) << person.Why();
+
+    std::vector<std::string> headerNames;
+    for (const auto& [header, last] : corpus->lastOf)
+        headerNames.push_back(header);
+    ASSERT_TRUE(WaitForFiles(out, headerNames)) << "the run stopped; a box says: " << person.Why();
+    ASSERT_TRUE(User().Send(""));
+    std::optional<TProbeFocus> focus = person.Probe().Focus();
+    ASSERT_TRUE(focus) << person.Probe().Error();
+    EXPECT_EQ(focus->modal, 0u) << "a box is still open";
+    int logged = 0;
+    for (const std::string& line : TextLines(ReadText(out + "/_esp.log"))) {
+        EXPECT_EQ(line.find(";Error #"), std::string::npos) << line;
+        logged += line.find(";Warning #1510;") != std::string::npos;
+    }
+    // Logging switched on in the first question's box logs that one too.
+    EXPECT_EQ(logged, corpus->questions);
 }
 
 // The icon positions a project file stores: each entry's name with its
