@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "appframe/app/appmodule.h"
@@ -22,6 +24,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
+#include "platform/atomicfile.h"
 #include "platform/uiids.h"
 #include "ui/listctrl.h"
 #include "ui/msgbox.h"
@@ -401,15 +404,15 @@ int TFIMainFrame::SaveAs()
     }
     CopyLogTo(path);
     RefreshLog();
-    // Settings written under the made-up name of a new project go with it to
-    // the name the user chose, and the made-up file goes.
-    const std::string madeUp = untitled && projectPath != path ? projectPath : std::string();
-    const bool carried = !madeUp.empty() && TPathname(madeUp.c_str()).Exists();
-    if (carried) {
+    // The whole project goes to the new name: the file list is written
+    // again below, but its dictionary, its options, its working folder and
+    // its desktop are only in the file. The made-up file of a new project
+    // goes once its contents are under the chosen name.
+    const bool samePath = path == projectPath;
+    const std::string madeUp = untitled && !samePath ? projectPath : std::string();
+    if (!samePath && TPathname(projectPath.c_str()).Exists()) {
         SetProjectProfile(nullptr);
-        std::error_code failed;
-        std::filesystem::copy_file(madeUp, path, std::filesystem::copy_options::overwrite_existing, failed);
-        if (failed) {
+        if (!CopyProjectFile(projectPath, path)) {
             SetProjectProfile(&projectPath);
             ESP copy;
             copy.Fail(ESP_WRITE_ERROR, path.c_str());
@@ -417,7 +420,6 @@ int TFIMainFrame::SaveAs()
         }
     }
     // The same file keeps its profile (and whoever holds it).
-    const bool samePath = path == projectPath;
     projectPath = path;
     untitled = false;
     if (!samePath)
@@ -427,13 +429,22 @@ int TFIMainFrame::SaveAs()
     TPathname(path.c_str()).ChangeFileDir();
     if (!SaveWindows())
         return 0;
-    if (carried) {
+    if (!madeUp.empty()) {
         std::error_code ignored;
         std::filesystem::remove(madeUp, ignored);
     }
     if (TZorvaneApp* app = GetApp())
         app->AddToRecentFileList(path.c_str());
     return 1;
+}
+
+int TFIMainFrame::CopyProjectFile(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in)
+        return 0;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return in.bad() ? 0 : TAtomicFile::Replace(to.c_str(), text.data(), text.size()) ? 1 : 0;
 }
 
 void TFIMainFrame::CopyLogTo(const std::string& projectFile)

@@ -156,6 +156,9 @@ private:
     // Copies the log, when there is one, to the name of `projectFile` with
     // ".log" and names the log so.
     void CopyLogTo(const std::string& projectFile);
+    // Replaces `to` with the whole of the project file `from`; 0 when either
+    // fails.
+    static int CopyProjectFile(const std::string& from, const std::string& to);
 
     TFIProject project;
     std::string projectPath;

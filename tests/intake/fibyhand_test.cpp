@@ -117,6 +117,29 @@ protected:
         return std::nullopt;
     }
 
+    // Types `path` into the file dialog `dialog` and accepts it.
+    void NameInDialog(const TProbeWindow& dialog, const std::string& path)
+    {
+        ASSERT_TRUE(person.Type(path)) << person.Why();
+        // While the folders of a typed path are still being read, the
+        // dialog's button may say Open and go into the folder instead: the
+        // person presses it again, whatever it says now, while the dialog
+        // is there.
+        const auto shown = [this](std::uint32_t xid) {
+            auto windows = person.Probe().Windows();
+            return windows && std::any_of(windows->begin(), windows->end(),
+                                  [xid](const TProbeWindow& window) { return window.xid == xid; });
+        };
+        for (int press = 0; press < 2 && shown(dialog.xid); ++press) {
+            std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(dialog.xid);
+            ASSERT_TRUE(controls) << person.Probe().Error();
+            auto accept = std::find_if(controls->begin(), controls->end(),
+                [](const TProbeControl& c) { return c.className == "QPushButton" && c.text != "Cancel"; });
+            ASSERT_TRUE(accept != controls->end() && person.Click(*accept)) << person.Why();
+        }
+        EXPECT_FALSE(shown(dialog.xid)) << "the dialog took no name";
+    }
+
     // A click on the close box at the right end of the title bar of the
     // window `title`: the title bar is the band above the window's client
     // control, and its last button is the close box.
@@ -333,23 +356,7 @@ TEST_F(FIByHand, ANewProjectAsksForItsNameAndLeavesTheConfigurationFolderAlone)
     saveAs = person.Window("^Save Project As\\.\\.\\.$");
     ASSERT_TRUE(saveAs) << "the options answered stood for the project's name: " << person.Why();
     const std::string named = person.User().At("work/named.zcp");
-    ASSERT_TRUE(person.Type(named)) << person.Why();
-    // While the folders of a typed path are still being read, the dialog's
-    // button may say Open and go into the folder instead: the person
-    // presses it again, whatever it says now, while the dialog is there.
-    const auto shown = [this](std::uint32_t xid) {
-        auto windows = person.Probe().Windows();
-        return windows && std::any_of(windows->begin(), windows->end(),
-                              [xid](const TProbeWindow& window) { return window.xid == xid; });
-    };
-    for (int press = 0; press < 2 && shown(saveAs->xid); ++press) {
-        std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(saveAs->xid);
-        ASSERT_TRUE(controls) << person.Probe().Error();
-        auto accept = std::find_if(controls->begin(), controls->end(),
-            [](const TProbeControl& c) { return c.className == "QPushButton" && c.text != "Cancel"; });
-        ASSERT_TRUE(accept != controls->end() && person.Click(*accept)) << person.Why();
-    }
-    EXPECT_FALSE(shown(saveAs->xid)) << "the dialog took no name";
+    ASSERT_NO_FATAL_FAILURE(NameInDialog(*saveAs, named));
     ASSERT_TRUE(person.User().Send(""));
     const std::string text = ReadText(named);
     EXPECT_NE(text.find("[Fleet Intake Options]"), std::string::npos) << text;
@@ -361,6 +368,40 @@ TEST_F(FIByHand, ANewProjectAsksForItsNameAndLeavesTheConfigurationFolderAlone)
     for (const auto& entry : std::filesystem::directory_iterator(config))
         after.insert(entry.path().filename().string());
     EXPECT_EQ(after, before);
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+// A project with words in its dictionary and options of its own, saved
+// under another name with File > Save As...: the new file holds the list,
+// the dictionary and the options, the old one keeps them, and the running
+// project's dictionary still lists the word.
+TEST_F(FIByHand, SaveAsKeepsTheProjectsDictionaryAndOptions)
+{
+    WriteText(Project(), "[Intake Files]\nCount=1\n0=+" + Good() +
+                             "@0\n[CaptureDictionary]\n0=Gizmo,Modifier\n[Fleet Intake Options]\nTabSize=7\n");
+    if (!person.StartProgram({Project()}) || !FindFrame())
+        FAIL() << person.Why();
+    ASSERT_TRUE(Menu({"File", "Save As..."}));
+    std::optional<TProbeWindow> saveAs = person.Window("^Save Project As\\.\\.\\.$");
+    ASSERT_TRUE(saveAs) << person.Why();
+    const std::string other = person.User().At("work/other.zcp");
+    ASSERT_NO_FATAL_FAILURE(NameInDialog(*saveAs, other));
+    ASSERT_TRUE(person.User().Send(""));
+    for (const std::string& file : {other, Project()}) {
+        const std::string text = ReadText(file);
+        EXPECT_NE(text.find("[CaptureDictionary]\n0=Gizmo,Modifier\n"), std::string::npos) << file << ":\n" << text;
+        EXPECT_NE(text.find("TabSize=7"), std::string::npos) << file << ":\n" << text;
+        EXPECT_NE(text.find("shape.h"), std::string::npos) << file << ":\n" << text;
+    }
+    std::optional<TProbeWindow> renamed = person.Window("^Zorvane Fleet Intake - other");
+    ASSERT_TRUE(renamed) << person.Why();
+    frame = *renamed;
+    ASSERT_TRUE(Menu({"Project", "Edit Project Dictionary"}));
+    std::optional<TProbeWindow> dictionary = person.Window("^Project Dictionary$");
+    ASSERT_TRUE(dictionary) << person.Why();
+    std::optional<TProbeEntry> word = person.Item(*dictionary, "Gizmo");
+    EXPECT_TRUE(word) << "the running project's dictionary lost its word: " << person.Why();
+    ClickButton(*dictionary, "&Cancel");
     ASSERT_TRUE(person.User().Send("[Quit]"));
 }
 
