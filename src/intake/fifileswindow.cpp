@@ -313,9 +313,23 @@ int TFIFilesWindow::AddFolder(const char* folder)
     }
     int notAdded = 0;
     std::string first;
-    for (const std::string& path : FIFolderFiles(folder, recurse))
-        if (!AddPath(path.c_str(), 1) && notAdded++ == 0)
-            first = path;
+    for (const std::string& path : FIFolderFiles(folder, recurse)) {
+        switch (FISourceTypeOf(path.c_str())) {
+        case TFISourceType::Project:
+            // The open project's own file would add what it lists already.
+            if (path != frame->GetProjectPath() && AskAddFromFile(path.c_str()))
+                LoadList(path.c_str());
+            break;
+        case TFISourceType::DevStudio:
+            if (AskAddFromFile(path.c_str()))
+                AddDevStudioProject(path.c_str());
+            break;
+        default:
+            if (!AddPath(path.c_str(), 1) && notAdded++ == 0)
+                first = path;
+            break;
+        }
+    }
     ReportNotAdded(notAdded, first);
     return 1;
 }

@@ -405,6 +405,57 @@ TEST_F(FIByHand, SaveAsKeepsTheProjectsDictionaryAndOptions)
     ASSERT_TRUE(person.User().Send("[Quit]"));
 }
 
+// A folder handed over by a second start: the person answers the question
+// about its sub-folders, then one question for each project file in it,
+// Yes for the first and No for the other. The first project's files join
+// the project with the folder's own; the other's do not.
+TEST_F(FIByHand, AFolderWalkAsksAboutEachProjectFileInIt)
+{
+    const std::string tree = person.User().At("work/tree");
+    WriteText(tree + "/a.h", kGoodHeader);
+    WriteText(tree + "/sub/b.h", kGoodHeader);
+    WriteText(tree + "/old.zcp", "[Intake Files]\nCount=1\n0=+" + Good() + "@0\n");
+    WriteText(tree + "/sub/other.zcp", "[Intake Files]\nCount=1\n0=+" + Bad() + "@0\n");
+    ASSERT_TRUE(StartWith({})) << person.Why();
+    const pid_t second = person.User().Start({tree});
+    ASSERT_NE(second, 0);
+    EXPECT_EQ(platform::WaitProcess(second), 0);
+    const struct {
+        const char* asks;  // a text of the question
+        const char* answer;
+    } questions[] = {
+        {"and all of its sub-directories?", "&Yes"},
+        {"Zorvane project file", "&Yes"},
+        {"Zorvane project file", "&No"},
+    };
+    std::uint32_t before = frame.xid;
+    std::vector<std::string> asked;
+    for (const auto& question : questions) {
+        std::optional<TProbeWindow> box = person.Probe().WaitModalOver(before);
+        ASSERT_TRUE(box) << person.Probe().Error();
+        std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(box->xid);
+        ASSERT_TRUE(controls) << person.Probe().Error();
+        std::string text;
+        for (const TProbeControl& control : *controls)
+            if (control.text.find(question.asks) != std::string::npos)
+                text = control.text;
+        ASSERT_FALSE(text.empty()) << "the question does not ask " << question.asks;
+        asked.push_back(text);
+        ASSERT_NO_FATAL_FAILURE(ClickButton(*box, question.answer));
+        before = box->xid;
+    }
+    EXPECT_NE(asked[1].find(tree + "/old.zcp"), std::string::npos) << asked[1];
+    EXPECT_NE(asked[2].find(tree + "/sub/other.zcp"), std::string::npos) << asked[2];
+    ASSERT_TRUE(person.User().Send(""));
+    for (const char* listed : {"a.h", "b.h", "shape.h"})
+        EXPECT_TRUE(person.Item(frame, listed)) << listed << ": " << person.Why();
+    std::optional<std::vector<TProbeEntry>> rows = person.Probe().Items(frame.xid);
+    ASSERT_TRUE(rows) << person.Probe().Error();
+    for (const TProbeEntry& row : *rows)
+        EXPECT_NE(row.text, "bad.h") << "the project answered No added its files";
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
 // The Log window after an analysis with an error: the right button opens
 // its menu with the commands on the log's lines; on the error entry (the
 // cursor put there with the keys) Log > Copy copies the entry, and Edit
