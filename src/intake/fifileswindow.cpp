@@ -424,6 +424,9 @@ void TFIFilesWindow::OnUpdRemoveFiles(CCmdUI* ui)
 
 void TFIFilesWindow::Analyze()
 {
+    // Shift chooses, as the command starts, whether the options show: a
+    // question and the project's name may be asked for before they come.
+    const int shiftHeld = AfxIsKeyDown(platform::VK_SHIFT) ? 1 : 0;
     int withErrors = 0;
     std::vector<TFIAnalysis::Row> rows;
     for (int i = 0; i < list.GetItemCount(); ++i) {
@@ -441,7 +444,7 @@ void TFIFilesWindow::Analyze()
         if (AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
             return;
     }
-    if (!frame->RunCommandOptions(TFIOptionsSheet::AnalyzePages) || !frame->Save())
+    if (!frame->Save() || !frame->RunCommandOptions(TFIOptionsSheet::AnalyzePages, shiftHeld))
         return;
     TSystem* system = frame->GetSystem();
     // The set-up dialog has no Cancel; the analysis dialog's Cancel ends the

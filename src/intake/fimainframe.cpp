@@ -95,6 +95,8 @@ ON_UPDATE_COMMAND_UI(ID_INTAKE_CLOSE_PROJECT, OnUpdIfProjectOpen)
 ON_COMMAND_RANGE(ID_INTAKE_FILES_WINDOW, ID_INTAKE_LOG_WINDOW, OnCmdToggleWindow)
 ON_UPDATE_COMMAND_UI_RANGE(ID_INTAKE_FILES_WINDOW, ID_INTAKE_LOG_WINDOW, OnUpdToggleWindow)
 ON_MESSAGE(WmNewProject, OnNewProject)
+ON_MESSAGE(WmRefreshWindows, OnRefreshWindows)
+ON_MESSAGE(WmTileWindows, OnTileWindows)
 END_MESSAGE_MAP()
 
 TFIMainFrame::TFIMainFrame(TZorvaneApp* app) : TZorvaneMDICwFrame(app)
@@ -311,12 +313,62 @@ int TFIMainFrame::Open(const char* path, TAppWindowInfo*)
         files->LoadList(chosen.c_str());
     if (stored && GetDesktopOptions().RestoreDesktop)
         RestoreProjectDesktop();
+    else if (untitled)
+        TileNewProjectWindows();
+    // The project works in the folder it names, else in its file's folder.
+    if (projectProfile != nullptr && !ChangeToProfileWorkingDir(projectProfile.get()) && GetSystem() != nullptr) {
+        GetSystem()->InfoMsg(*projectProfile);
+        projectProfile->ClearError();
+    }
     // The project opens on its Files window, whatever the desktop hid.
     if (!files->IsWindowVisible())
         files->ShowWindow(SW_SHOW);
     files->MDIActivate();
     UpdateTitle();
     return 1;
+}
+
+void TFIMainFrame::TileNewProjectWindows()
+{
+    for (TZorvaneMDIChild* window : {static_cast<TZorvaneMDIChild*>(logWindow),
+             static_cast<TZorvaneMDIChild*>(classes), static_cast<TZorvaneMDIChild*>(files)})
+        window->ShowWindow(SW_SHOW);
+    // A frame that is not shown yet (a header named on the command line)
+    // has no visible children to tile: they are tiled once it shows.
+    PostMessage(WmTileWindows);
+}
+
+LRESULT TFIMainFrame::OnTileWindows(WPARAM, LPARAM)
+{
+    if (projectOpen)
+        MDITileWide();
+    return 0;
+}
+
+void TFIMainFrame::DoActivateApp(int flags, int)
+{
+    // Files may have changed while another program was in front.
+    const int wanted = ActivateActive | ActivateVisible | ActivateUpdated;
+    if ((flags & (wanted | ActivateForDde)) == wanted)
+        PostMessage(WmRefreshWindows);
+}
+
+LRESULT TFIMainFrame::OnRefreshWindows(WPARAM, LPARAM)
+{
+    RefreshWindows();
+    return 0;
+}
+
+void TFIMainFrame::RefreshWindows()
+{
+    if (!projectOpen)
+        return;
+    if (files != nullptr && files->IsWindowVisible())
+        files->Refresh();
+    if (classes != nullptr && classes->IsWindowVisible())
+        classes->Refresh();
+    if (logWindow != nullptr)
+        logWindow->Refresh();
 }
 
 int TFIMainFrame::CanClose()
@@ -340,6 +392,13 @@ int TFIMainFrame::CloseAll()
     closingWindows = before;
     if (!closed)
         return 0;
+    // A new project never saved leaves nothing behind: the made-up file
+    // holds only what the project wrote there (a working folder, options).
+    if (untitled) {
+        SetProjectProfile(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove(projectPath, ignored);
+    }
     project.Clear();
     project.MarkClean();
     projectPath.clear();
@@ -584,6 +643,12 @@ int TFIMainFrame::AskAddProject(const char* path, const char* kind)
     }
 }
 
+bool TFIMainFrame::IsOpenProject(const char* path) const
+{
+    TPathname full(path);
+    return full.Fullpath() && projectPath == full.Path();
+}
+
 int TFIMainFrame::ProcessPath(const char* path)
 {
     if (IsFolder(path)) {
@@ -600,6 +665,10 @@ int TFIMainFrame::ProcessPath(const char* path)
             TFIFilesWindow::ReportNotAdded(1, path);
         return 1;
     case TFISourceType::Project:
+        // The open project named again (a second start with it, the recent
+        // project a start opened) is open already.
+        if (projectOpen && IsOpenProject(path))
+            return 1;
         if (!AskAddProject(path, "Zorvane"))
             return 0;
         if (!projectOpen)
@@ -718,9 +787,11 @@ TFIDesktopOptions& TFIMainFrame::GetDesktopOptions()
     return desktopOptions;
 }
 
-int TFIMainFrame::RunCommandOptions(int pageSet)
+int TFIMainFrame::RunCommandOptions(int pageSet, int shiftHeld)
 {
-    if (!GetDesktopOptions().ShowCommandOptions(AfxIsKeyDown(platform::VK_SHIFT) ? 1 : 0))
+    if (shiftHeld < 0)
+        shiftHeld = AfxIsKeyDown(platform::VK_SHIFT) ? 1 : 0;
+    if (!GetDesktopOptions().ShowCommandOptions(shiftHeld))
         return 1;
     TFIOptionsSheet sheet(this, GetSystem(), &GetCaptureOptions(), pageSet, OPTF_NO_BOX);
     return sheet.DoModal() == IDOK ? 1 : 0;

@@ -35,6 +35,7 @@
 
 #include "fi_headers.h"
 #include "kernel/dbalias.h"
+#include "kernel/status.h"
 #include "support/appframe/person.h"
 #include "support/daorepo/testserver.h"
 #include "support/kernel/esp_failure.h"
@@ -138,6 +139,21 @@ protected:
             ASSERT_TRUE(accept != controls->end() && person.Click(*accept)) << person.Why();
         }
         EXPECT_FALSE(shown(dialog.xid)) << "the dialog took no name";
+    }
+
+    // Returns once no window of the program but the frame shows (a run's
+    // status window has gone); each look is one request to the probe.
+    bool OnlyTheFrameShows()
+    {
+        for (int look = 0; look < 1000000; ++look) {
+            std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+            if (!windows)
+                return false;
+            if (std::all_of(windows->begin(), windows->end(),
+                    [this](const TProbeWindow& window) { return window.xid == frame.xid || window.popup; }))
+                return true;
+        }
+        return false;
     }
 
     // A click on the close box at the right end of the title bar of the
@@ -344,22 +360,31 @@ TEST_F(FIByHand, ANewProjectAsksForItsNameAndLeavesTheConfigurationFolderAlone)
     ASSERT_TRUE(person.Press("Escape")) << person.Why();
     ASSERT_TRUE(person.User().Send(""));
 
-    // Settings written before the first save (the analysis's options,
-    // shown with Shift held and answered OK) do not stand for a name: the
-    // Analyze still asks, and the settings go to the name chosen.
+    // Settings written before the first save (a working folder chosen) do
+    // not stand for a name: Analyze, here with Shift held for its options,
+    // still asks for the name first, and the settings go to the name chosen.
+    const std::string work = person.User().At("work");
+    ASSERT_TRUE(Menu({"File", "Working Directory..."}));
+    std::optional<TProbeWindow> folder = person.Window("^Change Directory$");
+    ASSERT_TRUE(folder) << person.Why();
+    std::optional<TProbeControl> name = person.Control(*folder, 1280);
+    ASSERT_TRUE(name && person.Click(*name)) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+a") && person.Type(work) && person.Press("Return")) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
     std::optional<TProbeEntry> menu = person.Item(frame, "Project");
     ASSERT_TRUE(menu && person.Click(*menu)) << person.Why();
     std::optional<TProbeEntry> analyze = person.MenuItem("Analyze...");
     ASSERT_TRUE(analyze && person.Click(*analyze, kShiftHeld)) << person.Why();
-    ASSERT_TRUE(person.Window("^Analyze Options$")) << person.Why();
-    ASSERT_TRUE(person.Press("Return")) << person.Why();
     saveAs = person.Window("^Save Project As\\.\\.\\.$");
-    ASSERT_TRUE(saveAs) << "the options answered stood for the project's name: " << person.Why();
+    ASSERT_TRUE(saveAs) << "the settings stood for the project's name: " << person.Why();
     const std::string named = person.User().At("work/named.zcp");
     ASSERT_NO_FATAL_FAILURE(NameInDialog(*saveAs, named));
+    // The project saved, the analysis's options come.
+    ASSERT_TRUE(person.Window("^Analyze Options$")) << person.Why();
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
     ASSERT_TRUE(person.User().Send(""));
     const std::string text = ReadText(named);
-    EXPECT_NE(text.find("[Fleet Intake Options]"), std::string::npos) << text;
+    EXPECT_NE(text.find("WorkingDir=" + work + "\n"), std::string::npos) << text;
     EXPECT_NE(text.find("shape.h"), std::string::npos) << text;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(person.User().At("")))
         EXPECT_EQ(entry.path().filename().string().rfind("Project", 0), std::string::npos)
@@ -453,6 +478,90 @@ TEST_F(FIByHand, AFolderWalkAsksAboutEachProjectFileInIt)
     ASSERT_TRUE(rows) << person.Probe().Error();
     for (const TProbeEntry& row : *rows)
         EXPECT_NE(row.text, "bad.h") << "the project answered No added its files";
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+// The working folder a person sets with File > Working Directory... is the
+// project's: it is in the project file, the project works there again when
+// it opens at the next start, and its web site (a web directory named
+// relatively) goes there. Replacing that web site leaves no temporary file.
+TEST_F(FIByHand, TheWorkingFolderIsStoredRestoredAndUsedByTheRuns)
+{
+    const std::string out = person.User().At("work/out");
+    std::filesystem::create_directories(out);
+    WriteText(Project(), "[Intake Files]\nCount=1\n0=+" + Good() +
+                             "@0\n[HTML Options]\nWebDirectory=site\nUpdateWeb=No\n");
+    if (!person.StartProgram({Project()}) || !FindFrame())
+        FAIL() << person.Why();
+    ASSERT_TRUE(Menu({"File", "Working Directory..."}));
+    std::optional<TProbeWindow> folder = person.Window("^Change Directory$");
+    ASSERT_TRUE(folder) << person.Why();
+    std::optional<TProbeControl> name = person.Control(*folder, 1280);
+    ASSERT_TRUE(name && person.Click(*name)) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+a") && person.Type(out) && person.Press("Return")) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    EXPECT_NE(ReadText(Project()).find("WorkingDir=" + out + "\n"), std::string::npos) << ReadText(Project());
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+
+    ASSERT_TRUE(person.StartAgain({Project()})) << person.Why();
+    ASSERT_TRUE(FindFrame()) << person.Why();
+    std::optional<TProbeEntry> row = person.Item(frame, "shape.h");
+    ASSERT_TRUE(row && person.Click(*row)) << person.Why();
+    ASSERT_TRUE(Menu({"Project", "Analyze..."}));
+    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_TRUE(Menu({"Window", "Tile Wide"}));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "a new web site" : "the web site replaced");
+        // Shown from the Window menu, the Classes window is the active one.
+        if (run == 0)
+            ASSERT_TRUE(Menu({"Window", "Show Classes Window"}));
+        std::optional<TProbeEntry> shape = person.Item(frame, "Shape");
+        ASSERT_TRUE(shape && person.Click(*shape)) << person.Why();
+        ASSERT_TRUE(Menu({"Classes", "Generate Web Site..."}));
+        // The run asks once: to make the web's folder, then to replace the
+        // web.
+        const int asks = run == 0 ? ESP_WILL_CREATE_DIRECTORY : ESP_WILL_REPLACE_WEB_SITE;
+        std::optional<TProbeWindow> box = person.Probe().WaitModalOver(frame.xid);
+        ASSERT_TRUE(box) << person.Probe().Error();
+        std::optional<TProbeControl> header = person.Control(*box, 101);
+        ASSERT_TRUE(header) << person.Why();
+        EXPECT_EQ(header->text, "Warning #" + std::to_string(asks));
+        ASSERT_NO_FATAL_FAILURE(ClickButton(*box, "&Yes"));
+        // The run's status window goes as the run ends.
+        ASSERT_TRUE(OnlyTheFrameShows()) << person.Probe().Error();
+        ASSERT_TRUE(person.User().Send(""));
+        EXPECT_TRUE(std::filesystem::exists(out + "/site/default.htm")) << "the web is not in the working folder";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(out))
+            EXPECT_EQ(entry.path().string().find("._$$"), std::string::npos) << entry.path();
+    }
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+// A new project (a header handed to the program on its command line) shows
+// its three windows one above the other across the frame.
+TEST_F(FIByHand, ANewProjectsWindowsAreTiled)
+{
+    ASSERT_TRUE(person.StartProgram({Good()})) << person.Why();
+    std::optional<TProbeWindow> found = person.Window("^Zorvane Fleet Intake - Project");
+    ASSERT_TRUE(found) << person.Why();
+    frame = *found;
+    std::vector<TProbeControl> windows;
+    for (const char* title : {"Files", "Classes", "Log"}) {
+        std::optional<TProbeControl> window = ChildWindow(title);
+        ASSERT_TRUE(window) << title << " does not show";
+        windows.push_back(*window);
+    }
+    std::sort(windows.begin(), windows.end(),
+        [](const TProbeControl& a, const TProbeControl& b) { return a.rect.y < b.rect.y; });
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        SCOPED_TRACE(windows[i].text);
+        EXPECT_EQ(windows[i].rect.x, windows[0].rect.x);
+        EXPECT_EQ(windows[i].rect.width, windows[0].rect.width);
+        EXPECT_NEAR(windows[i].rect.height, windows[0].rect.height, 2);
+        if (i > 0)
+            EXPECT_GE(windows[i].rect.y, windows[i - 1].rect.y + windows[i - 1].rect.height - 1);
+    }
     ASSERT_TRUE(person.User().Send("[Quit]"));
 }
 
