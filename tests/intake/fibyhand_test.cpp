@@ -665,6 +665,27 @@ TEST_F(FIByHand, TheLogWindowsMenuReachesItsCommands)
     ASSERT_TRUE(printed) << person.Why();
     ASSERT_TRUE(person.Press("Return")) << person.Why();
     EXPECT_EQ(ReadText(person.User().At("work/p.pdf")).substr(0, 5), "%PDF-");
+    // Printed again over that file, the program asks as a save over a file
+    // does: No keeps the file as it is, Yes prints over it.
+    WriteText(person.User().At("work/p.pdf"), "kept");
+    for (const char* answer : {"&No", "&Yes"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(Menu({"Log", "Print Log"}));
+        std::optional<TProbeWindow> asked = person.Probe().WaitModalOver(frame.xid);
+        ASSERT_TRUE(asked) << person.Probe().Error();
+        std::optional<TProbeControl> header = person.Control(*asked, 101);
+        ASSERT_TRUE(header) << person.Why();
+        EXPECT_EQ(header->text, "Warning #" + std::to_string(ESP_WILL_OVERWRITE_FILE));
+        ASSERT_NO_FATAL_FAILURE(ClickButton(*asked, answer));
+        if (std::string(answer) == "&Yes") {
+            std::optional<TProbeWindow> told = person.Probe().WaitModalOver(asked->xid);
+            ASSERT_TRUE(told) << person.Probe().Error();
+            ASSERT_TRUE(person.Press("Return")) << person.Why();
+        }
+        ASSERT_TRUE(person.User().Send(""));
+        EXPECT_EQ(ReadText(person.User().At("work/p.pdf")).substr(0, 5),
+            std::string(answer) == "&Yes" ? "%PDF-" : "kept");
+    }
     ASSERT_TRUE(person.User().Send("[Quit]"));
 }
 
