@@ -312,6 +312,38 @@ INSTANTIATE_TEST_SUITE_P(EachWindowAndCommand, FIClosedWindow,
         return name;
     });
 
+// The Window menu lists each of the project's windows, a hidden one too:
+// chosen there, the Classes window closed with its close box shows again
+// and is the active one.
+TEST_F(FIByHand, AHiddenWindowChosenInTheWindowMenuShowsAgain)
+{
+    ASSERT_TRUE(StartWith({Good()})) << person.Why();
+    ASSERT_TRUE(Shows("Classes"));
+    ASSERT_TRUE(ClickCloseBox("Classes"));
+    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_FALSE(Shows("Classes"));
+    std::optional<TProbeEntry> menu = person.Item(frame, "Window");
+    ASSERT_TRUE(menu && person.Click(*menu)) << person.Why();
+    // The list's entries read "<n> <title>".
+    const auto listsClasses = [](const TProbeEntry& entry) {
+        const std::string tail = " Classes";
+        return entry.text.size() > tail.size() && entry.text.compare(entry.text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    std::optional<TProbeEntry> listed;
+    std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+    ASSERT_TRUE(windows) << person.Probe().Error();
+    for (const TProbeWindow& window : *windows)
+        if (window.menu)
+            for (const TProbeEntry& entry : person.Entries(window, "menu"))
+                if (listsClasses(entry))
+                    listed = entry;
+    ASSERT_TRUE(listed) << "the Window menu does not list the Classes window";
+    ASSERT_TRUE(person.Click(*listed)) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    EXPECT_TRUE(Shows("Classes")) << "chosen in the Window menu, the Classes window stays hidden";
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
 // Analyze, View > Refresh, Analyze again: the second run skips both files
 // (no class is declared twice), and the rows are still selected.
 TEST_F(FIByHand, RefreshKeepsTheAnalysisAndTheSelection)
