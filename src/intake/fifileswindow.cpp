@@ -165,6 +165,7 @@ int TFIFilesWindow::Save()
 
 int TFIFilesWindow::InsertRow(int entry)
 {
+    FitColumnsSoon();
     auto* item = new TFIFileItem(Project().Entry(entry).path);
     item->kind = static_cast<unsigned long>(Project().Entry(entry).type);
     LVITEM row{};

@@ -344,6 +344,29 @@ TEST_F(FIByHand, AHiddenWindowChosenInTheWindowMenuShowsAgain)
     ASSERT_TRUE(person.User().Send("[Quit]"));
 }
 
+// A header and a class with long names: in the windows as they open, the
+// Files and Classes windows show each name whole, the room beside their
+// columns taken for it.
+TEST_F(FIByHand, LongNamesShowWholeInTheListsAsTheyOpen)
+{
+    const std::string header = person.User().At("work/src/a_header_whose_name_is_longer_than_its_column.h");
+    const std::string name = "AClassWhoseNameIsLongerThanTheColumnItOpensWith";
+    WriteText(header, "class " + name + " {\npublic:\n    int Size() const;\n};\n");
+    ASSERT_TRUE(StartWith({header})) << person.Why();
+    std::optional<TProbeEntry> row = person.Item(frame, "a_header_whose_name_is_longer_than_its_column.h");
+    ASSERT_TRUE(row) << person.Why();
+    EXPECT_GE(row->rect.width, row->need) << "the file's name is cut";
+    ASSERT_TRUE(person.Click(*row)) << person.Why();
+    ASSERT_TRUE(Menu({"Project", "Analyze..."}));
+    ASSERT_TRUE(person.User().Send(""));
+    if (!Shows("Classes"))
+        ASSERT_TRUE(Menu({"Window", "Show Classes Window"}));
+    std::optional<TProbeEntry> cls = person.Item(frame, name);
+    ASSERT_TRUE(cls) << person.Why();
+    EXPECT_GE(cls->rect.width, cls->need) << "the class's name is cut";
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
 // Analyze, View > Refresh, Analyze again: the second run skips both files
 // (no class is declared twice), and the rows are still selected.
 TEST_F(FIByHand, RefreshKeepsTheAnalysisAndTheSelection)
