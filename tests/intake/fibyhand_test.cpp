@@ -620,6 +620,34 @@ TEST_F(FIByHand, ANewProjectsWindowsAreTiled)
     ASSERT_TRUE(person.User().Send("[Quit]"));
 }
 
+// A new project given a working folder (written under its made-up name)
+// whose first Save As the person cancels, then closed with File > Close
+// Project: the made-up project file goes with the project.
+TEST_F(FIByHand, ANewProjectNeverSavedLeavesNoProjectFile)
+{
+    ASSERT_TRUE(person.StartProgram({Good()})) << person.Why();
+    std::optional<TProbeWindow> found = person.Window("^Zorvane Fleet Intake - Project");
+    ASSERT_TRUE(found) << person.Why();
+    frame = *found;
+    const std::string work = person.User().At("work");
+    ASSERT_TRUE(Menu({"File", "Working Directory..."}));
+    std::optional<TProbeWindow> folder = person.Window("^Change Directory$");
+    ASSERT_TRUE(folder) << person.Why();
+    std::optional<TProbeControl> name = person.Control(*folder, 1280);
+    ASSERT_TRUE(name && person.Click(*name)) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+a") && person.Type(work) && person.Press("Return")) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    const std::string madeUp = person.User().At("home/Project1.zcp");
+    ASSERT_TRUE(std::filesystem::exists(madeUp)) << "the working folder went elsewhere";
+    ASSERT_TRUE(Menu({"File", "Save As..."}));
+    ASSERT_TRUE(person.Window("^Save Project As\\.\\.\\.$")) << person.Why();
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_TRUE(Menu({"File", "Close Project"}));
+    ASSERT_TRUE(person.User().Send(""));
+    EXPECT_FALSE(std::filesystem::exists(madeUp)) << "the made-up project file stayed";
+}
+
 // The Log window after an analysis with an error: the right button opens
 // its menu with the commands on the log's lines; on the error entry (the
 // cursor put there with the keys) Log > Copy copies the entry, and Edit
