@@ -315,21 +315,11 @@ int TFIFilesWindow::AddFolder(const char* folder)
     int notAdded = 0;
     std::string first;
     for (const std::string& path : FIFolderFiles(folder, recurse)) {
-        switch (FISourceTypeOf(path.c_str())) {
-        case TFISourceType::Project:
-            // The open project's own file would add what it lists already.
-            if (path != frame->GetProjectPath() && AskAddFromFile(path.c_str()))
-                LoadList(path.c_str());
-            break;
-        case TFISourceType::DevStudio:
-            if (AskAddFromFile(path.c_str()))
-                AddDevStudioProject(path.c_str());
-            break;
-        default:
-            if (!AddPath(path.c_str(), 1) && notAdded++ == 0)
-                first = path;
-            break;
-        }
+        // The open project's own file would add what it lists already.
+        if (path == frame->GetProjectPath())
+            continue;
+        if (!OfferProjectFile(path) && !AddPath(path.c_str(), 1) && notAdded++ == 0)
+            first = path;
     }
     ReportNotAdded(notAdded, first);
     return 1;
@@ -501,27 +491,29 @@ bool TFIFilesWindow::AskAddFromFile(const char* path)
     return AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+bool TFIFilesWindow::OfferProjectFile(const std::string& path)
+{
+    switch (FISourceTypeOf(path.c_str())) {
+    case TFISourceType::Project:
+        if (AskAddFromFile(path.c_str()))
+            LoadList(path.c_str());
+        return true;
+    case TFISourceType::DevStudio:
+        if (AskAddFromFile(path.c_str()))
+            AddDevStudioProject(path.c_str());
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TFIFilesWindow::AddFiles(const std::vector<std::string>& paths)
 {
     CWaitCursor wait;
-    for (const std::string& path : paths) {
-        switch (FISourceTypeOf(path.c_str())) {
-        case TFISourceType::Project:
-            if (AskAddFromFile(path.c_str()))
-                LoadList(path.c_str());
-            break;
-        case TFISourceType::DevStudio:
-            if (AskAddFromFile(path.c_str()))
-                AddDevStudioProject(path.c_str());
-            break;
-        case TFISourceType::Header:
-        case TFISourceType::Source:
-        case TFISourceType::Unknown:
-            // Unknown types are refused with the message of AddPath.
+    // Unknown types are refused with the message of AddPath.
+    for (const std::string& path : paths)
+        if (!OfferProjectFile(path))
             AddPath(path.c_str(), 0);
-            break;
-        }
-    }
 }
 
 void TFIFilesWindow::OnCmdAddFiles()
