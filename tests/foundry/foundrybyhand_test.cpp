@@ -569,10 +569,11 @@ std::string Moved(const std::string& position, int dx, int dy)
            std::to_string(std::stoi(position.substr(comma + 1)) + dy);
 }
 
-// In the Large Icons view every row has a place of its own, and a row the
-// person drags moves by the way the mouse went: saved, the project stores
-// each row's place, and opened again it has them back, so that the next
-// move and save start from there.
+// In the Large Icons view arranged automatically, a row the person drags
+// stays in its cell, shown and stored. Not arranged, every row has a place
+// of its own, and a row the person drags moves by the way the mouse went:
+// saved, the project stores each row's place, and opened again it has them
+// back, so that the next move and save start from there.
 TEST_F(FoundryByHand, IconsMovedByHandAreStoredAndComeBackWithTheProject)
 {
     std::string why;
@@ -591,6 +592,21 @@ TEST_F(FoundryByHand, IconsMovedByHandAreStoredAndComeBackWithTheProject)
         to.y += dy;
         return person.Drag(row->rect, to);
     };
+    // Arranged automatically (as a new project's view is), a row dragged
+    // away is shown in its cell again, and that cell is what is stored.
+    std::optional<TProbeEntry> before = person.Item(*frame, "Left");
+    ASSERT_TRUE(before) << person.Why();
+    ASSERT_TRUE(drag("Left", 60, 40)) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    ASSERT_TRUE(User().Send(""));
+    std::optional<TProbeEntry> after = person.Item(*frame, "Left");
+    ASSERT_TRUE(after) << person.Why();
+    EXPECT_EQ(after->rect.x, before->rect.x);
+    EXPECT_EQ(after->rect.y, before->rect.y);
+    EXPECT_EQ(StoredPositions(project)["Left"], "0,0") << ReadText(project);
+
+    // Not arranged, every row has a place of its own.
+    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"View", "Arrange Icons", "Auto Arrange"}, why)) << why;
     ASSERT_TRUE(drag("Left", 60, 40)) << person.Why();
     ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
     ASSERT_TRUE(User().Send(""));

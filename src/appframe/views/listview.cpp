@@ -156,6 +156,17 @@ void TListCtrl::ButtonUp(UINT, UINT, CPoint point)
     AnyButtonUp(point);
 }
 
+void TListCtrl::SetAutoArrange(int on)
+{
+    std::vector<CPoint> shown;
+    if (!on && IsAutoArrange())
+        for (int row = 0; row < GetItemCount(); ++row)
+            GetItemPosition(row, &shown.emplace_back());
+    SetStyleBits(LVS_AUTOARRANGE, on);
+    for (int row = 0; row < static_cast<int>(shown.size()); ++row)
+        SetItemPosition(row, shown[static_cast<std::size_t>(row)]);
+}
+
 void TListCtrl::AnyButtonUp(CPoint point)
 {
     if (!dragging)

@@ -50,7 +50,8 @@ public:
     int IsAutoArrange() const { return HasStyle(LVS_AUTOARRANGE) != 0; }
     int IsShowSelAlways() const { return HasStyle(LVS_SHOWSELALWAYS) != 0; }
     int IsSingleSelection() const { return HasStyle(LVS_SINGLESEL) != 0; }
-    void SetAutoArrange(int on) { SetStyleBits(LVS_AUTOARRANGE, on); }
+    // Switched off, every row keeps the cell it was shown in.
+    void SetAutoArrange(int on);
     void SetShowSelAlways(int on) { SetStyleBits(LVS_SHOWSELALWAYS, on); }
     void SetSingleSelection(int on) { SetStyleBits(LVS_SINGLESEL, on); }
     void SetStyleBits(long bits, int on);
