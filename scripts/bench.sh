@@ -77,6 +77,10 @@ for name in "${names[@]}"; do
     # Synthetic classes and the wx classes, each at 1, 2 and 4 times.
     nice -n 19 "build/bench/$name" 1700 "$(dx_of wx /usr/include/wx-3.2/wx bench/data/wx.ini)"
     ;;
+  foundryimport_bench)
+    # The foundry's import of ctags' DX file of the wx headers.
+    nice -n 19 "build/bench/$name" "$(ctags_dx_of wx /usr/include/wx-3.2/wx)"
+    ;;
   pgrepo_bench)
     # The repository on a server imports the wx headers (made into a DX file
     # with Universal Ctags; else the C++ standard library's), on

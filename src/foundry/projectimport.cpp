@@ -71,6 +71,7 @@ void TProjectWindow::ImportFile(const char* path, int deleteAfter)
         return;
     }
     addImportedClasses = 1;
+    batchImportedRows = 1;
     TUpdateEngine updater(GetDatabase());
     updater.SetNotifyWnd(m_hWnd);
     TZorvaneStatusDialog status(this, system, kImportStatusDialog);
@@ -83,6 +84,8 @@ void TProjectWindow::ImportFile(const char* path, int deleteAfter)
         if (!imported)
             system->ErrorMsg(importer);
     }
+    AddPendingImports();
+    batchImportedRows = 0;
     addImportedClasses = 0;
     if (!imported)
         return;

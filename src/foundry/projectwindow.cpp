@@ -2,6 +2,7 @@
 // follows. The project file's side is in projectwindowfile.cpp.
 #include "foundry/projectwindow.h"
 
+#include <algorithm>
 #include <string>
 
 #include "appframe/app/toolbox.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr int kProjectIcon = 20;
 // The mouse message of a left double click.
 constexpr WPARAM kLeftDoubleClick = 0x203;
+// The rows an import adds at a time: each batch is drawn once.
+constexpr std::size_t kImportedRowsPerBatch = 256;
 
 }  // namespace
 
@@ -390,6 +393,13 @@ LRESULT TProjectWindow::OnClassChanged(WPARAM action, LPARAM classId)
         if (row >= 0) {
             if (!RefreshItem(row))
                 ClearError();
+        } else if (addImportedClasses && batchImportedRows) {
+            // A class stored twice in one run is listed once.
+            if (std::find(pendingImports.begin(), pendingImports.end(), cid) == pendingImports.end())
+                pendingImports.push_back(cid);
+            if (pendingImports.size() >= kImportedRowsPerBatch)
+                AddPendingImports();
+            return 0;
         } else if (addImportedClasses) {
             AddItem(("@" + std::to_string(cid)).c_str());
         }
@@ -398,6 +408,19 @@ LRESULT TProjectWindow::OnClassChanged(WPARAM action, LPARAM classId)
         DeleteItem(row, 1);
     }
     return 0;
+}
+
+void TProjectWindow::AddPendingImports()
+{
+    if (pendingImports.empty())
+        return;
+    list.SetRedraw(FALSE);
+    for (unsigned long cid : pendingImports)
+        AddItem(("@" + std::to_string(cid)).c_str());
+    pendingImports.clear();
+    list.SetRedraw(TRUE);
+    list.Invalidate();
+    Dirty(1);
 }
 
 int TProjectWindow::IsClassGone(unsigned long classId)

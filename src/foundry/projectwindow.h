@@ -17,6 +17,8 @@
 // filtered selection, renaming a class in place).
 #pragma once
 
+#include <vector>
+
 #include "appframe/views/classpicker.h"
 #include "appframe/views/listview.h"
 #include "foundry/projectfile.h"
@@ -82,6 +84,9 @@ public:
     TProjectFile& GetProjectFile() { return project; }
     const String& GetCompatibleDatabase() const { return compatibleDatabase; }
     void SetAddImportedClasses(int on) { addImportedClasses = on; }
+    // Adds the rows an import has stored since the last batch, with the
+    // list drawn once for all of them.
+    void AddPendingImports();
     // Both bases know the system; it is the frame's.
     TSystem* GetSystem() const { return TZorvaneMDIListView::GetSystem(); }
 
@@ -204,6 +209,10 @@ private:
     // Where FindItem found its last class.
     mutable int lastFound = -1;
     int addImportedClasses = 0;
+    // During an import: the classes stored that the window does not list
+    // yet, added in batches (`AddPendingImports`), each batch drawn once.
+    int batchImportedRows = 0;
+    std::vector<unsigned long> pendingImports;
     // The rows' names ranked by the last sort (see ProjectSortOrder).
     TProjectNameRanks nameRanks;
 };

@@ -29,6 +29,7 @@ public:
     {
         appId = ZRVNAPP_FOUNDRY;
         forwardCmdLine = 1;
+        fileArgumentsArePaths = 1;
         loadBuildTags = 1;
         // A new user's first start finds the standard repository, as in the
         // class composer.

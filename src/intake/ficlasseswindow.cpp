@@ -175,6 +175,7 @@ int TFIClassesWindow::RefreshItem(int index)
 
 int TFIClassesWindow::AddClassItem(CsrClass* record)
 {
+    FitColumnsSoon();
     LVITEM row{};
     row.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
     row.iItem = list.GetItemCount();

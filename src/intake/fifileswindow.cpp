@@ -165,6 +165,7 @@ int TFIFilesWindow::Save()
 
 int TFIFilesWindow::InsertRow(int entry)
 {
+    FitColumnsSoon();
     auto* item = new TFIFileItem(Project().Entry(entry).path);
     item->kind = static_cast<unsigned long>(Project().Entry(entry).type);
     LVITEM row{};
@@ -313,9 +314,13 @@ int TFIFilesWindow::AddFolder(const char* folder)
     }
     int notAdded = 0;
     std::string first;
-    for (const std::string& path : FIFolderFiles(folder, recurse))
-        if (!AddPath(path.c_str(), 1) && notAdded++ == 0)
+    for (const std::string& path : FIFolderFiles(folder, recurse)) {
+        // The open project's own file would add what it lists already.
+        if (path == frame->GetProjectPath())
+            continue;
+        if (!OfferProjectFile(path) && !AddPath(path.c_str(), 1) && notAdded++ == 0)
             first = path;
+    }
     ReportNotAdded(notAdded, first);
     return 1;
 }
@@ -410,6 +415,9 @@ void TFIFilesWindow::OnUpdRemoveFiles(CCmdUI* ui)
 
 void TFIFilesWindow::Analyze()
 {
+    // Shift chooses, as the command starts, whether the options show: a
+    // question and the project's name may be asked for before they come.
+    const int shiftHeld = AfxIsKeyDown(platform::VK_SHIFT) ? 1 : 0;
     int withErrors = 0;
     std::vector<TFIAnalysis::Row> rows;
     for (int i = 0; i < list.GetItemCount(); ++i) {
@@ -427,7 +435,7 @@ void TFIFilesWindow::Analyze()
         if (AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
             return;
     }
-    if (!frame->RunCommandOptions(TFIOptionsSheet::AnalyzePages) || !frame->Save())
+    if (!frame->Save() || !frame->RunCommandOptions(TFIOptionsSheet::AnalyzePages, shiftHeld))
         return;
     TSystem* system = frame->GetSystem();
     // The set-up dialog has no Cancel; the analysis dialog's Cancel ends the
@@ -483,27 +491,29 @@ bool TFIFilesWindow::AskAddFromFile(const char* path)
     return AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+bool TFIFilesWindow::OfferProjectFile(const std::string& path)
+{
+    switch (FISourceTypeOf(path.c_str())) {
+    case TFISourceType::Project:
+        if (AskAddFromFile(path.c_str()))
+            LoadList(path.c_str());
+        return true;
+    case TFISourceType::DevStudio:
+        if (AskAddFromFile(path.c_str()))
+            AddDevStudioProject(path.c_str());
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TFIFilesWindow::AddFiles(const std::vector<std::string>& paths)
 {
     CWaitCursor wait;
-    for (const std::string& path : paths) {
-        switch (FISourceTypeOf(path.c_str())) {
-        case TFISourceType::Project:
-            if (AskAddFromFile(path.c_str()))
-                LoadList(path.c_str());
-            break;
-        case TFISourceType::DevStudio:
-            if (AskAddFromFile(path.c_str()))
-                AddDevStudioProject(path.c_str());
-            break;
-        case TFISourceType::Header:
-        case TFISourceType::Source:
-        case TFISourceType::Unknown:
-            // Unknown types are refused with the message of AddPath.
+    // Unknown types are refused with the message of AddPath.
+    for (const std::string& path : paths)
+        if (!OfferProjectFile(path))
             AddPath(path.c_str(), 0);
-            break;
-        }
-    }
 }
 
 void TFIFilesWindow::OnCmdAddFiles()

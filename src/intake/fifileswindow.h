@@ -79,6 +79,9 @@ public:
     void AddFiles(const std::vector<std::string>& paths);
     // "Do you want to add files from this ... file": true for Yes.
     bool AskAddFromFile(const char* path);
+    // A project file (".zcp", ".dsp") among files to add: the user is asked
+    // whether its files join the project. False for any other file.
+    bool OfferProjectFile(const std::string& path);
     // Opens the selected files in the editor of the editor bridge, in name
     // order: all in one call when the editor takes that many at once, else
     // one by one until one fails. A bridge loaded for this is unloaded after.

@@ -55,7 +55,7 @@ void CollectFiles(const std::string& folder, bool recurse, std::vector<std::stri
         if (entry.isFolder) {
             if (recurse)
                 CollectFiles(entry.path, recurse, files);
-        } else if (HasExtension(entry.path) && FIIsHeaderOrSource(FISourceTypeOf(entry.path.c_str()))) {
+        } else if (HasExtension(entry.path) && FISourceTypeOf(entry.path.c_str()) != TFISourceType::Unknown) {
             files.push_back(entry.path);
         }
     }

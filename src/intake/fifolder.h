@@ -3,7 +3,8 @@
 // A folder's entries are read in byte order of their names, so that adding
 // the same folder twice lists its files in the same order. Hidden entries
 // (names beginning with ".") are skipped, and so are files that are neither
-// headers nor sources, silently: a folder is added for its code. A file
+// headers, sources nor project files (".zcp", ".dsp"), silently: a folder is
+// added for its code, and the user is asked about each project file. A file
 // without an extension is skipped too (a make file, a read-me, a program):
 // it counts as a header only when it is named by itself. With
 // `recurse`, each sub-folder's files come where its name sorts, depth first;
@@ -14,8 +15,8 @@
 #include <string>
 #include <vector>
 
-// The header and source files of `folder` (and, with `recurse`, of its
-// sub-folders), as full paths.
+// The header, source and project files of `folder` (and, with `recurse`, of
+// its sub-folders), as full paths.
 std::vector<std::string> FIFolderFiles(const std::string& folder, bool recurse);
 // Whether `folder` holds a sub-folder that is not hidden: only then is the
 // user asked whether to add the sub-folders too.

@@ -14,6 +14,7 @@
 #include "kernel/childproc.h"
 #include "kernel/pathname.h"
 #include "kernel/subsystem.h"
+#include "kernel/status.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
 #include "kernel/vectors.h"
@@ -314,8 +315,16 @@ int TFILogWindow::PrintLog()
 {
     if (kit == nullptr)
         return 0;
-    ColorLines(-1, -1);
     const std::string path = PrintName();
+    // A print replaces its PDF file as a save over a file does: asked.
+    if (TPathname(path.c_str()).Exists()) {
+        TSystem* system = frame->GetSystem();
+        ESP warning;
+        warning.Fail(ESP_WILL_OVERWRITE_FILE, path.c_str());
+        if (system == nullptr || !system->WarningMsg(warning))
+            return 0;
+    }
+    ColorLines(-1, -1);
     if (!kit->PrintToPdf(path)) {
         AfxMessageBox(("The log could not be printed to \"" + path + "\".").c_str(), MB_OK | MB_ICONWARNING);
         return 0;

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "appframe/app/appmodule.h"
@@ -22,6 +24,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
+#include "platform/atomicfile.h"
 #include "platform/uiids.h"
 #include "ui/listctrl.h"
 #include "ui/msgbox.h"
@@ -92,6 +95,8 @@ ON_UPDATE_COMMAND_UI(ID_INTAKE_CLOSE_PROJECT, OnUpdIfProjectOpen)
 ON_COMMAND_RANGE(ID_INTAKE_FILES_WINDOW, ID_INTAKE_LOG_WINDOW, OnCmdToggleWindow)
 ON_UPDATE_COMMAND_UI_RANGE(ID_INTAKE_FILES_WINDOW, ID_INTAKE_LOG_WINDOW, OnUpdToggleWindow)
 ON_MESSAGE(WmNewProject, OnNewProject)
+ON_MESSAGE(WmRefreshWindows, OnRefreshWindows)
+ON_MESSAGE(WmTileWindows, OnTileWindows)
 END_MESSAGE_MAP()
 
 TFIMainFrame::TFIMainFrame(TZorvaneApp* app) : TZorvaneMDICwFrame(app)
@@ -308,12 +313,62 @@ int TFIMainFrame::Open(const char* path, TAppWindowInfo*)
         files->LoadList(chosen.c_str());
     if (stored && GetDesktopOptions().RestoreDesktop)
         RestoreProjectDesktop();
+    else if (untitled)
+        TileNewProjectWindows();
+    // The project works in the folder it names, else in its file's folder.
+    if (projectProfile != nullptr && !ChangeToProfileWorkingDir(projectProfile.get()) && GetSystem() != nullptr) {
+        GetSystem()->InfoMsg(*projectProfile);
+        projectProfile->ClearError();
+    }
     // The project opens on its Files window, whatever the desktop hid.
     if (!files->IsWindowVisible())
         files->ShowWindow(SW_SHOW);
     files->MDIActivate();
     UpdateTitle();
     return 1;
+}
+
+void TFIMainFrame::TileNewProjectWindows()
+{
+    for (TZorvaneMDIChild* window : {static_cast<TZorvaneMDIChild*>(logWindow),
+             static_cast<TZorvaneMDIChild*>(classes), static_cast<TZorvaneMDIChild*>(files)})
+        window->ShowWindow(SW_SHOW);
+    // A frame that is not shown yet (a header named on the command line)
+    // has no visible children to tile: they are tiled once it shows.
+    PostMessage(WmTileWindows);
+}
+
+LRESULT TFIMainFrame::OnTileWindows(WPARAM, LPARAM)
+{
+    if (projectOpen)
+        MDITileWide();
+    return 0;
+}
+
+void TFIMainFrame::DoActivateApp(int flags, int)
+{
+    // Files may have changed while another program was in front.
+    const int wanted = ActivateActive | ActivateVisible | ActivateUpdated;
+    if ((flags & (wanted | ActivateForDde)) == wanted)
+        PostMessage(WmRefreshWindows);
+}
+
+LRESULT TFIMainFrame::OnRefreshWindows(WPARAM, LPARAM)
+{
+    RefreshWindows();
+    return 0;
+}
+
+void TFIMainFrame::RefreshWindows()
+{
+    if (!projectOpen)
+        return;
+    if (files != nullptr && files->IsWindowVisible())
+        files->Refresh();
+    if (classes != nullptr && classes->IsWindowVisible())
+        classes->Refresh();
+    if (logWindow != nullptr)
+        logWindow->Refresh();
 }
 
 int TFIMainFrame::CanClose()
@@ -337,6 +392,13 @@ int TFIMainFrame::CloseAll()
     closingWindows = before;
     if (!closed)
         return 0;
+    // A new project never saved leaves nothing behind: the made-up file
+    // holds only what the project wrote there (a working folder, options).
+    if (untitled) {
+        SetProjectProfile(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove(projectPath, ignored);
+    }
     project.Clear();
     project.MarkClean();
     projectPath.clear();
@@ -401,15 +463,15 @@ int TFIMainFrame::SaveAs()
     }
     CopyLogTo(path);
     RefreshLog();
-    // Settings written under the made-up name of a new project go with it to
-    // the name the user chose, and the made-up file goes.
-    const std::string madeUp = untitled && projectPath != path ? projectPath : std::string();
-    const bool carried = !madeUp.empty() && TPathname(madeUp.c_str()).Exists();
-    if (carried) {
+    // The whole project goes to the new name: the file list is written
+    // again below, but its dictionary, its options, its working folder and
+    // its desktop are only in the file. The made-up file of a new project
+    // goes once its contents are under the chosen name.
+    const bool samePath = path == projectPath;
+    const std::string madeUp = untitled && !samePath ? projectPath : std::string();
+    if (!samePath && TPathname(projectPath.c_str()).Exists()) {
         SetProjectProfile(nullptr);
-        std::error_code failed;
-        std::filesystem::copy_file(madeUp, path, std::filesystem::copy_options::overwrite_existing, failed);
-        if (failed) {
+        if (!CopyProjectFile(projectPath, path)) {
             SetProjectProfile(&projectPath);
             ESP copy;
             copy.Fail(ESP_WRITE_ERROR, path.c_str());
@@ -417,7 +479,6 @@ int TFIMainFrame::SaveAs()
         }
     }
     // The same file keeps its profile (and whoever holds it).
-    const bool samePath = path == projectPath;
     projectPath = path;
     untitled = false;
     if (!samePath)
@@ -427,13 +488,22 @@ int TFIMainFrame::SaveAs()
     TPathname(path.c_str()).ChangeFileDir();
     if (!SaveWindows())
         return 0;
-    if (carried) {
+    if (!madeUp.empty()) {
         std::error_code ignored;
         std::filesystem::remove(madeUp, ignored);
     }
     if (TZorvaneApp* app = GetApp())
         app->AddToRecentFileList(path.c_str());
     return 1;
+}
+
+int TFIMainFrame::CopyProjectFile(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in)
+        return 0;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return in.bad() ? 0 : TAtomicFile::Replace(to.c_str(), text.data(), text.size()) ? 1 : 0;
 }
 
 void TFIMainFrame::CopyLogTo(const std::string& projectFile)
@@ -573,6 +643,12 @@ int TFIMainFrame::AskAddProject(const char* path, const char* kind)
     }
 }
 
+bool TFIMainFrame::IsOpenProject(const char* path) const
+{
+    TPathname full(path);
+    return full.Fullpath() && projectPath == full.Path();
+}
+
 int TFIMainFrame::ProcessPath(const char* path)
 {
     if (IsFolder(path)) {
@@ -589,6 +665,10 @@ int TFIMainFrame::ProcessPath(const char* path)
             TFIFilesWindow::ReportNotAdded(1, path);
         return 1;
     case TFISourceType::Project:
+        // The open project named again (a second start with it, the recent
+        // project a start opened) is open already.
+        if (projectOpen && IsOpenProject(path))
+            return 1;
         if (!AskAddProject(path, "Zorvane"))
             return 0;
         if (!projectOpen)
@@ -707,9 +787,11 @@ TFIDesktopOptions& TFIMainFrame::GetDesktopOptions()
     return desktopOptions;
 }
 
-int TFIMainFrame::RunCommandOptions(int pageSet)
+int TFIMainFrame::RunCommandOptions(int pageSet, int shiftHeld)
 {
-    if (!GetDesktopOptions().ShowCommandOptions(AfxIsKeyDown(platform::VK_SHIFT) ? 1 : 0))
+    if (shiftHeld < 0)
+        shiftHeld = AfxIsKeyDown(platform::VK_SHIFT) ? 1 : 0;
+    if (!GetDesktopOptions().ShowCommandOptions(shiftHeld))
         return 1;
     TFIOptionsSheet sheet(this, GetSystem(), &GetCaptureOptions(), pageSet, OPTF_NO_BOX);
     return sheet.DoModal() == IDOK ? 1 : 0;

@@ -33,7 +33,14 @@ public:
     // New Project: the engines notify their windows with WM_USER + 100, so
     // that number would open a project whenever an engine notified this
     // frame; this message is the program's own.
-    enum : UINT { WmNewProject = WM_USER + 0x300 };
+    enum : UINT { WmNewProject = WM_USER + 0x300, WmRefreshWindows = WM_USER + 0x301, WmTileWindows = WM_USER + 0x302 };
+    // The flags of `DoActivateApp`.
+    enum {
+        ActivateActive = 1,   // the program is being activated
+        ActivateVisible = 2,  // the frame is visible
+        ActivateUpdated = 4,  // the first update has run
+        ActivateForDde = 8    // started for program commands
+    };
     enum { ClassesWindowType = 21, LogWindowType = 22 };
 
     explicit TFIMainFrame(TZorvaneApp* app);
@@ -75,6 +82,12 @@ public:
     // Shows and activates the Log window; refreshes it from its file.
     void ShowLogWindow();
     void RefreshLog();
+    // Reads the project's files again: the Files and Classes windows while
+    // they show, and the Log window.
+    void RefreshWindows();
+    // The program comes to the front: its windows are refreshed once the
+    // activation is over.
+    void DoActivateApp(int flags, int task) override;
     // Asked by a project window that is to close: while the project is open
     // it only hides (the next window becomes the active one) and the answer
     // is 1; once the project closes, 0 and the window closes for real.
@@ -112,8 +125,9 @@ public:
     TFIDesktopOptions& GetDesktopOptions();
     // Shows the option sheet of a command (page set 1 for Analyze, 2 for
     // Capture) when the desktop options and the Shift key say so; 0 when
-    // the user cancelled it.
-    int RunCommandOptions(int pageSet);
+    // the user cancelled it. `shiftHeld` is the key's state as the command
+    // began (-1: as it is now).
+    int RunCommandOptions(int pageSet, int shiftHeld = -1);
     int Preferences() override;
     void BeforeClose() override;
     // Forgets every analysis: the symbol table empties and every file is
@@ -124,6 +138,8 @@ public:
 
 protected:
     void OnCmdNewProject();
+    LRESULT OnRefreshWindows(WPARAM, LPARAM);
+    LRESULT OnTileWindows(WPARAM, LPARAM);
     // Open Project: asks for a project file and opens it as a dropped one
     // once the open project closed; the chosen file's folder becomes current.
     void OnCmdOpenProject();
@@ -139,6 +155,11 @@ protected:
 
 private:
     int MakeWindows();
+    // A new project's windows: Log, Classes and Files shown, one above the
+    // other across the frame.
+    void TileNewProjectWindows();
+    // Whether `path` names the open project's file.
+    bool IsOpenProject(const char* path) const;
     // The placements of the three windows in the project file (profile
     // section 38), written and read as the desktop options say.
     void SaveProjectDesktop();
@@ -156,6 +177,9 @@ private:
     // Copies the log, when there is one, to the name of `projectFile` with
     // ".log" and names the log so.
     void CopyLogTo(const std::string& projectFile);
+    // Replaces `to` with the whole of the project file `from`; 0 when either
+    // fails.
+    static int CopyProjectFile(const std::string& from, const std::string& to);
 
     TFIProject project;
     std::string projectPath;

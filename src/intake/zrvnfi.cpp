@@ -32,6 +32,7 @@ public:
         appId = ZRVNAPP_INTAKE;
         // A second start hands its command line to the running copy.
         forwardCmdLine = 1;
+        fileArgumentsArePaths = 1;
         loadBuildTags = 1;
         m_pszAppName = kStrings[0].text;
         SetSplashBitmap2(IDB_SPLASH_INTAKE, IDB_SPLASH_INTAKE_COLOURS);

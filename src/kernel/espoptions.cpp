@@ -42,7 +42,10 @@ int TESPOptions::Load(TProfile* profile)
 int TESPOptions::Save(TProfile* profile)
 {
     int ok = TItemOptions::Save(profile);
-    CopyLevelsToBatch();
+    // A level chosen in a message's Options during a run is the run's: the
+    // sheet saves as it closes, and the stored values must not take it back.
+    if (!IsBatchMode())
+        CopyLevelsToBatch();
     return ok;
 }
 

@@ -57,6 +57,8 @@ public:
     // open.
     void Reset() override;
     // Writes the items in the same order; the first failed write answers 0.
+    // Outside a batch it ends by copying the levels into the batch copies;
+    // during one the batch keeps its own.
     int Save(TProfile* profile) override;
 
     // 1 while a batch is open.

@@ -452,8 +452,13 @@ void CMDIFrameWnd::OnWindowActivate(UINT id)
 {
     std::vector<CMDIChildWnd*> children = GetChildren();
     std::size_t index = id - AFX_IDM_FIRST_MDICHILD;
-    if (index < children.size())
-        MDIActivate(children[index]);
+    if (index >= children.size())
+        return;
+    // A child the program hid (closed while its project stays open) is
+    // listed: choosing it shows it again.
+    if (!children[index]->IsWindowVisible())
+        children[index]->ShowWindow(SW_SHOW);
+    MDIActivate(children[index]);
 }
 
 void CMDIFrameWnd::OnUpdateWindowActivate(CCmdUI* ui)

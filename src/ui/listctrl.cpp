@@ -1126,6 +1126,16 @@ BOOL CListCtrl::GetItemPosition(int index, CPoint* point) const
     TListRow* row = Row(index);
     if (row == nullptr || point == nullptr)
         return FALSE;
+    // Arranged automatically, a row is shown in the cell of its index,
+    // wherever it was put: that cell is its place, as stored and as shown.
+    if (style & LVS_AUTOARRANGE) {
+        const QTreeWidget* tree = AfxTreeWidgetOf(this);
+        const QSize cell = GridCell(tree, (style & LVS_TYPEMASK) == LVS_SMALLICON);
+        const int width = tree != nullptr ? tree->viewport()->width() : 0;
+        const int across = std::max(1, width / cell.width());
+        *point = CPoint{index % across * cell.width(), index / across * cell.height()};
+        return TRUE;
+    }
     if (!row->placed) {
         const QTreeWidget* tree = AfxTreeWidgetOf(this);
         const QSize cell = GridCell(tree, (style & LVS_TYPEMASK) == LVS_SMALLICON);

@@ -1,12 +1,16 @@
 #include "ui/msgbox.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 
 #include "platform/resmodule.h"
@@ -105,6 +109,34 @@ TMessageBoxScript SetMessageBoxScript(TMessageBoxScript script)
     return script;
 }
 
+namespace {
+
+// The toolkit wraps a box's text at a width of its own, so a message laid
+// out in lines by its own line ends would break again in mid-sentence: the
+// lines are shown as written while the longest fits the screen.
+void KeepWrittenLines(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label == nullptr)
+        return;
+    const QScreen* screen = box.screen() != nullptr ? box.screen() : QGuiApplication::primaryScreen();
+    const int room = screen != nullptr ? screen->availableGeometry().width() * 3 / 4 : 0;
+    int longest = 0;
+    for (const QString& line : box.text().split('\n'))
+        longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (longest <= 0 || longest > room || grid == nullptr)
+        return;
+    // The toolkit turns wrapping on again as it sizes the box: the box is
+    // made wide enough instead, so that wrapping never has to break a line.
+    const int icon = box.iconPixmap().isNull() ? 0 : box.iconPixmap().width() + grid->horizontalSpacing() * 2;
+    const int width = std::min(room, longest + icon + 2 * label->margin() + 24);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+        grid->columnCount());
+}
+
+}  // namespace
+
 int AfxMessageBox(const char* text, UINT type, CWnd* owner, const char* caption)
 {
     std::string title = caption ? caption : (AfxGetApp() ? AfxGetApp()->m_pszAppName : std::string());
@@ -115,6 +147,7 @@ int AfxMessageBox(const char* text, UINT type, CWnd* owner, const char* caption)
     TQtModal run(new QMessageBox(IconOf(type), QString::fromStdString(title), QString::fromUtf8(text ? text : ""),
         QMessageBox::NoButton, AfxOwnerWidget(owner)));
     auto* box = static_cast<QMessageBox*>(run.Get());
+    KeepWrittenLines(*box);
     std::vector<TButtonKind> buttons = Buttons(type);
     for (const TButtonKind& kind : buttons)
         box->addButton(kind.button);

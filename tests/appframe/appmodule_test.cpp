@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "appframe/app/cmdline.h"
 #include "appframe/app/ddecommand.h"
 #include "kernel/status.h"
 #include "support/platform/scratch.h"
@@ -89,6 +90,33 @@ TEST(AppModuleTest, GlobalExceptionIsShownUnderItsCaption)
     TZorvaneModule::HandleGlobalException(e, "Global Exception", nullptr);
     SetMessageBoxScript(previous);
     EXPECT_EQ(shown, std::vector<std::string>{"Global Exception|*Check Failure"});
+}
+
+// The words of a program whose file arguments are paths, started in
+// /tmp/start: a relative file comes from there, options, absolute paths and
+// a command string stay.
+TEST(AppModuleTest, FileWordsBecomeFullPathsFromTheStartFolder)
+{
+    TScratchDir scratch("zrvn-anchor");
+    ASSERT_FALSE(scratch.Path().empty());
+    ASSERT_EQ(::mkdir(scratch.At("start").c_str(), 0700), 0);
+    TCwdOverride cwd(scratch.At("start"));
+    const std::string start = scratch.At("start");
+    struct Case {
+        std::vector<std::string> words;
+        std::vector<std::string> anchored;
+    } cases[] = {
+        {{"wx.zpj"}, {start + "/wx.zpj"}},
+        {{"-dde", "sub/../a.zcp", "/abs/b.zpj"}, {"-dde", start + "/a.zcp", "/abs/b.zpj"}},
+        {{"../up.dx"}, {scratch.Path() + "/up.dx"}},
+        {{""}, {""}},
+        {{"[Open(\"x.zpj\")]", "y"}, {"[Open(\"x.zpj\")]", "y"}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.words.front());
+        AnchorFileWords(c.words);
+        EXPECT_EQ(c.words, c.anchored);
+    }
 }
 
 TEST(AppModuleTest, OptionsOfACommandLine)

@@ -79,7 +79,7 @@ public:
     int GetSelectionStatus(int& selected, int& total) override
     {
         selected = selectedRows;
-        total = 10;
+        total = totalRows;
         return reports;
     }
     void RefreshTitle() override
@@ -95,6 +95,7 @@ public:
 
     std::string name;
     int selectedRows = 0;
+    int totalRows = 10;
     int reports = 1;
     int titleRefreshes = 0;
 };
@@ -425,6 +426,27 @@ TEST_F(MdiFrameTest, StatusPanesShowProjectAndSelection)
     Child("List")->reports = 0;
     frame->OnIdleUpdateCmdUI();
     EXPECT_FALSE(AfxStatusPaneOf(&bar, 1)->isEnabled());
+}
+
+// The selection pane takes its whole text at every count: a wx project's
+// "1696 of 1696 items selected." and more.
+TEST_F(MdiFrameTest, TheSelectionPaneIsAsWideAsItsText)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    ASSERT_TRUE(frame->Open("List", nullptr));
+    CStatusBar& bar = frame->GetStatusBar();
+    for (int rows : {3, 1696, 123456}) {
+        SCOPED_TRACE(rows);
+        Child("List")->selectedRows = Child("List")->totalRows = rows;
+        frame->OnIdleUpdateCmdUI();
+        const std::string text = bar.GetPaneText(1);
+        EXPECT_EQ(text, std::to_string(rows) + " of " + std::to_string(rows) + " items selected.");
+        UINT id = 0;
+        UINT style = 0;
+        int width = 0;
+        bar.GetPaneInfo(1, id, style, width);
+        EXPECT_GE(width, bar.GetPaneTextExtent(1, text.c_str()).cx);
+    }
 }
 
 TEST_F(MdiFrameTest, TenCustomHelpFilesGiveNineSortedItems)

@@ -197,6 +197,18 @@ TEST_F(ExistingWebTest, AcceptingEmptiesObjectsButNothingElse)
     ::chmod(Web("Objects/A/Deep").c_str(), 0755);
 }
 
+// The start page, which the set-up opens to check it can be written and
+// then leaves for the pages to write, leaves no temporary file beside it,
+// whether the web is replaced or a new one made.
+TEST_F(ExistingWebTest, ReplacingTheWebLeavesNoTemporaryFile)
+{
+    TWebGeneration web(sys.System(), Web(), 0);
+    sys.Dialog().Answer(1);
+    ASSERT_EQ(web.writer.SetUpWeb(), 1) << web.writer.Status();
+    for (const auto& entry : fs::recursive_directory_iterator(sys.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("._$$"), std::string::npos) << entry.path();
+}
+
 // The names in `dir` that are folders aside of a clearing of "Objects".
 std::vector<std::string> FoldersAside(const std::string& dir)
 {

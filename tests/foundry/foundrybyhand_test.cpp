@@ -155,6 +155,51 @@ protected:
         return Warning(sheet->xid, header, why);
     }
 
+    // Real classes, made from the wx headers by Universal Ctags: the DX
+    // file, the last class of each header, the classes and the questions
+    // about a shared header that a run over all of them asks. The first
+    // ZRVN_WX_CLASSES classes of the corpus (80 unless set; 0 for all).
+    struct TWxCorpus {
+        std::string dx;
+        std::map<std::string, std::string> lastOf;
+        int count = 0;
+        int questions = 0;
+    };
+    std::optional<TWxCorpus> MakeWxCorpus(std::string& skip)
+    {
+        const fs::path wx = "/usr/include/wx-3.2/wx";
+        if (!fs::is_directory(wx)) {
+            skip = "the wx 3.2 headers are not installed";
+            return std::nullopt;
+        }
+        const char* wanted = std::getenv("ZRVN_WX_CLASSES");
+        const std::string classes = wanted != nullptr && *wanted != '\0' ? wanted : "80";
+        TWxCorpus corpus;
+        corpus.dx = User().At("wx.dx");
+        std::vector<std::string> make = {ZRVN_CTAGS2DX, "-o", corpus.dx};
+        if (classes != "0")
+            make.insert(make.end(), {"--max-classes", classes});
+        make.push_back(wx.string());
+        const TProgramResult made = RunProgram(ZRVN_PYTHON3_PROGRAM, make);
+        if (made.exitCode != 0) {
+            skip = "no DX from the wx headers (Universal Ctags is needed): " + made.errors;
+            return std::nullopt;
+        }
+        std::string current;
+        for (const std::string& line : TextLines(ReadText(corpus.dx))) {
+            if (line.rfind("+Class:\"", 0) == 0) {
+                current = line.substr(8, line.find('"', 8) - 8);
+                ++corpus.count;
+            }
+            if (line.rfind("+HeaderFile:\"", 0) == 0) {
+                const std::string header = line.substr(13, line.find('"', 13) - 13);
+                corpus.questions += corpus.lastOf.count(header) != 0;
+                corpus.lastOf[header] = current;
+            }
+        }
+        return corpus;
+    }
+
     std::string Stored(const std::string& name)
     {
         return Sqlite3Says(
@@ -335,6 +380,47 @@ TEST_F(FoundryByHand, ANewProjectGeneratesCodeIntoTheStartFolderWithTheStandardL
     }
 }
 
+// A project named on the command line by its bare name is the one in the
+// folder the program was started in (the user's home folder here), not one
+// of that name in the configuration folder: started so, the program lists
+// the project's classes, and a save writes that file.
+TEST_F(FoundryByHand, AProjectNamedRelativelyOnTheCommandLineIsFoundFromTheStartFolder)
+{
+    std::string why;
+    std::optional<TProbeWindow> frame = StartWithClasses("home/rel", {"Alpha", "Beta"}, why);
+    ASSERT_TRUE(frame) << why;
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    ASSERT_TRUE(User().Send("[Quit]"));
+    EXPECT_EQ(User().WaitForEnd(person.Pid()), 0);
+    const std::string project = User().At("home/rel.zpj");
+    ASSERT_NE(ReadText(project).find("Count=2"), std::string::npos) << ReadText(project);
+    // Only the command line names the project at the next start: the
+    // desktop and the recent projects that would reopen it are forgotten.
+    {
+        TIniFile profile(User().ConfigFile().c_str());
+        ASSERT_TRUE(profile.WriteString("Class Foundry Desktop", nullptr, nullptr));
+        ASSERT_TRUE(profile.WriteString("Recent Project Files", nullptr, nullptr));
+    }
+    ASSERT_EQ(ReadText(User().ConfigFile()).find(project), std::string::npos) << ReadText(User().ConfigFile());
+
+    ASSERT_TRUE(person.StartAgain({"rel.zpj"})) << person.Why();
+    frame = person.Window(kFrame);
+    ASSERT_TRUE(frame) << person.Why();
+    for (const char* name : {"Alpha", "Beta"})
+        EXPECT_TRUE(person.Item(*frame, name)) << name << ": " << person.Why();
+    // A change and Ctrl+S write the project where it lies.
+    std::optional<TProbeEntry> beta = person.Item(*frame, "Beta");
+    ASSERT_TRUE(beta && person.Click(*beta) && person.Press("Delete")) << person.Why();
+    std::optional<TProbeWindow> box = person.Probe().WaitModalOver(frame->xid);
+    ASSERT_TRUE(box) << person.Probe().Error();
+    std::optional<TProbeControl> ok = person.Control(*box, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    ASSERT_TRUE(User().Send(""));
+    EXPECT_NE(ReadText(project).find("Count=1"), std::string::npos) << ReadText(project);
+    EXPECT_FALSE(fs::exists(User().At("config/zorvane/rel.zpj")));
+}
+
 // Real classes, made from the wx headers by Universal Ctags, in the headers'
 // order: many of them share a header. Every row selected, Generate Code
 // asks once for each class that would write a header another class of the
@@ -343,35 +429,14 @@ TEST_F(FoundryByHand, ANewProjectGeneratesCodeIntoTheStartFolderWithTheStandardL
 // ZRVN_WX_CLASSES classes of the corpus (80 unless set; 0 for all of them).
 TEST_F(FoundryByHand, GenerateCodeOverTheWxCorpusAsksForEachSharedHeader)
 {
-    const fs::path wx = "/usr/include/wx-3.2/wx";
-    if (!fs::is_directory(wx))
-        GTEST_SKIP() << "the wx 3.2 headers are not installed";
-    const char* wanted = std::getenv("ZRVN_WX_CLASSES");
-    const std::string classes = wanted != nullptr && *wanted != '\0' ? wanted : "80";
-    const std::string dx = User().At("wx.dx");
-    std::vector<std::string> make = {ZRVN_CTAGS2DX, "-o", dx};
-    if (classes != "0")
-        make.insert(make.end(), {"--max-classes", classes});
-    make.push_back(wx.string());
-    const TProgramResult made = RunProgram(ZRVN_PYTHON3_PROGRAM, make);
-    if (made.exitCode != 0)
-        GTEST_SKIP() << "no DX from the wx headers (Universal Ctags is needed): " << made.errors;
-    // Each header with its last class, and the questions to expect.
-    std::map<std::string, std::string> lastOf;
-    std::string current;
-    int count = 0;
-    int questions = 0;
-    for (const std::string& line : TextLines(ReadText(dx))) {
-        if (line.rfind("+Class:\"", 0) == 0) {
-            current = line.substr(8, line.find('"', 8) - 8);
-            ++count;
-        }
-        if (line.rfind("+HeaderFile:\"", 0) == 0) {
-            const std::string header = line.substr(13, line.find('"', 13) - 13);
-            questions += lastOf.count(header) != 0;
-            lastOf[header] = current;
-        }
-    }
+    std::string skip;
+    const std::optional<TWxCorpus> corpus = MakeWxCorpus(skip);
+    if (!corpus)
+        GTEST_SKIP() << skip;
+    const std::string& dx = corpus->dx;
+    const std::map<std::string, std::string>& lastOf = corpus->lastOf;
+    const int count = corpus->count;
+    const int questions = corpus->questions;
     ASSERT_GT(questions, 0) << "the corpus shares no header";
 
     const std::string own = User().At("x.zpj");
@@ -415,6 +480,71 @@ TEST_F(FoundryByHand, GenerateCodeOverTheWxCorpusAsksForEachSharedHeader)
             << header << " holds the last of its classes, " << last;
 }
 
+// In the middle of a Generate Code run over the wx corpus, the person opens
+// Options... of the first question about a shared header, sets Warning
+// messages to Log and logging on, and answers Yes: the run asks nothing
+// more, and every further warning is in the log file as a warning.
+TEST_F(FoundryByHand, WarningsSetToLogDuringARunShowNoFurtherBoxAndAreLoggedAsWarnings)
+{
+    std::string skip;
+    const std::optional<TWxCorpus> corpus = MakeWxCorpus(skip);
+    if (!corpus)
+        GTEST_SKIP() << skip;
+    ASSERT_GT(corpus->questions, 1) << "the corpus shares too few headers";
+    const std::string own = User().At("x.zpj");
+    WriteText(own, EmptyProjectText(User().RepositoryFolder()));
+    std::string why;
+    std::optional<TProbeWindow> frame = StartWith(own, why);
+    ASSERT_TRUE(frame) << why;
+    const std::string out = User().At("wx");
+    fs::create_directories(out);
+    ASSERT_TRUE(User().Send("[ChDir(\"" + out + "\")][Import(\"" + corpus->dx + "\")]"));
+    std::optional<TProbeEntry> first = person.Item(*frame, corpus->lastOf.begin()->second);
+    ASSERT_TRUE(first && person.Click(*first) && person.Press("ctrl+a") && person.Press("ctrl+g")) << person.Why();
+    std::optional<TProbeWindow> box = BoxAfterSheet("^Code Generator$", "Warning #1510", why);
+    ASSERT_TRUE(box) << why;
+
+    std::optional<TProbeControl> options = person.Control(*box, "&Options...");
+    ASSERT_TRUE(options && person.Click(*options)) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Probe().WaitModalOver(box->xid);
+    ASSERT_TRUE(sheet) << person.Probe().Error();
+    std::optional<TProbeControl> warnings = person.Control(*sheet, 102);
+    ASSERT_TRUE(warnings && person.Click(*warnings)) << person.Why();
+    std::optional<TProbeEntry> log;
+    for (const TProbeEntry& entry : person.Entries(*sheet, "combo"))
+        if (entry.ownerId == 102 && entry.text == "Log")
+            log = entry;
+    ASSERT_TRUE(log) << "no Log among the warning levels";
+    ASSERT_TRUE(person.Press(log->index < 2 ? "Up" : "Down") && person.Press("Return")) << person.Why();
+    warnings = person.Control(*sheet, 102);
+    ASSERT_TRUE(warnings) << person.Why();
+    ASSERT_EQ(warnings->text, "Log");
+    std::optional<TProbeControl> logToFile = person.Control(*sheet, 104);
+    ASSERT_TRUE(logToFile) << person.Why();
+    if (logToFile->checked != 1)
+        ASSERT_TRUE(person.Click(*logToFile)) << person.Why();
+    std::optional<TProbeControl> ok = person.Control(*sheet, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+    std::optional<TProbeControl> yes = person.Control(*box, "&Yes");
+    ASSERT_TRUE(yes && person.Click(*yes)) << person.Why();
+
+    std::vector<std::string> headerNames;
+    for (const auto& [header, last] : corpus->lastOf)
+        headerNames.push_back(header);
+    ASSERT_TRUE(WaitForFiles(out, headerNames)) << "the run stopped; a box says: " << person.Why();
+    ASSERT_TRUE(User().Send(""));
+    std::optional<TProbeFocus> focus = person.Probe().Focus();
+    ASSERT_TRUE(focus) << person.Probe().Error();
+    EXPECT_EQ(focus->modal, 0u) << "a box is still open";
+    int logged = 0;
+    for (const std::string& line : TextLines(ReadText(out + "/_esp.log"))) {
+        EXPECT_EQ(line.find(";Error #"), std::string::npos) << line;
+        logged += line.find(";Warning #1510;") != std::string::npos;
+    }
+    // Logging switched on in the first question's box logs that one too.
+    EXPECT_EQ(logged, corpus->questions);
+}
+
 // The icon positions a project file stores: each entry's name with its
 // position, "" for an entry without one.
 std::map<std::string, std::string> StoredPositions(const std::string& project)
@@ -440,10 +570,11 @@ std::string Moved(const std::string& position, int dx, int dy)
            std::to_string(std::stoi(position.substr(comma + 1)) + dy);
 }
 
-// In the Large Icons view every row has a place of its own, and a row the
-// person drags moves by the way the mouse went: saved, the project stores
-// each row's place, and opened again it has them back, so that the next
-// move and save start from there.
+// In the Large Icons view arranged automatically, a row the person drags
+// stays in its cell, shown and stored. Not arranged, every row has a place
+// of its own, and a row the person drags moves by the way the mouse went:
+// saved, the project stores each row's place, and opened again it has them
+// back, so that the next move and save start from there.
 TEST_F(FoundryByHand, IconsMovedByHandAreStoredAndComeBackWithTheProject)
 {
     std::string why;
@@ -462,6 +593,21 @@ TEST_F(FoundryByHand, IconsMovedByHandAreStoredAndComeBackWithTheProject)
         to.y += dy;
         return person.Drag(row->rect, to);
     };
+    // Arranged automatically (as a new project's view is), a row dragged
+    // away is shown in its cell again, and that cell is what is stored.
+    std::optional<TProbeEntry> before = person.Item(*frame, "Left");
+    ASSERT_TRUE(before) << person.Why();
+    ASSERT_TRUE(drag("Left", 60, 40)) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    ASSERT_TRUE(User().Send(""));
+    std::optional<TProbeEntry> after = person.Item(*frame, "Left");
+    ASSERT_TRUE(after) << person.Why();
+    EXPECT_EQ(after->rect.x, before->rect.x);
+    EXPECT_EQ(after->rect.y, before->rect.y);
+    EXPECT_EQ(StoredPositions(project)["Left"], "0,0") << ReadText(project);
+
+    // Not arranged, every row has a place of its own.
+    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"View", "Arrange Icons", "Auto Arrange"}, why)) << why;
     ASSERT_TRUE(drag("Left", 60, 40)) << person.Why();
     ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
     ASSERT_TRUE(User().Send(""));

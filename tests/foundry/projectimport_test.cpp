@@ -91,6 +91,29 @@ TEST_F(ProjectImportTest, ADxThatDeletesAClassRemovesItsRowAndMarksTheWindow)
     EXPECT_TRUE(window->IsDirty());
 }
 
+// An import of more classes than the window takes at a time, a class of it
+// named twice: the window lists each class once, in the file's order, with
+// the class it listed before first, and is marked changed.
+TEST_F(ProjectImportTest, ALargeImportListsEachClassOnceInTheFilesOrder)
+{
+    TProjectWindow* window = OpenProject(sys.At("p.zpj"));
+    ASSERT_NE(window, nullptr);
+    window->AddClass("@77");
+    ASSERT_TRUE(window->Save());
+    std::string text;
+    Texts expected = {"Shape"};
+    for (int i = 0; i < 600; ++i) {
+        const std::string name = "C" + std::to_string(i);
+        text += "+Class:\"" + name + "\",Replace,Create\n+EndClass\n";
+        expected.push_back(name);
+    }
+    text += "+Class:\"C5\",Replace,Create\n+EndClass\n";
+    window->ImportFile(WriteDx("many.dx", text).c_str(), 0);
+    EXPECT_EQ(Names(window), expected);
+    EXPECT_TRUE(window->IsDirty());
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ProjectImportTest, AnImportEitherSucceedsAndDeletesOnRequestOrFailsAndKeepsTheFile)
 {
     TProjectWindow* window = OpenProject(sys.At("p.zpj"));

@@ -35,6 +35,7 @@
 
 #include "fi_headers.h"
 #include "kernel/dbalias.h"
+#include "kernel/status.h"
 #include "support/appframe/person.h"
 #include "support/daorepo/testserver.h"
 #include "support/kernel/esp_failure.h"
@@ -115,6 +116,44 @@ protected:
             if (control.className == "QMdiSubWindow" && control.text == title)
                 return control;
         return std::nullopt;
+    }
+
+    // Types `path` into the file dialog `dialog` and accepts it.
+    void NameInDialog(const TProbeWindow& dialog, const std::string& path)
+    {
+        ASSERT_TRUE(person.Type(path)) << person.Why();
+        // While the folders of a typed path are still being read, the
+        // dialog's button may say Open and go into the folder instead: the
+        // person presses it again, whatever it says now, while the dialog
+        // is there.
+        const auto shown = [this](std::uint32_t xid) {
+            auto windows = person.Probe().Windows();
+            return windows && std::any_of(windows->begin(), windows->end(),
+                                  [xid](const TProbeWindow& window) { return window.xid == xid; });
+        };
+        for (int press = 0; press < 2 && shown(dialog.xid); ++press) {
+            std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(dialog.xid);
+            ASSERT_TRUE(controls) << person.Probe().Error();
+            auto accept = std::find_if(controls->begin(), controls->end(),
+                [](const TProbeControl& c) { return c.className == "QPushButton" && c.text != "Cancel"; });
+            ASSERT_TRUE(accept != controls->end() && person.Click(*accept)) << person.Why();
+        }
+        EXPECT_FALSE(shown(dialog.xid)) << "the dialog took no name";
+    }
+
+    // Returns once no window of the program but the frame shows (a run's
+    // status window has gone); each look is one request to the probe.
+    bool OnlyTheFrameShows()
+    {
+        for (int look = 0; look < 1000000; ++look) {
+            std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+            if (!windows)
+                return false;
+            if (std::all_of(windows->begin(), windows->end(),
+                    [this](const TProbeWindow& window) { return window.xid == frame.xid || window.popup; }))
+                return true;
+        }
+        return false;
     }
 
     // A click on the close box at the right end of the title bar of the
@@ -273,6 +312,61 @@ INSTANTIATE_TEST_SUITE_P(EachWindowAndCommand, FIClosedWindow,
         return name;
     });
 
+// The Window menu lists each of the project's windows, a hidden one too:
+// chosen there, the Classes window closed with its close box shows again
+// and is the active one.
+TEST_F(FIByHand, AHiddenWindowChosenInTheWindowMenuShowsAgain)
+{
+    ASSERT_TRUE(StartWith({Good()})) << person.Why();
+    ASSERT_TRUE(Shows("Classes"));
+    ASSERT_TRUE(ClickCloseBox("Classes"));
+    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_FALSE(Shows("Classes"));
+    std::optional<TProbeEntry> menu = person.Item(frame, "Window");
+    ASSERT_TRUE(menu && person.Click(*menu)) << person.Why();
+    // The list's entries read "<n> <title>".
+    const auto listsClasses = [](const TProbeEntry& entry) {
+        const std::string tail = " Classes";
+        return entry.text.size() > tail.size() && entry.text.compare(entry.text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    std::optional<TProbeEntry> listed;
+    std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+    ASSERT_TRUE(windows) << person.Probe().Error();
+    for (const TProbeWindow& window : *windows)
+        if (window.menu)
+            for (const TProbeEntry& entry : person.Entries(window, "menu"))
+                if (listsClasses(entry))
+                    listed = entry;
+    ASSERT_TRUE(listed) << "the Window menu does not list the Classes window";
+    ASSERT_TRUE(person.Click(*listed)) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    EXPECT_TRUE(Shows("Classes")) << "chosen in the Window menu, the Classes window stays hidden";
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+// A header and a class with long names: in the windows as they open, the
+// Files and Classes windows show each name whole, the room beside their
+// columns taken for it.
+TEST_F(FIByHand, LongNamesShowWholeInTheListsAsTheyOpen)
+{
+    const std::string header = person.User().At("work/src/a_header_whose_name_is_longer_than_its_column.h");
+    const std::string name = "AClassWhoseNameIsLongerThanTheColumnItOpensWith";
+    WriteText(header, "class " + name + " {\npublic:\n    int Size() const;\n};\n");
+    ASSERT_TRUE(StartWith({header})) << person.Why();
+    std::optional<TProbeEntry> row = person.Item(frame, "a_header_whose_name_is_longer_than_its_column.h");
+    ASSERT_TRUE(row) << person.Why();
+    EXPECT_GE(row->rect.width, row->need) << "the file's name is cut";
+    ASSERT_TRUE(person.Click(*row)) << person.Why();
+    ASSERT_TRUE(Menu({"Project", "Analyze..."}));
+    ASSERT_TRUE(person.User().Send(""));
+    if (!Shows("Classes"))
+        ASSERT_TRUE(Menu({"Window", "Show Classes Window"}));
+    std::optional<TProbeEntry> cls = person.Item(frame, name);
+    ASSERT_TRUE(cls) << person.Why();
+    EXPECT_GE(cls->rect.width, cls->need) << "the class's name is cut";
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
 // Analyze, View > Refresh, Analyze again: the second run skips both files
 // (no class is declared twice), and the rows are still selected.
 TEST_F(FIByHand, RefreshKeepsTheAnalysisAndTheSelection)
@@ -321,38 +415,31 @@ TEST_F(FIByHand, ANewProjectAsksForItsNameAndLeavesTheConfigurationFolderAlone)
     ASSERT_TRUE(person.Press("Escape")) << person.Why();
     ASSERT_TRUE(person.User().Send(""));
 
-    // Settings written before the first save (the analysis's options,
-    // shown with Shift held and answered OK) do not stand for a name: the
-    // Analyze still asks, and the settings go to the name chosen.
+    // Settings written before the first save (a working folder chosen) do
+    // not stand for a name: Analyze, here with Shift held for its options,
+    // still asks for the name first, and the settings go to the name chosen.
+    const std::string work = person.User().At("work");
+    ASSERT_TRUE(Menu({"File", "Working Directory..."}));
+    std::optional<TProbeWindow> folder = person.Window("^Change Directory$");
+    ASSERT_TRUE(folder) << person.Why();
+    std::optional<TProbeControl> name = person.Control(*folder, 1280);
+    ASSERT_TRUE(name && person.Click(*name)) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+a") && person.Type(work) && person.Press("Return")) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
     std::optional<TProbeEntry> menu = person.Item(frame, "Project");
     ASSERT_TRUE(menu && person.Click(*menu)) << person.Why();
     std::optional<TProbeEntry> analyze = person.MenuItem("Analyze...");
     ASSERT_TRUE(analyze && person.Click(*analyze, kShiftHeld)) << person.Why();
+    saveAs = person.Window("^Save Project As\\.\\.\\.$");
+    ASSERT_TRUE(saveAs) << "the settings stood for the project's name: " << person.Why();
+    const std::string named = person.User().At("work/named.zcp");
+    ASSERT_NO_FATAL_FAILURE(NameInDialog(*saveAs, named));
+    // The project saved, the analysis's options come.
     ASSERT_TRUE(person.Window("^Analyze Options$")) << person.Why();
     ASSERT_TRUE(person.Press("Return")) << person.Why();
-    saveAs = person.Window("^Save Project As\\.\\.\\.$");
-    ASSERT_TRUE(saveAs) << "the options answered stood for the project's name: " << person.Why();
-    const std::string named = person.User().At("work/named.zcp");
-    ASSERT_TRUE(person.Type(named)) << person.Why();
-    // While the folders of a typed path are still being read, the dialog's
-    // button may say Open and go into the folder instead: the person
-    // presses it again, whatever it says now, while the dialog is there.
-    const auto shown = [this](std::uint32_t xid) {
-        auto windows = person.Probe().Windows();
-        return windows && std::any_of(windows->begin(), windows->end(),
-                              [xid](const TProbeWindow& window) { return window.xid == xid; });
-    };
-    for (int press = 0; press < 2 && shown(saveAs->xid); ++press) {
-        std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(saveAs->xid);
-        ASSERT_TRUE(controls) << person.Probe().Error();
-        auto accept = std::find_if(controls->begin(), controls->end(),
-            [](const TProbeControl& c) { return c.className == "QPushButton" && c.text != "Cancel"; });
-        ASSERT_TRUE(accept != controls->end() && person.Click(*accept)) << person.Why();
-    }
-    EXPECT_FALSE(shown(saveAs->xid)) << "the dialog took no name";
     ASSERT_TRUE(person.User().Send(""));
     const std::string text = ReadText(named);
-    EXPECT_NE(text.find("[Fleet Intake Options]"), std::string::npos) << text;
+    EXPECT_NE(text.find("WorkingDir=" + work + "\n"), std::string::npos) << text;
     EXPECT_NE(text.find("shape.h"), std::string::npos) << text;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(person.User().At("")))
         EXPECT_EQ(entry.path().filename().string().rfind("Project", 0), std::string::npos)
@@ -362,6 +449,203 @@ TEST_F(FIByHand, ANewProjectAsksForItsNameAndLeavesTheConfigurationFolderAlone)
         after.insert(entry.path().filename().string());
     EXPECT_EQ(after, before);
     ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+// A project with words in its dictionary and options of its own, saved
+// under another name with File > Save As...: the new file holds the list,
+// the dictionary and the options, the old one keeps them, and the running
+// project's dictionary still lists the word.
+TEST_F(FIByHand, SaveAsKeepsTheProjectsDictionaryAndOptions)
+{
+    WriteText(Project(), "[Intake Files]\nCount=1\n0=+" + Good() +
+                             "@0\n[CaptureDictionary]\n0=Gizmo,Modifier\n[Fleet Intake Options]\nTabSize=7\n");
+    if (!person.StartProgram({Project()}) || !FindFrame())
+        FAIL() << person.Why();
+    ASSERT_TRUE(Menu({"File", "Save As..."}));
+    std::optional<TProbeWindow> saveAs = person.Window("^Save Project As\\.\\.\\.$");
+    ASSERT_TRUE(saveAs) << person.Why();
+    const std::string other = person.User().At("work/other.zcp");
+    ASSERT_NO_FATAL_FAILURE(NameInDialog(*saveAs, other));
+    ASSERT_TRUE(person.User().Send(""));
+    for (const std::string& file : {other, Project()}) {
+        const std::string text = ReadText(file);
+        EXPECT_NE(text.find("[CaptureDictionary]\n0=Gizmo,Modifier\n"), std::string::npos) << file << ":\n" << text;
+        EXPECT_NE(text.find("TabSize=7"), std::string::npos) << file << ":\n" << text;
+        EXPECT_NE(text.find("shape.h"), std::string::npos) << file << ":\n" << text;
+    }
+    std::optional<TProbeWindow> renamed = person.Window("^Zorvane Fleet Intake - other");
+    ASSERT_TRUE(renamed) << person.Why();
+    frame = *renamed;
+    ASSERT_TRUE(Menu({"Project", "Edit Project Dictionary"}));
+    std::optional<TProbeWindow> dictionary = person.Window("^Project Dictionary$");
+    ASSERT_TRUE(dictionary) << person.Why();
+    std::optional<TProbeEntry> word = person.Item(*dictionary, "Gizmo");
+    EXPECT_TRUE(word) << "the running project's dictionary lost its word: " << person.Why();
+    ClickButton(*dictionary, "&Cancel");
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+// A folder handed over by a second start: the person answers the question
+// about its sub-folders, then one question for each project file in it,
+// Yes for the first and No for the other. The first project's files join
+// the project with the folder's own; the other's do not.
+TEST_F(FIByHand, AFolderWalkAsksAboutEachProjectFileInIt)
+{
+    const std::string tree = person.User().At("work/tree");
+    WriteText(tree + "/a.h", kGoodHeader);
+    WriteText(tree + "/sub/b.h", kGoodHeader);
+    WriteText(tree + "/old.zcp", "[Intake Files]\nCount=1\n0=+" + Good() + "@0\n");
+    WriteText(tree + "/sub/other.zcp", "[Intake Files]\nCount=1\n0=+" + Bad() + "@0\n");
+    ASSERT_TRUE(StartWith({})) << person.Why();
+    const pid_t second = person.User().Start({tree});
+    ASSERT_NE(second, 0);
+    EXPECT_EQ(platform::WaitProcess(second), 0);
+    const struct {
+        const char* asks;  // a text of the question
+        const char* answer;
+    } questions[] = {
+        {"and all of its sub-directories?", "&Yes"},
+        {"Zorvane project file", "&Yes"},
+        {"Zorvane project file", "&No"},
+    };
+    std::uint32_t before = frame.xid;
+    std::vector<std::string> asked;
+    for (const auto& question : questions) {
+        std::optional<TProbeWindow> box = person.Probe().WaitModalOver(before);
+        ASSERT_TRUE(box) << person.Probe().Error();
+        std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(box->xid);
+        ASSERT_TRUE(controls) << person.Probe().Error();
+        std::string text;
+        for (const TProbeControl& control : *controls)
+            if (control.text.find(question.asks) != std::string::npos)
+                text = control.text;
+        ASSERT_FALSE(text.empty()) << "the question does not ask " << question.asks;
+        asked.push_back(text);
+        ASSERT_NO_FATAL_FAILURE(ClickButton(*box, question.answer));
+        before = box->xid;
+    }
+    EXPECT_NE(asked[1].find(tree + "/old.zcp"), std::string::npos) << asked[1];
+    EXPECT_NE(asked[2].find(tree + "/sub/other.zcp"), std::string::npos) << asked[2];
+    ASSERT_TRUE(person.User().Send(""));
+    for (const char* listed : {"a.h", "b.h", "shape.h"})
+        EXPECT_TRUE(person.Item(frame, listed)) << listed << ": " << person.Why();
+    std::optional<std::vector<TProbeEntry>> rows = person.Probe().Items(frame.xid);
+    ASSERT_TRUE(rows) << person.Probe().Error();
+    for (const TProbeEntry& row : *rows)
+        EXPECT_NE(row.text, "bad.h") << "the project answered No added its files";
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+// The working folder a person sets with File > Working Directory... is the
+// project's: it is in the project file, the project works there again when
+// it opens at the next start, and its web site (a web directory named
+// relatively) goes there. Replacing that web site leaves no temporary file.
+TEST_F(FIByHand, TheWorkingFolderIsStoredRestoredAndUsedByTheRuns)
+{
+    const std::string out = person.User().At("work/out");
+    std::filesystem::create_directories(out);
+    WriteText(Project(), "[Intake Files]\nCount=1\n0=+" + Good() +
+                             "@0\n[HTML Options]\nWebDirectory=site\nUpdateWeb=No\n");
+    if (!person.StartProgram({Project()}) || !FindFrame())
+        FAIL() << person.Why();
+    ASSERT_TRUE(Menu({"File", "Working Directory..."}));
+    std::optional<TProbeWindow> folder = person.Window("^Change Directory$");
+    ASSERT_TRUE(folder) << person.Why();
+    std::optional<TProbeControl> name = person.Control(*folder, 1280);
+    ASSERT_TRUE(name && person.Click(*name)) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+a") && person.Type(out) && person.Press("Return")) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    EXPECT_NE(ReadText(Project()).find("WorkingDir=" + out + "\n"), std::string::npos) << ReadText(Project());
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+
+    ASSERT_TRUE(person.StartAgain({Project()})) << person.Why();
+    ASSERT_TRUE(FindFrame()) << person.Why();
+    std::optional<TProbeEntry> row = person.Item(frame, "shape.h");
+    ASSERT_TRUE(row && person.Click(*row)) << person.Why();
+    ASSERT_TRUE(Menu({"Project", "Analyze..."}));
+    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_TRUE(Menu({"Window", "Tile Wide"}));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "a new web site" : "the web site replaced");
+        // Shown from the Window menu, the Classes window is the active one.
+        if (run == 0)
+            ASSERT_TRUE(Menu({"Window", "Show Classes Window"}));
+        std::optional<TProbeEntry> shape = person.Item(frame, "Shape");
+        ASSERT_TRUE(shape && person.Click(*shape)) << person.Why();
+        ASSERT_TRUE(Menu({"Classes", "Generate Web Site..."}));
+        // The run asks once: to make the web's folder, then to replace the
+        // web.
+        const int asks = run == 0 ? ESP_WILL_CREATE_DIRECTORY : ESP_WILL_REPLACE_WEB_SITE;
+        std::optional<TProbeWindow> box = person.Probe().WaitModalOver(frame.xid);
+        ASSERT_TRUE(box) << person.Probe().Error();
+        std::optional<TProbeControl> header = person.Control(*box, 101);
+        ASSERT_TRUE(header) << person.Why();
+        EXPECT_EQ(header->text, "Warning #" + std::to_string(asks));
+        ASSERT_NO_FATAL_FAILURE(ClickButton(*box, "&Yes"));
+        // The run's status window goes as the run ends.
+        ASSERT_TRUE(OnlyTheFrameShows()) << person.Probe().Error();
+        ASSERT_TRUE(person.User().Send(""));
+        EXPECT_TRUE(std::filesystem::exists(out + "/site/default.htm")) << "the web is not in the working folder";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(out))
+            EXPECT_EQ(entry.path().string().find("._$$"), std::string::npos) << entry.path();
+    }
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+// A new project (a header handed to the program on its command line) shows
+// its three windows one above the other across the frame.
+TEST_F(FIByHand, ANewProjectsWindowsAreTiled)
+{
+    ASSERT_TRUE(person.StartProgram({Good()})) << person.Why();
+    std::optional<TProbeWindow> found = person.Window("^Zorvane Fleet Intake - Project");
+    ASSERT_TRUE(found) << person.Why();
+    frame = *found;
+    std::vector<TProbeControl> windows;
+    for (const char* title : {"Files", "Classes", "Log"}) {
+        std::optional<TProbeControl> window = ChildWindow(title);
+        ASSERT_TRUE(window) << title << " does not show";
+        windows.push_back(*window);
+    }
+    std::sort(windows.begin(), windows.end(),
+        [](const TProbeControl& a, const TProbeControl& b) { return a.rect.y < b.rect.y; });
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        SCOPED_TRACE(windows[i].text);
+        EXPECT_EQ(windows[i].rect.x, windows[0].rect.x);
+        EXPECT_EQ(windows[i].rect.width, windows[0].rect.width);
+        EXPECT_NEAR(windows[i].rect.height, windows[0].rect.height, 2);
+        if (i > 0)
+            EXPECT_GE(windows[i].rect.y, windows[i - 1].rect.y + windows[i - 1].rect.height - 1);
+    }
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+// A new project given a working folder (written under its made-up name)
+// whose first Save As the person cancels, then closed with File > Close
+// Project: the made-up project file goes with the project.
+TEST_F(FIByHand, ANewProjectNeverSavedLeavesNoProjectFile)
+{
+    ASSERT_TRUE(person.StartProgram({Good()})) << person.Why();
+    std::optional<TProbeWindow> found = person.Window("^Zorvane Fleet Intake - Project");
+    ASSERT_TRUE(found) << person.Why();
+    frame = *found;
+    const std::string work = person.User().At("work");
+    ASSERT_TRUE(Menu({"File", "Working Directory..."}));
+    std::optional<TProbeWindow> folder = person.Window("^Change Directory$");
+    ASSERT_TRUE(folder) << person.Why();
+    std::optional<TProbeControl> name = person.Control(*folder, 1280);
+    ASSERT_TRUE(name && person.Click(*name)) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+a") && person.Type(work) && person.Press("Return")) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    const std::string madeUp = person.User().At("home/Project1.zcp");
+    ASSERT_TRUE(std::filesystem::exists(madeUp)) << "the working folder went elsewhere";
+    ASSERT_TRUE(Menu({"File", "Save As..."}));
+    ASSERT_TRUE(person.Window("^Save Project As\\.\\.\\.$")) << person.Why();
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_TRUE(Menu({"File", "Close Project"}));
+    ASSERT_TRUE(person.User().Send(""));
+    EXPECT_FALSE(std::filesystem::exists(madeUp)) << "the made-up project file stayed";
 }
 
 // The Log window after an analysis with an error: the right button opens
@@ -464,6 +748,27 @@ TEST_F(FIByHand, TheLogWindowsMenuReachesItsCommands)
     ASSERT_TRUE(printed) << person.Why();
     ASSERT_TRUE(person.Press("Return")) << person.Why();
     EXPECT_EQ(ReadText(person.User().At("work/p.pdf")).substr(0, 5), "%PDF-");
+    // Printed again over that file, the program asks as a save over a file
+    // does: No keeps the file as it is, Yes prints over it.
+    WriteText(person.User().At("work/p.pdf"), "kept");
+    for (const char* answer : {"&No", "&Yes"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(Menu({"Log", "Print Log"}));
+        std::optional<TProbeWindow> asked = person.Probe().WaitModalOver(frame.xid);
+        ASSERT_TRUE(asked) << person.Probe().Error();
+        std::optional<TProbeControl> header = person.Control(*asked, 101);
+        ASSERT_TRUE(header) << person.Why();
+        EXPECT_EQ(header->text, "Warning #" + std::to_string(ESP_WILL_OVERWRITE_FILE));
+        ASSERT_NO_FATAL_FAILURE(ClickButton(*asked, answer));
+        if (std::string(answer) == "&Yes") {
+            std::optional<TProbeWindow> told = person.Probe().WaitModalOver(asked->xid);
+            ASSERT_TRUE(told) << person.Probe().Error();
+            ASSERT_TRUE(person.Press("Return")) << person.Why();
+        }
+        ASSERT_TRUE(person.User().Send(""));
+        EXPECT_EQ(ReadText(person.User().At("work/p.pdf")).substr(0, 5),
+            std::string(answer) == "&Yes" ? "%PDF-" : "kept");
+    }
     ASSERT_TRUE(person.User().Send("[Quit]"));
 }
 

@@ -22,7 +22,9 @@ protected:
         for (const char* name : {"b.cpp", "a.h", "B.hpp", "notes.txt", ".hidden.h", "Makefile.am", "z/deep/x.c",
                  "z/y.h", "z/.git/HEAD.h", ".cache/c.h", "m/readme.md", "a/inner.cc", "q/.svn/s.h",
                  // Without an extension: a make file, a read-me, a program.
-                 "Makefile", "README", "z/run", "v1.2/tool"})
+                 "Makefile", "README", "z/run", "v1.2/tool",
+                 // Project files, about which the user is asked.
+                 "old.zcp", "z/vc.dsp", "z/.hidden.zcp"})
             WriteText(tree.At(name), "");
         // A link back up the tree is not followed; a link to a file is the file.
         ASSERT_EQ(::symlink(tree.Path().c_str(), tree.At("z/up").c_str()), 0);
@@ -43,15 +45,16 @@ protected:
 
 TEST_F(FIFolderTest, WithoutRecursionOnlyTheFolderOwnFilesInNameOrder)
 {
-    EXPECT_EQ(FIFolderFiles(tree.Path(), false), At({"B.hpp", "a.h", "b.cpp", "link.h"}));
+    EXPECT_EQ(FIFolderFiles(tree.Path(), false), At({"B.hpp", "a.h", "b.cpp", "link.h", "old.zcp"}));
     // A trailing separator names the same folder.
-    EXPECT_EQ(FIFolderFiles(tree.Path() + "/", false), At({"B.hpp", "a.h", "b.cpp", "link.h"}));
+    EXPECT_EQ(FIFolderFiles(tree.Path() + "/", false), At({"B.hpp", "a.h", "b.cpp", "link.h", "old.zcp"}));
 }
 
 TEST_F(FIFolderTest, RecursionTakesSubfoldersWhereTheirNamesSort)
 {
     EXPECT_EQ(
-        FIFolderFiles(tree.Path(), true), At({"B.hpp", "a/inner.cc", "a.h", "b.cpp", "link.h", "z/deep/x.c", "z/y.h"}));
+        FIFolderFiles(tree.Path(), true), At({"B.hpp", "a/inner.cc", "a.h", "b.cpp", "link.h", "old.zcp", "z/deep/x.c",
+                                              "z/vc.dsp", "z/y.h"}));
     // The same folder twice gives the same list.
     EXPECT_EQ(FIFolderFiles(tree.Path(), true), FIFolderFiles(tree.Path(), true));
 }

@@ -252,6 +252,27 @@ TEST_F(FIMainFrameTest, TheSavedProjectReopensWithEachFileOnce)
     EXPECT_FALSE(frame->GetProject().IsDirty());
 }
 
+// A header changed while another program had the desktop: the program's
+// activation (WM_ACTIVATEAPP, from the toolkit's application state) has the
+// Files window show the file's new size; an activation of a program started
+// for commands only, or while it is hidden, does not.
+TEST_F(FIMainFrameTest, TheWindowsAreRefreshedWhenTheProgramIsActivated)
+{
+    const std::string header = Touch("a.h");
+    NewProject();
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    ASSERT_EQ(files->AddPath(header.c_str(), 0), 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(files->GetList().GetItemText(0, 2), "0");
+    WriteText(header, "class A {};\n");
+    // As the program's start leaves it: its first update done.
+    frame->SetStateFlags(frame->GetStateFlags() | TZorvaneMDIFrame::StateFirstUpdateDone);
+    frame->SendMessage(WM_ACTIVATEAPP, TRUE, 0);
+    for (int round = 0; round < 100; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(files->GetList().GetItemText(0, 2), "12");
+}
+
 TEST_F(FIMainFrameTest, RemoveAsksAboutTheNameOfOneRowOrTheCount)
 {
     NewProject();

@@ -171,3 +171,23 @@ TEST_F(ESPOptionsTest, PurgeLogDeletesTheFileAndIgnoresAMissingOne)
 }
 
 }  // namespace
+
+// A level changed during a run (the message's Options sheet, which saves as
+// it closes) holds for the rest of the run; the next run begins with the
+// stored values.
+TEST_F(ESPOptionsTest, ALevelChangedDuringABatchHoldsWhenTheOptionsAreSaved)
+{
+    TESPOptions options;
+    ASSERT_EQ(options.Load(profile), 1);
+    options.BeginBatch();
+    options.WarningLevel() = WARNINGLEVEL_LOG;
+    options.InfoLevel() = INFOLEVEL_IGNORE;
+    ASSERT_EQ(options.Save(profile), 1);
+    EXPECT_EQ(options.WarningLevel(), WARNINGLEVEL_LOG);
+    EXPECT_EQ(options.InfoLevel(), INFOLEVEL_IGNORE);
+    options.EndBatch();
+    EXPECT_EQ(options.WarningLevel(), WARNINGLEVEL_DISPLAY);
+    options.BeginBatch();
+    EXPECT_EQ(options.WarningLevel(), WARNINGLEVEL_DISPLAY);
+    options.EndBatch();
+}

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -52,6 +53,32 @@ struct TBoxDriver {
         });
     }
 };
+
+// A message laid out in lines by its own line ends, each line longer than
+// the toolkit's own wrapping width: the box shows the lines as written, one
+// screen line each.
+TEST(MessageBox, ALineOfTheMessageIsNeverBrokenAgain)
+{
+    CWinApp app("Zorvane Test");
+    const std::string text = "Your file selection contains 2 file(s) that were previously analyzed but\n"
+                             "contained errors.  Fleet Intake will not reanalyze previously analyzed\n"
+                             "files until you reset the results of the previous analysis.";
+    int lines = 0;
+    int lineHeight = 0;
+    QTimer::singleShot(0, [&]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        lineHeight = label->fontMetrics().lineSpacing();
+        lines = label->height() / std::max(1, lineHeight);
+        for (QAbstractButton* b : box->buttons())
+            QTest::mouseClick(b, Qt::LeftButton);
+    });
+    AfxMessageBox(text.c_str(), MB_OK);
+    EXPECT_GT(lineHeight, 0);
+    EXPECT_EQ(lines, 3) << "the message's lines broke again";
+}
 
 TEST(MessageBox, ShownModallyAndAnsweredByItsButtons)
 {

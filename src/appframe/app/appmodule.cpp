@@ -122,6 +122,9 @@ int TZorvaneModule::Register()
 
 int TZorvaneModule::StdInitInstance()
 {
+    // Before anything changes the current directory.
+    if (fileArgumentsArePaths)
+        AnchorFileWords(m_arguments);
     if (!severalInstances && !TakeChannel())
         return 0;
     if (splashBitmap1 != 0)

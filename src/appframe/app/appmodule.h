@@ -215,6 +215,9 @@ protected:
     ZRVNAPPID appId = ZRVNAPP_ANY;
     int severalInstances = 0;
     int forwardCmdLine = 0;
+    // The file arguments name files (not class references): they are made
+    // full paths from the folder the program was started in.
+    int fileArgumentsArePaths = 0;
     int loadBuildTags = 0;
     int splashBitmap1 = 0;
     int splashBitmap2 = 0;

@@ -4,6 +4,7 @@
 
 #include "kernel/ascii.h"
 #include "kernel/literals.h"
+#include "kernel/pathname.h"
 
 std::vector<std::string> SplitCommandLine(const char* text)
 {
@@ -28,6 +29,19 @@ bool IsOptionWord(const std::string& word)
     if (word[0] == '-')
         return true;
     return word[0] == '/' && word.find('/', 1) == std::string::npos;
+}
+
+void AnchorFileWords(std::vector<std::string>& arguments)
+{
+    if (!arguments.empty() && !arguments[0].empty() && arguments[0][0] == '[')
+        return;
+    for (std::string& word : arguments) {
+        if (word.empty() || IsOptionWord(word))
+            continue;
+        TPathname full(word.c_str());
+        if (full.Fullpath())
+            word = full.Path();
+    }
 }
 
 void DispatchCommandLine(

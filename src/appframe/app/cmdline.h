@@ -22,6 +22,14 @@ std::vector<std::string> SplitCommandLine(const char* text);
 // a file.
 bool IsOptionWord(const std::string& word);
 
+// Makes each file word of `arguments` a full path from the current
+// directory, for a program whose file arguments are paths: a relative name is
+// then found from the folder the program was started in, after the start-up
+// has changed the current directory, and in a running copy that a second
+// start hands the line to. A line that is a command string ('[' first) and
+// the empty word stay as they are.
+void AnchorFileWords(std::vector<std::string>& arguments);
+
 // Hands each argument of `text` in turn to `option` (without its leading
 // '-' or '/') or to `open`.
 void DispatchCommandLine(

@@ -203,18 +203,21 @@ void TESPMessageDialog::ApplyWarningLevel()
     }
 }
 
+// A warning without a level of its own is a warning in quiet mode too: it is
+// logged under its own header and the run goes on as if answered Yes. Only a
+// level Confirm stored for its status makes it an error.
 int TESPMessageDialog::QuietWarningLevel()
 {
     TProfile* profile = GetSystem()->GetUserProfile(1);
     if (profile == nullptr)
-        return WARNINGLEVEL_CONFIRM;
+        return WARNINGLEVEL_LOG;
     char text[256] = "";
     std::string key = std::to_string(original.Status());
     profile->GetString(kESPOptionsSection, key.c_str(), text, sizeof text, "");
-    int level = WARNINGLEVEL_CONFIRM;
+    int level = WARNINGLEVEL_LOG;
     if (text[0] == '\0' || !profile->MapEnum(ENUMLIST_WARNINGLEVEL, text, level)) {
         profile->ClearError();
-        return WARNINGLEVEL_CONFIRM;
+        return WARNINGLEVEL_LOG;
     }
     return level;
 }

@@ -110,7 +110,7 @@ protected:
 private:
     void Decide();
     void ApplyWarningLevel();
-    // The warning level of the message's own status in quiet mode (3 when
+    // The warning level of the message's own status in quiet mode (Log when
     // the profile has none for it).
     int QuietWarningLevel();
     void AppendToLog();

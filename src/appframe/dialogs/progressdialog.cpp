@@ -1,5 +1,7 @@
 #include "appframe/dialogs/progressdialog.h"
 
+#include <chrono>
+
 #include "kernel/system.h"
 #include "ui/winapp.h"
 
@@ -8,8 +10,22 @@ namespace {
 constexpr int kDefaultTemplate = 109;
 // The highest status line that a text on line 1 or 2 empties.
 constexpr int kLastLine = 3;
+// The dialog is drawn at most this often; texts that come faster (an import
+// names every member it reads) are set at once but drawn together.
+constexpr int kDrawEveryMs = 40;
+constexpr UINT kDrawTimer = 1;
+
+int NowMs()
+{
+    using namespace std::chrono;
+    return static_cast<int>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 }  // namespace
+
+BEGIN_MESSAGE_MAP(TZorvaneStatusDialog, TZorvaneDialog)
+ON_WM_TIMER()
+END_MESSAGE_MAP()
 
 TZorvaneStatusDialog::TZorvaneStatusDialog(CWnd* owner, TSystem* system, int dialogId)
     : TZorvaneDialog(nullptr, system, dialogId != 0 ? dialogId : kDefaultTemplate, 0), mainWindow(AfxGetMainWnd()),
@@ -62,6 +78,7 @@ void TZorvaneStatusDialog::End()
 {
     if (openCount <= 0 || --openCount > 0)
         return;
+    DrawHeld();
     if (mainWindow != nullptr) {
         if (mainWindowDisabled) {
             mainWindow->EnableWindow(TRUE);
@@ -84,6 +101,7 @@ void TZorvaneStatusDialog::Status(const char* text, int line)
         shown = GetSystem()->UIStringOr(static_cast<int>(StringId(text)), "");
     else if (text != nullptr)
         shown = text;
+    HoldDrawing();
     SetInfo(shown, line);
     if (line == 1 || line == 2) {
         for (int next = line + 1; next <= kLastLine; ++next)
@@ -91,6 +109,38 @@ void TZorvaneStatusDialog::Status(const char* text, int line)
     } else if (line < 0) {
         SetInfo("", -line);
     }
+}
+
+void TZorvaneStatusDialog::HoldDrawing()
+{
+    const int now = NowMs();
+    if (drawingHeld)
+        return;
+    if (now - lastDrawn >= kDrawEveryMs) {
+        lastDrawn = now;
+        return;
+    }
+    // Drawn by the timer, with every text set until then.
+    SetRedraw(FALSE);
+    drawingHeld = 1;
+    SetTimer(kDrawTimer, static_cast<UINT>(kDrawEveryMs), nullptr);
+}
+
+void TZorvaneStatusDialog::DrawHeld()
+{
+    if (!drawingHeld)
+        return;
+    drawingHeld = 0;
+    KillTimer(kDrawTimer);
+    SetRedraw(TRUE);
+    Invalidate();
+    lastDrawn = NowMs();
+}
+
+void TZorvaneStatusDialog::OnTimer(UINT id)
+{
+    if (id == kDrawTimer)
+        DrawHeld();
 }
 
 void TZorvaneStatusDialog::SetInfo(const char* text, int line)

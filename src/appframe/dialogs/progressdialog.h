@@ -12,6 +12,8 @@
 // label of line n), line 0 the caption. A text on line 1 or 2 empties the
 // lines after it up to 3; a text on line -n empties line n. A text value whose
 // high 16 bits are zero is the id of a string of the user-interface library.
+// Each text is set at once; the dialog is drawn at most every 40 ms, so an
+// engine that names every item it treats does not wait for its drawing.
 #pragma once
 
 #include "appframe/dialogs/dialogbase.h"
@@ -38,11 +40,21 @@ public:
     int restoreFocus = 1;
     int disableMainWindow = 1;
 
+protected:
+    void OnTimer(UINT id);
+    DECLARE_MESSAGE_MAP()
+
 private:
     void SetInfo(const char* text, int line);
     void ShrinkAboveCancel();
+    // A text that comes within a drawing's interval of the last one is set
+    // at once and drawn by a timer, with the texts after it.
+    void HoldDrawing();
+    void DrawHeld();
 
     CWnd* mainWindow;
     CWnd* owner;
     int mainWindowDisabled = 0;
+    int drawingHeld = 0;
+    int lastDrawn = -1000000;
 };

@@ -227,5 +227,7 @@ private:
     std::unique_ptr<TNewEngine> afgEngine;
     String customHelpPlaceholder;
     String recentFilePlaceholder;
+    // The length of the text the selection pane is sized for, 0 before the
+    // first.
     int selectionPaneSized = 0;
 };

@@ -92,9 +92,10 @@ void TZorvaneMDIFrame::OnUpdateSelectionPane(CCmdUI* ui)
                                  : String("{%d;%d}%0 of %1 items selected.");
     if (!selectionPaneSized) {
         TFmtBuf widest;
-        widest.Printf(selectionFormat.c_str(), 999, 999);
-        SizePane(IdPaneSelection, String(widest.Str()));
-        selectionPaneSized = 1;
+        widest.Printf(selectionFormat.c_str(), 99999, 99999);
+        const String text(widest.Str());
+        SizePane(IdPaneSelection, text);
+        selectionPaneSized = static_cast<int>(text.Length());
     }
     TZorvaneMDIChild* child = GetActiveZorvaneMDIChild();
     int selected = 0;
@@ -104,10 +105,18 @@ void TZorvaneMDIFrame::OnUpdateSelectionPane(CCmdUI* ui)
         ui->Enable(FALSE);
         return;
     }
-    TFmtBuf text;
-    text.Printf(selectionFormat.c_str(), selected, total);
+    TFmtBuf format;
+    format.Printf(selectionFormat.c_str(), selected, total);
+    const String text(format.Str());
+    // Counts beyond the widest foreseen widen the pane, so that the text
+    // shows whole.
+    const int length = static_cast<int>(text.Length());
+    if (length > selectionPaneSized) {
+        SizePane(IdPaneSelection, text);
+        selectionPaneSized = length;
+    }
     ui->Enable(TRUE);
-    ui->SetText(text.Str());
+    ui->SetText(text.c_str());
 }
 
 String TZorvaneMDIFrame::GetPaneTip(UINT id)

@@ -1,5 +1,6 @@
 #include "appframe/views/listview.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +156,17 @@ void TListCtrl::ButtonUp(UINT, UINT, CPoint point)
     AnyButtonUp(point);
 }
 
+void TListCtrl::SetAutoArrange(int on)
+{
+    std::vector<CPoint> shown;
+    if (!on && IsAutoArrange())
+        for (int row = 0; row < GetItemCount(); ++row)
+            GetItemPosition(row, &shown.emplace_back());
+    SetStyleBits(LVS_AUTOARRANGE, on);
+    for (int row = 0; row < static_cast<int>(shown.size()); ++row)
+        SetItemPosition(row, shown[static_cast<std::size_t>(row)]);
+}
+
 void TListCtrl::AnyButtonUp(CPoint point)
 {
     if (!dragging)
@@ -193,6 +205,7 @@ BEGIN_MESSAGE_MAP(TZorvaneMDIListView, TZorvaneMDIChild)
 ON_WM_SIZE()
 ON_MESSAGE(WM_NOTIFY, OnNotifyMessage)
 ON_MESSAGE(TListCtrl::NotifyItemMoved, OnListItemMoved)
+ON_MESSAGE(TZorvaneMDIListView::WmFitColumns, OnFitColumns)
 ON_COMMAND_RANGE(ID_VIEW_LARGEICON, ID_VIEW_DETAILS, OnCmdViewMode)
 ON_COMMAND(ID_VIEW_AUTOARRANGE, OnCmdViewAutoArrange)
 ON_COMMAND(ID_VIEW_LINEUP, OnCmdViewLineUpIcons)
@@ -412,6 +425,41 @@ int TZorvaneMDIListView::SaveView(TProfile* profile)
            profile->WriteString(MakePI(KeyColumnWidths), text.c_str());
 }
 
+void TZorvaneMDIListView::FitColumnsSoon()
+{
+    if (!fitColumns || fitPosted || GetSafeHwnd() == nullptr)
+        return;
+    fitPosted = 1;
+    PostMessage(WmFitColumns);
+}
+
+LRESULT TZorvaneMDIListView::OnFitColumns(WPARAM, LPARAM)
+{
+    fitPosted = 0;
+    FitColumnsToContent();
+    return 0;
+}
+
+void TZorvaneMDIListView::FitColumnsToContent()
+{
+    if (!fitColumns || !list.IsReportView())
+        return;
+    CRect client;
+    list.GetClientRect(&client);
+    const int columns = list.GetColumnCount();
+    int room = client.Width();
+    for (int column = 0; column < columns; ++column)
+        room -= list.GetColumnWidth(column);
+    for (int column = 0; column < columns && room > 0; ++column) {
+        const int width = list.GetColumnWidth(column);
+        list.SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
+        const int need = list.GetColumnWidth(column);
+        const int wider = need > width ? std::min(need, width + room) : width;
+        list.SetColumnWidth(column, wider);
+        room -= wider - width;
+    }
+}
+
 int TZorvaneMDIListView::LoadView(TProfile* profile)
 {
     if (profile == nullptr)
@@ -420,6 +468,8 @@ int TZorvaneMDIListView::LoadView(TProfile* profile)
     profile->ClearError();
     if (!profile->GetString(MakePI(KeyColumnWidths), text, sizeof text, "") && profile->Error())
         return 0;
+    if (text[0] != '\0')
+        fitColumns = 0;
     TDXDirective directive(text);
     TDXToken token;
     for (int column = 0; column < list.GetColumnCount();) {

@@ -50,7 +50,8 @@ public:
     int IsAutoArrange() const { return HasStyle(LVS_AUTOARRANGE) != 0; }
     int IsShowSelAlways() const { return HasStyle(LVS_SHOWSELALWAYS) != 0; }
     int IsSingleSelection() const { return HasStyle(LVS_SINGLESEL) != 0; }
-    void SetAutoArrange(int on) { SetStyleBits(LVS_AUTOARRANGE, on); }
+    // Switched off, every row keeps the cell it was shown in.
+    void SetAutoArrange(int on);
     void SetShowSelAlways(int on) { SetStyleBits(LVS_SHOWSELALWAYS, on); }
     void SetSingleSelection(int on) { SetStyleBits(LVS_SINGLESEL, on); }
     void SetStyleBits(long bits, int on);
@@ -167,6 +168,13 @@ public:
     int IsReversed() const { return reverse; }
     void SetSortColumn(int column) { sortColumn = column; }
 
+    // Rows came whose texts may not fit their columns: once the messages in
+    // hand have run, the columns whose texts are cut widen into the room
+    // beside the columns, left to right. Only a list whose column widths
+    // the project file did not give (the user's own stay as they are).
+    void FitColumnsSoon();
+    void FitColumnsToContent();
+
 protected:
     int AfterCreate() override;
     void BeforeDestroy() override;
@@ -176,6 +184,7 @@ protected:
 
     LRESULT OnNotifyMessage(WPARAM, LPARAM);
     LRESULT OnListItemMoved(WPARAM, LPARAM);
+    LRESULT OnFitColumns(WPARAM, LPARAM);
     void OnCmdViewMode(UINT command);
     void OnCmdViewAutoArrange();
     void OnCmdViewLineUpIcons();
@@ -204,6 +213,10 @@ protected:
     DWORD listStyle = WS_VISIBLE | LVS_REPORT | LVS_SHAREIMAGELISTS;
 
 private:
+    enum : UINT { WmFitColumns = WM_USER + 0x2F0 };
+    int fitColumns = 1;
+    int fitPosted = 0;
+
     static int CompareThunk(LPARAM first, LPARAM second, LPARAM view);
     int CompareTexts(const TListViewItem* first, const TListViewItem* second, int column) const;
     void OnColumnClick(int column);
