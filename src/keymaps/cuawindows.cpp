@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/echotext.h"
 #include "keymaps/cua.h"
 
 namespace {
@@ -160,8 +161,10 @@ int ConfigForDir(const TArgs&)
             ignored.push_back(key);
     if (!ignored.empty()) {
         std::string names;
+        // A folder's file is anybody's: its keys are shown as text, whatever
+        // bytes they hold, and a NUL does not end the message.
         for (const std::string& key : ignored)
-            names += (names.empty() ? "" : ", ") + key;
+            names += (names.empty() ? "" : ", ") + SceEchoText(key);
         kit.MsgMessage(("Not run from the configuration of " + dir + ": " + names +
                         " (a folder's configuration runs only CUA_flags and CUA_enable_virtual).")
                            .c_str());
