@@ -142,10 +142,8 @@ int main(int argc, char** argv)
     std::printf("DX file            %s, %d classes, each round replacing them\n", dx, inFile);
     std::printf("best of %2d rounds  processor      wall\n", kRounds);
     std::printf("window's import    %9.3f s  %7.3f s  %d rows\n", window.processor, window.wall, window.classes);
-    std::printf("engine alone       %9.3f s  %7.3f s  %d classes stored\n", alone.processor, alone.wall,
-        alone.classes);
-    std::printf("  with its dialog  %9.3f s  %7.3f s  %d classes stored\n", shown.processor, shown.wall,
-        shown.classes);
+    std::printf("engine alone       %9.3f s  %7.3f s  %d classes stored\n", alone.processor, alone.wall, alone.classes);
+    std::printf("  with its dialog  %9.3f s  %7.3f s  %d classes stored\n", shown.processor, shown.wall, shown.classes);
     std::printf("ratio to alone     %9.2f    %7.2f\n", alone.processor > 0 ? window.processor / alone.processor : 0.0,
         alone.wall > 0 ? window.wall / alone.wall : 0.0);
     return 0;

@@ -244,7 +244,8 @@ int TDbTableOperationsDialog::CopyOrMoveTables(bool move)
         if (target->Exists()) {
             ESP ask;
             // A server's database is no file: its warning says tables.
-            ask.Fail(destination.NamesServer() ? ESP_WILL_OVERWRITE_TABLES : ESP_WILL_OVERWRITE_FILE, target->GetName());
+            ask.Fail(
+                destination.NamesServer() ? ESP_WILL_OVERWRITE_TABLES : ESP_WILL_OVERWRITE_FILE, target->GetName());
             if (!GetSystem()->WarningMsg(ask))
                 return Declined();
         }

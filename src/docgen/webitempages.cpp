@@ -180,8 +180,8 @@ void WriteCodeSection(const char* title, TTextBlock& code, std::ostream& os)
 String Unescaped(const String& text)
 {
     std::string out(text.c_str());
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"&lt;", "<"}, {"&gt;", ">"},
-             {"&quot;", "\""}, {"&amp;", "&"}})
+    for (const auto& [from, to] :
+        {std::pair<std::string, std::string>{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
         for (std::size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + to.size()))
             out.replace(at, from.size(), to);
     return String(out.c_str());

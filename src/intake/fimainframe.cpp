@@ -330,8 +330,8 @@ int TFIMainFrame::Open(const char* path, TAppWindowInfo*)
 
 void TFIMainFrame::TileNewProjectWindows()
 {
-    for (TZorvaneMDIChild* window : {static_cast<TZorvaneMDIChild*>(logWindow),
-             static_cast<TZorvaneMDIChild*>(classes), static_cast<TZorvaneMDIChild*>(files)})
+    for (TZorvaneMDIChild* window : {static_cast<TZorvaneMDIChild*>(logWindow), static_cast<TZorvaneMDIChild*>(classes),
+             static_cast<TZorvaneMDIChild*>(files)})
         window->ShowWindow(SW_SHOW);
     // A frame that is not shown yet (a header named on the command line)
     // has no visible children to tile: they are tiled once it shows.

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <optional>
-#include <utility>
 #include <typeinfo>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -162,8 +162,8 @@ QRect HitRect(QWidget* widget)
 std::optional<std::pair<QSize, QSize>> Measured(QWidget* widget)
 {
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-            -label->margin());
+        const QRect room =
+            label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
         const QPixmap picture = label->pixmap();
         if (!picture.isNull())
             return std::pair(picture.deviceIndependentSize().toSize(), room.size());
@@ -186,14 +186,17 @@ std::optional<std::pair<QSize, QSize>> Measured(QWidget* widget)
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         // A field the person types in scrolls its text; one that only shows
         // a text does not.
-        if (edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal || (!edit->isReadOnly() && edit->isEnabled()))
+        if (edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal ||
+            (!edit->isReadOnly() && edit->isEnabled()))
             return std::nullopt;
         QStyleOptionFrame option;
         option.initFrom(edit);
-        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        option.lineWidth =
+            edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
         const QMargins margins = edit->textMargins();
         // The field keeps two pixels beside its text on each side.
-        const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+        const QRect room = edit->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
                                .marginsRemoved(margins)
                                .adjusted(2, 0, -2, 0);
         const QFontMetrics metrics(edit->font());

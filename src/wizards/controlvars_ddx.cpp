@@ -120,7 +120,8 @@ void CZWizControlContext::DDV_Required(CDataExchange* pDX, const char* name, con
         return;
     // The field is named as the page shows it; a variable's name is the
     // wizard's own word, which a person never sees on the page.
-    const std::string field = label.empty() ? "for control variable \"" + std::string(name) + "\"" : "\"" + label + "\"";
+    const std::string field =
+        label.empty() ? "for control variable \"" + std::string(name) + "\"" : "\"" + label + "\"";
     std::string text = "You left a required input field blank (" + field + ").\n\nPlease enter a non-blank value.";
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONWARNING);
     pDX->Fail();

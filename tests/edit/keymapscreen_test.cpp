@@ -313,8 +313,8 @@ TEST_F(KeymapByHand, SelectKeymapLeavesAReadOnlySettingsFileAndSaysSo)
     std::optional<TProbeWindow> box = person.Probe().WaitModalOver(frame.xid);
     ASSERT_TRUE(box) << person.Probe().Error();
     const std::vector<std::string> said = ControlTexts(person, *box);
-    EXPECT_FALSE(Containing(said, "Can't write " + file +
-                                      ": the file is read-only. The keymap BRIEF is in effect until the program ends.")
+    EXPECT_FALSE(Containing(
+        said, "Can't write " + file + ": the file is read-only. The keymap BRIEF is in effect until the program ends.")
                      .empty())
         << ::testing::PrintToString(said);
     std::optional<TProbeControl> ok = person.Control(*box, "OK");

@@ -327,7 +327,8 @@ TEST_F(FIByHand, AHiddenWindowChosenInTheWindowMenuShowsAgain)
     // The list's entries read "<n> <title>".
     const auto listsClasses = [](const TProbeEntry& entry) {
         const std::string tail = " Classes";
-        return entry.text.size() > tail.size() && entry.text.compare(entry.text.size() - tail.size(), tail.size(), tail) == 0;
+        return entry.text.size() > tail.size() &&
+               entry.text.compare(entry.text.size() - tail.size(), tail.size(), tail) == 0;
     };
     std::optional<TProbeEntry> listed;
     std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
@@ -544,8 +545,8 @@ TEST_F(FIByHand, TheWorkingFolderIsStoredRestoredAndUsedByTheRuns)
 {
     const std::string out = person.User().At("work/out");
     std::filesystem::create_directories(out);
-    WriteText(Project(), "[Intake Files]\nCount=1\n0=+" + Good() +
-                             "@0\n[HTML Options]\nWebDirectory=site\nUpdateWeb=No\n");
+    WriteText(
+        Project(), "[Intake Files]\nCount=1\n0=+" + Good() + "@0\n[HTML Options]\nWebDirectory=site\nUpdateWeb=No\n");
     if (!person.StartProgram({Project()}) || !FindFrame())
         FAIL() << person.Why();
     ASSERT_TRUE(Menu({"File", "Working Directory..."}));
@@ -766,8 +767,8 @@ TEST_F(FIByHand, TheLogWindowsMenuReachesItsCommands)
             ASSERT_TRUE(person.Press("Return")) << person.Why();
         }
         ASSERT_TRUE(person.User().Send(""));
-        EXPECT_EQ(ReadText(person.User().At("work/p.pdf")).substr(0, 5),
-            std::string(answer) == "&Yes" ? "%PDF-" : "kept");
+        EXPECT_EQ(
+            ReadText(person.User().At("work/p.pdf")).substr(0, 5), std::string(answer) == "&Yes" ? "%PDF-" : "kept");
     }
     ASSERT_TRUE(person.User().Send("[Quit]"));
 }

@@ -52,9 +52,8 @@ TEST_F(FIFolderTest, WithoutRecursionOnlyTheFolderOwnFilesInNameOrder)
 
 TEST_F(FIFolderTest, RecursionTakesSubfoldersWhereTheirNamesSort)
 {
-    EXPECT_EQ(
-        FIFolderFiles(tree.Path(), true), At({"B.hpp", "a/inner.cc", "a.h", "b.cpp", "link.h", "old.zcp", "z/deep/x.c",
-                                              "z/vc.dsp", "z/y.h"}));
+    EXPECT_EQ(FIFolderFiles(tree.Path(), true),
+        At({"B.hpp", "a/inner.cc", "a.h", "b.cpp", "link.h", "old.zcp", "z/deep/x.c", "z/vc.dsp", "z/y.h"}));
     // The same folder twice gives the same list.
     EXPECT_EQ(FIFolderFiles(tree.Path(), true), FIFolderFiles(tree.Path(), true));
 }

@@ -430,10 +430,10 @@ TEST_F(Brief, AUsersTableWithRefusedLinesIsUsedForTheRestAndTheLineIsTold)
     Build();
     EXPECT_EQ(kit.Binding(Alt | Char('X')), "BR_exit()");
     EXPECT_EQ(kit.Binding(F1 + 9), "ExecuteMacro()");
-    EXPECT_EQ(kit.alerts, std::vector<std::string>{mine.Path() +
-                                                   " lines refused, line 3: a range ends in raw key codes "
-                                                   "(#0 to #0xFFFF), not #0..<Keypad-Alt-Ctrl-Shift-L>; line 4: a key "
-                                                   "bound twice in the list Common"});
+    EXPECT_EQ(kit.alerts,
+        std::vector<std::string>{mine.Path() + " lines refused, line 3: a range ends in raw key codes "
+                                               "(#0 to #0xFFFF), not #0..<Keypad-Alt-Ctrl-Shift-L>; line 4: a key "
+                                               "bound twice in the list Common"});
 }
 
 }  // namespace

@@ -892,8 +892,8 @@ TEST_F(Cua, ConfigForDirTakesOnlyTheOptionLinesOfTheFolder)
 {
     kit.cwd = "/project";
     kit.dirConfigs["/project"] = {{"CUA_flags", {TKitArg::Num(0x3), TKitArg::Num(1)}},
-        {"Edit", {TKitArg::Str("/etc/passwd")}}, {"CUA_enable_virtual", {TKitArg::Num(0)}},
-        {"SysQuit", {}}, {"Edit", {TKitArg::Str("/etc/shadow")}}};
+        {"Edit", {TKitArg::Str("/etc/passwd")}}, {"CUA_enable_virtual", {TKitArg::Num(0)}}, {"SysQuit", {}},
+        {"Edit", {TKitArg::Str("/etc/shadow")}}};
     const std::size_t before = kit.messages.size();
     EXPECT_EQ(kit.Exec("ConfigForDir()"), 1);
     EXPECT_EQ(std::vector<std::string>(kit.messages.begin() + static_cast<std::ptrdiff_t>(before), kit.messages.end()),

@@ -708,7 +708,8 @@ TPicture TitleText(TTheme& theme, const std::vector<std::string>& lines, int wid
         longest = std::max(longest, line.size());
     const int rows = static_cast<int>(lines.size());
     // A bold character of the face is about 0.7 of its size wide.
-    const int size = std::max(6, std::min({most, height * 10 / (12 * rows), static_cast<int>(width * 10 / (7 * longest))}));
+    const int size =
+        std::max(6, std::min({most, height * 10 / (12 * rows), static_cast<int>(width * 10 / (7 * longest))}));
     std::ostringstream svg;
     svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << width << "' height='" << height << "'>"
         << "<text font-family='DejaVu Sans, sans-serif' font-weight='bold' font-size='" << size
@@ -727,8 +728,8 @@ TPicture TitleText(TTheme& theme, const std::vector<std::string>& lines, int wid
         std::ofstream out(base + ".svg");
         out << svg.str();
     }
-    const std::string command = "rsvg-convert -w " + std::to_string(width) + " -h " + std::to_string(height) +
-                                " -o '" + base + ".png' '" + base + ".svg'";
+    const std::string command = "rsvg-convert -w " + std::to_string(width) + " -h " + std::to_string(height) + " -o '" +
+                                base + ".png' '" + base + ".svg'";
     TPicture picture;
     if (std::system(command.c_str()) == 0)
         picture = ReadPng(base + ".png");
@@ -744,8 +745,7 @@ TPicture TitleText(TTheme& theme, const std::vector<std::string>& lines, int wid
 // icon 1) and `title` set in type; a tall banner has the picture above the
 // title, word under word, a wide one before it. The top and bottom rows and
 // the first column are left to the ground.
-TPicture PictureBanner(
-    TTheme& theme, const TList& list, int width, int height, const std::string& title, int scale)
+TPicture PictureBanner(TTheme& theme, const TList& list, int width, int height, const std::string& title, int scale)
 {
     const int w = width * scale, h = height * scale;
     TPicture picture(w, h);
@@ -783,11 +783,11 @@ TPicture PictureBanner(
 
 // The banner `id` from its full-colour pictures, in the colours of its
 // resource's depth.
-TImage DrawnBanner(TTheme& theme, const TList& list, std::uint32_t id, int width, int height, int bitCount,
-    const std::string& title)
+TImage DrawnBanner(
+    TTheme& theme, const TList& list, std::uint32_t id, int width, int height, int bitCount, const std::string& title)
 {
-    TImage image = Indexed(id, PictureBanner(theme, list, width, height, title, 1),
-        PictureBanner(theme, list, width, height, title, 2));
+    TImage image = Indexed(
+        id, PictureBanner(theme, list, width, height, title, 1), PictureBanner(theme, list, width, height, title, 2));
     image.bitCount = bitCount;
     image.palette.resize(bitCount == 8 ? 256 : 16, 0);
     return image;
