@@ -1,0 +1,198 @@
+// A new user's first start of zrvnedit on a desktop of its own (Xvfb with
+// openbox), watched through the program's probe: whatever a killed first
+// start left (an alias without its folder or file, an empty file, a file
+// without tables, a temporary of the creation), the next start shows the
+// sample class Point with no message box, and the repository holds it once
+// with no temporary beside it; a data folder whose repository path is far
+// longer than the 260 characters of the Windows heritage holds the
+// repository where the alias says, and the next start reopens the class.
+//
+// The tests skip, with the reason, when Xvfb, xdotool, scrot or openbox is
+// missing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "kernel/dbalias.h"
+#include "kernel/inifile.h"
+#include "support/appframe/person.h"
+#include "support/platform/dao/daotools.h"
+#include "support/platform/file_text.h"
+
+namespace {
+
+const char kStandardAlias[] = "Standard Zorvane Database";
+
+// The files beside a repository that no whole one leaves: the temporaries of
+// a creation or copy and SQLite's rollback journal.
+std::vector<std::string> Leftovers(const std::string& folder)
+{
+    std::vector<std::string> found;
+    if (!std::filesystem::exists(folder))
+        return found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("._$$") != std::string::npos || name.find("-journal") != std::string::npos)
+            found.push_back(name);
+    }
+    return found;
+}
+
+// The folder that the active alias of the user's profile names.
+std::string AliasFolder(const std::string& profile)
+{
+    TIniFile ini(profile.c_str());
+    std::string active;
+    ini.GetString("Options", "ActiveAlias", active);
+    TDbAlias alias;
+    alias.strName = active.c_str();
+    alias.Load(&ini);
+    return alias.strDatabaseDir.c_str();
+}
+
+class FirstStartByHand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+            GTEST_SKIP() << XProgramSkipReason(missing);
+        ASSERT_TRUE(person.User().Ready());
+    }
+
+    // The standard alias as a first start writes it, active, at the folder
+    // of the user's data folder.
+    void DefineStandardAlias()
+    {
+        const std::string profile = person.User().ConfigFile();
+        WriteText(profile, ReadText(profile) + "[Database Alias]\n" + kStandardAlias + "=" +
+                                                   person.User().RepositoryFolder() + "\n[Options]\nActiveAlias=" +
+                                                   kStandardAlias + "\n");
+    }
+
+    // Starts the program (again, when `again`) and checks what a person
+    // sees: the frame with the class Point, and no box over it.
+    void ExpectTheSampleShown(bool again)
+    {
+        ASSERT_TRUE(again ? person.StartAgain() : person.StartProgram()) << person.Why();
+        std::optional<TProbeWindow> frame = person.Window("^Zorvane Class Composer$");
+        ASSERT_TRUE(frame) << person.Why();
+        EXPECT_TRUE(person.Item(*frame, "Point Class")) << person.Why();
+        std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+        ASSERT_TRUE(windows) << person.Probe().Error();
+        for (const TProbeWindow& window : *windows)
+            EXPECT_FALSE(window.modal) << "a box over the start: " << window.title << " " << BoxText(window);
+    }
+
+    // The texts of a window's controls, as a person reads a box.
+    std::string BoxText(const TProbeWindow& window)
+    {
+        std::string text;
+        if (std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(window.xid))
+            for (const TProbeControl& control : *controls)
+                text += "[" + control.text + "]";
+        return text;
+    }
+
+    // What the repository at `folder` holds, and that it is whole.
+    void ExpectOnePoint(const std::string& folder)
+    {
+        const std::string file = folder + "/Zorvane.db";
+        EXPECT_EQ(Sqlite3Says(file, "select count(*) || ' ' || group_concat(szName) from Class"), "1 Point");
+        EXPECT_EQ(Sqlite3Says(file, "pragma quick_check"), "ok");
+        EXPECT_EQ(Leftovers(folder), std::vector<std::string>());
+    }
+
+    void Quit()
+    {
+        ASSERT_TRUE(person.User().Send("[Quit]"));
+        EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+    }
+
+    TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
+};
+
+// What a first start killed at some moment leaves in the data folder, the
+// alias already written.
+struct TLeftState {
+    const char* name;
+    // Makes the state in the repository's folder (made when `folder`).
+    bool folder;
+    std::vector<std::pair<std::string, std::string>> files;  // name and bytes
+    const char* sql;  // run on Zorvane.db with sqlite3 after the files, when set
+};
+
+void PrintTo(const TLeftState& state, std::ostream* out)
+{
+    *out << state.name;
+}
+
+const TLeftState kLeftStates[] = {
+    {"AliasWithoutFolder", false, {}, nullptr},
+    {"AliasWithAnEmptyFolder", true, {}, nullptr},
+    {"AnEmptyFile", true, {{"Zorvane.db", ""}}, nullptr},
+    {"AnEmptyFileWithItsLockFile", true, {{"Zorvane.db", ""}, {"Zorvane.db.locks", ""}}, nullptr},
+    {"AFileWithoutTables", true, {}, "pragma user_version = 1"},
+    {"AnEmptyTemporary", true, {{"4d2a0001._$$", ""}, {"4d2a0001._$$.locks", ""}}, nullptr},
+    {"ATemporaryWithItsJournal", true, {{"4d2a0002._$$", ""}, {"4d2a0002._$$-journal", std::string(512, '\0')}},
+        nullptr},
+};
+
+class FirstStartLeftBehind : public FirstStartByHand, public ::testing::WithParamInterface<TLeftState> {};
+
+TEST_P(FirstStartLeftBehind, TheNextStartMakesTheRepositoryWithTheSampleAndShowsIt)
+{
+    const TLeftState& state = GetParam();
+    const std::string folder = person.User().RepositoryFolder();
+    DefineStandardAlias();
+    if (state.folder)
+        std::filesystem::create_directories(folder);
+    for (const auto& [name, bytes] : state.files)
+        WriteText(folder + "/" + name, bytes);
+    if (state.sql != nullptr) {
+        Sqlite3Says(folder + "/Zorvane.db", state.sql);
+        ASSERT_GT(std::filesystem::file_size(folder + "/Zorvane.db"), 0u) << state.sql;
+    }
+
+    ExpectTheSampleShown(false);
+    ExpectOnePoint(folder);
+    EXPECT_EQ(AliasFolder(person.User().ConfigFile()), folder);
+    Quit();
+    // And once more: nothing more is made.
+    ExpectTheSampleShown(true);
+    ExpectOnePoint(folder);
+    Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(States, FirstStartLeftBehind, ::testing::ValuesIn(kLeftStates),
+    [](const ::testing::TestParamInfo<TLeftState>& info) { return std::string(info.param.name); });
+
+TEST_F(FirstStartByHand, ADataFolderOf300CharactersHoldsTheRepositoryWhereTheAliasSays)
+{
+    // 300 characters of data folder, in components of a length a file
+    // system allows; the repository's path passes 320.
+    std::string data = person.User().At("data");
+    for (int part = 0; data.size() < 300; ++part)
+        data += "/" + std::string(std::min<std::size_t>(60, 300 - data.size() - 1), static_cast<char>('a' + part));
+    ASSERT_EQ(data.size(), 300u);
+    std::filesystem::create_directories(data);
+    TEnvOverride dataHome("XDG_DATA_HOME", data);
+    const std::string folder = data + "/zorvane/db";
+
+    ExpectTheSampleShown(false);
+    EXPECT_EQ(AliasFolder(person.User().ConfigFile()), folder);
+    ExpectOnePoint(folder);
+    Quit();
+
+    ExpectTheSampleShown(true);
+    EXPECT_EQ(Sqlite3Says(folder + "/Zorvane.db", "select dwFlags & 3 from Class where szName = 'Point'"), "1")
+        << "the class is reopened";
+    ExpectOnePoint(folder);
+    Quit();
+}
+
+}  // namespace
