@@ -28,21 +28,6 @@ namespace {
 
 const char kStandardAlias[] = "Standard Zorvane Database";
 
-// The files beside a repository that no whole one leaves: the temporaries of
-// a creation or copy and SQLite's rollback journal.
-std::vector<std::string> Leftovers(const std::string& folder)
-{
-    std::vector<std::string> found;
-    if (!std::filesystem::exists(folder))
-        return found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find("._$$") != std::string::npos || name.find("-journal") != std::string::npos)
-            found.push_back(name);
-    }
-    return found;
-}
-
 // The folder that the active alias of the user's profile names.
 std::string AliasFolder(const std::string& profile)
 {
@@ -104,7 +89,7 @@ protected:
         const std::string file = folder + "/Zorvane.db";
         EXPECT_EQ(Sqlite3Says(file, "select count(*) || ' ' || group_concat(szName) from Class"), "1 Point");
         EXPECT_EQ(Sqlite3Says(file, "pragma quick_check"), "ok");
-        EXPECT_EQ(Leftovers(folder), std::vector<std::string>());
+        EXPECT_EQ(RepositoryLeftovers(folder), std::vector<std::string>());
     }
 
     void Quit()

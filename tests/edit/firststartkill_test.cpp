@@ -73,19 +73,6 @@ TKilledStart StartUnderKillPoint(
     return result;
 }
 
-std::vector<std::string> Leftovers(const std::string& folder)
-{
-    std::vector<std::string> found;
-    if (!std::filesystem::exists(folder))
-        return found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find("._$$") != std::string::npos || name.find("-journal") != std::string::npos)
-            found.push_back(name);
-    }
-    return found;
-}
-
 // One change of the log a start under the kill point kept.
 struct TChange {
     long number = 0;
@@ -174,10 +161,10 @@ TEST(FirstStartKilled, EveryNextStartShowsTheSampleAndLeavesNoTemporary)
         EXPECT_EQ(Sqlite3Says(repository, "select count(*) || ' ' || group_concat(szName) from Class"), "1 Point");
         EXPECT_EQ(Sqlite3Says(repository, "select dwFlags & 3 from Class where szName = 'Point'"), "1")
             << "the sample class is not open";
-        EXPECT_EQ(Leftovers(user.RepositoryFolder()), std::vector<std::string>());
+        EXPECT_EQ(RepositoryLeftovers(user.RepositoryFolder()), std::vector<std::string>());
         ASSERT_TRUE(user.Send("[Quit]"));
         EXPECT_EQ(user.WaitForEnd(next), 0);
-        EXPECT_EQ(Leftovers(user.RepositoryFolder()), std::vector<std::string>());
+        EXPECT_EQ(RepositoryLeftovers(user.RepositoryFolder()), std::vector<std::string>());
     }
 }
 
@@ -205,12 +192,13 @@ TEST(FirstStartShared, TwoProgramsStartedAtOnceMakeOneRepositoryWithOneSample)
     EXPECT_EQ(Sqlite3Says(repository, "select count(*) || ' ' || group_concat(szName) from Class"), "1 Point");
     EXPECT_EQ(Sqlite3Says(repository, "select dwFlags & 3 from Class where szName = 'Point'"), "1")
         << "the composer's class is open";
-    EXPECT_EQ(Leftovers(user.RepositoryFolder()), std::vector<std::string>());
+    EXPECT_EQ(RepositoryLeftovers(user.RepositoryFolder()), std::vector<std::string>());
     if (!served || !user.Send("[Quit]"))
         ::kill(composer, SIGKILL);
     const int status = platform::WaitProcess(composer);
-    if (served)
+    if (served) {
         EXPECT_EQ(status, 0);
+    }
 }
 
 }  // namespace

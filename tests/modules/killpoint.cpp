@@ -175,6 +175,17 @@ void AtOpen(const char* path, int flags)
         AtPath("open", path);
 }
 
+// The open calls, by the name of the one called: those named "openat..."
+// take a folder.
+int OpenAt(const char* call, int dir, const char* path, int flags, mode_t mode)
+{
+    if (dir == AT_FDCWD)
+        AtOpen(path, flags);
+    if (std::strncmp(call, "openat", 6) == 0)
+        return reinterpret_cast<int (*)(int, const char*, int, ...)>(::dlsym(RTLD_NEXT, call))(dir, path, flags, mode);
+    return reinterpret_cast<int (*)(const char*, int, ...)>(::dlsym(RTLD_NEXT, call))(path, flags, mode);
+}
+
 }  // namespace
 
 extern "C" {
@@ -280,63 +291,39 @@ ZRVN_EXPORT int mkdir(const char* path, mode_t mode) noexcept
     return next(path, mode);
 }
 
-// The mode of a call that makes a file is its third argument.
+// The mode argument of a call that may make a file (the third, passed only
+// then).
+#define ZRVN_CREATION_MODE(flags, mode)                      \
+    mode_t mode = 0;                                         \
+    if (((flags) & (O_CREAT | O_TMPFILE)) != 0) {            \
+        va_list args;                                        \
+        va_start(args, flags);                               \
+        mode = static_cast<mode_t>(va_arg(args, unsigned));  \
+        va_end(args);                                        \
+    }
+
 ZRVN_EXPORT int open(const char* path, int flags, ...)
 {
-    mode_t mode = 0;
-    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
-    AtOpen(path, flags);
-    static auto next = Next<int (*)(const char*, int, ...)>("open");
-    return next(path, flags, mode);
+    ZRVN_CREATION_MODE(flags, mode)
+    return OpenAt("open", AT_FDCWD, path, flags, mode);
 }
 
 ZRVN_EXPORT int open64(const char* path, int flags, ...)
 {
-    mode_t mode = 0;
-    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
-    AtOpen(path, flags);
-    static auto next = Next<int (*)(const char*, int, ...)>("open64");
-    return next(path, flags, mode);
+    ZRVN_CREATION_MODE(flags, mode)
+    return OpenAt("open64", AT_FDCWD, path, flags, mode);
 }
 
 ZRVN_EXPORT int openat(int dir, const char* path, int flags, ...)
 {
-    mode_t mode = 0;
-    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
-    if (dir == AT_FDCWD)
-        AtOpen(path, flags);
-    static auto next = Next<int (*)(int, const char*, int, ...)>("openat");
-    return next(dir, path, flags, mode);
+    ZRVN_CREATION_MODE(flags, mode)
+    return OpenAt("openat", dir, path, flags, mode);
 }
 
 ZRVN_EXPORT int openat64(int dir, const char* path, int flags, ...)
 {
-    mode_t mode = 0;
-    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
-    if (dir == AT_FDCWD)
-        AtOpen(path, flags);
-    static auto next = Next<int (*)(int, const char*, int, ...)>("openat64");
-    return next(dir, path, flags, mode);
+    ZRVN_CREATION_MODE(flags, mode)
+    return OpenAt("openat64", dir, path, flags, mode);
 }
 
 }  // extern "C"

@@ -1284,8 +1284,9 @@ TEST_F(DaoLayerTest, AFileWithoutTablesGoesUnlessItIsOpenAndOneWithATableStays)
         EXPECT_EQ(ws.RemoveEmpty(path.c_str()), c.removed) << c.name;
         EXPECT_EQ(access(path.c_str(), F_OK) == 0, !c.removed) << c.name;
         EXPECT_EQ(access((path + ".locks").c_str(), F_OK) == 0, !c.removed) << c.name;
-        if (!c.removed)
+        if (!c.removed) {
             EXPECT_EQ(ReadText(path), before) << c.name;
+        }
     }
     EXPECT_FALSE(ws.RemoveEmpty(folder.At("missing.db").c_str()));
     EXPECT_EQ(access(folder.At("missing.db").c_str(), F_OK), -1) << "nothing is made";
