@@ -20,6 +20,7 @@
 
 #include "kernel/dbalias.h"
 #include "kernel/inifile.h"
+#include "support/appframe/first_start.h"
 #include "support/appframe/person.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
@@ -57,45 +58,6 @@ protected:
         WriteText(profile, ReadText(profile) + "[Database Alias]\n" + kStandardAlias + "=" +
                                                    person.User().RepositoryFolder() + "\n[Options]\nActiveAlias=" +
                                                    kStandardAlias + "\n");
-    }
-
-    // Starts the program (again, when `again`) and checks what a person
-    // sees: the frame with the class Point, and no box over it.
-    void ExpectTheSampleShown(bool again)
-    {
-        ASSERT_TRUE(again ? person.StartAgain() : person.StartProgram()) << person.Why();
-        std::optional<TProbeWindow> frame = person.Window("^Zorvane Class Composer$");
-        ASSERT_TRUE(frame) << person.Why();
-        EXPECT_TRUE(person.Item(*frame, "Point Class")) << person.Why();
-        std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
-        ASSERT_TRUE(windows) << person.Probe().Error();
-        for (const TProbeWindow& window : *windows)
-            EXPECT_FALSE(window.modal) << "a box over the start: " << window.title << " " << BoxText(window);
-    }
-
-    // The texts of a window's controls, as a person reads a box.
-    std::string BoxText(const TProbeWindow& window)
-    {
-        std::string text;
-        if (std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(window.xid))
-            for (const TProbeControl& control : *controls)
-                text += "[" + control.text + "]";
-        return text;
-    }
-
-    // What the repository at `folder` holds, and that it is whole.
-    void ExpectOnePoint(const std::string& folder)
-    {
-        const std::string file = folder + "/Zorvane.db";
-        EXPECT_EQ(Sqlite3Says(file, "select count(*) || ' ' || group_concat(szName) from Class"), "1 Point");
-        EXPECT_EQ(Sqlite3Says(file, "pragma quick_check"), "ok");
-        EXPECT_EQ(RepositoryLeftovers(folder), std::vector<std::string>());
-    }
-
-    void Quit()
-    {
-        ASSERT_TRUE(person.User().Send("[Quit]"));
-        EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
     }
 
     TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
@@ -143,14 +105,14 @@ TEST_P(FirstStartLeftBehind, TheNextStartMakesTheRepositoryWithTheSampleAndShows
         ASSERT_GT(std::filesystem::file_size(folder + "/Zorvane.db"), 0u) << state.sql;
     }
 
-    ExpectTheSampleShown(false);
+    ExpectTheSampleShown(person, false);
     ExpectOnePoint(folder);
     EXPECT_EQ(AliasFolder(person.User().ConfigFile()), folder);
-    Quit();
+    QuitProgram(person);
     // And once more: nothing more is made.
-    ExpectTheSampleShown(true);
+    ExpectTheSampleShown(person, true);
     ExpectOnePoint(folder);
-    Quit();
+    QuitProgram(person);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, FirstStartLeftBehind, ::testing::ValuesIn(kLeftStates),
@@ -168,16 +130,16 @@ TEST_F(FirstStartByHand, ADataFolderOf300CharactersHoldsTheRepositoryWhereTheAli
     TEnvOverride dataHome("XDG_DATA_HOME", data);
     const std::string folder = data + "/zorvane/db";
 
-    ExpectTheSampleShown(false);
+    ExpectTheSampleShown(person, false);
     EXPECT_EQ(AliasFolder(person.User().ConfigFile()), folder);
     ExpectOnePoint(folder);
-    Quit();
+    QuitProgram(person);
 
-    ExpectTheSampleShown(true);
+    ExpectTheSampleShown(person, true);
     EXPECT_EQ(Sqlite3Says(folder + "/Zorvane.db", "select dwFlags & 3 from Class where szName = 'Point'"), "1")
         << "the class is reopened";
     ExpectOnePoint(folder);
-    Quit();
+    QuitProgram(person);
 }
 
 }  // namespace

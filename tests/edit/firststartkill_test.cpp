@@ -5,10 +5,14 @@
 // and the repository in place among them: each next start shows the sample
 // class Point (its window holds the class's edit lock), the repository
 // holds it once, and no temporary file of the killed creation is left in
-// the repository's folder. The moments are counted, not timed: the program
-// runs with the test library killpoint preloaded, which kills it just
-// before its N-th change to a file below those folders; a start that is
-// not killed says how many changes its start-up took and what each was.
+// the repository's folder. The next start is met as a person meets it, on
+// a desktop of its own (Xvfb with openbox) watched through the probe: the
+// class shown, no box over it (the test skips without those programs).
+// The moments are counted, not timed: the program runs with the test
+// library killpoint preloaded, which kills it just before its N-th change
+// to a file below those folders; a start that is not killed says how many
+// changes its start-up took and what each was. A second test starts the
+// composer and the foundry at once.
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -22,6 +26,7 @@
 
 #include "platform/channel.h"
 #include "platform/spawn.h"
+#include "support/appframe/first_start.h"
 #include "support/appframe/program_user.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
@@ -129,6 +134,8 @@ std::set<long> KillMoments(const std::vector<TChange>& log, long changes)
 
 TEST(FirstStartKilled, EveryNextStartShowsTheSampleAndLeavesNoTemporary)
 {
+    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
     ASSERT_TRUE(std::filesystem::exists(kKillPoint)) << kKillPoint;
     long changes = 0;
     std::vector<TChange> log;
@@ -149,22 +156,21 @@ TEST(FirstStartKilled, EveryNextStartShowsTheSampleAndLeavesNoTemporary)
     EXPECT_GE(moments.size(), static_cast<std::size_t>(kMoments));
     for (long moment : moments) {
         SCOPED_TRACE("killed before change " + std::to_string(moment) + " of " + std::to_string(changes));
-        TProgramUser user("zrvnedit", ZRVNAPP_COMPOSER);
-        ASSERT_TRUE(user.Ready());
-        const TKilledStart killed = StartUnderKillPoint(user, moment, "");
+        TProgramPerson person("zrvnedit", ZRVNAPP_COMPOSER);
+        ASSERT_TRUE(person.User().Ready());
+        // Killed before the desktop is up, as the count was taken.
+        const TKilledStart killed = StartUnderKillPoint(person.User(), moment, "");
         EXPECT_FALSE(killed.served);
         EXPECT_EQ(killed.status, 128 + SIGKILL);
 
-        const pid_t next = user.StartAndWait();
-        ASSERT_NE(next, 0) << "the next start ended or did not serve the channel";
-        const std::string repository = user.RepositoryFolder() + "/Zorvane.db";
-        EXPECT_EQ(Sqlite3Says(repository, "select count(*) || ' ' || group_concat(szName) from Class"), "1 Point");
-        EXPECT_EQ(Sqlite3Says(repository, "select dwFlags & 3 from Class where szName = 'Point'"), "1")
+        // The next start, as a person meets it.
+        ExpectTheSampleShown(person, false);
+        const std::string folder = person.User().RepositoryFolder();
+        ExpectOnePoint(folder);
+        EXPECT_EQ(Sqlite3Says(folder + "/Zorvane.db", "select dwFlags & 3 from Class where szName = 'Point'"), "1")
             << "the sample class is not open";
-        EXPECT_EQ(RepositoryLeftovers(user.RepositoryFolder()), std::vector<std::string>());
-        ASSERT_TRUE(user.Send("[Quit]"));
-        EXPECT_EQ(user.WaitForEnd(next), 0);
-        EXPECT_EQ(RepositoryLeftovers(user.RepositoryFolder()), std::vector<std::string>());
+        QuitProgram(person);
+        EXPECT_EQ(RepositoryLeftovers(folder), std::vector<std::string>());
     }
 }
 
