@@ -151,6 +151,11 @@ TEST(FirstStartKilled, EveryNextStartShowsTheSampleAndLeavesNoTemporary)
             Sqlite3Says(user.RepositoryFolder() + "/Zorvane.db", "select group_concat(szName) from Class"), "Point");
     }
     ASSERT_GT(changes, 4) << "the count of a first start's changes";
+    // The repository's file comes only whole, by its rename into place:
+    // nothing opens it to make it.
+    for (const TChange& change : log)
+        EXPECT_FALSE(change.call == "open" && EndsWith(change.path, "/Zorvane.db"))
+            << "change " << change.number << " makes the repository's file by opening it";
 
     const std::set<long> moments = KillMoments(log, changes);
     EXPECT_GE(moments.size(), static_cast<std::size_t>(kMoments));
