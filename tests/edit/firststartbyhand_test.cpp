@@ -18,8 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "kernel/dbalias.h"
-#include "kernel/inifile.h"
 #include "support/appframe/first_start.h"
 #include "support/appframe/person.h"
 #include "support/platform/dao/daotools.h"
@@ -29,16 +27,17 @@ namespace {
 
 const char kStandardAlias[] = "Standard Zorvane Database";
 
-// The folder that the active alias of the user's profile names.
+// The folder that the standard alias of the user's profile names, read
+// from the file's text as another program would, not through the kernel
+// under test.
 std::string AliasFolder(const std::string& profile)
 {
-    TIniFile ini(profile.c_str());
-    std::string active;
-    ini.GetString("Options", "ActiveAlias", active);
-    TDbAlias alias;
-    alias.strName = active.c_str();
-    alias.Load(&ini);
-    return alias.strDatabaseDir.c_str();
+    const std::string key = std::string(kStandardAlias) + "=";
+    for (const std::string& line : TextLines(ReadText(profile)))
+        if (line.compare(0, key.size(), key) == 0)
+            return line.substr(key.size(), line.find(',') == std::string::npos ? std::string::npos
+                                                                                : line.find(',') - key.size());
+    return "(no alias)";
 }
 
 class FirstStartByHand : public ::testing::Test {
