@@ -45,10 +45,10 @@ int THelpConfigOptions::Load(TProfile* profile)
         return 0;
     TArgv keys;
     profile->GetSectionKeywords(name, keys);
-    char file[256];
+    std::string file;
     for (int i = 0; i < keys.Argc(); ++i)
-        if (profile->GetString(name, keys[i], file, sizeof file) > 0)
-            AddHelpfile(keys[i], file);
+        if (profile->GetString(name, keys[i], file) && !file.empty())
+            AddHelpfile(keys[i], file.c_str());
     return 1;
 }
 

@@ -29,8 +29,8 @@ namespace {
 constexpr const char* kVersion = "V4.01.02";
 // The profile section whose keys every generation starts with as variables.
 constexpr int kVariablesSection = 7;
-// INI values are read with at most 255 characters.
-constexpr int kValueSize = 256;
+// INI values are read with as many characters as a path may have.
+constexpr int kValueSize = SCE_MAX_PATH + 1;
 
 // Diagnostics of status 1404. Both spellings of the arithmetic diagnostic are
 // the generator's own: templates and their tests know %if and %elif by them.

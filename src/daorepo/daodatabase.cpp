@@ -121,6 +121,11 @@ void TZorvaneDaoDatabase::RemoveLeftovers()
         workspace.RemoveAbandoned(name);
 }
 
+int TZorvaneDaoDatabase::RemoveEmpty()
+{
+    return !IsOpen() && name.Len() > 0 && workspace.RemoveEmpty(name) ? 1 : 0;
+}
+
 void TZorvaneDaoDatabase::PublishNew(const std::string& temp)
 {
     try {

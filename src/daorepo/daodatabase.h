@@ -78,6 +78,9 @@ public:
     // The temporary files of creations and copies beside the file that died
     // half-way, with their side files, unless a handle holds them.
     void RemoveLeftovers() override;
+    // The file, with its side files, when it holds no table and no handle of
+    // any process has it open.
+    int RemoveEmpty() override;
     // By the Class table's index on the name.
     int FindClassIdsByName(const char* name, std::vector<ULONG32>& ids) override;
     // The row locked, then read once under the lock: a read snapshot begun

@@ -27,9 +27,10 @@ const char TDbAlias::szAliasSection[] = "Database Alias";
 
 int TDbAlias::Load(TIniFile* ini)
 {
-    char value[256];
-    ini->GetString(szAliasSection, strName, value, sizeof value, "");
-    return ParseProperties(value);
+    // Read whole: the folder may be as long as a path may be.
+    std::string value;
+    ini->GetString(szAliasSection, strName, value, "");
+    return ParseProperties(value.c_str());
 }
 
 int TDbAlias::Save(TIniFile* ini)

@@ -98,11 +98,11 @@ void TDbAliasFileList::Load()
     TArgv names;
     ini.GetSectionKeywords(TDbAlias::GetAliasSection(), names);
     for (int i = 0; i < names.Argc(); ++i) {
-        char value[256];
-        ini.GetString(TDbAlias::GetAliasSection(), names[i], value, sizeof value, "");
+        std::string value;
+        ini.GetString(TDbAlias::GetAliasSection(), names[i], value, "");
         String entry(names[i]);
         entry += '\t';
-        entry += value;
+        entry += value.c_str();
         entries.Add(entry.c_str());
     }
 }

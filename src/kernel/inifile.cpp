@@ -115,13 +115,15 @@ int TIniFile::GetHistory(const char* name, TArgv& list)
 {
     String section = HistorySection(name);
     const int limit = list.GetExpand() != 0 ? 32767 : list.GetSize() - 1;
-    char entry[256];
+    // Entries are read whole: a list of recent files holds paths.
+    std::string entry;
     for (int i = 0; i < limit; ++i) {
-        if (GetString(section, String(i), entry, sizeof entry, szNull) == 0)
+        GetString(section, String(i), entry, szNull);
+        if (entry.empty())
             break;
         // The plain append keeps the stored order even in a list whose own
         // Add reorders (a most-recently-used list puts each new entry first).
-        if (!list.TArgv::Add(entry, 1))
+        if (!list.TArgv::Add(entry.data(), 1))
             break;
     }
     return 1;

@@ -14,8 +14,7 @@ namespace {
 
 // The names and prototypes are kept in pages of this size.
 constexpr int kNamePageSize = 4096;
-// A profile value and a file line are read into buffers of these sizes.
-constexpr int kValueSize = 260;
+// A file line is read into a buffer of this size.
 constexpr int kLineSize = 256;
 // A line longer than the buffer is read in pieces and joined; one longer
 // than this is refused rather than held.
@@ -89,10 +88,11 @@ int TMessageDatabase::LoadFiles(TIniFile* profile, const char* systemDir, Show s
     for (int key = 0; key <= 9; ++key) {
         char keyName[] = "MessageData0";
         keyName[sizeof keyName - 2] = static_cast<char>('0' + key);
-        char value[kValueSize] = "";
-        if (profile->GetString("Options", keyName, value, kValueSize) <= 0 || value[0] == '\0')
+        std::string text;
+        profile->GetString("Options", keyName, text);
+        if (text.empty())
             continue;
-
+        const char* value = text.c_str();
         TPathname file(value);
         int ok = file.Search(lists, 0);
         if (!ok)

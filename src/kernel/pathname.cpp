@@ -194,7 +194,7 @@ void TPathname::Store(const char* text, int normalize)
 int TPathname::Path(const char* text)
 {
     if (TextLength(text) > static_cast<std::size_t>(SCE_MAX_PATH))
-        return Fail(ESP_PATH_TOO_LONG);
+        return Fail(ESP_PATH_TOO_LONG, text);
     Store(text, autoNormalize);
     return 1;
 }
@@ -248,7 +248,7 @@ int TPathname::File(const char* name)
     if (!name)
         return 1;
     if (path.Len() + part.Len() > SCE_MAX_PATH)
-        return Fail(ESP_PATH_TOO_LONG);
+        return Fail(ESP_PATH_TOO_LONG, String(path) + part);
     path += part;
     return 1;
 }
@@ -260,7 +260,7 @@ int TPathname::Ext(const char* ext)
     if (!ext)
         return 1;
     if (path.Len() + part.Len() > SCE_MAX_PATH)
-        return Fail(ESP_PATH_TOO_LONG);
+        return Fail(ESP_PATH_TOO_LONG, String(path) + part);
     path += part;
     return 1;
 }
@@ -281,7 +281,7 @@ int TPathname::AddPathSep()
     if (len == 0 || IsSep(path.Char(len - 1)))
         return 1;
     if (len + 1 > SCE_MAX_PATH)
-        return Fail(ESP_PATH_TOO_LONG);
+        return Fail(ESP_PATH_TOO_LONG, path);
     path += '/';
     return 1;
 }
@@ -320,7 +320,7 @@ int TPathname::Fullpath()
     const bool trailing = len > 0 && normal.Char(len - 1) == '/';
     String full = ResolveAbsolute(abs, trailing);
     if (full.Len() > SCE_MAX_PATH)
-        return Fail(ESP_NO_FULL_PATH);
+        return Fail(ESP_NO_FULL_PATH, full);
     // Not normalised again: trimming now would turn a last component that
     // ends in blanks (".  ", "a ") into another one.
     Store(full, 0);

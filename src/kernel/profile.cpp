@@ -218,6 +218,16 @@ int TProfile::GetString(int id, char* buffer, int size, const char* def)
     return TIniFile::GetString(names.section, names.key, buffer, size, def);
 }
 
+int TProfile::GetString(int id, std::string& value, const char* def)
+{
+    Names names;
+    value.clear();
+    if (!MapId(id, names))
+        return 0;
+    TIniFile::GetString(names.section, names.key, value, def);
+    return static_cast<int>(value.size());
+}
+
 int TProfile::WriteString(int id, const char* value)
 {
     Names names;

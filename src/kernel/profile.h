@@ -143,6 +143,9 @@ public:
     // The item's value (with the fallback to the parent files); 0 when the id
     // has no names.
     int GetString(int id, char* buffer, int size, const char* def = nullptr);
+    // The same, the value whole (a path of any length); the result is its
+    // length.
+    int GetString(int id, std::string& value, const char* def = nullptr);
     template <class T> int GetNumber(int id, T& value, std::type_identity_t<T> def)
     {
         Names names;

@@ -25,10 +25,10 @@ const char TSystem::szDefaultAdministrator[] = "quillbeckford";
 
 namespace {
 
-// Buffers of the profile reads: file names 260, user names 40, alias texts 256.
-constexpr int kFileNameSize = 260;
+// The buffer of user names read from a profile. File names and alias texts
+// are read whole: a path may be as long as the system allows, and a longer
+// one is refused where it is made a path name.
 constexpr int kUserNameSize = 40;
-constexpr int kAliasSize = 256;
 // The string of the user-interface library that gives the help-file extension.
 constexpr int kHelpExtensionString = 354;
 // The user profile when the profiles name none.
@@ -90,11 +90,11 @@ int TSystem::BuildProfiles()
     // A bare name puts the user profile in the per-user folder. The defaults
     // name one; should no profile name any, the same name is used rather than
     // a nameless profile that could not be written.
-    char user[kFileNameSize + 1] = "";
-    systemProfile->GetString(ItemUserProfile, user, sizeof user, kDefaultUserProfile);
-    if (*user == '\0')
-        std::strcpy(user, kDefaultUserProfile);
-    userProfile = OpenProfile(user, systemProfile);
+    std::string user;
+    systemProfile->GetString(ItemUserProfile, user, kDefaultUserProfile);
+    if (user.empty())
+        user = kDefaultUserProfile;
+    userProfile = OpenProfile(user.c_str(), systemProfile);
     return 1;
 }
 
@@ -185,20 +185,22 @@ int TSystem::GetSystemDir(TPathname& dir)
 
 int TSystem::GetCommonDir(TPathname& dir)
 {
-    char text[kFileNameSize + 1] = "";
+    std::string text;
     if (systemProfile != nullptr)
-        systemProfile->GetString(ItemCommonDir, text, sizeof text);
+        systemProfile->GetString(ItemCommonDir, text);
     TPathname system;
     if (!GetSystemDir(system))
         return 0;
-    if (*text == '\0') {
+    if (text.empty()) {
         if (!dir.Path(system))
             return 0;
-    } else if (TPathname(text).IsRelative(1)) {
-        if (!system.AddFile(text) || !dir.Path(system))
+    } else if (TPathname named(text.c_str()); named.Error()) {
+        return TheFailure(named);
+    } else if (named.IsRelative(1)) {
+        if (!system.AddFile(text.c_str()) || !dir.Path(system))
             return system.Error() ? TheFailure(system) : 0;
-    } else if (!dir.Path(text)) {
-        return 0;
+    } else if (!dir.Path(named)) {
+        return TheFailure(dir);
     }
     return dir.Fullpath();
 }
@@ -211,11 +213,13 @@ template <class T> int TSystem::LoadSubSystem(T*& field, int item, TProfile* pro
         return 1;
     if (profile == nullptr)
         return Fail();
-    char name[kFileNameSize + 1] = "";
-    profile->GetString(item, name, sizeof name);
-    TPathname file(name);
-    if (file.IsRelative(1) && *name != '\0') {
-        if (!GetSystemDir(file) || !file.AddFile(name))
+    std::string name;
+    profile->GetString(item, name);
+    TPathname file(name.c_str());
+    if (file.Error())
+        return TheFailure(file);
+    if (file.IsRelative(1) && !name.empty()) {
+        if (!GetSystemDir(file) || !file.AddFile(name.c_str()))
             return file.Error() ? TheFailure(file) : 0;
     }
     field = new T(file, expectedName);
@@ -591,16 +595,16 @@ int TSystem::IsZrvnAdmin(const char* user, int quiet)
 
 int TSystem::GetActiveDatabase(TDbAlias& alias)
 {
-    char name[kAliasSize] = "";
-    char properties[kAliasSize] = "";
+    std::string name;
+    std::string properties;
     if (userProfile != nullptr) {
-        userProfile->GetString(ItemActiveAlias, name, sizeof name);
-        if (*name != '\0')
-            userProfile->GetString(TDbAlias::GetAliasSection(), name, properties, sizeof properties);
+        userProfile->GetString(ItemActiveAlias, name);
+        if (!name.empty())
+            userProfile->GetString(TDbAlias::GetAliasSection(), name.c_str(), properties);
     }
-    int parsed = alias.ParseProperties(properties);
-    alias.strName = name;
-    if (!parsed || *name == '\0' || alias.strDatabaseDir.Len() == 0)
+    int parsed = alias.ParseProperties(properties.c_str());
+    alias.strName = name.c_str();
+    if (!parsed || name.empty() || alias.strDatabaseDir.Len() == 0)
         return Fail(ESP_NO_ACTIVE_DATABASE);
     return 1;
 }

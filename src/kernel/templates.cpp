@@ -33,13 +33,15 @@ int TTemplateCache::Load()
 
 int TTemplateCache::ReadTemplateInfo(const char* section, const char* key, TPathname* path, String* filePattern)
 {
-    char value[256];
-    if (profile == nullptr || profile->GetString(section, key, value, sizeof value) <= 0) {
+    std::string text;
+    if (profile != nullptr)
+        profile->GetString(section, key, text);
+    if (text.empty()) {
         if (profile)
             profile->ClearError();
         return Fail(ESP_TEMPLATE_NOT_DEFINED, key);
     }
-    const char* p = value;
+    const char* p = text.c_str();
     while (SceAsciiIsSpace(*p))
         ++p;
     const char* comma = std::strchr(p, ',');

@@ -7,11 +7,14 @@
 
 #include "kernel/ascii.h"
 #include "kernel/literals.h"
+#include "kernel/pathname.h"
 
 namespace {
 
-// The longest entry that Parse accepts.
-constexpr std::size_t kMaxEntry = 299;
+// The longest entry that Parse accepts: a path as long as the system allows
+// (the 299 characters of the Windows heritage cut command lines that name
+// long paths).
+constexpr std::size_t kMaxEntry = SCE_MAX_PATH;
 
 // Reads one entry at `p` (white space already skipped) into `entry`: a
 // quoted entry runs to the same quote character, a bare one to white space or

@@ -153,9 +153,10 @@ int TBuildTagDatabase::GetBuildTagFileList(TArgv& list)
     for (int n = 0; profile != nullptr && n <= 9; ++n) {
         char key[32];
         std::snprintf(key, sizeof key, "%s%d", kDataKey, n);
-        char name[256];
-        if (profile->GetString(kOptionsSection, key, name, sizeof name) == 0)
+        std::string path;
+        if (profile->GetString(kOptionsSection, key, path) == 0 || path.empty())
             continue;
+        const char* name = path.c_str();
         TPathname file(name);
         if (SearchFile(file)) {
             list.Add(file.Path());

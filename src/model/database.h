@@ -219,6 +219,11 @@ public:
     // it when it died half-way (temporary files nobody holds); the
     // repository itself stays. Nothing to do for a repository on a server.
     virtual void RemoveLeftovers() {}
+    // Removes the attached repository's file when it holds no table at all
+    // (an empty file, a database with an empty schema) and nobody has it
+    // open, so that it can be made whole; 1 when it was removed. A file that
+    // holds anything stays. Nothing to do for a repository on a server.
+    virtual int RemoveEmpty() { return 0; }
     // The ids of the classes whose stored name is `name`, in class id order,
     // read without locks. The default scans the Class table (its cursor and
     // record buffer move); a repository with an index on the name looks

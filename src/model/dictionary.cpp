@@ -18,8 +18,9 @@ namespace {
 
 // A format selector holds at most 2047 characters.
 constexpr int kFormatSize = 2048;
-// Profile values and section names are read with 255 characters.
-constexpr int kProfileValueSize = 256;
+// Profile values and section names are read with as many characters as a
+// path may have: a variable often names a folder.
+constexpr int kProfileValueSize = SCE_MAX_PATH + 1;
 
 const char* const kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

@@ -893,7 +893,9 @@ std::string CListCtrl::DisplayText(const TListRow* row, int subItem) const
 {
     if (!row->IsCallback(subItem))
         return row->Text(subItem);
-    char buffer[260] = "";
+    // Room for a path as long as the system allows (4095 bytes): the lists
+    // that fill their texts on demand show file names.
+    char buffer[4096] = "";
     NMLVDISPINFO info;
     info.hdr.code = LVN_GETDISPINFO;
     info.item.mask = LVIF_TEXT;

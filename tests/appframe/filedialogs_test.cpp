@@ -73,7 +73,7 @@ TEST(FileBrowseDialog, DefaultExtensionTitleAndBuffer)
     TFileBrowseDialog dialog(nullptr, nullptr, nullptr, nullptr, ".cpp", nullptr, 0);
     EXPECT_EQ(dialog.GetBufferSize(), 4096u);
     dialog.SetBufferSize(10);
-    EXPECT_EQ(dialog.GetBufferSize(), 260u);
+    EXPECT_EQ(dialog.GetBufferSize(), 4096u) << "room for one path of 4095 bytes";
     // A name without an extension gets the default one.
     TFileScript script([](const CFileDialog&) -> std::optional<TFileChoice> { return "/tmp/shape"; });
     ASSERT_EQ(dialog.DoModal(), IDOK);

@@ -539,6 +539,43 @@ TEST_F(SystemTest, ActiveDatabase)
     EXPECT_STREQ(alias.strVcsDir, "work");
 }
 
+// The alias's folder, the user profile's name and the common folder are read
+// whole however long a path may be (the 256 and 260 bytes of the Windows
+// heritage cut a long data folder, so that the repository was made in a
+// folder the alias does not name); a path longer than the system allows
+// is refused with its text.
+TEST_F(SystemTest, PathsFromTheProfilesAreReadWholeUpToTheLongestPath)
+{
+    WriteDefaults();
+    TSystem system(Module());
+    TProfile* user = system.GetUserProfile(0);
+    struct Case {
+        std::size_t length;
+    } cases[] = {{255}, {256}, {300}, {1000}, {SCE_MAX_PATH}};
+    for (const Case& c : cases) {
+        std::string dir = "/" + std::string(c.length - 1, 'd');
+        for (std::size_t at = 100; at < dir.size(); at += 100)
+            dir[at] = '/';
+        ASSERT_TRUE(user->WriteString(TSystem::ItemActiveAlias, "Main"));
+        ASSERT_TRUE(user->WriteString("Database Alias", "Main", (dir + ",work").c_str()));
+        TDbAlias alias;
+        ASSERT_TRUE(system.GetActiveDatabase(alias)) << c.length;
+        EXPECT_EQ(std::string(alias.strDatabaseDir.c_str()), dir) << c.length;
+        EXPECT_STREQ(alias.strVcsDir, "work") << c.length;
+        TDbAlias loaded;
+        loaded.strName = "Main";
+        ASSERT_TRUE(loaded.Load(user));
+        EXPECT_EQ(std::string(loaded.strDatabaseDir.c_str()), dir) << c.length;
+    }
+
+    const std::string tooLong = "/" + std::string(SCE_MAX_PATH, 'c');
+    WriteFile(sysDir / "zrvnsys.ini", "[System]\nCommonDir=" + tooLong + "\n");
+    TPathname dir;
+    EXPECT_FALSE(system.GetCommonDir(dir));
+    EXPECT_EQ(system.Status(), ESP_PATH_TOO_LONG);
+    EXPECT_EQ(std::string(system.DiagMsg()), tooLong) << "the refusal names the path";
+}
+
 TEST_F(SystemTest, CommonDirectory)
 {
     WriteDefaults();

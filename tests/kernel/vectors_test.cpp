@@ -1,4 +1,5 @@
 #include "kernel/vectors.h"
+#include "kernel/pathname.h"
 
 #include <gtest/gtest.h>
 
@@ -412,7 +413,8 @@ struct ParseCase {
 
 TEST(ArgvParse, Table)
 {
-    const std::string e299(299, 'e');
+    // The longest entry is as long as the longest path.
+    const std::string longest(SCE_MAX_PATH, 'e');
     const ParseCase cases[] = {
         {"empty", "", 1, {}},
         {"quoted middle", "a \"b c\" d", 1, {"a", "b c", "d"}},
@@ -438,10 +440,12 @@ TEST(ArgvParse, Table)
         {"hex one digit", "\"\\x4\"", 0, {}},
         {"hex bad digit", "\"\\xg1\"", 0, {}},
         {"escape at end", "\"abc\\", 0, {}},
-        {"299 characters", e299, 1, {e299}},
-        {"300 characters", "ok " + e299 + "e", 0, {"ok"}},
-        {"300 quoted", "\"" + e299 + "e\"", 0, {}},
-        {"escapes count once", "\"" + std::string(298, 'e') + "\\t\"", 1, {std::string(298, 'e') + "\t"}},
+        {"299 characters", std::string(299, 'e'), 1, {std::string(299, 'e')}},
+        {"300 characters", std::string(300, 'e'), 1, {std::string(300, 'e')}},
+        {"4095 characters", longest, 1, {longest}},
+        {"4096 characters", "ok " + longest + "e", 0, {"ok"}},
+        {"4096 quoted", "\"" + longest + "e\"", 0, {}},
+        {"escapes count once", "\"" + longest.substr(1) + "\\t\"", 1, {longest.substr(1) + "\t"}},
         {"utf-8 passes", "\xc3\xa4 \"\xc3\xb6 x\"", 1, {"\xc3\xa4", "\xc3\xb6 x"}},
     };
     for (const auto& c : cases) {

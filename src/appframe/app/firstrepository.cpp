@@ -1,6 +1,13 @@
 #include "appframe/app/firstrepository.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "appframe/app/toolbox.h"
@@ -17,6 +24,45 @@
 #include "model/updateengine.h"
 
 namespace {
+
+// The lock of the first start's work, in the per-user data folder.
+constexpr char kFirstStartLock[] = "FirstStart.lock";
+// How long a start waits for another one's first start before it goes on
+// without the lock (that one is stuck, in a box nobody answers, say).
+constexpr auto kLockWait = std::chrono::seconds(60);
+constexpr auto kLockPoll = std::chrono::milliseconds(20);
+
+// Held by the one start that does the first start's work, from the alias to
+// the sample stored: another program of the suite started at the same
+// moment (the composer and the foundry share the first start) waits for it
+// and then finds the work done, instead of making a second repository or a
+// second sample. The kernel releases the lock of a start that was killed.
+class TFirstStartLock {
+public:
+    TFirstStartLock()
+    {
+        TPathname dir;
+        if (!SceGetUserDataDir(dir, 1) || !dir.AddFile(kFirstStartLock))
+            return;
+        fd = ::open(dir.Path(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+        if (fd < 0)
+            return;
+        const auto until = std::chrono::steady_clock::now() + kLockWait;
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR) &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(kLockPoll);
+    }
+    ~TFirstStartLock()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    TFirstStartLock(const TFirstStartLock&) = delete;
+    TFirstStartLock& operator=(const TFirstStartLock&) = delete;
+
+private:
+    int fd = -1;
+};
 
 // The database folder of the standard alias in the per-user data folder.
 int StandardDatabaseDir(TPathname& dir)
@@ -158,6 +204,12 @@ int ProvideStandardRepository(TSystem& system, TStandardToolbox& toolbox, int* u
 {
     if (unfinished != nullptr)
         *unfinished = 0;
+    // A start of a user whose first start is over, or who works on an alias
+    // of their own, asks no lock.
+    if (TProfile* user = system.GetUserProfile(0);
+        user != nullptr && HasActiveAlias(*user) && (SampleStored(*user) || !StandardAliasActive(system)))
+        return 0;
+    const TFirstStartLock lock;
     ESP failure;
     const TStandardAlias found = DefineStandardAlias(system, failure);
     if (found == TStandardAlias::Failed) {
@@ -167,9 +219,13 @@ int ProvideStandardRepository(TSystem& system, TStandardToolbox& toolbox, int* u
     TProfile* user = system.GetUserProfile(0);
     if (found == TStandardAlias::AlreadyActive && (SampleStored(*user) || !StandardAliasActive(system)))
         return 0;
-    // The first start, or the end of one that was killed.
-    if (TZorvaneDatabase* attached = AttachedRepository(system, toolbox))
+    // The first start, or the end of one that was killed: its temporaries,
+    // and a file under the name that holds no table (an open must not make
+    // one, but a file left so would stop every start), go first.
+    if (TZorvaneDatabase* attached = AttachedRepository(system, toolbox)) {
         attached->RemoveLeftovers();
+        attached->RemoveEmpty();
+    }
     // Creates the folder and the tables when they are missing; a failure
     // has been shown, and the next start tries again.
     TZorvaneDatabase* database = toolbox.GetDatabase(1);

@@ -16,10 +16,16 @@
 // written into the user profile (`MarkFirstStartOver`). A start that finds the standard
 // alias active at its own folder without that mark finishes what a start
 // killed half-way left: it removes the temporary files of the repository's
-// killed creation from the folder (platform/dao/dbengine.h), makes the
-// repository when it is missing, gives it the sample when it holds no
-// class, and shows it. A later start finds the mark, or another alias
-// active, and does nothing at all.
+// killed creation from the folder (platform/dao/dbengine.h) and a file under
+// the repository's name that holds no table, makes the repository when it
+// is missing, gives it the sample when it holds no class, and shows it. A
+// later start finds the mark, or another alias active, and does nothing at
+// all.
+//
+// The work from the alias to the sample is done under a lock (the file
+// "FirstStart.lock" of the per-user data folder): of two programs started
+// at the same moment (the composer and the foundry both make the first
+// start), one does it and the other waits, then finds it done.
 //
 // Nothing here stops a start-up: a failure is shown in the message dialog
 // and the program goes on without a repository.

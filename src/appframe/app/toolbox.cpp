@@ -206,8 +206,15 @@ int TStandardToolbox::CreateRepository(TZorvaneDatabase* database, TDbAlias& ali
     const String vcs = alias.GetVcsDir();
     if ((folder && !CheckDirectory(alias.strDatabaseDir.c_str(), ask)) || (vcs.Len() && !CheckDirectory(vcs, ask)))
         return DatabaseFailed(none, 0), 0;
-    if (!database->Create())
+    if (!database->Create()) {
+        // Another program of the user made it meanwhile (two programs
+        // started at once): it is opened as if it had been there before.
+        if (database->Status() == ESP_OUTPUT_EXISTS) {
+            database->ClearError();
+            return 1;
+        }
         return DatabaseFailed(*database, 1), 0;
+    }
     return 1;
 }
 

@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr unsigned kMinBuffer = 260;
+// Room for one path as long as the system allows and its NUL (the common
+// dialog's 260 of the Windows heritage would cut a long one).
+constexpr unsigned kMinBuffer = SCE_MAX_PATH + 1;
 constexpr int kMaxDefExt = 3;
 
 // String `id` of the current resource module; none for 0.
@@ -74,8 +76,8 @@ void TFileBrowseDialog::SetDefFile(const char* name)
         text = name;
     else if (wndToUpdate != nullptr)
         text = wndToUpdate->GetWindowText();
-    if (text.size() > kMinBuffer)
-        text.resize(kMinBuffer);
+    if (text.size() > static_cast<std::size_t>(SCE_MAX_PATH))
+        text.resize(SCE_MAX_PATH);
     defFile = text.c_str();
 }
 

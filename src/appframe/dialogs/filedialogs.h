@@ -33,7 +33,8 @@ public:
     TFileBrowseDialog(
         CWnd* unused, const char* defFile, int titleId, int filtersId, int defExtId, CWnd* wndToUpdate, int open);
 
-    // At most 260 characters; null takes the text of the window to update.
+    // At most the 4095 characters of a path; null takes the text of the
+    // window to update.
     void SetDefFile(const char* name);
     // Null gives "Select File".
     void SetTitle(const char* text);
@@ -41,7 +42,7 @@ public:
     void SetFilters(const char* list);
     // Null gives none; a leading '.' is skipped and three characters remain.
     void SetDefExt(const char* ext);
-    // The room for the chosen names, at least 260.
+    // The room for the chosen names, at least one path's (4096).
     void SetBufferSize(unsigned size);
     void SetOKButtonText(const char* text) { okText = text ? text : ""; }
     void SetWndToUpdate(CWnd* window) { wndToUpdate = window; }

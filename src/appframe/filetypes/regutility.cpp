@@ -98,9 +98,10 @@ int TZorvaneRegUtility::Register()
 
 std::string TZorvaneRegUtility::GetString(const char* section, const char* key)
 {
-    char buffer[256];
-    regFile.GetString(section, key, buffer, sizeof buffer);
-    return buffer;
+    // Whole: a command names a program by its path.
+    std::string value;
+    regFile.GetString(section, key, value);
+    return value;
 }
 
 std::vector<std::string> TZorvaneRegUtility::Keys(const char* section)

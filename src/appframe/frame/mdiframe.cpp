@@ -97,10 +97,10 @@ String GetProjectWorkingDir(TProfile* profile, bool inherit)
     TIniFile* parent = profile->DefIniFile();
     if (!inherit)
         profile->DefIniFile(nullptr);
-    char dir[261] = "";
-    profile->GetString(TZorvaneMDIFrame::ItemWorkingDir, dir, sizeof dir, "");
+    std::string dir;
+    profile->GetString(TZorvaneMDIFrame::ItemWorkingDir, dir, "");
     profile->DefIniFile(parent);
-    return String(dir);
+    return String(dir.c_str());
 }
 
 int SetProjectWorkingDir(TProfile* profile, const char* dir)

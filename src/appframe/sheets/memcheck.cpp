@@ -30,10 +30,10 @@ int TMemCheckUtility::FindMemCheck()
     kind = NotInstalled;
     directory = "";
     TIniFile ini("memcheck.ini");
-    char buffer[260] = "";
-    ini.GetString("MemCheck", "MCWDIR", buffer, sizeof buffer);
-    if (buffer[0] != '\0') {
-        directory = buffer;
+    std::string folder;
+    ini.GetString("MemCheck", "MCWDIR", folder);
+    if (!folder.empty()) {
+        directory = folder.c_str();
         kind = IniInstalled;
     }
     return kind > NotInstalled;

@@ -473,6 +473,34 @@ void CdbWorkspace::DeleteDatabase(const char* name)
         Remove(CdbLockFile::PathFor(path));
 }
 
+bool CdbWorkspace::RemoveEmpty(const char* name)
+{
+    if (!name || !*name)
+        return false;
+    struct stat st;
+    if (stat(name, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    try {
+        if (st.st_size > 0) {
+            // Exclusive: refused (3051) while any handle has it open, so no
+            // reader is left with a file taken away.
+            bool empty = false;
+            {
+                auto connection = OpenConnection(name, true, true, false);
+                dao::Statement tables(*connection, "SELECT count(*) FROM sqlite_schema");
+                empty = tables.Step() && tables.ColumnLong(0) == 0;
+            }
+            if (!empty)
+                return false;
+        }
+        // Refused (3045) while any handle has it open.
+        DeleteDatabase(name);
+        return true;
+    } catch (const CdbException&) {
+        return false;
+    }
+}
+
 void CdbWorkspace::RemoveAbandoned(const char* name)
 {
     if (!name || !*name)

@@ -20,7 +20,8 @@
 // - `DeleteDatabase` removes the file and every side file, and refuses a
 //   database that any handle of any process has open (3045).
 // - `RemoveAbandoned` removes what creations and copies beside a database
-//   left when they died half-way: their temporary files and side files.
+//   left when they died half-way: their temporary files and side files;
+//   `RemoveEmpty` a database file that holds no table.
 //
 // Every failure throws `CdbException`. The engine keeps no state but the
 // databases it opened, for `Idle`.
@@ -69,6 +70,12 @@ public:
     // process has open, or that SQLite holds locked, stays; so does the
     // database itself. Never fails: what cannot be removed stays.
     void RemoveAbandoned(const char* name);
+    // Removes the database `name` itself, with its side files, when it holds
+    // no table at all (an empty file, or a database whose schema is empty:
+    // what a creation that died in place could leave) and no handle of any
+    // process has it open. True when it was removed. Never fails: a file
+    // that cannot be read as a database, or that holds a table, stays.
+    bool RemoveEmpty(const char* name);
 
 private:
     // Opens the new, empty file `name` as a database; a failure removes it.

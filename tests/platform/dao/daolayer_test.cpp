@@ -20,6 +20,7 @@
 #include "platform/dao/recordset.h"
 #include "platform/dao/rowlocks.h"
 #include "support/platform/dao/daotools.h"
+#include "support/platform/file_text.h"
 #include "support/platform/scratch.h"
 
 namespace {
@@ -1249,6 +1250,55 @@ TEST_F(DaoLayerTest, TheTemporariesOfDeadCreationsGoAndLiveOnesStay)
     EXPECT_EQ(scratch.Files(), (std::vector<std::string>{"repo.db", "repo.db.locks"}));
     for (int fd : {ready[0], ready[1], go[0], go[1]})
         close(fd);
+}
+
+// A file under a database's name that holds no table (empty, or a database
+// with an empty schema) is removed with its side files, unless a handle has
+// it open; one that holds a table, or is no database, stays as it is.
+TEST_F(DaoLayerTest, AFileWithoutTablesGoesUnlessItIsOpenAndOneWithATableStays)
+{
+    CdbWorkspace& ws = engine.GetWorkspace(0);
+    TScratchDir folder("zrvn-dao-remove-empty");
+    struct Case {
+        const char* name;
+        std::string bytes;  // written as they are
+        const char* sql;    // then run on the file, when set
+        bool removed;
+    } cases[] = {
+        {"empty.db", "", nullptr, true},
+        {"noschema.db", "", "PRAGMA user_version = 7", true},
+        {"table.db", "", "CREATE TABLE t(x)", false},
+        {"junk.db", std::string(600, 'j'), nullptr, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.At(c.name);
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        if (c.sql != nullptr) {
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(raw, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+            sqlite3_close(raw);
+        }
+        std::ofstream(path + ".locks") << "";
+        const std::string before = ReadText(path);
+        EXPECT_EQ(ws.RemoveEmpty(path.c_str()), c.removed) << c.name;
+        EXPECT_EQ(access(path.c_str(), F_OK) == 0, !c.removed) << c.name;
+        EXPECT_EQ(access((path + ".locks").c_str(), F_OK) == 0, !c.removed) << c.name;
+        if (!c.removed) {
+            EXPECT_EQ(ReadText(path), before) << c.name;
+        }
+    }
+    EXPECT_FALSE(ws.RemoveEmpty(folder.At("missing.db").c_str()));
+    EXPECT_EQ(access(folder.At("missing.db").c_str(), F_OK), -1) << "nothing is made";
+
+    // Open in this process: it stays.
+    const std::string open = folder.At("open.db");
+    std::ofstream(open) << "";
+    CdbDatabase held = ws.OpenDatabase(open.c_str());
+    EXPECT_FALSE(ws.RemoveEmpty(open.c_str()));
+    EXPECT_EQ(access(open.c_str(), F_OK), 0);
+    held.Close();
+    EXPECT_TRUE(ws.RemoveEmpty(open.c_str()));
 }
 
 TEST_F(DaoLayerTest, TheLockFileTakesThePermissionsOfTheDatabase)

@@ -4,8 +4,10 @@
 // file.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/dao/daoerror.h"
 #include "platform/dao/dbengine.h"
@@ -56,4 +58,20 @@ inline std::string Sqlite3Says(const std::string& file, const std::string& sql)
     if (end == std::string::npos)
         return "<no answer>";
     return r.output.substr(0, end);
+}
+
+// The files in a repository's folder that no whole repository leaves there:
+// the temporaries of a creation or copy ("._$$") and SQLite's rollback
+// journals.
+inline std::vector<std::string> RepositoryLeftovers(const std::string& folder)
+{
+    std::vector<std::string> found;
+    if (!std::filesystem::exists(folder))
+        return found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("._$$") != std::string::npos || name.find("-journal") != std::string::npos)
+            found.push_back(name);
+    }
+    return found;
 }
