@@ -351,6 +351,15 @@ void TClassTreeWindow::RefreshTitle()
     TZorvaneMDITreeView::RefreshTitle();
 }
 
+int TClassTreeWindow::CanClose()
+{
+    const std::vector<TTextPropNodeWindow*> open = textWindows;
+    for (TTextPropNodeWindow* window : open)
+        if (!window->IsDirty() && window->GetNode() != nullptr && window->GetNode()->GetOwnStatus() == NODE_NEW)
+            window->Close();
+    return TZorvaneMDITreeView::CanClose();
+}
+
 int TClassTreeWindow::Save()
 {
     if (!IsDirty())

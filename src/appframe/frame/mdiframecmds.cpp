@@ -197,6 +197,7 @@ void TZorvaneMDIFrame::OnUpdateProjectDict(CCmdUI* ui)
 
 void TZorvaneMDIFrame::OnCloseAll()
 {
+    TCloseRound round(*this);
     CloseAll();
 }
 

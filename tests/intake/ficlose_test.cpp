@@ -1,0 +1,160 @@
+// The program ZrvnFI on a desktop of its own (Xvfb with openbox), closed as
+// a person closes it (support/appframe/close_protocol.h): the Files window
+// changed by a click, saved and closed, and closed with the question
+// answered Yes, No and Cancel; a click on a row of the Files
+// window marks it, Ctrl+S clears the mark, and Close Project after another
+// click asks once and closes the project on Yes; every dialog and window of
+// the menus opened and closed leaves nothing behind. What is stored is the
+// project file.
+//
+// The tests skip, with the reason, when Xvfb, xdotool, scrot or openbox is
+// missing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/appframe/close_protocol.h"
+#include "support/appframe/person.h"
+#include "support/platform/dialogwalk.h"
+#include "support/platform/file_text.h"
+
+namespace {
+
+constexpr const char kFrame[] = "^Zorvane Fleet Intake - p$";
+
+class FIClose : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+            GTEST_SKIP() << XProgramSkipReason(missing);
+        ASSERT_TRUE(person.User().Ready());
+        // The commands go without their option sheets.
+        WriteText(person.User().ConfigFile(), "[Zorvane Learning Center]\nQuickTour4=1\n"
+                                              "[Fleet Intake Desktop Options]\nBypassCommandOptions=Yes\n");
+        WriteText(person.User().At("work/src/shape.h"), "class Shape {\npublic:\n    int Area() const;\n};\n");
+        WriteText(person.User().At("work/src/line.h"), "class Line {\npublic:\n    int Length() const;\n};\n");
+        WriteText(Project(), "[Intake Files]\nCount=2\n0=+" + person.User().At("work/src/shape.h") + "@0\n1=+" +
+                                 person.User().At("work/src/line.h") + "@0\n");
+    }
+
+    std::string Project() { return person.User().At("work/p.zcp"); }
+
+    // The project file without the sections that every exit writes by
+    // design: the frame's placement and the desktop.
+    static std::string StoredProject(const std::string& path, const std::vector<std::string>& kept = {})
+    {
+        std::string stored;
+        bool keep = true;
+        const std::string text = ReadText(path);
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = text.find('\n', start);
+            end = end == std::string::npos ? text.size() : end + 1;
+            const std::string line = text.substr(start, end - start);
+            if (!line.empty() && line[0] == '[') {
+                const std::string name = line.substr(1, line.find(']') - 1);
+                keep = kept.empty() ? name != "App Windows" && name != "Fleet Intake Desktop"
+                                    : std::find(kept.begin(), kept.end(), name) != kept.end();
+            }
+            // The blank line between sections comes and goes with them.
+            if (keep && line != "\n")
+                stored += line;
+            start = end;
+        }
+        return stored;
+    }
+
+    TCloseProgram Program()
+    {
+        TCloseProgram program;
+        const std::string project = Project();
+        program.start = [project](TProgramPerson& who, bool again, TProbeWindow& frame, std::string& why) {
+            // A start again opens the project of the last session.
+            if (!(again ? who.StartAgain() : who.StartProgram({project}))) {
+                why = who.Why();
+                return false;
+            }
+            std::optional<TProbeWindow> found = who.Window(kFrame);
+            if (!found) {
+                why = who.Why();
+                return false;
+            }
+            frame = *found;
+            return true;
+        };
+        program.exit = {{"File", "Exit"}, ""};
+        program.stored = [project] { return StoredProject(project); };
+        return program;
+    }
+
+    TProgramPerson person{"ZrvnFI", ZRVNAPP_INTAKE};
+};
+
+// The window's view changed from its View menu: to a list, then to small
+// icons.
+bool ChangeView(TProgramPerson& who, TCloseProtocol& close, int round, std::string& why)
+{
+    return ChooseMenuItem(who, close.Frame(), {"View", round == 0 ? "List" : "Small Icons"}, why);
+}
+
+TEST_F(FIClose, TheFilesWindowSavesAndClosesAsItsQuestionIsAnswered)
+{
+    TCloseRow row;
+    row.window = "Files";
+    row.change = ChangeView;
+    row.markedTitle = "Files *";
+    row.save = {{}, "ctrl+s"};
+    row.question = "^Files has changed\\.  Save changes\\?$";
+    RunCloseTable(person, Program(), row);
+}
+
+// A click on a row of the Files window marks it; Ctrl+S clears the mark;
+// another click, then File > Close Project answered Yes asks once, stores
+// the project and closes it; the program runs on.
+TEST_F(FIClose, AClickedFilesWindowSavedShowsNoMarkAndClosesWithOneQuestion)
+{
+    TCloseProtocol close(person, TProbeWindow());
+    ASSERT_TRUE(StartForClose(person, Program(), false, close));
+    std::optional<TProbeEntry> row = person.Item(close.Frame(), "shape.h");
+    ASSERT_TRUE(row && person.Click(*row)) << person.Why();
+    EXPECT_EQ(close.MarkedWindows(), std::vector<std::string>{"Files *"});
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(close.MarkedWindows(), std::vector<std::string>()) << "saved, the window is still marked";
+    row = person.Item(close.Frame(), "line.h");
+    ASSERT_TRUE(row && person.Click(*row)) << person.Why();
+    EXPECT_EQ(close.MarkedWindows(), std::vector<std::string>{"Files *"});
+    const TCloseSeen seen = close.Close({{"File", "Close Project"}, ""}, {"Yes"});
+    EXPECT_TRUE(seen.failure.empty()) << seen.failure;
+    EXPECT_EQ(seen.questions, std::vector<std::string>{"Files has changed.  Save changes?"});
+    ASSERT_FALSE(seen.ended);
+    EXPECT_TRUE(person.Window("^Zorvane Fleet Intake$")) << "the project is still open: " << person.Why();
+    EXPECT_EQ(person.ChildTitles(close.Frame()), std::vector<std::string>());
+    const TCloseSeen exit = close.Close({{"File", "Exit"}, ""}, {});
+    EXPECT_EQ(exit.questions, std::vector<std::string>());
+    EXPECT_TRUE(exit.ended);
+}
+
+// Every dialog and window of the Files window's menus.
+// Left out: the commands that start other programs (Class Composer, Class
+// Foundry, the Auxiliary File Generator), the help in the browser, and Edit
+// Source..., which opens the files in an editor window of the frame; the
+// Analyze... item runs the analysis, which changes the project by design.
+TEST_F(FIClose, EveryDialogAndWindowOfTheMenusOpenedAndClosedLeavesNothingBehind)
+{
+    TCloseProtocol close(person, TProbeWindow());
+    ASSERT_TRUE(StartForClose(person, Program(), false, close));
+    TMenuSweep sweep;
+    sweep.leftOut = kBrowserHelpItems;
+    sweep.leftOut.insert(sweep.leftOut.end(), {"Project > Edit Source...", "Project > Analyze..."});
+    sweep.watched = {person.User().At("home"), person.User().At("work"), person.User().At("data")};
+    // The exit stores the Classes window's view as well, by design.
+    const std::string project = Project();
+    RunMenuSweep(person, close.Frame(), sweep, {{"File", "Exit"}, ""},
+        [project] { return StoredProject(project, {"Intake Files", "File List Options"}); });
+}
+
+}  // namespace
