@@ -1,7 +1,7 @@
 // The program ZrvnFI on a desktop of its own (Xvfb with openbox), closed as
-// a person closes it (support/appframe/close_protocol.h): the Files window
-// changed by a click, saved and closed, and closed with the question
-// answered Yes, No and Cancel; a click on a row of the Files
+// a person closes it (support/appframe/close_protocol.h): the Files and the
+// Classes window changed by a click, saved and closed, and closed with the
+// question answered Yes, No and Cancel; a click on a row of the Files
 // window marks it, Ctrl+S clears the mark, and Close Project after another
 // click asks once and closes the project on Yes; every dialog and window of
 // the menus opened and closed leaves nothing behind. What is stored is the
@@ -109,6 +109,35 @@ TEST_F(FIClose, TheFilesWindowSavesAndClosesAsItsQuestionIsAnswered)
     row.markedTitle = "Files *";
     row.save = {{}, "ctrl+s"};
     row.question = "^Files has changed\\.  Save changes\\?$";
+    RunCloseTable(person, Program(), row);
+}
+
+TEST_F(FIClose, TheClassesWindowSavesAndClosesAsItsQuestionIsAnswered)
+{
+    TCloseRow row;
+    row.window = "Classes";
+    row.change = [](TProgramPerson& who, TCloseProtocol& close, int round, std::string& why) {
+        // Shown (a start again shows the Files window alone), and the other
+        // windows closed by their close boxes (which hide them), it is the
+        // one in sight.
+        if (!ChildWindowOf(who, close.Frame(), "Classes") &&
+            !ChooseMenuItem(who, close.Frame(), {"Window", "Show Classes Window"}, why))
+            return false;
+        for (const char* other : {"Files", "Log"})
+            if (ChildWindowOf(who, close.Frame(), other) && !ClickCloseBox(who, close.Frame(), other, why))
+                return false;
+        // A click into its list gives it the keys and the view commands.
+        const std::optional<TProbeControl> window = ChildWindowOf(who, close.Frame(), "Classes");
+        if (!window || !who.Click(TProbeRect{window->rect.x + window->rect.width / 2,
+                           window->rect.y + window->rect.height / 2, 4, 4})) {
+            why = who.Why();
+            return false;
+        }
+        return ChangeView(who, close, round, why);
+    };
+    row.markedTitle = "Classes *";
+    row.save = {{}, "ctrl+s"};
+    row.question = "^Classes has changed\\.  Save changes\\?$";
     RunCloseTable(person, Program(), row);
 }
 
