@@ -161,23 +161,37 @@ TEST_F(EditClose, AnEmptyDescriptionOpenedAndClosedLeavesTheClassUnchanged)
     EXPECT_EQ(Stored(), before);
 }
 
-// Every dialog and window of the menus, with the sample class open.
-// Left out: the commands that start other programs (Class Foundry, the
-// Auxiliary File Generator) and those that open the help or a document in
-// the browser; Edit Source..., which hands the class's files to the editor
-// after its dialog, is left by Escape at that dialog as the generators are.
+// Every dialog and window of the menus, with the sample class open: with
+// its root, a member function and a member datum the current row (the Tree
+// menu's sheets are theirs), and then Exit. The generators, Edit Source...
+// and Capture Changes... are left by Escape at their first dialog. Left out:
+// the help in the browser; the commands that start other programs (Class
+// Foundry, the Auxiliary File Generator) and Quick Doc, which hands a
+// document to the word processor, end in no "...", so the sweep does not
+// choose them.
 TEST_F(EditClose, EveryDialogAndWindowOfTheMenusOpenedAndClosedLeavesNothingBehind)
 {
     TCloseProtocol close(person, TProbeWindow());
     ASSERT_TRUE(StartForClose(person, Program(), false, close));
+    const std::string before = Stored();
     TMenuSweep sweep;
-    sweep.windowItems = {"View > Wizard Gallery", "View > Class Information..."};
+    sweep.windowItems = {"View > Wizard Gallery"};
     sweep.leftOut = kBrowserHelpItems;
-    sweep.leftOut.insert(sweep.leftOut.end(),
-        {"Tools > Class Foundry", "Tools > Auxiliary File Generator...", "Help > Learning Center...",
-            "View > Quick Doc..."});
     sweep.watched = {person.User().At("home"), person.User().At("data"), person.User().At("tmp")};
-    RunMenuSweep(person, close.Frame(), sweep, {{"File", "Exit"}, ""}, [this] { return Stored(); });
+    auto stored = [this] { return Stored(); };
+    std::string why;
+    for (const std::vector<std::string>& row :
+        {std::vector<std::string>{"Point Class"}, {"Point Class", "Member Functions", kOffset},
+            {"Point Class", "Member Data Items", "int m_x"}}) {
+        SCOPED_TRACE(row.back());
+        ASSERT_TRUE(ClickRow(person, close.Frame(), row, why)) << why;
+        SweepMenus(person, close.Frame(), sweep, stored);
+    }
+    const TCloseSeen seen = close.Close({{"File", "Exit"}, ""}, {});
+    EXPECT_TRUE(seen.failure.empty()) << seen.failure;
+    EXPECT_EQ(seen.questions, std::vector<std::string>()) << "after the sweep, Exit asked";
+    EXPECT_TRUE(seen.ended);
+    EXPECT_EQ(Stored(), before);
 }
 
 }  // namespace

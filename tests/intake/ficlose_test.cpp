@@ -101,6 +101,25 @@ bool ChangeView(TProgramPerson& who, TCloseProtocol& close, int round, std::stri
     return ChooseMenuItem(who, close.Frame(), {"View", round == 0 ? "List" : "Small Icons"}, why);
 }
 
+// The project window `title` (Classes, Log) shown, the others closed by
+// their close boxes (which hide them), and a click into it, so that it has
+// the keys and the menus.
+bool ShowAlone(TProgramPerson& who, const TProbeWindow& frame, const std::string& title, std::string& why)
+{
+    if (!ChildWindowOf(who, frame, title) && !ChooseMenuItem(who, frame, {"Window", "Show " + title + " Window"}, why))
+        return false;
+    for (const char* other : {"Files", "Classes", "Log"})
+        if (other != title && ChildWindowOf(who, frame, other) && !ClickCloseBox(who, frame, other, why))
+            return false;
+    const std::optional<TProbeControl> window = ChildWindowOf(who, frame, title);
+    if (!window ||
+        !who.Click(TProbeRect{window->rect.x + window->rect.width / 2, window->rect.y + window->rect.height / 2, 4, 4})) {
+        why = who.Why();
+        return false;
+    }
+    return true;
+}
+
 TEST_F(FIClose, TheFilesWindowSavesAndClosesAsItsQuestionIsAnswered)
 {
     TCloseRow row;
@@ -117,23 +136,7 @@ TEST_F(FIClose, TheClassesWindowSavesAndClosesAsItsQuestionIsAnswered)
     TCloseRow row;
     row.window = "Classes";
     row.change = [](TProgramPerson& who, TCloseProtocol& close, int round, std::string& why) {
-        // Shown (a start again shows the Files window alone), and the other
-        // windows closed by their close boxes (which hide them), it is the
-        // one in sight.
-        if (!ChildWindowOf(who, close.Frame(), "Classes") &&
-            !ChooseMenuItem(who, close.Frame(), {"Window", "Show Classes Window"}, why))
-            return false;
-        for (const char* other : {"Files", "Log"})
-            if (ChildWindowOf(who, close.Frame(), other) && !ClickCloseBox(who, close.Frame(), other, why))
-                return false;
-        // A click into its list gives it the keys and the view commands.
-        const std::optional<TProbeControl> window = ChildWindowOf(who, close.Frame(), "Classes");
-        if (!window || !who.Click(TProbeRect{window->rect.x + window->rect.width / 2,
-                           window->rect.y + window->rect.height / 2, 4, 4})) {
-            why = who.Why();
-            return false;
-        }
-        return ChangeView(who, close, round, why);
+        return ShowAlone(who, close.Frame(), "Classes", why) && ChangeView(who, close, round, why);
     };
     row.markedTitle = "Classes *";
     row.save = {{}, "ctrl+s"};
@@ -167,7 +170,8 @@ TEST_F(FIClose, AClickedFilesWindowSavedShowsNoMarkAndClosesWithOneQuestion)
     EXPECT_TRUE(exit.ended);
 }
 
-// Every dialog and window of the Files window's menus.
+// Every dialog and window of the menus of the Files, the Classes and the
+// Log window, each in turn the one shown.
 // Left out: the commands that start other programs (Class Composer, Class
 // Foundry, the Auxiliary File Generator), the help in the browser, and Edit
 // Source..., which opens the files in an editor window of the frame; the
@@ -182,8 +186,21 @@ TEST_F(FIClose, EveryDialogAndWindowOfTheMenusOpenedAndClosedLeavesNothingBehind
     sweep.watched = {person.User().At("home"), person.User().At("work"), person.User().At("data")};
     // The exit stores the Classes window's view as well, by design.
     const std::string project = Project();
-    RunMenuSweep(person, close.Frame(), sweep, {{"File", "Exit"}, ""},
-        [project] { return StoredProject(project, {"Intake Files", "File List Options"}); });
+    auto stored = [project] { return StoredProject(project, {"Intake Files", "File List Options"}); };
+    const std::string before = stored();
+    SweepMenus(person, close.Frame(), sweep, stored);
+    // The menus of the Classes and of the Log window.
+    std::string why;
+    for (const char* window : {"Classes", "Log"}) {
+        SCOPED_TRACE(window);
+        ASSERT_TRUE(ShowAlone(person, close.Frame(), window, why)) << why;
+        SweepMenus(person, close.Frame(), sweep, stored);
+    }
+    const TCloseSeen seen = close.Close({{"File", "Exit"}, ""}, {});
+    EXPECT_TRUE(seen.failure.empty()) << seen.failure;
+    EXPECT_EQ(seen.questions, std::vector<std::string>()) << "after the sweep, Exit asked";
+    EXPECT_TRUE(seen.ended);
+    EXPECT_EQ(stored(), before);
 }
 
 }  // namespace

@@ -530,11 +530,10 @@ inline bool LeaveDialogs(TProgramPerson& person, TCloseProtocol& close, const st
     }
 }
 
-// The sweep (see the top of the file) at the frame of a program that was
-// just started; it ends with the program's close. `stored` tells what the
-// program has stored.
-inline void RunMenuSweep(TProgramPerson& person, const TProbeWindow& frame, const TMenuSweep& sweep,
-    const TCloseWay& exit, const std::function<std::string()>& stored)
+// The sweep's items (see the top of the file) at the frame of a program, as
+// its menus are now; `stored` tells what the program has stored.
+inline void SweepMenus(TProgramPerson& person, const TProbeWindow& frame, const TMenuSweep& sweep,
+    const std::function<std::string()>& stored)
 {
     TCloseProtocol close(person, frame);
     std::string why;
@@ -571,6 +570,16 @@ inline void RunMenuSweep(TProgramPerson& person, const TProbeWindow& frame, cons
         EXPECT_EQ(stored(), storedBefore) << "what is stored changed";
     }
     EXPECT_GT(swept, 0) << "no item of the menus opens a dialog";
+}
+
+// The sweep at the frame of a program that was just started, then the
+// program's close by `exit`, which asks nothing.
+inline void RunMenuSweep(TProgramPerson& person, const TProbeWindow& frame, const TMenuSweep& sweep,
+    const TCloseWay& exit, const std::function<std::string()>& stored)
+{
+    const std::string storedBefore = stored();
+    SweepMenus(person, frame, sweep, stored);
+    TCloseProtocol close(person, frame);
     const TCloseSeen seen = close.Close(exit, {});
     EXPECT_TRUE(seen.failure.empty()) << seen.failure;
     EXPECT_EQ(seen.questions, std::vector<std::string>()) << "after the sweep, the close asked";
