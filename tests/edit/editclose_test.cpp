@@ -134,6 +134,24 @@ TEST_F(EditClose, ATextWindowSavesAndClosesAsItsQuestionIsAnswered)
     RunCloseTable(person, Program(), row);
 }
 
+// The class itself deleted (Del on its root row, OK) and File > Exit
+// answered Yes: one question, the class is gone from the repository, and
+// nothing else is shown on the way out.
+TEST_F(EditClose, AClassDeletedAndStoredByYesEndsWithOneQuestion)
+{
+    TCloseProtocol close(person, TProbeWindow());
+    ASSERT_TRUE(StartForClose(person, Program(), false, close));
+    std::string why;
+    ASSERT_TRUE(ClickRow(person, close.Frame(), {"Point Class"}, why)) << why;
+    ASSERT_TRUE(person.Press("Delete")) << person.Why();
+    ASSERT_TRUE(AnswerBox(person, close, "OK", why)) << why;
+    const TCloseSeen seen = close.Close({{"File", "Exit"}, ""}, {"Yes"});
+    EXPECT_TRUE(seen.failure.empty()) << seen.failure;
+    EXPECT_EQ(seen.questions, std::vector<std::string>{"Point Class has changed.  Save changes?"});
+    EXPECT_TRUE(seen.ended);
+    EXPECT_EQ(Says("select count(*) from Class where szName = 'Point'"), "0");
+}
+
 // Ctrl+Shift and a right click on a function open its empty description;
 // closed by its close box without a word typed, nothing is marked. Opened
 // again and left open, Exit asks nothing, and nothing is stored.
