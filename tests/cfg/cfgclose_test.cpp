@@ -35,32 +35,19 @@ protected:
         if (const std::string missing = MissingDesktopProgram(); !missing.empty())
             GTEST_SKIP() << XProgramSkipReason(missing);
         ASSERT_TRUE(person.User().Ready());
-        for (const char* folder : {"db", "db/alpha", "db/beta"})
-            ASSERT_EQ(::mkdir(person.User().At(folder).c_str(), 0700), 0) << folder;
-        const std::string profile = person.User().ConfigFile();
-        WriteText(profile, ReadText(profile) + "[Database Alias]\nAlpha=" + person.User().At("db/alpha") +
-                               "\nBeta=" + person.User().At("db/beta") + "\n");
+        // Two private aliases, each on a folder of its own.
+        std::string aliases = "[Database Alias]\n";
+        for (const char* name : {"Alpha", "Beta"}) {
+            const std::string folder = person.User().At(std::string("db-") + name);
+            ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0) << folder;
+            aliases += std::string(name) + "=" + folder + "\n";
+        }
+        WriteText(person.User().ConfigFile(), ReadText(person.User().ConfigFile()) + aliases);
     }
 
     // The profile without the dialog's place, which every close stores by
     // design.
-    std::string Stored()
-    {
-        std::string stored;
-        bool keep = true;
-        const std::string text = ReadText(person.User().ConfigFile());
-        for (std::size_t start = 0; start < text.size();) {
-            std::size_t end = text.find('\n', start);
-            end = end == std::string::npos ? text.size() : end + 1;
-            const std::string line = text.substr(start, end - start);
-            if (line.rfind("[", 0) == 0)
-                keep = line.rfind("[App Windows]", 0) != 0;
-            if (keep && line != "\n")
-                stored += line;
-            start = end;
-        }
-        return stored;
-    }
+    std::string Stored() { return StoredSections(person.User().ConfigFile(), {"App Windows"}); }
 
     std::optional<TProbeWindow> Start(bool again)
     {
@@ -133,7 +120,8 @@ TEST_F(CfgClose, EveryDialogOfTheButtonsOpenedAndClosedLeavesNothingBehind)
     std::optional<TProbeWindow> utility = Start(false);
     ASSERT_TRUE(utility);
     const std::string before = Stored();
-    const std::vector<std::string> watched = {person.User().At("home"), person.User().At("db")};
+    const std::vector<std::string> watched = {
+        person.User().At("home"), person.User().At("db-Alpha"), person.User().At("db-Beta")};
     const std::set<std::string> files = FilesUnder(watched);
     TCloseProtocol close(person, *utility);
     auto press = [&](const TProbeWindow& window, int id, const std::string& name) {

@@ -36,24 +36,11 @@ protected:
 
     std::string Project() { return person.User().At("x.zpj"); }
 
-    // The project file without the frame's placement, which every exit
-    // writes by design, and without the blank lines between its sections;
-    // then the repository's classes.
+    // The project file without the frame's place, which every exit writes
+    // by design; then the repository's classes.
     std::string Stored()
     {
-        std::string stored;
-        const std::string text = ReadText(Project());
-        bool keep = true;
-        for (std::size_t start = 0; start < text.size();) {
-            std::size_t end = text.find('\n', start);
-            end = end == std::string::npos ? text.size() : end + 1;
-            const std::string line = text.substr(start, end - start);
-            if (line.rfind("[", 0) == 0)
-                keep = line.rfind("[App Windows]", 0) != 0;
-            if (keep && line != "\n")
-                stored += line;
-            start = end;
-        }
+        const std::string stored = StoredSections(Project(), {"App Windows"});
         return stored + "|" +
                Sqlite3Says(person.User().RepositoryFolder() + "/Zorvane.db",
                    "select group_concat(szName, ' ') from (select szName from Class order by szName)");

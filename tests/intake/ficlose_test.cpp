@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,30 +43,6 @@ protected:
 
     std::string Project() { return person.User().At("work/p.zcp"); }
 
-    // The project file without the sections that every exit writes by
-    // design: the frame's placement and the desktop.
-    static std::string StoredProject(const std::string& path, const std::vector<std::string>& kept = {})
-    {
-        std::string stored;
-        bool keep = true;
-        const std::string text = ReadText(path);
-        for (std::size_t start = 0; start < text.size();) {
-            std::size_t end = text.find('\n', start);
-            end = end == std::string::npos ? text.size() : end + 1;
-            const std::string line = text.substr(start, end - start);
-            if (!line.empty() && line[0] == '[') {
-                const std::string name = line.substr(1, line.find(']') - 1);
-                keep = kept.empty() ? name != "App Windows" && name != "Fleet Intake Desktop"
-                                    : std::find(kept.begin(), kept.end(), name) != kept.end();
-            }
-            // The blank line between sections comes and goes with them.
-            if (keep && line != "\n")
-                stored += line;
-            start = end;
-        }
-        return stored;
-    }
-
     TCloseProgram Program()
     {
         TCloseProgram program;
@@ -87,7 +62,8 @@ protected:
             return true;
         };
         program.exit = {{"File", "Exit"}, ""};
-        program.stored = [project] { return StoredProject(project); };
+        // Every exit writes the frame's place and the desktop, by design.
+        program.stored = [project] { return StoredSections(project, {"App Windows", "Fleet Intake Desktop"}); };
         return program;
     }
 
@@ -186,7 +162,7 @@ TEST_F(FIClose, EveryDialogAndWindowOfTheMenusOpenedAndClosedLeavesNothingBehind
     sweep.watched = {person.User().At("home"), person.User().At("work"), person.User().At("data")};
     // The exit stores the Classes window's view as well, by design.
     const std::string project = Project();
-    auto stored = [project] { return StoredProject(project, {"Intake Files", "File List Options"}); };
+    auto stored = [project] { return StoredSections(project, {}, {"Intake Files", "File List Options"}); };
     const std::string before = stored();
     SweepMenus(person, close.Frame(), sweep, stored);
     // The menus of the Classes and of the Log window.

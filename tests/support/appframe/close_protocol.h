@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -328,6 +329,30 @@ inline bool ClickTitleBar(TPerson& person, const TProbeWindow& frame, const std:
         return false;
     const TProbeRect middle{bar->x + bar->width / 2 - 2, bar->y + 2, 4, bar->height - 4};
     return person.Click(middle) || (why = person.Why(), false);
+}
+
+// The text of the INI file at `path` as a close may fairly leave it: without
+// its blank lines and without the sections named in `dropped` (a window's
+// place, the desktop, which every close writes by design); with `kept`
+// given, only the sections it names.
+inline std::string StoredSections(
+    const std::string& path, const std::vector<std::string>& dropped, const std::vector<std::string>& kept = {})
+{
+    std::string stored;
+    std::ifstream in(path);
+    bool keep = true;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty())
+            continue;
+        if (line.front() == '[') {
+            const std::string name = line.substr(1, line.find(']') - 1);
+            keep = std::find(dropped.begin(), dropped.end(), name) == dropped.end() &&
+                   (kept.empty() || std::find(kept.begin(), kept.end(), name) != kept.end());
+        }
+        if (keep)
+            stored += line + "\n";
+    }
+    return stored;
 }
 
 // ---------------------------------------------------------------- the table
