@@ -46,26 +46,7 @@ protected:
                     "'typed') > 0), '')");
     }
 
-    TCloseProgram Program()
-    {
-        TCloseProgram program;
-        program.start = [](TProgramPerson& who, bool again, TProbeWindow& frame, std::string& why) {
-            if (!(again ? who.StartAgain() : who.StartProgram())) {
-                why = who.Why();
-                return false;
-            }
-            std::optional<TProbeWindow> found = who.Window(kFrame);
-            if (!found) {
-                why = who.Why();
-                return false;
-            }
-            frame = *found;
-            return true;
-        };
-        program.exit = {{"File", "Exit"}, ""};
-        program.stored = [this] { return Stored(); };
-        return program;
-    }
+    TCloseProgram Program() { return StartedProgram(kFrame, {}, {}, [this] { return Stored(); }); }
 
     TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
 };

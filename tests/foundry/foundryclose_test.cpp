@@ -46,27 +46,7 @@ protected:
                    "select group_concat(szName, ' ') from (select szName from Class order by szName)");
     }
 
-    TCloseProgram Program()
-    {
-        TCloseProgram program;
-        const std::string project = Project();
-        program.start = [project](TProgramPerson& who, bool again, TProbeWindow& frame, std::string& why) {
-            if (!(again ? who.StartAgain({project}) : who.StartProgram({project}))) {
-                why = who.Why();
-                return false;
-            }
-            std::optional<TProbeWindow> found = who.Window(kFrame);
-            if (!found) {
-                why = who.Why();
-                return false;
-            }
-            frame = *found;
-            return true;
-        };
-        program.exit = {{"File", "Exit"}, ""};
-        program.stored = [this] { return Stored(); };
-        return program;
-    }
+    TCloseProgram Program() { return StartedProgram(kFrame, {Project()}, {Project()}, [this] { return Stored(); }); }
 
     TProgramPerson person{"zrvnfoundry", ZRVNAPP_FOUNDRY};
 };

@@ -32,9 +32,6 @@ protected:
         if (const std::string missing = MissingDesktopProgram(); !missing.empty())
             GTEST_SKIP() << XProgramSkipReason(missing);
         ASSERT_TRUE(person.User().Ready());
-        // The commands go without their option sheets.
-        WriteText(person.User().ConfigFile(), "[Zorvane Learning Center]\nQuickTour4=1\n"
-                                              "[Fleet Intake Desktop Options]\nBypassCommandOptions=Yes\n");
         WriteText(person.User().At("work/src/shape.h"), "class Shape {\npublic:\n    int Area() const;\n};\n");
         WriteText(person.User().At("work/src/line.h"), "class Line {\npublic:\n    int Length() const;\n};\n");
         WriteText(Project(), "[Intake Files]\nCount=2\n0=+" + person.User().At("work/src/shape.h") + "@0\n1=+" +
@@ -43,28 +40,13 @@ protected:
 
     std::string Project() { return person.User().At("work/p.zcp"); }
 
+    // A start again opens the project of the last session. Every exit
+    // writes the frame's place and the desktop into the project, by design.
     TCloseProgram Program()
     {
-        TCloseProgram program;
         const std::string project = Project();
-        program.start = [project](TProgramPerson& who, bool again, TProbeWindow& frame, std::string& why) {
-            // A start again opens the project of the last session.
-            if (!(again ? who.StartAgain() : who.StartProgram({project}))) {
-                why = who.Why();
-                return false;
-            }
-            std::optional<TProbeWindow> found = who.Window(kFrame);
-            if (!found) {
-                why = who.Why();
-                return false;
-            }
-            frame = *found;
-            return true;
-        };
-        program.exit = {{"File", "Exit"}, ""};
-        // Every exit writes the frame's place and the desktop, by design.
-        program.stored = [project] { return StoredSections(project, {"App Windows", "Fleet Intake Desktop"}); };
-        return program;
+        return StartedProgram(kFrame, {project}, {},
+            [project] { return StoredSections(project, {"App Windows", "Fleet Intake Desktop"}); });
     }
 
     TProgramPerson person{"ZrvnFI", ZRVNAPP_INTAKE};

@@ -42,6 +42,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -447,38 +448,55 @@ inline void RunCloseTable(TProgramPerson& person, const TCloseProgram& program, 
         EXPECT_EQ(program.stored(), saved) << "the close changed what was saved";
     }
     const std::string saved = program.stored();
-    // Changed again: Cancel stays, No ends without storing.
-    if (!StartForClose(person, program, true, close) || !ChangeForClose(person, close, row, 1))
-        return;
-    {
-        SCOPED_TRACE("closed, answered Cancel");
-        const TCloseSeen seen = close.Close(program.exit, {"Cancel"});
-        ExpectOneQuestion(seen, row, "Cancel");
-        ASSERT_FALSE(seen.ended) << "answered Cancel, the program ended";
-        const std::vector<std::string> marked = close.MarkedWindows();
-        EXPECT_NE(std::find(marked.begin(), marked.end(), row.markedTitle), marked.end())
-            << "answered Cancel, the window lost its mark: " << ::testing::PrintToString(marked);
-        EXPECT_EQ(program.stored(), saved) << "answered Cancel, something was stored";
+    // Changed again and closed: Cancel stays, No ends without storing; then
+    // started again and changed, Yes stores and ends.
+    struct TAnswer {
+        const char* button;
+        bool ends;
+        bool stores;
+    };
+    bool running = false;
+    for (const TAnswer& answer : {TAnswer{"Cancel", false, false}, TAnswer{"No", true, false}, TAnswer{"Yes", true, true}}) {
+        SCOPED_TRACE(std::string("closed, answered ") + answer.button);
+        if (!running && (!StartForClose(person, program, true, close) || !ChangeForClose(person, close, row, 1)))
+            return;
+        const TCloseSeen seen = close.Close(program.exit, {answer.button});
+        ExpectOneQuestion(seen, row, answer.button);
+        running = !seen.ended;
+        ASSERT_EQ(seen.ended, answer.ends) << (answer.ends ? "the program did not end" : "the program ended");
+        if (seen.ended) {
+            EXPECT_EQ(seen.exitCode, 0);
+        } else {
+            const std::vector<std::string> marked = close.MarkedWindows();
+            EXPECT_NE(std::find(marked.begin(), marked.end(), row.markedTitle), marked.end())
+                << "the window lost its mark: " << ::testing::PrintToString(marked);
+        }
+        if (answer.stores)
+            EXPECT_NE(program.stored(), saved) << "nothing was stored";
+        else
+            EXPECT_EQ(program.stored(), saved) << "something was stored";
     }
-    {
-        SCOPED_TRACE("closed, answered No");
-        const TCloseSeen seen = close.Close(program.exit, {"No"});
-        ExpectOneQuestion(seen, row, "No");
-        ASSERT_TRUE(seen.ended) << "answered No, the program did not end";
-        EXPECT_EQ(seen.exitCode, 0);
-        EXPECT_EQ(program.stored(), saved) << "answered No, something was stored";
-    }
-    // Changed again: Yes stores and ends.
-    if (!StartForClose(person, program, true, close) || !ChangeForClose(person, close, row, 1))
-        return;
-    {
-        SCOPED_TRACE("closed, answered Yes");
-        const TCloseSeen seen = close.Close(program.exit, {"Yes"});
-        ExpectOneQuestion(seen, row, "Yes");
-        ASSERT_TRUE(seen.ended) << "answered Yes, the program did not end";
-        EXPECT_EQ(seen.exitCode, 0);
-        EXPECT_NE(program.stored(), saved) << "answered Yes, nothing was stored";
-    }
+}
+
+// A program started for the walks by `arguments` (the first start) and by
+// `again` (a start once it has ended), with its frame titled as `frame`
+// says (a regular expression), closed by File > Exit.
+inline TCloseProgram StartedProgram(const std::string& frame, const std::vector<std::string>& arguments,
+    const std::vector<std::string>& again, std::function<std::string()> stored)
+{
+    TCloseProgram program;
+    program.start = [=](TProgramPerson& who, bool second, TProbeWindow& found, std::string& why) {
+        std::optional<TProbeWindow> shown;
+        if (!(second ? who.StartAgain(again) : who.StartProgram(arguments)) || !(shown = who.Window(frame))) {
+            why = who.Why();
+            return false;
+        }
+        found = *shown;
+        return true;
+    };
+    program.exit = {{"File", "Exit"}, ""};
+    program.stored = std::move(stored);
+    return program;
 }
 
 // ---------------------------------------------------------------- the sweep
