@@ -161,8 +161,10 @@ TEST_F(EditClose, AnEmptyDescriptionOpenedAndClosedLeavesTheClassUnchanged)
 }
 
 // Every dialog and window of the menus, with the sample class open: with
-// its root, a member function and a member datum the current row (the Tree
-// menu's sheets are theirs), and then Exit. The generators, Edit Source...
+// its root, a member function, a member datum and General Information the
+// current row, the frame's menus and the row's inspector menu (Tree >
+// Inspector Menu: the sheets of new items, the text windows), and then
+// Exit. The generators, Edit Source...
 // and Capture Changes... are left by Escape at their first dialog. Left out:
 // the help in the browser; the commands that start other programs (Class
 // Foundry, the Auxiliary File Generator) and Quick Doc, which hands a
@@ -181,10 +183,19 @@ TEST_F(EditClose, EveryDialogAndWindowOfTheMenusOpenedAndClosedLeavesNothingBehi
     std::string why;
     for (const std::vector<std::string>& row :
         {std::vector<std::string>{"Point Class"}, {"Point Class", "Member Functions", kOffset},
-            {"Point Class", "Member Data Items", "int m_x"}}) {
+            {"Point Class", "Member Data Items", "int m_x"}, {"Point Class", "General Information"}}) {
         SCOPED_TRACE(row.back());
         ASSERT_TRUE(ClickRow(person, close.Frame(), row, why)) << why;
         SweepMenus(person, close.Frame(), sweep, stored);
+        // The row current again, clicked unless it is (a second click would
+        // be a double click, which opens its sheet).
+        auto current = [&](std::string& reason) {
+            for (const TProbeEntry& entry : person.Entries(close.Frame(), "drawn"))
+                if (entry.current && entry.text == row.back())
+                    return true;
+            return ClickRow(person, close.Frame(), {row.back()}, reason);
+        };
+        SweepPopupMenu(person, close.Frame(), {{"Tree", "Inspector Menu"}, ""}, current, sweep, stored);
     }
     const TCloseSeen seen = close.Close({{"File", "Exit"}, ""}, {});
     EXPECT_TRUE(seen.failure.empty()) << seen.failure;

@@ -14,8 +14,9 @@
 //     question, stored, ended).
 //   - `RunMenuSweep`: every enabled item of the frame's menus that opens a
 //     dialog ("..." ends its text) or a window (named by the test), chosen
-//     with the mouse; each dialog that comes is left by its way out (Escape
-//     unless the test names another), each new window closed; then no
+//     with the mouse (and those of a pop-up menu, `SweepPopupMenu`); each
+//     dialog that comes is left by its way out (Escape unless the test
+//     names another), each new window closed by its close box; then no
 //     changed mark, no question and no new file is left, nothing stored has
 //     changed, and the close at the end asks nothing.
 //
@@ -512,8 +513,6 @@ struct TMenuSweep {
     // The way out of an item's first dialog where it is not Escape: a chord,
     // or "click:" and a button's text.
     std::map<std::string, std::string> wayOut;
-    // Closes the window an item opened (the active one): a chord.
-    std::string closeWindow = "ctrl+F4";
     // The folders whose files no item may add to or take from.
     std::vector<std::string> watched;
 };
@@ -573,6 +572,47 @@ inline bool LeaveDialogs(TProgramPerson& person, TCloseProtocol& close, const st
     }
 }
 
+// Leaves what an item opened: its dialogs (`LeaveDialogs`), then each new
+// window of the frame by its close box, as a person would; then the frame
+// shows the windows it showed before, none of them marked. False when the
+// walk cannot go on.
+inline bool LeaveWhatOpened(TProgramPerson& person, TCloseProtocol& close, const std::string& item,
+    const TMenuSweep& sweep, const std::vector<std::string>& windowsBefore)
+{
+    if (!LeaveDialogs(person, close, item, sweep))
+        return false;
+    // A window shown before may carry a mark now: it is the same window.
+    auto unmarked = [](std::string title) {
+        if (title.size() > 2 && title.compare(title.size() - 2, 2, " *") == 0)
+            title.resize(title.size() - 2);
+        return title;
+    };
+    std::set<std::string> before;
+    for (const std::string& title : windowsBefore)
+        before.insert(unmarked(title));
+    for (int closed = 0;; ++closed) {
+        const std::optional<std::vector<std::string>> now = person.ChildTitles(close.Frame());
+        if (!now) {
+            ADD_FAILURE() << item << ": " << person.Why();
+            return false;
+        }
+        const auto opened = std::find_if(
+            now->begin(), now->end(), [&](const std::string& title) { return !before.count(unmarked(title)); });
+        if (opened == now->end())
+            break;
+        std::string why;
+        if (closed > 4 || !ClickCloseBox(person, close.Frame(), *opened, why)) {
+            ADD_FAILURE() << item << ": the window " << *opened << " does not close: " << why;
+            return false;
+        }
+        if (!LeaveDialogs(person, close, item + " (its window " + *opened + " closed)", sweep))
+            return false;
+    }
+    EXPECT_EQ(person.ChildTitles(close.Frame()), windowsBefore) << item << ": the windows are not as before";
+    EXPECT_EQ(close.MarkedWindows(), std::vector<std::string>()) << item << ": a window is marked changed";
+    return true;
+}
+
 // The sweep's items (see the top of the file) at the frame of a program, as
 // its menus are now; `stored` tells what the program has stored.
 inline void SweepMenus(TProgramPerson& person, const TProbeWindow& frame, const TMenuSweep& sweep,
@@ -597,22 +637,60 @@ inline void SweepMenus(TProgramPerson& person, const TProbeWindow& frame, const 
         SCOPED_TRACE(item.path);
         ++swept;
         ASSERT_TRUE(ChooseMenuItem(person, frame, SplitMenuPath(item.path), why)) << why;
-        if (!LeaveDialogs(person, close, item.path, sweep))
+        if (!LeaveWhatOpened(person, close, item.path, sweep, *windowsBefore))
             return;
-        // A window it opened is closed again, as a person would.
-        const std::optional<std::vector<std::string>> now = person.ChildTitles(frame);
-        ASSERT_TRUE(now) << person.Why();
-        for (std::size_t more = windowsBefore->size(); more < now->size(); ++more) {
-            ASSERT_TRUE(person.Press(sweep.closeWindow)) << person.Why();
-            if (!LeaveDialogs(person, close, item.path + " (its window closed)", sweep))
-                return;
-        }
-        EXPECT_EQ(person.ChildTitles(frame), windowsBefore) << "the windows are not as before";
-        EXPECT_EQ(close.MarkedWindows(), std::vector<std::string>()) << "a window is marked changed";
         EXPECT_EQ(FilesUnder(sweep.watched), filesBefore) << "the files are not as before";
         EXPECT_EQ(stored(), storedBefore) << "what is stored changed";
     }
     EXPECT_GT(swept, 0) << "no item of the menus opens a dialog";
+}
+
+// The sweep's items of the pop-up menu that `open` opens (an inspector
+// menu, from the frame's menus): each enabled item that ends in "...",
+// chosen with the mouse in the pop-up opened afresh, after `ready` has put
+// back what the pop-up is for (the current row, which a closed window may
+// have moved).
+inline void SweepPopupMenu(TProgramPerson& person, const TProbeWindow& frame, const TCloseWay& open,
+    const std::function<bool(std::string& why)>& ready, const TMenuSweep& sweep,
+    const std::function<std::string()>& stored)
+{
+    TCloseProtocol close(person, frame);
+    std::string why;
+    auto popup = [&]() -> std::optional<TProbeWindow> {
+        if (!ready(why) || !close.Do(open, why))
+            return std::nullopt;
+        if (const std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows())
+            for (const TProbeWindow& window : *windows)
+                if (window.menu)
+                    return window;
+        why = "no pop-up menu came";
+        return std::nullopt;
+    };
+    std::optional<TProbeWindow> menu = popup();
+    ASSERT_TRUE(menu) << why;
+    std::vector<std::string> items;
+    for (const TProbeEntry& entry : person.Entries(*menu, "menu"))
+        if (entry.enabled && !entry.submenu && entry.text.size() > 3 &&
+            entry.text.compare(entry.text.size() - 3, 3, "...") == 0)
+            items.push_back(entry.text);
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    ASSERT_FALSE(items.empty()) << "no item of the pop-up opens a dialog";
+    const std::string storedBefore = stored();
+    const std::set<std::string> filesBefore = FilesUnder(sweep.watched);
+    const std::optional<std::vector<std::string>> windowsBefore = person.ChildTitles(frame);
+    ASSERT_TRUE(windowsBefore) << person.Why();
+    for (const std::string& item : items) {
+        const std::string name = CloseWayName(open) + " > " + item;
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(popup()) << why;
+        const std::optional<TProbeEntry> entry = person.MenuItem(item);
+        ASSERT_TRUE(entry) << person.Why();
+        ASSERT_TRUE(person.Click(*entry)) << person.Why();
+        if (!LeaveWhatOpened(person, close, name, sweep, *windowsBefore))
+            return;
+        EXPECT_EQ(FilesUnder(sweep.watched), filesBefore) << "the files are not as before";
+        EXPECT_EQ(stored(), storedBefore) << "what is stored changed";
+    }
 }
 
 // The sweep at the frame of a program that was just started, then the
