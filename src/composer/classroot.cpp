@@ -579,8 +579,10 @@ int TClassRootPropNode::UpdNodeSave()
 int TClassRootPropNode::UpdNodeEnd()
 {
     int ended = EndClass(&classRecord);
+    // A class whose delete was stored (its status now empty) is gone with
+    // its lock: its close has nothing to give back.
     if (ended)
-        lockHeld = 1;
+        lockHeld = GetOwnStatus() == NODE_EMPTY ? 0 : 1;
     UpdateDisplay();
     return ended;
 }

@@ -352,10 +352,26 @@ void TClassTreeWindow::RefreshTitle()
     TZorvaneMDITreeView::RefreshTitle();
 }
 
+int TClassTreeWindow::CanClose()
+{
+    const std::vector<TTextPropNodeWindow*> open = textWindows;
+    for (TTextPropNodeWindow* window : open)
+        if (!window->IsDirty() && window->GetNode() != nullptr && window->GetNode()->GetOwnStatus() == NODE_NEW)
+            window->Close();
+    return TZorvaneMDITreeView::CanClose();
+}
+
 int TClassTreeWindow::Save()
 {
     if (!IsDirty())
         return 1;
+    // A mark the class no longer bears out (nothing of it is changed) only
+    // goes: there is nothing to store, and a save that cannot run must not
+    // keep the window from closing without a word.
+    if (root != nullptr && root->GetStatus() == NODE_UNCHANGED) {
+        RefreshTitle();
+        return 1;
+    }
     int result = 0;
     ExecuteNodeCommand(root, ID_TREE_SAVE_BRANCH, &result);
     return result;

@@ -81,6 +81,9 @@ public:
     int GetType() override { return WindowType; }
     // The root's label, then the modified mark.
     void RefreshTitle() override;
+    // The text windows opened on new texts and left untouched close first
+    // (their empty texts go with them); then the framework's question.
+    int CanClose() override;
     // Saves the branch of the root when the window has changes.
     int Save() override;
     int SaveAs() override { return 0; }

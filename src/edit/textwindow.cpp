@@ -255,7 +255,10 @@ void TTextPropNodeWindow::BeforeDestroy()
         owner->ForgetTextWindow(this);
     if (TTextPropNode* going = node) {
         node = nullptr;
-        going->DetachWindow();
+        // A new text left empty goes with its window: the class is as it
+        // was before the window opened, and its title says so.
+        if (going->DetachWindow() && owner != nullptr && owner->GetSafeHwnd() != nullptr)
+            owner->RefreshTitle();
     }
     TZorvaneMDIChild::BeforeDestroy();
 }

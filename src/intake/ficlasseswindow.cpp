@@ -118,7 +118,15 @@ int TFIClassesWindow::AfterCreate()
 
 int TFIClassesWindow::CanClose()
 {
-    return frame->HideInsteadOfClose(*this) ? 0 : TZorvaneMDIListView::CanClose();
+    if (frame->HideInsteadOfClose(*this))
+        return 0;
+    const int changed = IsDirty();
+    const int savesBefore = saves;
+    const int agreed = TZorvaneMDIListView::CanClose();
+    // Changed, agreed and not saved: answered No.
+    if (agreed && changed && saves == savesBefore)
+        dropView = 1;
+    return agreed;
 }
 
 int TFIClassesWindow::Save()
@@ -131,6 +139,7 @@ int TFIClassesWindow::Save()
             frame->GetSystem()->ErrorMsg(*profile);
         return 0;
     }
+    ++saves;
     Dirty(0);
     return 1;
 }
@@ -138,7 +147,7 @@ int TFIClassesWindow::Save()
 void TFIClassesWindow::BeforeDestroy()
 {
     frame->ForgetWindow(this);
-    if (TPathname(frame->GetProjectPath().c_str()).Exists()) {
+    if (!dropView && TPathname(frame->GetProjectPath().c_str()).Exists()) {
         std::unique_ptr<TProfile> profile = frame->OpenProfile(frame->GetProjectPath());
         if (!SaveView(profile.get()) && frame->GetSystem() != nullptr)
             frame->GetSystem()->ErrorMsg(*profile);

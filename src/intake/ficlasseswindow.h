@@ -73,4 +73,8 @@ private:
     void ShowOutcome(const TCaptureLogfile::LOG_STATS& logged);
 
     TFIMainFrame* frame;
+    // The saves so far, and whether its close was answered No: then the
+    // view's changes go with the window instead of into the project.
+    int saves = 0;
+    int dropView = 0;
 };

@@ -153,9 +153,11 @@ int TFIFilesWindow::GetColumnInfo(COLUMNDESC*& columns)
     return 4;
 }
 
+// The list of files is the project's; the view's own settings (its order,
+// columns, selection) mark the window.
 int TFIFilesWindow::IsDirty()
 {
-    return Project().IsDirty() ? 1 : 0;
+    return Project().IsDirty() || TZorvaneMDIListView::IsDirty() ? 1 : 0;
 }
 
 int TFIFilesWindow::Save()

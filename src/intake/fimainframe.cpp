@@ -381,6 +381,8 @@ int TFIMainFrame::CanClose()
 
 int TFIMainFrame::CloseAll()
 {
+    // The windows asked by CanClose close without a second question.
+    TCloseRound round(*this);
     if (!projectOpen)
         return TZorvaneMDICwFrame::CloseAll();
     if (!CanClose())
@@ -434,6 +436,9 @@ int TFIMainFrame::SaveWindows()
         return GetSystem() ? (GetSystem()->ErrorMsg(*profile), 0) : 0;
     if (classes != nullptr && !classes->Save())
         return 0;
+    // What the Files window shows is stored now: its mark goes.
+    if (files != nullptr)
+        files->Dirty(0);
     UpdateTitle();
     return 1;
 }
@@ -693,6 +698,9 @@ int TFIMainFrame::ProcessPath(const char* path)
 
 void TFIMainFrame::OnCmdOpenProject()
 {
+    // Asked before the file dialog, the windows are not asked again when
+    // they close after it.
+    TCloseRound round(*this);
     if (projectOpen && !CanClose())
         return;
     TFileBrowseDialog dialog(this, nullptr, static_cast<int>(IDS_OPEN_PROJECT),

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -89,11 +90,18 @@ public:
     }
     int Save() override
     {
+        if (!saves)
+            return FALSE;
         Dirty(0);
         return TRUE;
     }
+    // A window whose mark follows what it shows (a class's tree) keeps it
+    // after a No.
+    int IsDirty() override { return sticky || TZorvaneMDIChild::IsDirty(); }
 
     std::string name;
+    int saves = 1;
+    int sticky = 0;
     int selectedRows = 0;
     int totalRows = 10;
     int reports = 1;
@@ -300,6 +308,52 @@ TEST_F(MdiFrameTest, CancelStopsCloseAllAndVetoesTheFrameClose)
     ASSERT_NE(AfxWidgetOf(frame), nullptr);
     EXPECT_TRUE(frame->IsWindowVisible());
     EXPECT_EQ(frame->GetChildren().size(), 2u);
+}
+
+// Within one close each window is asked once, though its mark outlives a
+// No; a save that fails keeps its window; a round that did not close every
+// window forgets its answers, so the next close asks again.
+TEST_F(MdiFrameTest, EachWindowIsAskedOncePerCloseAndAFailedSaveKeepsIt)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    for (const char* name : {"One", "Two", "Three"}) {
+        ASSERT_TRUE(frame->Open(name, nullptr));
+        Child(name)->Dirty(1);
+        Child(name)->sticky = 1;
+    }
+    Child("One")->saves = 0;
+    // One is answered Yes (its save fails), the others No; One, refusing,
+    // ends the close wherever it comes in the order.
+    std::map<std::string, int> answerOf = {{"One has changed.  Save changes?", IDYES}};
+    TMessageBoxScript byName = SetMessageBoxScript([&](const char* text, const char*, UINT) {
+        questions.push_back(text);
+        return answerOf.count(text) ? answerOf[text] : IDNO;
+    });
+    EXPECT_EQ(frame->CloseAll(), 0);
+    // Asked at most once each in a round: questions without a repeat.
+    auto askedOnce = [](std::vector<std::string> asked) {
+        std::sort(asked.begin(), asked.end());
+        return std::adjacent_find(asked.begin(), asked.end()) == asked.end();
+    };
+    EXPECT_TRUE(askedOnce(questions)) << ::testing::PrintToString(questions);
+    ASSERT_NE(Child("One"), nullptr) << "its save failed";
+
+    // Asked in a round that did not close it, a window's answer is
+    // forgotten: the next close asks it again, and One's save now works.
+    answerOf["One has changed.  Save changes?"] = IDCANCEL;
+    {
+        TZorvaneMDIFrame::TCloseRound round(*frame);
+        EXPECT_EQ(frame->CanClose(), 0);
+    }
+    questions.clear();
+    Child("One")->saves = 1;
+    answerOf["One has changed.  Save changes?"] = IDYES;
+    const std::size_t left = frame->GetChildren().size();
+    EXPECT_EQ(frame->CloseAll(), 1);
+    EXPECT_TRUE(askedOnce(questions)) << ::testing::PrintToString(questions);
+    EXPECT_EQ(questions.size(), left) << "every window left asked again: " << ::testing::PrintToString(questions);
+    EXPECT_TRUE(frame->GetChildren().empty());
+    SetMessageBoxScript(byName);
 }
 
 TEST_F(MdiFrameTest, CloseBoxOfAModifiedChildAsksBeforeItCloses)

@@ -107,7 +107,19 @@ LRESULT TZorvaneMDIChild::OnClose(WPARAM, LPARAM)
 
 int TZorvaneMDIChild::CanClose()
 {
-    if (!modified)
+    if (closeAgreed)
+        return TRUE;
+    const int agreed = AskToClose();
+    // Within one close of the frame's windows a window that agreed is not
+    // asked again when it is closed (the frame asks every window first).
+    if (agreed && frame != nullptr && frame->IsClosing())
+        closeAgreed = 1;
+    return agreed;
+}
+
+int TZorvaneMDIChild::AskToClose()
+{
+    if (!IsDirty())
         return TRUE;
     ActivateFrame(-1);
     TSystem* system = GetSystem();
@@ -125,7 +137,8 @@ int TZorvaneMDIChild::CanClose()
         return FALSE;
     switch (answer) {
     case IDYES:
-        return Save();
+        // A save that fails has said why; the window stays.
+        return Save() ? TRUE : FALSE;
     case IDNO:
         Dirty(0);
         return TRUE;

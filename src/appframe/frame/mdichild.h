@@ -33,8 +33,13 @@ public:
     ~TZorvaneMDIChild() override;
 
     // TRUE when the window may close: an unmodified one may; a modified one
-    // asks whether to save (Yes saves, No drops the changes, Cancel keeps it).
+    // asks whether to save (Yes saves, and a failed save keeps it; No drops
+    // the changes; Cancel keeps it). Within one close round of the frame
+    // (`TZorvaneMDIFrame::TCloseRound`) a window that agreed answers TRUE
+    // again without asking.
     virtual int CanClose();
+    // Forgets the agreement of the last close round.
+    void ForgetCloseAnswer() { closeAgreed = 0; }
     // Destroys the window at once.
     virtual void Close();
     // Makes the window inside the frame with the title set before.
@@ -102,12 +107,15 @@ protected:
 
 private:
     void Destroy();
+    // The question of `CanClose`, whatever the round.
+    int AskToClose();
 
     TZorvaneMDIFrame* frame;
     String title_;
     CWnd* content_ = nullptr;
     int modified = 0;
     int destroying = 0;
+    int closeAgreed = 0;
 };
 
 class TZorvaneMDIChildIter {

@@ -334,12 +334,17 @@ int TZorvaneMDIFrame::OnInitialUpdate()
 
 // Closing
 
+TZorvaneMDIFrame::TCloseRound::~TCloseRound()
+{
+    if (--frame.closeRounds == 0)
+        for (TZorvaneMDIChildIter child(&frame); child; ++child)
+            child->ForgetCloseAnswer();
+}
+
 LRESULT TZorvaneMDIFrame::OnClose(WPARAM, LPARAM)
 {
-    if (!CanClose())
+    if (!CloseForExit())
         return 0;
-    ShowWindow(SW_HIDE);
-    BeforeClose();
     // The frame may be gone after DestroyFrame: what ends the program is
     // decided before.
     const bool mainWindow = app && app->m_pMainWnd == this;
@@ -347,6 +352,24 @@ LRESULT TZorvaneMDIFrame::OnClose(WPARAM, LPARAM)
     if (mainWindow)
         AfxPostQuitMessage(0);
     return 0;
+}
+
+// One round: the windows asked in CanClose are closed by BeforeClose without
+// a second question.
+bool TZorvaneMDIFrame::CloseForExit()
+{
+    TCloseRound round(*this);
+    if (!CanClose())
+        return false;
+    ShowWindow(SW_HIDE);
+    BeforeClose();
+    // A window that would not close after all keeps the program, as a
+    // refusal of CanClose does.
+    if (GetZorvaneMDIChild() != nullptr) {
+        ShowWindow(SW_SHOW);
+        return false;
+    }
+    return true;
 }
 
 int TZorvaneMDIFrame::CanClose()
@@ -367,6 +390,7 @@ void TZorvaneMDIFrame::BeforeClose()
 
 int TZorvaneMDIFrame::CloseAll()
 {
+    TCloseRound round(*this);
     while (TZorvaneMDIChild* child = GetZorvaneMDIChild()) {
         if (!child->CanClose())
             return 0;
@@ -380,6 +404,7 @@ int TZorvaneMDIFrame::CloseAll()
 
 LRESULT TZorvaneMDIFrame::OnQueryEndSession(WPARAM, LPARAM)
 {
+    TCloseRound round(*this);
     return CloseAll();
 }
 

@@ -104,6 +104,23 @@ public:
     virtual int CreateToolBars() { return 1; }
     virtual void DoActivateApp(int, int) {}
 
+    // One close of the program's windows (the frame's close, Close All, a
+    // program closing its project): every window is asked at most once in
+    // it, so a window that agreed is closed without a second question. The
+    // answers are forgotten when the outermost round ends, so that a close
+    // refused by another window asks again next time.
+    class TCloseRound {
+    public:
+        explicit TCloseRound(TZorvaneMDIFrame& frame) : frame(frame) { ++frame.closeRounds; }
+        ~TCloseRound();
+        TCloseRound(const TCloseRound&) = delete;
+        TCloseRound& operator=(const TCloseRound&) = delete;
+
+    private:
+        TZorvaneMDIFrame& frame;
+    };
+    int IsClosing() const { return closeRounds > 0; }
+
     // Children.
     TZorvaneMDIChild* GetActiveZorvaneMDIChild() const;
     TZorvaneMDIChild* GetZorvaneMDIChild() const;
@@ -219,7 +236,10 @@ private:
     void UpdateRecentFileMenu(CMenu* popup);
     void SizePane(UINT id, const String& text);
     void DestroyFrame();
+    // The frame's close up to its destruction: false when a window refused.
+    bool CloseForExit();
 
+    int closeRounds = 0;
     TZorvaneApp* app;
     String selectionFormat;
     std::unique_ptr<THelpConfigOptions> helpConfig;

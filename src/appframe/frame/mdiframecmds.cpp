@@ -206,6 +206,7 @@ void TZorvaneMDIFrame::OnUpdateProjectDict(CCmdUI* ui)
 
 void TZorvaneMDIFrame::OnCloseAll()
 {
+    TCloseRound round(*this);
     CloseAll();
 }
 
