@@ -40,6 +40,19 @@
 //   server's message>" for anything else; 1022 `Create` over existing tables.
 //
 // Only the user-interface thread of the owning program calls in.
+//
+// Which file holds which part:
+// - pgdatabase.cpp: the handle, its tables and records, open and close, the
+//   look-ups by name and id, the Text table's text items handed on.
+// - pgconnect.cpp: the connection and its login, statements one at a time.
+// - pglocks.cpp: the writers' lock, the row edit locks, the transactions.
+// - pgtable.h, pgtable.cpp: one table, its cursor and text items.
+// - pgpipeline.cpp: statements sent together in pipeline mode, and the rows
+//   a transaction holds back and writes so.
+// - pgreadahead.cpp: a class read with its lock, the export's read-ahead.
+// - pgschema.cpp: the four tables made, found, dropped.
+// - pgresult.cpp: the rows of a server's answer read.
+// - pginternal.h: what these files share.
 #pragma once
 
 #include <cstdint>
