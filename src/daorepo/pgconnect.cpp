@@ -109,8 +109,13 @@ int TZorvanePgDatabase::ExecPlain(ESP& failer, const char* sql)
 std::shared_ptr<TZorvanePgDatabase::TResult> TZorvanePgDatabase::Run(
     ESP& failer, const std::string& sql, const std::vector<TParam>& params)
 {
-    if (!writingHeld && !WriteHeldRows(failer))
-        return nullptr;
+    if (!writingHeld && HoldsRows()) {
+        // The rows held back go first, in the statement's exchange.
+        const TStatement statement{&sql, params};
+        std::shared_ptr<TResult> result;
+        WriteHeldRows(failer, &statement, &result);
+        return result;
+    }
     const std::string* statement = Prepared(failer, sql, static_cast<int>(params.size()));
     if (statement == nullptr)
         return nullptr;

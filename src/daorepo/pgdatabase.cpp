@@ -147,7 +147,8 @@ int TZorvanePgDatabase::FindClassIdsByName(const char* className, std::vector<UL
     ids.clear();
     auto result = Run(*this, "SELECT \"cid\" FROM \"Class\" WHERE \"szName\"=$1::bytea ORDER BY \"cid\"",
         {BytesParam(className ? className : "")});
-    if (!result)
+    static const TPgColumn kIds[] = {{"cid", true, false}};
+    if (!result || !FitsColumns(*this, *result, "Class", kIds, std::size(kIds)))
         return 0;
     for (int row = 0; row < result->Rows(); ++row)
         ids.push_back(result->Long(row, 0));
@@ -164,7 +165,8 @@ int TZorvanePgDatabase::FindClassNames(const std::vector<ULONG32>& ids, std::vec
         array += (array.size() > 1 ? "," : "") + std::to_string(cid);
     array += "}";
     auto result = Run(*this, "SELECT \"cid\",\"szName\" FROM \"Class\" WHERE \"cid\"=ANY($1::int8[])", {{array}});
-    if (!result)
+    static const TPgColumn kNames[] = {{"cid", true, false}, {"szName", false, true}};
+    if (!result || !FitsColumns(*this, *result, "Class", kNames, std::size(kNames)))
         return 0;
     std::map<ULONG32, std::string_view> found;
     for (int row = 0; row < result->Rows(); ++row)

@@ -185,15 +185,27 @@ public:
     // with the failure in `failer`. `Added` notes a row added at once.
     int KeyIsFree(ESP& failer, int table, ULONG32 cid, ULONG32 iid);
     void Added(int table, ULONG32 cid, ULONG32 iid);
+    // Runs the statement (the insert of a Class row) inside a transaction
+    // together with the question KeyIsFree asks of class `cid`, in one
+    // exchange; as Run does outside one.
+    std::shared_ptr<TResult> RunNotingLastIds(
+        ESP& failer, const std::string& sql, const std::vector<TParam>& params, ULONG32 cid);
     // Writes the rows the tables hold back (rows added in the transaction
     // with free keys, written with the handle's next statement), in few
-    // exchanges with the server.
-    int WriteHeldRows(ESP& failer);
+    // exchanges with the server; with them the statement `with` (when not
+    // null), whose result goes to `withResult` (null when it failed, with
+    // the failure in `failer`). 0 when a held row is not written.
+    int WriteHeldRows(ESP& failer, const TStatement* with = nullptr, std::shared_ptr<TResult>* withResult = nullptr);
+    bool HoldsRows() const;
     // The writers' lock of the database, as the subquery a write joins.
     static const char* WriterLockSubquery();
 
 private:
     int Connect(ESP& failer, int readOnly);
+    // COMMIT and, when it succeeded, the statements after it, in one
+    // exchange: whether the COMMIT succeeded (a failure of those after it
+    // is recorded in `failer` all the same).
+    int CommitWith(ESP& failer, const std::vector<TStatement>& after);
     // The name of the prepared statement of `sql` (prepared on first use).
     const std::string* Prepared(ESP& failer, const std::string& sql, int params);
     // An exchange sent for classes the loop loads soon (ReadAheadClasses).
@@ -237,8 +249,6 @@ private:
     // The rows of a class read with its lock (LoadClassLocked).
     struct TReadAhead;
     TReadAhead* ReadAheadOf(ULONG32 cid);
-    // The texts of a result of the Text table's rows of a class.
-    static void AppendTexts(const TResult& result, ULONG32 cid, std::vector<TClassText>& texts);
     void Disconnect();
     // Whether the four tables are there: 1 all, 0 none, -1 some (with a
     // failure: a damaged repository).
@@ -246,6 +256,9 @@ private:
     int ExecPlain(ESP& failer, const char* sql);
     void DropHeldRows();
     void ForgetLastIds() { lastIdsOf = 0; }
+    // The answer of the question of KeyIsFree kept for class `cid`; 0 with
+    // the failure in `failer` when it does not fit.
+    int NoteLastIds(ESP& failer, const TResult& result, ULONG32 cid);
     void EndTransactions();
     int CloseTables();
 

@@ -33,11 +33,14 @@ inline std::string Quoted(const char* identifier)
     return std::string("\"") + identifier + "\"";
 }
 
-// A bigint as the server sends it (8 bytes, most significant first).
-inline std::uint32_t ReadInt8(const char* bytes)
+// A bigint as the server sends it (8 bytes, most significant first); 0 for
+// a value of another length (FitsColumns refuses such a row first).
+inline std::uint32_t ReadInt8(std::string_view bytes)
 {
+    if (bytes.size() != 8)
+        return 0;
     std::uint64_t value;
-    std::memcpy(&value, bytes, 8);
+    std::memcpy(&value, bytes.data(), 8);
     if constexpr (std::endian::native == std::endian::little)
         value = __builtin_bswap64(value);
     return static_cast<std::uint32_t>(value);
@@ -66,19 +69,40 @@ struct TZorvanePgDatabase::TResult {
     {
         return {PQgetvalue(result, row, column), static_cast<std::size_t>(PQgetlength(result, row, column))};
     }
-    std::uint32_t Long(int row, int column) const { return ReadInt8(PQgetvalue(result, row, column)); }
+    std::uint32_t Long(int row, int column) const { return ReadInt8(Bytes(row, column)); }
+    int Columns() const { return PQnfields(result); }
     // Rows changed by an insert, update or delete.
     int Changed() const { return std::atoi(PQcmdTuples(result)); }
 
     PGresult* result;
 };
 
+// A column of an answer, as a reader of it expects it: a bigint (8 bytes in
+// the binary form every statement asks for) or bytes of any length; NULL
+// or not (the schema's key columns are NOT NULL).
+struct TPgColumn {
+    const char* name;
+    bool isLong;
+    bool nullable;
+};
+
+// Whether `result` has at least the `count` columns, every value of every
+// row fits its column and, when `rows` >= 0, it has that many rows: 1, else
+// 0 with 1033 "[DBERR=3049] ..." naming table `table` and the column (or
+// the rows) recorded in `failer`. A server's tables may have been altered
+// by anyone with rights on the database, and an alias may name any server:
+// a reader reads no value of an answer before its answer passed this.
+int FitsColumns(ESP& failer, const TZorvanePgDatabase::TResult& result, const char* table, const TPgColumn* columns,
+    std::size_t count, int rows = -1);
+
 // The row numbers of the rows of class `cid` (column 0) in a result of the
 // rows of one or more classes, in item-id order (the item id in column 1):
-// the server sends them in the order it finds them.
+// the server sends them in the order it finds them. Of a result that passed
+// FitsColumns.
 std::vector<int> RowsInItemOrder(const TZorvanePgDatabase::TResult& result, ULONG32 cid);
 
 // The row of class `cid` (column 0) in a result of Class rows, -1 when none.
+// Of a result that passed FitsColumns.
 int RowOfClass(const TZorvanePgDatabase::TResult& result, ULONG32 cid);
 
 // The parameters of a statement as libpq takes them.

@@ -87,11 +87,13 @@ int TZorvanePgDatabase::CountLockedClasses(LONG32& count)
         "database=(SELECT oid FROM pg_database WHERE datname=current_database()) AND objsubid=2 AND "
         "classid::int8=$1::int8",
         {LongParam(static_cast<std::uint32_t>(kClassRowTag))});
-    if (result)
+    static const TPgColumn kCount[] = {{"count", true, false}};
+    const int ok = result && FitsColumns(*this, *result, "pg_locks", kCount, std::size(kCount), 1);
+    if (ok)
         count = static_cast<LONG32>(result->Long(0, 0));
     if (opened)
         Close();
-    return result ? 1 : 0;
+    return ok;
 }
 
 // ---- Transactions
@@ -102,12 +104,13 @@ int TZorvanePgDatabase::BeginTrans()
         return Fail(ESP_DATABASE_ERROR, "[DBERR=3034] not open");
     Writing();
     if (txDepth == 0) {
-        if (!ExecPlain(*this, "BEGIN"))
-            return 0;
         // Writers one at a time, as on SQLite: what a transaction reads
-        // after this no other writer changes until it ends.
-        if (!ExecPlain(*this, (std::string("SELECT * FROM ") + WriterLockSubquery() + "w").c_str())) {
-            ExecPlain(*this, "ROLLBACK");
+        // after this no other writer changes until it ends. The lock is
+        // taken in the exchange of the BEGIN (the server runs the second
+        // statement only when the first succeeded).
+        if (!ExecPlain(*this, (std::string("BEGIN;SELECT * FROM ") + WriterLockSubquery() + "w").c_str())) {
+            ESP quiet;
+            ExecPlain(quiet, "ROLLBACK");
             return 0;
         }
     } else if (!ExecPlain(*this, ("SAVEPOINT z" + std::to_string(txDepth)).c_str())) {
@@ -141,9 +144,15 @@ int TZorvanePgDatabase::CommitTrans()
         --txDepth;
         return ExecPlain(*this, ("RELEASE SAVEPOINT z" + std::to_string(txDepth)).c_str());
     }
-    // Rows held back that cannot be written undo the transaction.
-    const int ok = WriteHeldRows(*this) ? ExecPlain(*this, "COMMIT") : 0;
-    if (!ok) {
+    // Rows held back that cannot be written undo the transaction. The
+    // class row locks held to the end go with the COMMIT, in its exchange.
+    std::vector<TStatement> releases;
+    for (const TLockKey& key : heldToEnd)
+        releases.push_back(LockStatement(key, false));
+    const int ok = WriteHeldRows(*this) ? CommitWith(*this, releases) : 0;
+    if (ok)
+        heldToEnd.clear();
+    else {
         ESP quiet;
         ExecPlain(quiet, "ROLLBACK");
     }

@@ -3,6 +3,7 @@
 // so.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "daorepo/pginternal.h"
 #include "daorepo/pgtable.h"
@@ -42,6 +43,25 @@ std::vector<std::shared_ptr<TZorvanePgDatabase::TResult>> TZorvanePgDatabase::Ru
         return {};
     }
     return results;
+}
+
+int TZorvanePgDatabase::CommitWith(ESP& failer, const std::vector<TStatement>& after)
+{
+    if (after.empty())
+        return ExecPlain(failer, "COMMIT");
+    const std::vector<const std::string*> names = PreparedAll(failer, after);
+    if (names.empty())
+        return 0;
+    Quiesce();
+    if (!PQenterPipelineMode(conn)) {
+        ServerFailure(failer, conn, nullptr);
+        return 0;
+    }
+    // A COMMIT cannot be prepared: it goes as a statement of its own.
+    const bool sent = PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 1) == 1;
+    std::vector<std::shared_ptr<TResult>> results;
+    ReceiveAll(failer, sent && SendAll(names, after), results);
+    return results.empty() ? 0 : 1;
 }
 
 bool TZorvanePgDatabase::SendAll(
@@ -89,19 +109,46 @@ bool TZorvanePgDatabase::ReceiveAll(ESP& failer, bool sent, std::vector<std::sha
     return !failed;
 }
 
+namespace {
+
+// The highest item id of a class in the Data, Member and Text tables.
+const std::string kLastIdsSql = "SELECT (SELECT coalesce(max(\"iid\"),0) FROM \"Data\" WHERE \"cid\"=$1::int8),"
+                                "(SELECT coalesce(max(\"iid\"),0) FROM \"Member\" WHERE \"cid\"=$1::int8),"
+                                "(SELECT coalesce(max(\"iid\"),0) FROM \"Text\" WHERE \"cid\"=$1::int8)";
+
+}  // namespace
+
+int TZorvanePgDatabase::NoteLastIds(ESP& failer, const TResult& result, ULONG32 cid)
+{
+    static const TPgColumn kLast[] = {{"iid", true, false}, {"iid", true, false}, {"iid", true, false}};
+    if (!FitsColumns(failer, result, "Data, Member, Text", kLast, std::size(kLast), 1))
+        return 0;
+    for (int i = 0; i < 3; ++i)
+        lastIds[i + 1] = result.Long(0, i);
+    lastIdsOf = cid;
+    return 1;
+}
+
+std::shared_ptr<TZorvanePgDatabase::TResult> TZorvanePgDatabase::RunNotingLastIds(
+    ESP& failer, const std::string& sql, const std::vector<TParam>& params, ULONG32 cid)
+{
+    if (txDepth == 0 || cid == 0 || lastIdsOf == cid)
+        return Run(failer, sql, params);
+    std::vector<std::shared_ptr<TResult>> results = RunAll(failer, {{&sql, params}, {&kLastIdsSql, {LongParam(cid)}}});
+    if (results.empty())
+        return nullptr;
+    // Ids that do not fit are asked for again by KeyIsFree, which says so.
+    ESP quiet;
+    NoteLastIds(quiet, *results[1], cid);
+    return results[0];
+}
+
 int TZorvanePgDatabase::KeyIsFree(ESP& failer, int table, ULONG32 cid, ULONG32 iid)
 {
     if (lastIdsOf != cid || cid == 0) {
-        auto result = Run(failer,
-            "SELECT (SELECT coalesce(max(\"iid\"),0) FROM \"Data\" WHERE \"cid\"=$1::int8),"
-            "(SELECT coalesce(max(\"iid\"),0) FROM \"Member\" WHERE \"cid\"=$1::int8),"
-            "(SELECT coalesce(max(\"iid\"),0) FROM \"Text\" WHERE \"cid\"=$1::int8)",
-            {LongParam(cid)});
-        if (!result)
+        auto result = Run(failer, kLastIdsSql, {LongParam(cid)});
+        if (!result || !NoteLastIds(failer, *result, cid))
             return -1;
-        for (int i = 0; i < 3; ++i)
-            lastIds[i + 1] = result->Long(0, i);
-        lastIdsOf = cid;
     }
     if (iid <= lastIds[table])
         return 0;
@@ -115,7 +162,12 @@ void TZorvanePgDatabase::Added(int table, ULONG32 cid, ULONG32 iid)
         lastIds[table] = iid;
 }
 
-int TZorvanePgDatabase::WriteHeldRows(ESP& failer)
+bool TZorvanePgDatabase::HoldsRows() const
+{
+    return dataTable->HoldsRows() || memberTable->HoldsRows() || textTable->HoldsRows();
+}
+
+int TZorvanePgDatabase::WriteHeldRows(ESP& failer, const TStatement* with, std::shared_ptr<TResult>* withResult)
 {
     std::vector<TStatement> inserts;
     for (TZorvanePgTable* table : {dataTable.get(), memberTable.get(), textTable.get()})
@@ -124,17 +176,38 @@ int TZorvanePgDatabase::WriteHeldRows(ESP& failer)
         return 1;
     writingHeld = true;
     // A few hundred at a time, so that neither side's buffer fills while
-    // the other waits.
+    // the other waits; the statement `with` goes with the last of them.
     constexpr std::size_t kAtOnce = 256;
     int ok = 1;
     for (std::size_t from = 0; ok && from < inserts.size(); from += kAtOnce) {
-        const std::vector<TStatement> some(inserts.begin() + static_cast<std::ptrdiff_t>(from),
+        const bool last = from + kAtOnce >= inserts.size();
+        std::vector<TStatement> some(inserts.begin() + static_cast<std::ptrdiff_t>(from),
             inserts.begin() + static_cast<std::ptrdiff_t>(std::min(inserts.size(), from + kAtOnce)));
-        std::vector<std::shared_ptr<TResult>> results = RunAll(failer, some);
-        ok = !results.empty();
-        for (std::size_t i = 0; ok && i < results.size(); ++i)
-            if (results[i]->Changed() == 0)
-                ok = failer.Fail(ESP_KEY_VIOLATION);
+        const std::size_t held = some.size();
+        if (last && with != nullptr)
+            some.push_back(*with);
+        const std::vector<const std::string*> names = PreparedAll(failer, some);
+        if (names.empty()) {
+            ok = 0;
+            break;
+        }
+        Quiesce();
+        if (!PQenterPipelineMode(conn)) {
+            ok = ServerFailure(failer, conn, nullptr);
+            break;
+        }
+        std::vector<std::shared_ptr<TResult>> results;
+        const bool all = ReceiveAll(failer, SendAll(names, some), results);
+        if (results.size() < held) {
+            ok = 0;
+            // A key that exists, as the insert of a row not held back says it.
+            if (failer.DiagMsg() != nullptr && std::strncmp(failer.DiagMsg(), "[DBERR=23505]", 13) == 0) {
+                failer.ClearError();
+                failer.Fail(ESP_KEY_VIOLATION);
+            }
+        } else if (last && with != nullptr && all) {
+            *withResult = results.back();
+        }
     }
     writingHeld = false;
     return ok;

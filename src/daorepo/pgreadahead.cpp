@@ -222,14 +222,6 @@ TZorvanePgDatabase::TReadAhead* TZorvanePgDatabase::ReadAheadOf(ULONG32 cid)
     return nullptr;
 }
 
-void TZorvanePgDatabase::AppendTexts(const TResult& result, ULONG32 cid, std::vector<TClassText>& texts)
-{
-    // Columns cid, iid, dwFlags and the text (the Text table's ClassSql).
-    texts.reserve(texts.size() + static_cast<std::size_t>(result.Rows()));
-    for (int row : RowsInItemOrder(result, cid))
-        texts.push_back(TClassText{result.Long(row, 1), std::string(result.Bytes(row, 3))});
-}
-
 int TZorvanePgDatabase::LoadClassLocked(ULONG32 cid)
 {
     const TLockKey lock = classTable->RowLockKey(cid);
@@ -297,6 +289,17 @@ int TZorvanePgDatabase::LoadClassLocked(ULONG32 cid)
     }
     if (got)
         lockRefs[lock] = 1;
+    // Nothing of the answers is read before they all fit the tables.
+    TZorvanePgTable* const tables[] = {classTable.get(), dataTable.get(), memberTable.get(), textTable.get()};
+    for (int i = 0; i < 4; ++i) {
+        if (!tables[i]->Fits(*results[static_cast<std::size_t>(i) + 1], i == 3)) {
+            if (got) {
+                ESP quiet;
+                UnlockRow(quiet, lock, false);
+            }
+            return TheFailure(*tables[i]);
+        }
+    }
     const int row = RowOfClass(*results[1], cid);
     const bool there = row >= 0;
     if (!classTable->Arrive(*results[1], row, got && there)) {
@@ -313,9 +316,9 @@ int TZorvanePgDatabase::LoadClassLocked(ULONG32 cid)
     }
     auto ahead = std::make_unique<TReadAhead>();
     ahead->cid = cid;
-    dataTable->AppendRows(*results[2], cid, ahead->data);
-    memberTable->AppendRows(*results[3], cid, ahead->members);
-    AppendTexts(*results[4], cid, ahead->texts);
+    dataTable->AppendFitting(*results[2], cid, ahead->data);
+    memberTable->AppendFitting(*results[3], cid, ahead->members);
+    textTable->AppendFittingTexts(*results[4], cid, ahead->texts);
     readAhead = std::move(ahead);
     return 1;
 }
@@ -332,9 +335,8 @@ int TZorvanePgDatabase::LoadClassData(ULONG32 cid, std::vector<TDataRecord>& row
         return 1;
     }
     auto result = dataTable->ClassRows(cid);
-    if (!result)
+    if (!result || !dataTable->AppendRows(*result, cid, rows))
         return TheFailure(*dataTable);
-    dataTable->AppendRows(*result, cid, rows);
     return 1;
 }
 
@@ -349,9 +351,8 @@ int TZorvanePgDatabase::LoadClassMemberRows(ULONG32 cid, std::vector<TMemberReco
         return 1;
     }
     auto result = memberTable->ClassRows(cid);
-    if (!result)
+    if (!result || !memberTable->AppendRows(*result, cid, rows))
         return TheFailure(*memberTable);
-    memberTable->AppendRows(*result, cid, rows);
     return 1;
 }
 
@@ -366,8 +367,7 @@ int TZorvanePgDatabase::LoadClassTexts(ULONG32 cid, std::vector<TClassText>& tex
         return 1;
     }
     auto result = textTable->ClassRows(cid);
-    if (!result)
+    if (!result || !textTable->AppendTexts(*result, cid, texts))
         return TheFailure(*textTable);
-    AppendTexts(*result, cid, texts);
     return 1;
 }

@@ -4,6 +4,39 @@
 #include <vector>
 
 #include "daorepo/pginternal.h"
+#include "kernel/status.h"
+#include "kernel/string.h"
+
+int FitsColumns(ESP& failer, const TZorvanePgDatabase::TResult& result, const char* table, const TPgColumn* columns,
+    std::size_t count, int rows)
+{
+    const auto refuse = [&](const std::string& what) {
+        String why("[DBERR=3049] The repository is damaged: table '");
+        why += table;
+        why += "', ";
+        why += what.c_str();
+        return failer.Fail(ESP_DATABASE_ERROR, why);
+    };
+    if (rows >= 0 && result.Rows() != rows)
+        return refuse("an answer of " + std::to_string(result.Rows()) + " rows where " + std::to_string(rows) +
+                      " was asked for");
+    if (result.Columns() < static_cast<int>(count))
+        return refuse("no column '" + std::string(columns[result.Columns()].name) + "' in the answer");
+    for (int row = 0; row < result.Rows(); ++row) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const int column = static_cast<int>(i);
+            const std::string name = std::string("column '") + columns[i].name + "'";
+            if (result.Null(row, column)) {
+                if (!columns[i].nullable)
+                    return refuse(name + " is NULL in row " + std::to_string(row + 1));
+            } else if (columns[i].isLong && result.Bytes(row, column).size() != 8) {
+                return refuse(name + " holds " + std::to_string(result.Bytes(row, column).size()) +
+                              " bytes in row " + std::to_string(row + 1) + " where a bigint has 8");
+            }
+        }
+    }
+    return 1;
+}
 
 std::vector<int> RowsInItemOrder(const TZorvanePgDatabase::TResult& result, ULONG32 cid)
 {

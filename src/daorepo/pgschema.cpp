@@ -30,7 +30,8 @@ int TZorvanePgDatabase::TablesThere(ESP& failer)
         "SELECT count(*) FROM unnest(ARRAY['\"Class\"','\"Data\"','\"Member\"','\"Text\"']) t WHERE "
         "to_regclass(t) IS NOT NULL",
         {});
-    if (!result)
+    static const TPgColumn kCount[] = {{"count", true, false}};
+    if (!result || !FitsColumns(failer, *result, "pg_class", kCount, std::size(kCount), 1))
         return -1;
     const std::uint32_t count = result->Long(0, 0);
     if (count == 4)

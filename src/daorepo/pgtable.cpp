@@ -63,9 +63,15 @@ TZorvanePgTable::TZorvanePgTable(TZorvanePgDatabase* database, Layout layoutOf)
         sqlDelete[inTransaction] =
             "DELETE FROM " + table + (inTransaction ? "" : " USING " + lock) + " WHERE " + keyWhere;
     }
+    sqlInsertHeld =
+        "INSERT INTO " + table + "(" + names + (memo ? ",\"Text\"" : "") + ") VALUES(" + values + (memo ? "," + text : "") + ")";
     sqlTextHead =
         "SELECT length(\"Text\")::int8, substring(\"Text\" from 1 for $3::int4) FROM " + table + " WHERE " + keyWhere;
     sqlTextChunk = "SELECT substring(\"Text\" from $3::int4 for $4::int4) FROM " + table + " WHERE " + keyWhere;
+
+    for (int i = 0; i < layout.bound; ++i)
+        shape.push_back({layout.defs[layout.bindings[i].index].name, layout.bindings[i].type == dbBindI4, i >= layout.keys});
+    shape.push_back({"Text", false, true});
 
     layout.clear();
     cleared.assign(
@@ -154,7 +160,7 @@ int TZorvanePgTable::Move(const std::string& sql, const std::vector<TZorvanePgDa
         return 0;
     cached = false;
     auto result = Run(sql, params);
-    if (!result)
+    if (!result || !Fits(*result, false))
         return 0;
     if (result->Rows() == 0) {
         onRow = false;
@@ -228,7 +234,7 @@ int TZorvanePgTable::GetRecord()
     if (!onRow)
         return Fail(ESP_END_OF_TABLE);
     auto result = Run(sqlKey, KeyParams(key[0], key[1]));
-    if (!result)
+    if (!result || !Fits(*result, false))
         return 0;
     // A row that another user deleted under the cursor reads as none.
     if (result->Rows() == 0)
@@ -319,7 +325,10 @@ int TZorvanePgTable::AddWith(const std::string* text)
         heldAt[{cid, iid}] = held.size();
         held.push_back({std::move(params)});
     } else {
-        auto result = Run(sqlInsert[db->InTransaction()], params);
+        // A new class row's lists follow it: the question their keys ask
+        // goes with it.
+        auto result = layout.tableNumber == 0 ? db->RunNotingLastIds(*this, sqlInsert[db->InTransaction()], params, cid)
+                                              : Run(sqlInsert[db->InTransaction()], params);
         if (!result)
             return 0;
         if (result->Changed() == 0)
@@ -450,6 +459,9 @@ int TZorvanePgTable::TxtOpen(LONG32 size)
         return 0;
     if (result->Rows() == 0)
         return Fail(ESP_END_OF_TABLE);
+    static const TPgColumn kHead[] = {{"Text", true, true}, {"Text", false, true}};
+    if (!FitsColumns(*this, *result, layout.name, kHead, std::size(kHead), 1))
+        return 0;
     const std::int64_t bytes = result->Null(0, 0) ? 0 : result->Long(0, 0);
     const std::int64_t count = (bytes + size - 1) / size;
     textOpen = true;
@@ -495,6 +507,9 @@ int TZorvanePgTable::TxtLoadChunk(LONG32 index)
             return 0;
         if (result->Rows() == 0)
             return Fail(ESP_END_OF_TABLE);
+        static const TPgColumn kChunk[] = {{"Text", false, true}};
+        if (!FitsColumns(*this, *result, layout.name, kChunk, std::size(kChunk), 1))
+            return 0;
         chunk.assign(result->Bytes(0, 0));
     }
     haveFirst = false;

@@ -71,7 +71,7 @@ public:
     void TakeHeldRows(std::vector<TZorvanePgDatabase::TStatement>& inserts)
     {
         for (THeld& row : held)
-            inserts.push_back({&sqlInsert[1], std::move(row.params)});
+            inserts.push_back({&sqlInsertHeld, std::move(row.params)});
         held.clear();
         heldAt.clear();
     }
@@ -83,17 +83,49 @@ public:
     bool HoldsLockOn(ULONG32 cid) const { return locked && !lockedUnseen && lockedKey[0] == cid; }
     // Each row of class `cid` of `result` (read by ClassSql or PairSql)
     // appended to `rows`, records of this table, decoded in place, in
-    // item-id order; the row record stays.
+    // item-id order; the row record stays. 0 with the failure here when
+    // `result` does not fit the table (Fits).
     template <class Record>
-    void AppendRows(const TZorvanePgDatabase::TResult& result, ULONG32 cid, std::vector<Record>& rows) const
+    int AppendRows(const TZorvanePgDatabase::TResult& result, ULONG32 cid, std::vector<Record>& rows)
+    {
+        if (!Fits(result, layout.tableNumber == 3))
+            return 0;
+        AppendFitting(result, cid, rows);
+        return 1;
+    }
+    // The same, of a result that passed Fits.
+    template <class Record>
+    void AppendFitting(const TZorvanePgDatabase::TResult& result, ULONG32 cid, std::vector<Record>& rows) const
     {
         const std::vector<int> order = RowsInItemOrder(result, cid);
         rows.reserve(rows.size() + order.size());
         for (int row : order)
             DecodeInto(result, row, reinterpret_cast<char*>(&rows.emplace_back()));
     }
-    // The cursor as a seek that read row `row` of `result` leaves it (2300
-    // when `row` is not one of it); `lockedNow`: as LockRecord and GetRecord
+    // The texts of class `cid` of a result of the Text table's rows (read
+    // by ClassSql or PairSql: cid, iid, dwFlags and the text), in item-id
+    // order, as AppendRows and AppendFitting read rows.
+    int AppendTexts(const TZorvanePgDatabase::TResult& result, ULONG32 cid, std::vector<TClassText>& texts)
+    {
+        if (!Fits(result, true))
+            return 0;
+        AppendFittingTexts(result, cid, texts);
+        return 1;
+    }
+    void AppendFittingTexts(const TZorvanePgDatabase::TResult& result, ULONG32 cid, std::vector<TClassText>& texts) const
+    {
+        texts.reserve(texts.size() + static_cast<std::size_t>(result.Rows()));
+        for (int row : RowsInItemOrder(result, cid))
+            texts.push_back(TClassText{result.Long(row, 1), std::string(result.Bytes(row, layout.bound))});
+    }
+    // Whether every row of `result` fits the table's columns (and its Text
+    // column, `withText`): else 0 with the failure here (FitsColumns).
+    int Fits(const TZorvanePgDatabase::TResult& result, bool withText)
+    {
+        return FitsColumns(*this, result, layout.name, shape.data(), shape.size() - (withText ? 0 : 1));
+    }
+    // The cursor as a seek that read row `row` of `result` (which passed
+    // Fits) leaves it (2300 when `row` is not one of it); `lockedNow`: as LockRecord and GetRecord
     // then leave it too.
     int Arrive(const TZorvanePgDatabase::TResult& result, int row, bool lockedNow);
     // The outermost transaction ended (committed or rolled back).
@@ -152,8 +184,13 @@ private:
     std::string sqlFirst, sqlLast, sqlNext, sqlPrevious, sqlKey, sqlClassFirst, sqlClass, sqlPair;
     // [0] outside a transaction, [1] inside one.
     std::string sqlInsert[2], sqlUpdate[2], sqlUpdateText[2], sqlDelete[2];
+    // A held row's insert: its key is free (KeyIsFree), so it is a plain
+    // insert, which a key that exists fails (23505).
+    std::string sqlInsertHeld;
     std::string sqlTextHead, sqlTextChunk;
     std::vector<char> cleared;
+    // The bound columns as a reader expects them, then the Text column.
+    std::vector<TPgColumn> shape;
     int openCount = 0;
     // The position: before the first row, past the last, or on `key`.
     bool bof = true, eof = true, onRow = false;
