@@ -13,7 +13,7 @@
 // in one transaction (the bulk load's floor); exports every class into the
 // output DX file, against
 // plain SELECTs of the same rows in key order written to a file. Each runs
-// three times in turn and is given as its best; the ratios are what to
+// five times in turn and is given as its best; the ratios are what to
 // compare (the machine is shared). On a server of this machine the export
 // and the SELECTs are also given with the processor time of the server
 // process that served them. The databases are dropped at the end.
@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "benchrepo.h"
+#include "childrun.h"
 #include "daorepo/daotable.h"
 #include "daorepo/pgdatabase.h"
 #include "daorepo/textitems.h"
@@ -485,7 +486,12 @@ int main(int argc, char** argv)
     Timing importTime, rawTime, copyTime, exportTime, selectTime, lockTime;
     long importRows = -1, rawRows = -1, copyRows = -1;
     double exportServer = -1, selectServer = -1, lockServer = -1;
-    for (int round = 0; round < 3; ++round) {
+    // Rounds in turn, each side's best kept: on a loaded machine a server's
+    // exchange waits now and then for a processor, and three rounds left the
+    // import's ratio moving by a third between runs ($ZRVN_BENCH_ROUNDS
+    // asks for others).
+    const int rounds = BenchRounds(5);
+    for (int round = 0; round < rounds; ++round) {
         const std::string connect = databases.Make();
         auto db = NewRepository(system, connect, error);
         if (!db)
@@ -547,8 +553,8 @@ int main(int argc, char** argv)
             return Fail("locks failed: " + error);
         KeepLeast(lockServer, lockSeconds);
     }
-    std::printf("%zu classes, %zu member functions, %zu data rows, %zu text items: %zu rows (best of 3 rounds)\n",
-        rows.classes.size(), rows.members.size(), rows.data.size(), rows.texts.size(), rows.Count());
+    std::printf("%zu classes, %zu member functions, %zu data rows, %zu text items: %zu rows (best of %d rounds)\n",
+        rows.classes.size(), rows.members.size(), rows.data.size(), rows.texts.size(), rows.Count(), rounds);
     Line("import", importTime, "by class name into the server: DX reader and update engine");
     Line("raw", rawTime, "the same rows by prepared libpq INSERTs in pipeline mode, a transaction per class");
     Line("copy", copyTime, "the same rows by COPY into the same tables and indexes, one transaction");

@@ -22,15 +22,21 @@ int FitsColumns(ESP& failer, const TZorvanePgDatabase::TResult& result, const ch
                       " was asked for");
     if (result.Columns() < static_cast<int>(count))
         return refuse("no column '" + std::string(columns[result.Columns()].name) + "' in the answer");
+    // Only the columns that can fail are looked at in each row.
+    std::vector<int> checked;
+    for (std::size_t i = 0; i < count; ++i)
+        if (columns[i].isLong || !columns[i].nullable)
+            checked.push_back(static_cast<int>(i));
+    const PGresult* answer = result.result;
     for (int row = 0; row < result.Rows(); ++row) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const int column = static_cast<int>(i);
-            const std::string name = std::string("column '") + columns[i].name + "'";
-            if (result.Null(row, column)) {
-                if (!columns[i].nullable)
-                    return refuse(name + " is NULL in row " + std::to_string(row + 1));
-            } else if (columns[i].isLong && result.Bytes(row, column).size() != 8) {
-                return refuse(name + " holds " + std::to_string(result.Bytes(row, column).size()) +
+        for (int column : checked) {
+            const TPgColumn& expected = columns[column];
+            const auto name = [&] { return std::string("column '") + expected.name + "'"; };
+            if (PQgetisnull(answer, row, column)) {
+                if (!expected.nullable)
+                    return refuse(name() + " is NULL in row " + std::to_string(row + 1));
+            } else if (expected.isLong && PQgetlength(answer, row, column) != 8) {
+                return refuse(name() + " holds " + std::to_string(PQgetlength(answer, row, column)) +
                               " bytes in row " + std::to_string(row + 1) + " where a bigint has 8");
             }
         }
