@@ -134,12 +134,30 @@ std::shared_ptr<TZorvanePgDatabase::TResult> TZorvanePgDatabase::RunNotingLastId
 {
     if (txDepth == 0 || cid == 0 || lastIdsOf == cid)
         return Run(failer, sql, params);
-    std::vector<std::shared_ptr<TResult>> results = RunAll(failer, {{&sql, params}, {&kLastIdsSql, {LongParam(cid)}}});
+    // The row's lock goes with it too: the edit that follows an add takes
+    // it, and finds it held to the end of the transaction (no other handle
+    // sees the row before then; a lock another handle holds is left to
+    // that edit to meet).
+    const TLockKey key = classTable->RowLockKey(cid);
+    const bool lockHere = lockRefs.count(key) == 0 && std::find(heldToEnd.begin(), heldToEnd.end(), key) == heldToEnd.end();
+    std::vector<TStatement> statements{{&sql, params}, {&kLastIdsSql, {LongParam(cid)}}};
+    if (lockHere)
+        statements.push_back(LockStatement(key, true));
+    std::vector<std::shared_ptr<TResult>> results = RunAll(failer, statements);
     if (results.empty())
         return nullptr;
     // Ids that do not fit are asked for again by KeyIsFree, which says so.
     ESP quiet;
     NoteLastIds(quiet, *results[1], cid);
+    if (lockHere && Got(*results[2])) {
+        if (results[0]->Changed() != 0) {
+            heldToEnd.push_back(key);
+        } else {
+            // No row was added: the lock of another's row goes at once.
+            const TStatement release = LockStatement(key, false);
+            Run(quiet, *release.sql, release.params);
+        }
+    }
     return results[0];
 }
 

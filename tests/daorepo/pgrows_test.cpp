@@ -110,7 +110,8 @@ TEST(ServerRows, AColumnAlteredUnderTheHandleIsRefusedNamingTableAndColumn)
         EXPECT_EQ(Diagnostic(db), std::string("[DBERR=3049] The repository is damaged: ") + row.says);
         db.ClearError();
         // A class refused under its lock leaves no class row's lock held.
-        EXPECT_EQ(ZrvnServerSays(connect, "SELECT count(*) FROM pg_locks WHERE locktype='advisory' AND classid::int8=" +
+        EXPECT_EQ(ZrvnServerSays(connect, "SELECT count(*) FROM pg_locks WHERE locktype='advisory' AND database=(SELECT oid FROM "
+                                              "pg_database WHERE datname=current_database()) AND classid::int8=" +
                                               std::to_string(kClassRowTag)),
             "0");
     }
