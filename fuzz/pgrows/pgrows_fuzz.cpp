@@ -10,7 +10,9 @@
 // there, no key is NULL, every bigint has 8 bytes and, where one row is
 // asked for, there is one; a refusal is 1033 "[DBERR=3049] ..." naming the
 // table and the column or the rows; what is read is of the class asked for,
-// in item-id order.
+// in item-id order. Points the seeds reach: an answer that fits read, and a
+// value of the wrong length, a NULL key, a missing column and a row count
+// other than asked for each refused.
 #include <libpq-fe.h>
 
 #include <cstdint>
