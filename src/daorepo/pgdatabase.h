@@ -37,7 +37,11 @@
 //   outermost one ends.
 // - Failures: 2300, 2301, 2302 (a key that exists), 2303 (another handle's
 //   lock), the text statuses 2304-2307, and 1033 "[DBERR=<SQLSTATE>] <the
-//   server's message>" for anything else; 1022 `Create` over existing tables.
+//   server's message>" for anything else; 1022 `Create` over existing tables;
+//   an answer that does not fit the schema (a column altered to another
+//   type, a NULL key, a column missing, a row count other than asked for) is
+//   refused before any of it is read, with 1033 "[DBERR=3049] The repository
+//   is damaged: table '<table>', column '<column>' ...".
 //
 // Only the user-interface thread of the owning program calls in.
 //
