@@ -104,7 +104,7 @@ void Line(const char* label, const Timing& t, const std::string& what)
 
 void Ratio(const char* what, const Timing& time, const Timing& baseline, const char* baselineName)
 {
-    std::printf("ratio  %9.1f    (cpu %7.1f)    %s / %s\n", baseline.wall > 0 ? time.wall / baseline.wall : 0.0,
+    std::printf("ratio  %9.2f    (cpu %7.2f)    %s / %s\n", baseline.wall > 0 ? time.wall / baseline.wall : 0.0,
         baseline.cpu > 0 ? time.cpu / baseline.cpu : 0.0, what, baselineName);
 }
 

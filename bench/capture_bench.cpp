@@ -43,6 +43,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -57,6 +58,7 @@
 #include "childrun.h"
 #include "kernel/capturelog.h"
 #include "kernel/inifile.h"
+#include "kernel/system.h"
 #include "linefile.h"
 
 namespace fs = std::filesystem;
@@ -105,11 +107,16 @@ Counts Capture(const std::vector<std::string>& files, TAbsCaptureDict& dictionar
 {
     Counts counts;
     TFICaptureOptions options;
-    TCaptureLogfile log(nullptr);
     // $ZRVN_BENCH_LOG names a capture log to write, for a look at where a
-    // file's capture ended.
+    // file's capture ended; its messages' texts come from the message
+    // library of a system object, made only then (the timed runs write no
+    // log).
     const char* logName = std::getenv("ZRVN_BENCH_LOG");
-    if (logName != nullptr && *logName != '\0') {
+    std::unique_ptr<TSystem> system;
+    if (logName != nullptr && *logName != '\0')
+        system = std::make_unique<TSystem>(GetSystemInstance());
+    TCaptureLogfile log(system.get());
+    if (system) {
         log.SetName(logName);
         log.Open();
     }

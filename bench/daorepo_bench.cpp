@@ -176,9 +176,10 @@ int main(int argc, char** argv)
     // Rounds 1-3 below run kRounds times in turn and each time is the best
     // of its rounds: the machine's speed changes from second to second, and
     // taking turns lets every phase meet the same changes. With three rounds
-    // the export's ratio moved by half between runs; with nine it stays
-    // within a tenth ($ZRVN_BENCH_ROUNDS asks for others).
-    const int kRounds = BenchRounds(9);
+    // the export's ratio moved by half between runs; with nine the import's
+    // moved by a fifth on a machine loaded by other builds, with fifteen it
+    // stays within a tenth ($ZRVN_BENCH_ROUNDS asks for others).
+    const int kRounds = BenchRounds(15);
     const int kExportTurns = 3;
     Timing importTime, rawTime, exportTime, selectTime, idTime;
     auto best = [](Timing& kept, const Timing& t) {

@@ -15,8 +15,8 @@
 // who wants every class written does.
 //
 // When `doxygen` is on PATH it runs Doxygen over the header folders (HTML
-// with its built-in class diagrams, no LaTeX, no dot) twice in the same
-// rounds, each into an empty folder: as it is set up out of the box (its
+// with its built-in class diagrams, no LaTeX, no dot, with as many threads
+// as the web has worker processes) twice in the same rounds, each into an empty folder: as it is set up out of the box (its
 // preprocessor on, so that every class inside an "#if" of a macro it does
 // not know is left out: most of wx's, whose classes sit in "#if wxUSE_..."),
 // and with preprocessing off, so that it documents the classes the capture
@@ -57,6 +57,7 @@
 #include "docgen/htmlengine.h"
 #include "docgen/htmloptions.h"
 #include "docgen/webtoolbox.h"
+#include "docgen/webworkers.h"
 #include "kernel/childproc.h"
 #include "kernel/dbalias.h"
 #include "kernel/esp.h"
@@ -244,8 +245,8 @@ bool WriteList(const std::string& file, const std::vector<TClassRecord>& classes
     return static_cast<bool>(out);
 }
 
-void WriteDoxyfile(
-    const std::string& file, const std::string& output, const std::vector<std::string>& inputs, bool preprocess)
+void WriteDoxyfile(const std::string& file, const std::string& output, const std::vector<std::string>& inputs,
+    bool preprocess, int threads)
 {
     std::ofstream out(file);
     out << "OUTPUT_DIRECTORY = " << output << "\n";
@@ -256,7 +257,8 @@ void WriteDoxyfile(
            "EXTRACT_ALL = YES\nEXTRACT_PRIVATE = YES\nEXTRACT_STATIC = YES\n"
            "GENERATE_HTML = YES\nGENERATE_LATEX = NO\nHAVE_DOT = NO\nCLASS_GRAPH = YES\n"
            "SOURCE_BROWSER = NO\nSEARCHENGINE = NO\nQUIET = YES\nWARNINGS = NO\nWARN_IF_UNDOCUMENTED = NO\n"
-        << "ENABLE_PREPROCESSING = " << (preprocess ? "YES" : "NO") << "\n";
+        << "ENABLE_PREPROCESSING = " << (preprocess ? "YES" : "NO") << "\n"
+        << "NUM_PROC_THREADS = " << threads << "\n";
 }
 
 // The regular files below `folder`.
@@ -418,9 +420,15 @@ int main(int argc, char** argv)
     }
     const bool withDoxygen = !headers.empty() && TChildProc::ZrvnFindFile("doxygen");
     const std::string doxygenOn = scratch + "/doxygen-preprocessed", doxygenOff = scratch + "/doxygen";
+    // Doxygen runs with as many threads as the web of the largest input has
+    // worker processes (one when the web writes its pages alone).
+    size_t most = 0;
+    for (const TInput& input : inputs)
+        most = std::max(most, input.classes);
+    const int threads = std::max(1, TWebWorkers::WorkersFor(static_cast<long>(most)));
     if (withDoxygen) {
-        WriteDoxyfile(scratch + "/Doxyfile.on", doxygenOn, headers, true);
-        WriteDoxyfile(scratch + "/Doxyfile.off", doxygenOff, headers, false);
+        WriteDoxyfile(scratch + "/Doxyfile.on", doxygenOn, headers, true, threads);
+        WriteDoxyfile(scratch + "/Doxyfile.off", doxygenOff, headers, false, threads);
         commands.push_back({{"doxygen", scratch + "/Doxyfile.on"}, scratch + "/doxygen-on.log", Emptied(doxygenOn)});
         commands.push_back({{"doxygen", scratch + "/Doxyfile.off"}, scratch + "/doxygen-off.log", Emptied(doxygenOff)});
     }
@@ -441,7 +449,8 @@ int main(int argc, char** argv)
         doxygenPlainPages = CountClassPages(doxygenOn);
         doxygenSamePages = CountClassPages(doxygenOff);
     }
-    std::printf("best of %d rounds\n", kRounds);
+    std::printf("best of %d rounds; the web's pages by %d worker processes, Doxygen with NUM_PROC_THREADS = %d\n",
+        kRounds, TWebWorkers::WorkersFor(static_cast<long>(most)), threads);
     for (size_t n = 0; n < inputs.size(); ++n) {
         const TInput& input = inputs[n];
         const std::string base = scratch + "/" + input.folder;
@@ -465,8 +474,8 @@ int main(int argc, char** argv)
             RatioLine("generate / doxygen (same classes)", c[3], doxygenSame, "(goal: processor 0.1)");
             RatioLine("generate / doxygen (preprocessor)", c[3], doxygenPlain, "");
         }
-        std::printf("ratio %-34s wall %6.3f  (goal: 1.2 or less)\n", "web again / web replace",
-            Ratio(c[1].wallSeconds, c[0].wallSeconds));
+        std::printf("ratio %-34s processor %6.3f  wall %6.3f  (goal: 1.2 or less)\n", "web again / web replace",
+            Ratio(c[1].cpuSeconds, c[0].cpuSeconds), Ratio(c[1].wallSeconds, c[0].wallSeconds));
         std::printf("ratio %-34s wall %6.3f  (goal: 0.05 or less)\n", "web update / web replace",
             Ratio(c[2].wallSeconds, c[0].wallSeconds));
     }

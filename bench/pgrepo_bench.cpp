@@ -7,10 +7,13 @@
 // fresh server repository by class name (the DX reader and the update
 // engine, as every import stores it), against a plain libpq insert of the
 // same rows into a fresh database with the same tables and indexes
-// (prepared INSERTs, a transaction for each class, as the repository stores
-// a class); exports every class into the output DX file, against
+// (prepared INSERTs in pipeline mode, a transaction for each class, as the
+// repository stores a class, each class's exchange answered before the
+// next), and against COPY of the same rows into the same tables and indexes
+// in one transaction (the bulk load's floor); exports every class into the
+// output DX file, against
 // plain SELECTs of the same rows in key order written to a file. Each runs
-// three times in turn and is given as its best; the ratios are what to
+// five times in turn and is given as its best; the ratios are what to
 // compare (the machine is shared). On a server of this machine the export
 // and the SELECTs are also given with the processor time of the server
 // process that served them. The databases are dropped at the end.
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "benchrepo.h"
+#include "childrun.h"
 #include "daorepo/daotable.h"
 #include "daorepo/pgdatabase.h"
 #include "daorepo/textitems.h"
@@ -143,6 +147,21 @@ void KeepLeast(double& kept, double seconds)
         kept = seconds;
 }
 
+// The rows of the four tables of `connect`, -1 when they cannot be counted.
+long RowsIn(const std::string& connect)
+{
+    PGconn* conn = PQconnectdb(connect.c_str());
+    PGresult* result = PQexec(conn,
+        "SELECT (SELECT count(*) FROM \"Class\")+(SELECT count(*) FROM \"Data\")+(SELECT count(*) FROM "
+        "\"Member\")+(SELECT count(*) FROM \"Text\")");
+    const long rows = PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1
+                          ? std::atol(PQgetvalue(result, 0, 0))
+                          : -1;
+    PQclear(result);
+    PQfinish(conn);
+    return rows;
+}
+
 // A fresh server repository on `connect`, open.
 std::unique_ptr<TZorvanePgDatabase> NewRepository(TSystem& system, const std::string& connect, std::string& error)
 {
@@ -174,16 +193,15 @@ public:
     {
         bound = static_cast<int>(std::size(Table::aBindings));
         columns = bound + (withText ? 1 : 0);
-        std::string sql = std::string("INSERT INTO \"") + table + "\" (";
         std::string values;
         for (int i = 0; i < columns; ++i) {
             const bool text = i == bound;
             const DAORSETBINDING* b = text ? nullptr : &Table::aBindings[i];
-            sql += std::string(i ? "," : "") + "\"" + (text ? "Text" : Table::CreateFieldDefs[b->index].name) + "\"";
+            names += std::string(i ? "," : "") + "\"" + (text ? "Text" : Table::CreateFieldDefs[b->index].name) + "\"";
             values += std::string(i ? "," : "") + "$" + std::to_string(i + 1) +
                       (!text && b->type == dbBindI4 ? "::int8" : "::bytea");
         }
-        sql += ") VALUES (" + values + ")";
+        const std::string sql = std::string("INSERT INTO \"") + table + "\" (" + names + ") VALUES (" + values + ")";
         PGresult* made = PQprepare(conn, table, sql.c_str(), columns, nullptr);
         prepared = PQresultStatus(made) == PGRES_COMMAND_OK;
         PQclear(made);
@@ -193,7 +211,40 @@ public:
         format.resize(columns);
     }
     bool Prepared() const { return prepared; }
-    bool Insert(const Record& record, const std::string* text)
+    // In pipeline mode: sends the insert, its answer read later.
+    bool Send(const Record& record, const std::string* text)
+    {
+        Bind(record, text);
+        return PQsendQueryPrepared(conn, table, columns, value.data(), length.data(), format.data(), 0) == 1;
+    }
+    // The record's values as one line of COPY's text form into `out`: numbers
+    // in decimal, texts as bytea in hex, an empty text as NULL.
+    void CopyLine(const Record& record, const std::string* text, std::string& out)
+    {
+        Bind(record, text);
+        static const char hex[] = "0123456789abcdef";
+        for (int i = 0; i < columns; ++i) {
+            if (i)
+                out += '\t';
+            if (value[i] == nullptr) {
+                out += "\\N";
+            } else if (format[i] == 0) {
+                out += held[i];
+            } else {
+                out += "\\\\x";
+                for (unsigned char c : held[i]) {
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                }
+            }
+        }
+        out += '\n';
+    }
+    // The COPY statement of the table's columns, in COPY's text form.
+    std::string CopySql() const { return "COPY \"" + std::string(table) + "\" (" + names + ") FROM STDIN"; }
+
+private:
+    void Bind(const Record& record, const std::string* text)
     {
         const char* bytes = reinterpret_cast<const char*>(&record);
         for (int i = 0; i < columns; ++i) {
@@ -213,13 +264,8 @@ public:
             value[i] = held[i].empty() && format[i] == 1 ? nullptr : held[i].c_str();
             length[i] = static_cast<int>(held[i].size());
         }
-        PGresult* result = PQexecPrepared(conn, table, columns, value.data(), length.data(), format.data(), 0);
-        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-        PQclear(result);
-        return ok;
     }
 
-private:
     PGconn* conn;
     const char* table;
     int bound = 0, columns = 0;
@@ -227,39 +273,127 @@ private:
     std::vector<std::string> held;
     std::vector<const char*> value;
     std::vector<int> length, format;
+    std::string names;
 };
 
-// The rows into the empty tables of `connect`, a transaction for each class
-// with its rows, as the repository stores a class.
-bool ServerInsert(const std::string& connect, const TRepositoryRows& rows, std::string& error)
+// The four tables' inserters of a connection, their statements prepared.
+struct TInserters {
+    explicit TInserters(PGconn* conn)
+        : classes(conn, "Class", false), data(conn, "Data", false), members(conn, "Member", false),
+          texts(conn, "Text", true)
+    {
+    }
+    bool Prepared() const { return classes.Prepared() && data.Prepared() && members.Prepared() && texts.Prepared(); }
+    TInserter<TZorvaneDaoClassTable, TClassRecord> classes;
+    TInserter<TZorvaneDaoDataTable, TDataRecord> data;
+    TInserter<TZorvaneDaoMemberTable, TMemberRecord> members;
+    TInserter<TZorvaneDaoTextTable, TTextRecord> texts;
+};
+
+// Reads the answers of a pipeline up to its sync: true when each
+// statement succeeded.
+bool ReadToSync(PGconn* conn)
+{
+    bool ok = true;
+    for (;;) {
+        PGresult* result = PQgetResult(conn);
+        if (result == nullptr) {
+            if (PQstatus(conn) != CONNECTION_OK)
+                return false;
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(result);
+        PQclear(result);
+        if (status == PGRES_PIPELINE_SYNC)
+            return ok;
+        ok = ok && status == PGRES_COMMAND_OK;
+    }
+}
+
+// The rows into the empty tables of `connect` by prepared INSERTs (numbers
+// as text, texts as bytes, as the repository binds them), a transaction for
+// each class with its rows, as the repository stores a class, in libpq's
+// pipeline mode, as the repository writes a class's rows: each class's
+// BEGIN, inserts and COMMIT sent in one exchange, whose answers are read
+// before the next class goes out (a class is stored, or not, before the
+// next is read).
+bool ServerPipelined(const std::string& connect, const TRepositoryRows& rows, std::string& error)
 {
     PGconn* conn = PQconnectdb(connect.c_str());
     bool ok = PQstatus(conn) == CONNECTION_OK;
-    TInserter<TZorvaneDaoClassTable, TClassRecord> classes(conn, "Class", false);
-    TInserter<TZorvaneDaoDataTable, TDataRecord> data(conn, "Data", false);
-    TInserter<TZorvaneDaoMemberTable, TMemberRecord> members(conn, "Member", false);
-    TInserter<TZorvaneDaoTextTable, TTextRecord> texts(conn, "Text", true);
-    ok = ok && classes.Prepared() && data.Prepared() && members.Prepared() && texts.Prepared();
-    // Each table's rows are in key order, so a class's rows follow each other.
+    TInserters insert(conn);
+    ok = ok && insert.Prepared() && PQenterPipelineMode(conn) == 1;
+    const auto plain = [conn](const char* sql) {
+        return PQsendQueryParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    };
     std::size_t d = 0, m = 0, t = 0;
     for (const TClassRecord& cls : rows.classes) {
         if (!ok)
             break;
-        ok = Exec(conn, "BEGIN") && classes.Insert(cls, nullptr);
+        ok = plain("BEGIN") && insert.classes.Send(cls, nullptr);
         for (; ok && d < rows.data.size() && rows.data[d].cid == cls.cid; ++d)
-            ok = data.Insert(rows.data[d], nullptr);
+            ok = insert.data.Send(rows.data[d], nullptr);
         for (; ok && m < rows.members.size() && rows.members[m].cid == cls.cid; ++m)
-            ok = members.Insert(rows.members[m], nullptr);
+            ok = insert.members.Send(rows.members[m], nullptr);
         for (; ok && t < rows.texts.size() && rows.texts[t].first.cid == cls.cid; ++t)
-            ok = texts.Insert(rows.texts[t].first, &rows.texts[t].second);
-        ok = ok && Exec(conn, "COMMIT");
+            ok = insert.texts.Send(rows.texts[t].first, &rows.texts[t].second);
+        ok = ok && plain("COMMIT") && PQpipelineSync(conn) == 1 && ReadToSync(conn);
     }
+    ok = ok && PQexitPipelineMode(conn) == 1;
     if (ok && (d != rows.data.size() || m != rows.members.size() || t != rows.texts.size())) {
         ok = false;
         error = "rows of no class";
     } else if (!ok) {
         error = PQerrorMessage(conn);
     }
+    PQfinish(conn);
+    return ok;
+}
+
+// One table's rows by COPY's text form.
+template <class Inserter, class Rows, class Each>
+bool CopyTable(PGconn* conn, Inserter& inserter, const Rows& rows, const Each& each)
+{
+    PGresult* started = PQexec(conn, inserter.CopySql().c_str());
+    bool ok = PQresultStatus(started) == PGRES_COPY_IN;
+    PQclear(started);
+    std::string buffer;
+    for (const auto& row : rows) {
+        if (!ok)
+            break;
+        each(inserter, row, buffer);
+        if (buffer.size() >= 1 << 16) {
+            ok = PQputCopyData(conn, buffer.data(), static_cast<int>(buffer.size())) == 1;
+            buffer.clear();
+        }
+    }
+    ok = ok && (buffer.empty() || PQputCopyData(conn, buffer.data(), static_cast<int>(buffer.size())) == 1);
+    ok = PQputCopyEnd(conn, ok ? nullptr : "failed") == 1 && ok;
+    PGresult* ended = PQgetResult(conn);
+    ok = ok && PQresultStatus(ended) == PGRES_COMMAND_OK;
+    PQclear(ended);
+    for (PGresult* rest = PQgetResult(conn); rest != nullptr; rest = PQgetResult(conn))
+        PQclear(rest);
+    return ok;
+}
+
+// The rows into the empty tables of `connect` by COPY, one transaction for
+// all (the bulk load's floor: no statement per row).
+bool ServerCopy(const std::string& connect, const TRepositoryRows& rows, std::string& error)
+{
+    PGconn* conn = PQconnectdb(connect.c_str());
+    bool ok = PQstatus(conn) == CONNECTION_OK;
+    TInserters insert(conn);
+    ok = ok && Exec(conn, "BEGIN");
+    const auto line = [](auto& inserter, const auto& row, std::string& out) { inserter.CopyLine(row, nullptr, out); };
+    ok = ok && CopyTable(conn, insert.classes, rows.classes, line) && CopyTable(conn, insert.data, rows.data, line) &&
+         CopyTable(conn, insert.members, rows.members, line) &&
+         CopyTable(conn, insert.texts, rows.texts, [](auto& inserter, const auto& row, std::string& out) {
+             inserter.CopyLine(row.first, &row.second, out);
+         });
+    ok = ok && Exec(conn, "COMMIT");
+    if (!ok)
+        error = PQerrorMessage(conn);
     PQfinish(conn);
     return ok;
 }
@@ -349,9 +483,15 @@ int main(int argc, char** argv)
     std::string error;
     bool ok = false;
     TRepositoryRows rows;
-    Timing importTime, rawTime, exportTime, selectTime, lockTime;
+    Timing importTime, rawTime, copyTime, exportTime, selectTime, lockTime;
+    long importRows = -1, rawRows = -1, copyRows = -1;
     double exportServer = -1, selectServer = -1, lockServer = -1;
-    for (int round = 0; round < 3; ++round) {
+    // Rounds in turn, each side's best kept: on a loaded machine a server's
+    // exchange waits now and then for a processor, and three rounds left the
+    // import's ratio moving by a third between runs ($ZRVN_BENCH_ROUNDS
+    // asks for others).
+    const int rounds = BenchRounds(5);
+    for (int round = 0; round < rounds; ++round) {
         const std::string connect = databases.Make();
         auto db = NewRepository(system, connect, error);
         if (!db)
@@ -377,15 +517,25 @@ int main(int argc, char** argv)
                 std::atoi(many), least, total / std::atoi(many));
             return 0;
         }
-        // The raw side's tables are the repository's own, made empty.
-        auto raw = NewRepository(system, databases.Make(), error);
-        if (!raw)
-            return Fail(error);
-        const std::string rawConnect = raw->GetName();
-        raw.reset();
-        KeepBest(rawTime, Seconds([&] { return ServerInsert(rawConnect, rows, error); }, ok));
+        // The raw sides' tables are the repository's own, made empty.
+        std::string rawConnect, copyConnect;
+        for (std::string* made : {&rawConnect, &copyConnect}) {
+            auto raw = NewRepository(system, databases.Make(), error);
+            if (!raw)
+                return Fail(error);
+            *made = raw->GetName();
+        }
+        KeepBest(rawTime, Seconds([&] { return ServerPipelined(rawConnect, rows, error); }, ok));
         if (!ok)
-            return Fail("raw insert failed: " + error);
+            return Fail("pipelined insert failed: " + error);
+        KeepBest(copyTime, Seconds([&] { return ServerCopy(copyConnect, rows, error); }, ok));
+        if (!ok)
+            return Fail("COPY failed: " + error);
+        if (round == 0) {
+            importRows = RowsIn(connect);
+            rawRows = RowsIn(rawConnect);
+            copyRows = RowsIn(copyConnect);
+        }
         const TServerClock exportClock(ServerProcessOf(server, connect));
         KeepBest(exportTime, Seconds([&] { return Export(*db, rows, output, error); }, ok));
         if (!ok)
@@ -403,11 +553,14 @@ int main(int argc, char** argv)
             return Fail("locks failed: " + error);
         KeepLeast(lockServer, lockSeconds);
     }
-    std::printf("%zu classes, %zu member functions, %zu data rows, %zu text items: %zu rows (best of 3 rounds)\n",
-        rows.classes.size(), rows.members.size(), rows.data.size(), rows.texts.size(), rows.Count());
+    std::printf("%zu classes, %zu member functions, %zu data rows, %zu text items: %zu rows (best of %d rounds)\n",
+        rows.classes.size(), rows.members.size(), rows.data.size(), rows.texts.size(), rows.Count(), rounds);
     Line("import", importTime, "by class name into the server: DX reader and update engine");
-    Line("raw", rawTime, "the same rows by prepared libpq INSERTs, a transaction per class");
+    Line("raw", rawTime, "the same rows by prepared libpq INSERTs in pipeline mode, a transaction per class");
+    Line("copy", copyTime, "the same rows by COPY into the same tables and indexes, one transaction");
+    std::printf("rows stored: import %ld, raw %ld, copy %ld\n", importRows, rawRows, copyRows);
     Ratio("import", importTime, rawTime, "raw");
+    Ratio("import", importTime, copyTime, "copy");
     Line("export", exportTime, std::string("every class into ") + output);
     Line("select", selectTime, "the same rows by plain SELECTs into a file");
     Ratio("export", exportTime, selectTime, "select");

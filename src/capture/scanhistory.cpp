@@ -139,6 +139,43 @@ int HintOf(const std::vector<TCaptureScanner::THistoryEntry>& entries, const std
     return 0;
 }
 
+// Words of the C++ of 2011 and later that the grammar does not know: a
+// declaration that holds one ends the file's capture.
+const char* const kNewerWords[] = {"constexpr", "consteval", "constinit", "noexcept", "override", "final",
+    "static_assert", "decltype", "alignas", "thread_local"};
+
+// The construct of the C++ of 2011 and later (or of templates beyond the
+// grammar's: a member template) that the history's last two lines hold,
+// nearest the error first; empty when they hold none. `inClass`: the error
+// is inside a class's declaration.
+std::string NewerConstructOf(const std::vector<TCaptureScanner::THistoryEntry>& entries, bool inClass)
+{
+    if (entries.empty())
+        return {};
+    const int fromLine = entries.back().line - 1;
+    size_t first = entries.size();
+    while (first > 0 && entries[first - 1].line >= fromLine)
+        --first;
+    for (size_t i = entries.size(); i-- > first;) {
+        const TCaptureScanner::THistoryEntry& entry = entries[i];
+        const int next = i + 1 < entries.size() ? entries[i + 1].code : 0;
+        const int before = i > 0 ? entries[i - 1].code : 0;
+        if (entry.code == TK_IDENTIFIER)
+            for (const char* word : kNewerWords)
+                if (entry.text == word)
+                    return word;
+        if (entry.code == TK_ENUM && (next == TK_CLASS || next == TK_STRUCT || next == TK_NESTED_CLASS))
+            return "enum class";
+        // An attribute's bracket opens a declaration; an array's follows a
+        // name or a bound.
+        if (entry.code == '[' && before != TK_IDENTIFIER && before != ']' && before != ')')
+            return "[[...]] attribute";
+        if (entry.code == TK_TEMPLATE && inClass)
+            return "member template in a class body";
+    }
+    return {};
+}
+
 }  // namespace
 
 void TCaptureScanner::DiagnoseSyntaxError()
@@ -166,5 +203,7 @@ void TCaptureScanner::DiagnoseSyntaxError()
             owner.LogDetail(line.c_str());
         }
     }
+    if (const std::string construct = NewerConstructOf(entries, owner.CurrentClassName() != nullptr); !construct.empty())
+        owner.LogDetail(("Construct not read by the capture: " + construct).c_str());
     LogTokenHistory("(at time of error)", 0);
 }

@@ -37,9 +37,26 @@
 //   outermost one ends.
 // - Failures: 2300, 2301, 2302 (a key that exists), 2303 (another handle's
 //   lock), the text statuses 2304-2307, and 1033 "[DBERR=<SQLSTATE>] <the
-//   server's message>" for anything else; 1022 `Create` over existing tables.
+//   server's message>" for anything else; 1022 `Create` over existing tables;
+//   an answer that does not fit the schema (a column altered to another
+//   type, a NULL key, a column missing, a row count other than asked for) is
+//   refused before any of it is read, with 1033 "[DBERR=3049] The repository
+//   is damaged: table '<table>', column '<column>' ...".
 //
 // Only the user-interface thread of the owning program calls in.
+//
+// Which file holds which part:
+// - pgdatabase.cpp: the handle, its tables and records, open and close, the
+//   look-ups by name and id, the Text table's text items handed on.
+// - pgconnect.cpp: the connection and its login, statements one at a time.
+// - pglocks.cpp: the writers' lock, the row edit locks, the transactions.
+// - pgtable.h, pgtable.cpp: one table, its cursor and text items.
+// - pgpipeline.cpp: statements sent together in pipeline mode, and the rows
+//   a transaction holds back and writes so.
+// - pgreadahead.cpp: a class read with its lock, the export's read-ahead.
+// - pgschema.cpp: the four tables made, found, dropped.
+// - pgresult.cpp: the rows of a server's answer read.
+// - pginternal.h: what these files share.
 #pragma once
 
 #include <cstdint>
@@ -172,15 +189,27 @@ public:
     // with the failure in `failer`. `Added` notes a row added at once.
     int KeyIsFree(ESP& failer, int table, ULONG32 cid, ULONG32 iid);
     void Added(int table, ULONG32 cid, ULONG32 iid);
+    // Runs the statement (the insert of a Class row) inside a transaction
+    // together with the question KeyIsFree asks of class `cid`, in one
+    // exchange; as Run does outside one.
+    std::shared_ptr<TResult> RunNotingLastIds(
+        ESP& failer, const std::string& sql, const std::vector<TParam>& params, ULONG32 cid);
     // Writes the rows the tables hold back (rows added in the transaction
     // with free keys, written with the handle's next statement), in few
-    // exchanges with the server.
-    int WriteHeldRows(ESP& failer);
+    // exchanges with the server; with them the statement `with` (when not
+    // null), whose result goes to `withResult` (null when it failed, with
+    // the failure in `failer`). 0 when a held row is not written.
+    int WriteHeldRows(ESP& failer, const TStatement* with = nullptr, std::shared_ptr<TResult>* withResult = nullptr);
+    bool HoldsRows() const;
     // The writers' lock of the database, as the subquery a write joins.
     static const char* WriterLockSubquery();
 
 private:
     int Connect(ESP& failer, int readOnly);
+    // COMMIT and, when it succeeded, the statements after it, in one
+    // exchange: whether the COMMIT succeeded (a failure of those after it
+    // is recorded in `failer` all the same).
+    int CommitWith(ESP& failer, const std::vector<TStatement>& after);
     // The name of the prepared statement of `sql` (prepared on first use).
     const std::string* Prepared(ESP& failer, const std::string& sql, int params);
     // An exchange sent for classes the loop loads soon (ReadAheadClasses).
@@ -224,8 +253,6 @@ private:
     // The rows of a class read with its lock (LoadClassLocked).
     struct TReadAhead;
     TReadAhead* ReadAheadOf(ULONG32 cid);
-    // The texts of a result of the Text table's rows of a class.
-    static void AppendTexts(const TResult& result, ULONG32 cid, std::vector<TClassText>& texts);
     void Disconnect();
     // Whether the four tables are there: 1 all, 0 none, -1 some (with a
     // failure: a damaged repository).
@@ -233,6 +260,9 @@ private:
     int ExecPlain(ESP& failer, const char* sql);
     void DropHeldRows();
     void ForgetLastIds() { lastIdsOf = 0; }
+    // The answer of the question of KeyIsFree kept for class `cid`; 0 with
+    // the failure in `failer` when it does not fit.
+    int NoteLastIds(ESP& failer, const TResult& result, ULONG32 cid);
     void EndTransactions();
     int CloseTables();
 

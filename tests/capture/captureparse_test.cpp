@@ -394,6 +394,44 @@ TEST_P(DiagnosisTest, NamesTheLikelyCauseThenTheHistory)
 INSTANTIATE_TEST_SUITE_P(Diagnoses, DiagnosisTest, ::testing::ValuesIn(kDiagnoses),
     [](const ::testing::TestParamInfo<DiagnosisCase>& info) { return std::string(info.param.name); });
 
+// Where a file's capture stops at a construct of the C++ of 2011 and later
+// (or at a member template), the diagnosis names it in a detail line before
+// the history; a stop at anything else names none.
+TEST(DiagnosisConstruct, TheLogNamesTheConstructWhereTheCaptureStops)
+{
+    const struct {
+        const char* text;
+        const char* construct;
+    } cases[] = {
+        {"class CShape {\npublic:\n    constexpr int Size() const { return 1; }\n};\n", "constexpr"},
+        {"class CShape {\npublic:\n    void Size() noexcept;\n};\n", "noexcept"},
+        {"class CShape {\npublic:\n    virtual int Size() const override;\n};\n", "override"},
+        {"class CShape final {\n    int c;\n};\n", "final"},
+        {"class CShape {\n    void Draw() final;\n};\n", "final"},
+        {"enum class Color { Red, Green };\n", "enum class"},
+        {"class CShape {\n    enum class Color { Red };\n};\n", "enum class"},
+        {"[[nodiscard]] int Size();\n", "[[...]] attribute"},
+        {"class CShape {\n    [[deprecated]] void Draw();\n};\n", "[[...]] attribute"},
+        {"static_assert(sizeof(int) == 4, \"int\");\n", "static_assert"},
+        {"class CShape {\n    template <class T> void Take(T t);\n};\n", "member template in a class body"},
+        {"class CShape {\n    decltype(1) n;\n};\n", "decltype"},
+        {"foo Bar foo;\n", nullptr},
+        {"int a[2] b;\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TCaptureHarness h;
+        ASSERT_TRUE(h.Ready()) << h.Why();
+        EXPECT_EQ(h.Parse("x.h", c.text), 0);
+        const std::string log = JoinedLines(h.Log());
+        const std::string line = " Construct not read by the capture: ";
+        if (c.construct != nullptr)
+            EXPECT_NE(log.find(line + c.construct + "\n"), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find(line), std::string::npos) << log;
+    }
+}
+
 // ------------------------------------------------------------------ white space
 
 // Compressed texts keep what gives the code its meaning: a line comment ends

@@ -6,6 +6,7 @@
 ZRVN_INSTANTIATE_REPOSITORY_CONTRACT(Sqlite, SqliteRepositoryFactory());
 ZRVN_INSTANTIATE_REPOSITORY_CONTRACT(Server, PgRepositoryFactory());
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "daorepo/repokind.h"
@@ -166,4 +167,43 @@ TEST(ServerTls, VerifyFullOpensWithTheServersRootAndRefusesAnother)
             EXPECT_NE(diag.find("certificate verify failed"), std::string::npos) << diag;
         }
     }
+}
+
+// A class row added in a transaction, edited and left there, as an import
+// stores a class: another user's handle cannot take the class before the
+// commit, and after it takes and loads it at once (the adding handle keeps
+// no lock of it).
+TEST(ServerAddedClass, IsTheOthersToTakeOnceTheTransactionCommits)
+{
+    if (std::string why = ZrvnTestServerMissing(); !why.empty())
+        GTEST_SKIP() << why;
+    TSystemFixture sys;
+    ASSERT_TRUE(sys.Ready()) << sys.Why();
+    TDbAlias alias;
+    std::string why;
+    std::unique_ptr<TZorvaneDatabase> db = ZrvnTestRepository(sys.System(), true, "", alias, why);
+    ASSERT_TRUE(db) << why;
+    TZorvanePgDatabase other(&sys.System());
+    ASSERT_TRUE(other.AttachToAlias(alias) && other.Open(0, 0, nullptr)) << EspFailure(other);
+
+    ASSERT_TRUE(db->BeginTrans()) << EspFailure(*db);
+    TZorvaneDatabaseTable* classes = db->GetClassTable();
+    TClassRecord* row = db->GetClassRecord();
+    row->Clear();
+    row->cid = 41;
+    std::snprintf(row->szName, sizeof(row->szName), "CAdded");
+    ASSERT_TRUE(classes->AddRecord()) << EspFailure(*classes);
+    ASSERT_TRUE(classes->LockRecord()) << EspFailure(*classes);
+    row->iidNextMember = 5;
+    ASSERT_TRUE(classes->UpdateRecord()) << EspFailure(*classes);
+    EXPECT_FALSE(other.LoadClassLocked(41));
+    other.ClearError();
+    ASSERT_TRUE(db->CommitTrans()) << EspFailure(*db);
+
+    LONG32 locked = -1;
+    ASSERT_TRUE(other.CountLockedClasses(locked)) << EspFailure(other);
+    EXPECT_EQ(locked, 0);
+    ASSERT_TRUE(other.LoadClassLocked(41)) << EspFailure(other);
+    EXPECT_EQ(other.GetClassRecord()->iidNextMember, 5u);
+    EXPECT_TRUE(other.ReleaseLoadedClass()) << EspFailure(other);
 }
