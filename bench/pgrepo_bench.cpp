@@ -151,12 +151,11 @@ void KeepLeast(double& kept, double seconds)
 long RowsIn(const std::string& connect)
 {
     PGconn* conn = PQconnectdb(connect.c_str());
-    PGresult* result = PQexec(conn,
-        "SELECT (SELECT count(*) FROM \"Class\")+(SELECT count(*) FROM \"Data\")+(SELECT count(*) FROM "
-        "\"Member\")+(SELECT count(*) FROM \"Text\")");
-    const long rows = PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1
-                          ? std::atol(PQgetvalue(result, 0, 0))
-                          : -1;
+    PGresult* result =
+        PQexec(conn, "SELECT (SELECT count(*) FROM \"Class\")+(SELECT count(*) FROM \"Data\")+(SELECT count(*) FROM "
+                     "\"Member\")+(SELECT count(*) FROM \"Text\")");
+    const long rows =
+        PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1 ? std::atol(PQgetvalue(result, 0, 0)) : -1;
     PQclear(result);
     PQfinish(conn);
     return rows;
@@ -281,8 +280,7 @@ struct TInserters {
     explicit TInserters(PGconn* conn)
         : classes(conn, "Class", false), data(conn, "Data", false), members(conn, "Member", false),
           texts(conn, "Text", true)
-    {
-    }
+    {}
     bool Prepared() const { return classes.Prepared() && data.Prepared() && members.Prepared() && texts.Prepared(); }
     TInserter<TZorvaneDaoClassTable, TClassRecord> classes;
     TInserter<TZorvaneDaoDataTable, TDataRecord> data;
@@ -388,9 +386,8 @@ bool ServerCopy(const std::string& connect, const TRepositoryRows& rows, std::st
     const auto line = [](auto& inserter, const auto& row, std::string& out) { inserter.CopyLine(row, nullptr, out); };
     ok = ok && CopyTable(conn, insert.classes, rows.classes, line) && CopyTable(conn, insert.data, rows.data, line) &&
          CopyTable(conn, insert.members, rows.members, line) &&
-         CopyTable(conn, insert.texts, rows.texts, [](auto& inserter, const auto& row, std::string& out) {
-             inserter.CopyLine(row.first, &row.second, out);
-         });
+         CopyTable(conn, insert.texts, rows.texts,
+             [](auto& inserter, const auto& row, std::string& out) { inserter.CopyLine(row.first, &row.second, out); });
     ok = ok && Exec(conn, "COMMIT");
     if (!ok)
         error = PQerrorMessage(conn);

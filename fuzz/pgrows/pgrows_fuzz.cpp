@@ -189,10 +189,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ok) {
         FUZZ_CHECK(failer->Status() == ESP_DATABASE_ERROR, "a refusal is 1033");
         const std::string says = failer->DiagMsg() ? failer->DiagMsg() : "";
-        const std::string head = std::string("[DBERR=3049] The repository is damaged: table '") + kTables[reader] + "', ";
+        const std::string head =
+            std::string("[DBERR=3049] The repository is damaged: table '") + kTables[reader] + "', ";
         FUZZ_CHECK(says.compare(0, head.size(), head) == 0, "a refusal names the table");
         const bool namesColumn = says.find("column '") != std::string::npos;
-        FUZZ_CHECK(namesColumn || says.find(" rows where ") != std::string::npos, "a refusal names the column or the rows");
+        FUZZ_CHECK(
+            namesColumn || says.find(" rows where ") != std::string::npos, "a refusal names the column or the rows");
         missing.ReachIf(lacksColumn);
         rowCount.ReachIf(!lacksColumn && oneRowAsked && rowsMade != 1);
         nullKey.ReachIf(!lacksColumn && badNull && !badLength);

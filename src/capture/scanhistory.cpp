@@ -203,7 +203,8 @@ void TCaptureScanner::DiagnoseSyntaxError()
             owner.LogDetail(line.c_str());
         }
     }
-    if (const std::string construct = NewerConstructOf(entries, owner.CurrentClassName() != nullptr); !construct.empty())
+    if (const std::string construct = NewerConstructOf(entries, owner.CurrentClassName() != nullptr);
+        !construct.empty())
         owner.LogDetail(("Construct not read by the capture: " + construct).c_str());
     LogTokenHistory("(at time of error)", 0);
 }

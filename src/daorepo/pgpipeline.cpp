@@ -139,7 +139,8 @@ std::shared_ptr<TZorvanePgDatabase::TResult> TZorvanePgDatabase::RunNotingLastId
     // sees the row before then; a lock another handle holds is left to
     // that edit to meet).
     const TLockKey key = classTable->RowLockKey(cid);
-    const bool lockHere = lockRefs.count(key) == 0 && std::find(heldToEnd.begin(), heldToEnd.end(), key) == heldToEnd.end();
+    const bool lockHere =
+        lockRefs.count(key) == 0 && std::find(heldToEnd.begin(), heldToEnd.end(), key) == heldToEnd.end();
     std::vector<TStatement> statements{{&sql, params}, {&kLastIdsSql, {LongParam(cid)}}};
     if (lockHere)
         statements.push_back(LockStatement(key, true));

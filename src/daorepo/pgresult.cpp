@@ -18,8 +18,8 @@ int FitsColumns(ESP& failer, const TZorvanePgDatabase::TResult& result, const ch
         return failer.Fail(ESP_DATABASE_ERROR, why);
     };
     if (rows >= 0 && result.Rows() != rows)
-        return refuse("an answer of " + std::to_string(result.Rows()) + " rows where " + std::to_string(rows) +
-                      " was asked for");
+        return refuse(
+            "an answer of " + std::to_string(result.Rows()) + " rows where " + std::to_string(rows) + " was asked for");
     if (result.Columns() < static_cast<int>(count))
         return refuse("no column '" + std::string(columns[result.Columns()].name) + "' in the answer");
     // Only the columns that can fail are looked at in each row.
@@ -36,8 +36,8 @@ int FitsColumns(ESP& failer, const TZorvanePgDatabase::TResult& result, const ch
                 if (!expected.nullable)
                     return refuse(name() + " is NULL in row " + std::to_string(row + 1));
             } else if (expected.isLong && PQgetlength(answer, row, column) != 8) {
-                return refuse(name() + " holds " + std::to_string(PQgetlength(answer, row, column)) +
-                              " bytes in row " + std::to_string(row + 1) + " where a bigint has 8");
+                return refuse(name() + " holds " + std::to_string(PQgetlength(answer, row, column)) + " bytes in row " +
+                              std::to_string(row + 1) + " where a bigint has 8");
             }
         }
     }

@@ -63,14 +63,15 @@ TZorvanePgTable::TZorvanePgTable(TZorvanePgDatabase* database, Layout layoutOf)
         sqlDelete[inTransaction] =
             "DELETE FROM " + table + (inTransaction ? "" : " USING " + lock) + " WHERE " + keyWhere;
     }
-    sqlInsertHeld =
-        "INSERT INTO " + table + "(" + names + (memo ? ",\"Text\"" : "") + ") VALUES(" + values + (memo ? "," + text : "") + ")";
+    sqlInsertHeld = "INSERT INTO " + table + "(" + names + (memo ? ",\"Text\"" : "") + ") VALUES(" + values +
+                    (memo ? "," + text : "") + ")";
     sqlTextHead =
         "SELECT length(\"Text\")::int8, substring(\"Text\" from 1 for $3::int4) FROM " + table + " WHERE " + keyWhere;
     sqlTextChunk = "SELECT substring(\"Text\" from $3::int4 for $4::int4) FROM " + table + " WHERE " + keyWhere;
 
     for (int i = 0; i < layout.bound; ++i)
-        shape.push_back({layout.defs[layout.bindings[i].index].name, layout.bindings[i].type == dbBindI4, i >= layout.keys});
+        shape.push_back(
+            {layout.defs[layout.bindings[i].index].name, layout.bindings[i].type == dbBindI4, i >= layout.keys});
     shape.push_back({"Text", false, true});
 
     layout.clear();

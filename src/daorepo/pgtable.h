@@ -112,7 +112,8 @@ public:
         AppendFittingTexts(result, cid, texts);
         return 1;
     }
-    void AppendFittingTexts(const TZorvanePgDatabase::TResult& result, ULONG32 cid, std::vector<TClassText>& texts) const
+    void AppendFittingTexts(
+        const TZorvanePgDatabase::TResult& result, ULONG32 cid, std::vector<TClassText>& texts) const
     {
         texts.reserve(texts.size() + static_cast<std::size_t>(result.Rows()));
         for (int row : RowsInItemOrder(result, cid))

@@ -144,9 +144,8 @@ TEST_F(CfgClose, EveryDialogOfTheButtonsOpenedAndClosedLeavesNothingBehind)
     std::optional<std::vector<TProbeEntry>> aliases =
         person.Probe().Items(list->xid, std::to_string(TDbAliasListDialog::IdAliases));
     ASSERT_TRUE(aliases && !aliases->empty() && person.Click(aliases->front())) << person.Why();
-    for (const auto& [id, name] : std::vector<std::pair<int, std::string>>{
-             {TDbAliasListDialog::IdAdd, "Add"}, {TDbAliasListDialog::IdModify, "Modify"},
-             {TDbAliasListDialog::IdTables, "Tables"}}) {
+    for (const auto& [id, name] : std::vector<std::pair<int, std::string>>{{TDbAliasListDialog::IdAdd, "Add"},
+             {TDbAliasListDialog::IdModify, "Modify"}, {TDbAliasListDialog::IdTables, "Tables"}}) {
         SCOPED_TRACE(name);
         std::optional<TProbeControl> button = person.Control(*list, id);
         ASSERT_TRUE(button && person.Click(*button)) << person.Why();

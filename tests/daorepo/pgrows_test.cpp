@@ -75,11 +75,11 @@ TEST(ServerRows, AColumnAlteredUnderTheHandleIsRefusedNamingTableAndColumn)
         alias.strDatabaseDir = connect.c_str();
         TZorvanePgDatabase db(&sys.System());
         ASSERT_TRUE(db.AttachToAlias(alias) && db.Create()) << EspFailure(db);
-        ASSERT_EQ(ServerRuns(connect,
-                      "INSERT INTO \"Class\"(\"cid\",\"szName\") VALUES (7,'CShape');"
-                      "INSERT INTO \"Data\"(\"cid\",\"iid\") VALUES (7,1);"
-                      "INSERT INTO \"Member\"(\"cid\",\"iid\") VALUES (7,1);"
-                      "INSERT INTO \"Text\"(\"cid\",\"iid\",\"dwFlags\",\"Text\") VALUES (7,1,0,'a text')"),
+        ASSERT_EQ(
+            ServerRuns(connect, "INSERT INTO \"Class\"(\"cid\",\"szName\") VALUES (7,'CShape');"
+                                "INSERT INTO \"Data\"(\"cid\",\"iid\") VALUES (7,1);"
+                                "INSERT INTO \"Member\"(\"cid\",\"iid\") VALUES (7,1);"
+                                "INSERT INTO \"Text\"(\"cid\",\"iid\",\"dwFlags\",\"Text\") VALUES (7,1,0,'a text')"),
             "");
         ASSERT_TRUE(db.Open(0, 0, nullptr)) << EspFailure(db);
         ASSERT_EQ(ServerRuns(connect, row.alter), "");
@@ -110,9 +110,10 @@ TEST(ServerRows, AColumnAlteredUnderTheHandleIsRefusedNamingTableAndColumn)
         EXPECT_EQ(Diagnostic(db), std::string("[DBERR=3049] The repository is damaged: ") + row.says);
         db.ClearError();
         // A class refused under its lock leaves no class row's lock held.
-        EXPECT_EQ(ZrvnServerSays(connect, "SELECT count(*) FROM pg_locks WHERE locktype='advisory' AND database=(SELECT oid FROM "
-                                              "pg_database WHERE datname=current_database()) AND classid::int8=" +
-                                              std::to_string(kClassRowTag)),
+        EXPECT_EQ(ZrvnServerSays(
+                      connect, "SELECT count(*) FROM pg_locks WHERE locktype='advisory' AND database=(SELECT oid FROM "
+                               "pg_database WHERE datname=current_database()) AND classid::int8=" +
+                                   std::to_string(kClassRowTag)),
             "0");
     }
 }

@@ -46,7 +46,10 @@ protected:
                     "'typed') > 0), '')");
     }
 
-    TCloseProgram Program() { return StartedProgram(kFrame, {}, {}, [this] { return Stored(); }); }
+    TCloseProgram Program()
+    {
+        return StartedProgram(kFrame, {}, {}, [this] { return Stored(); });
+    }
 
     TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
 };

@@ -35,8 +35,8 @@ std::string AliasFolder(const std::string& profile)
     const std::string key = std::string(kStandardAlias) + "=";
     for (const std::string& line : TextLines(ReadText(profile)))
         if (line.compare(0, key.size(), key) == 0)
-            return line.substr(key.size(), line.find(',') == std::string::npos ? std::string::npos
-                                                                                : line.find(',') - key.size());
+            return line.substr(
+                key.size(), line.find(',') == std::string::npos ? std::string::npos : line.find(',') - key.size());
     return "(no alias)";
 }
 
@@ -55,8 +55,7 @@ protected:
     {
         const std::string profile = person.User().ConfigFile();
         WriteText(profile, ReadText(profile) + "[Database Alias]\n" + kStandardAlias + "=" +
-                                                   person.User().RepositoryFolder() + "\n[Options]\nActiveAlias=" +
-                                                   kStandardAlias + "\n");
+                               person.User().RepositoryFolder() + "\n[Options]\nActiveAlias=" + kStandardAlias + "\n");
     }
 
     TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
@@ -69,7 +68,7 @@ struct TLeftState {
     // Makes the state in the repository's folder (made when `folder`).
     bool folder;
     std::vector<std::pair<std::string, std::string>> files;  // name and bytes
-    const char* sql;  // run on Zorvane.db with sqlite3 after the files, when set
+    const char* sql;                                         // run on Zorvane.db with sqlite3 after the files, when set
 };
 
 void PrintTo(const TLeftState& state, std::ostream* out)

@@ -93,7 +93,8 @@ std::vector<TChange> ReadChanges(const std::string& logFile)
         const std::size_t path = call == std::string::npos ? call : line.find(' ', call + 1);
         if (path == std::string::npos)
             continue;
-        changes.push_back({std::stol(line.substr(0, call)), line.substr(call + 1, path - call - 1), line.substr(path + 1)});
+        changes.push_back(
+            {std::stol(line.substr(0, call)), line.substr(call + 1, path - call - 1), line.substr(path + 1)});
     }
     return changes;
 }

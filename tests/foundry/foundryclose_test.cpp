@@ -46,7 +46,10 @@ protected:
                    "select group_concat(szName, ' ') from (select szName from Class order by szName)");
     }
 
-    TCloseProgram Program() { return StartedProgram(kFrame, {Project()}, {Project()}, [this] { return Stored(); }); }
+    TCloseProgram Program()
+    {
+        return StartedProgram(kFrame, {Project()}, {Project()}, [this] { return Stored(); });
+    }
 
     TProgramPerson person{"zrvnfoundry", ZRVNAPP_FOUNDRY};
 };

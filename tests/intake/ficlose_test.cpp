@@ -45,8 +45,9 @@ protected:
     TCloseProgram Program()
     {
         const std::string project = Project();
-        return StartedProgram(kFrame, {project}, {},
-            [project] { return StoredSections(project, {"App Windows", "Fleet Intake Desktop"}); });
+        return StartedProgram(kFrame, {project}, {}, [project] {
+            return StoredSections(project, {"App Windows", "Fleet Intake Desktop"});
+        });
     }
 
     TProgramPerson person{"ZrvnFI", ZRVNAPP_INTAKE};
@@ -70,8 +71,8 @@ bool ShowAlone(TProgramPerson& who, const TProbeWindow& frame, const std::string
         if (other != title && ChildWindowOf(who, frame, other) && !ClickCloseBox(who, frame, other, why))
             return false;
     const std::optional<TProbeControl> window = ChildWindowOf(who, frame, title);
-    if (!window ||
-        !who.Click(TProbeRect{window->rect.x + window->rect.width / 2, window->rect.y + window->rect.height / 2, 4, 4})) {
+    if (!window || !who.Click(TProbeRect{
+                       window->rect.x + window->rect.width / 2, window->rect.y + window->rect.height / 2, 4, 4})) {
         why = who.Why();
         return false;
     }

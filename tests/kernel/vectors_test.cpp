@@ -1,5 +1,5 @@
-#include "kernel/vectors.h"
 #include "kernel/pathname.h"
+#include "kernel/vectors.h"
 
 #include <gtest/gtest.h>
 

@@ -293,13 +293,13 @@ ZRVN_EXPORT int mkdir(const char* path, mode_t mode) noexcept
 
 // The mode argument of a call that may make a file (the third, passed only
 // then).
-#define ZRVN_CREATION_MODE(flags, mode)                      \
-    mode_t mode = 0;                                         \
-    if (((flags) & (O_CREAT | O_TMPFILE)) != 0) {            \
-        va_list args;                                        \
-        va_start(args, flags);                               \
-        mode = static_cast<mode_t>(va_arg(args, unsigned));  \
-        va_end(args);                                        \
+#define ZRVN_CREATION_MODE(flags, mode)                                                                                \
+    mode_t mode = 0;                                                                                                   \
+    if (((flags) & (O_CREAT | O_TMPFILE)) != 0) {                                                                      \
+        va_list args;                                                                                                  \
+        va_start(args, flags);                                                                                         \
+        mode = static_cast<mode_t>(va_arg(args, unsigned));                                                            \
+        va_end(args);                                                                                                  \
     }
 
 ZRVN_EXPORT int open(const char* path, int flags, ...)

@@ -43,8 +43,8 @@
 #include <optional>
 #include <regex>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -284,8 +284,8 @@ inline std::optional<TProbeControl> ChildWindowOf(TPerson& person, const TProbeW
 
 // The title bar of the frame's child window `title`: the band above the
 // largest control inside the window (its content); null with the reason.
-inline std::optional<TProbeRect> TitleBarOf(TPerson& person, const TProbeWindow& frame, const std::string& title,
-    std::string& why)
+inline std::optional<TProbeRect> TitleBarOf(
+    TPerson& person, const TProbeWindow& frame, const std::string& title, std::string& why)
 {
     const std::optional<TProbeControl> child = ChildWindowOf(person, frame, title);
     const std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(frame.xid);
@@ -299,7 +299,8 @@ inline std::optional<TProbeRect> TitleBarOf(TPerson& person, const TProbeWindow&
     for (const TProbeControl& control : *controls) {
         const TProbeRect& inner = control.rect;
         const long area = static_cast<long>(inner.width) * inner.height;
-        const bool inside = inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+        const bool inside = inner.x >= outer.x && inner.y >= outer.y &&
+                            inner.x + inner.width <= outer.x + outer.width &&
                             inner.y + inner.height <= outer.y + outer.height;
         if (control.ref != child->ref && inside && area > largest) {
             largest = area;
@@ -457,7 +458,8 @@ inline void RunCloseTable(TProgramPerson& person, const TCloseProgram& program, 
         bool stores;
     };
     bool running = false;
-    for (const TAnswer& answer : {TAnswer{"Cancel", false, false}, TAnswer{"No", true, false}, TAnswer{"Yes", true, true}}) {
+    for (const TAnswer& answer :
+        {TAnswer{"Cancel", false, false}, TAnswer{"No", true, false}, TAnswer{"Yes", true, true}}) {
         SCOPED_TRACE(std::string("closed, answered ") + answer.button);
         if (!running && (!StartForClose(person, program, true, close) || !ChangeForClose(person, close, row, 1)))
             return;
@@ -543,7 +545,8 @@ inline std::vector<std::string> SplitMenuPath(const std::string& path)
 
 // Leaves the dialogs that `item` opened, the first by its way out, the
 // ones after by Escape; each is a failure when it asks whether to save.
-inline bool LeaveDialogs(TProgramPerson& person, TCloseProtocol& close, const std::string& item, const TMenuSweep& sweep)
+inline bool LeaveDialogs(
+    TProgramPerson& person, TCloseProtocol& close, const std::string& item, const TMenuSweep& sweep)
 {
     const std::regex saveQuestion("[Ss]ave changes|has changed|have not been saved");
     for (int dialogs = 0;; ++dialogs) {
