@@ -11,7 +11,7 @@
 // Shape that the user made with two data members: the tree shows the new
 // members over Shape, the repository stores them so after Save, their bodies
 // work on Shape's data members, and the code that Tools, Generate Code...
-// writes passes g++ -Wall -Werror.
+// writes passes g++ -Wall -Wextra -Werror.
 //
 // The test skips, with the reason, when Xvfb, xdotool, scrot or openbox is
 // missing; a failing test leaves a picture of the screen in build/tests/.
@@ -280,7 +280,7 @@ protected:
         std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::tolower(c); });
         return stem == "shape" && (path.extension() == ".h" || path.extension() == ".cpp");
     }
-    // g++ -fsyntax-only -Wall -Werror on each file; "" when all pass. Their
+    // g++ -fsyntax-only -Wall -Wextra -Werror on each file; "" when all pass. Their
     // texts in `texts`, white space left out.
     static std::string Compile(const std::vector<std::filesystem::path>& files, std::string& texts)
     {
@@ -288,7 +288,7 @@ protected:
         for (const std::filesystem::path& file : files) {
             texts += WithoutBlanks(ReadText(file.string()));
             const std::string result =
-                CheckCppSyntax(file.string(), {"-std=c++17", "-Wall", "-Werror", "-include", "zrvn_stub.h",
+                CheckCppSyntax(file.string(), {"-std=c++17", "-Wall", "-Wextra", "-Werror", "-include", "zrvn_stub.h",
                                                   "-I" + CppStubDir(), "-I" + file.parent_path().string()});
             if (!result.empty())
                 errors += file.string() + ": " + result + "\n" + ReadText(file.string());
