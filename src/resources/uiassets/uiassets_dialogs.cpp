@@ -1279,7 +1279,7 @@ const TResDialogItem kDialog402[] = {
     {120, "STATIC", RESDLG_LTEXT | RESDLG_PATHELLIPSIS, "<file>", 94, 18, 210, 9},
     {-1, "STATIC", RESDLG_LTEXT, "Select a file template and click Next to continue.", 94, 33, 210, 8},
     {-1, "STATIC", RESDLG_LTEXT, "&Template:", 94, 51, 39, 8},
-    {121, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 137, 49, 167, 12},
+    {121, "COMBOBOX", RESDLG_DROPDOWNLIST | RESDLG_SORT, nullptr, 137, 49, 167, 12},
     {122, "BUTTON", RESDLG_CHECKBOX, "&Show all templates in drop down list", 94, 69, 147, 10},
 };
 
