@@ -665,6 +665,47 @@ TEST_F(EditByHand, ACancelledBuildTagBrowserLeavesThePageAndSaysNothing)
     EXPECT_FALSE(Shown("Constructor"));
 }
 
+// A new user's message browser lists the message-map entries of the shipped
+// message data; the one chosen opens the message parameter wizard, whose
+// arguments make the entry of the page.
+TEST_F(EditByHand, ANewUsersMessageBrowserListsMessagesAndOpensTheParameterWizard)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPointsFunctions());
+    ASSERT_TRUE(person.RightClick(Row("Offset(int dx, int dy)"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Message..."))) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Window("^New Message$");
+    ASSERT_TRUE(sheet) << person.Why();
+    std::optional<TProbeControl> browse = person.Control(*sheet, "&Browse Messages...");
+    ASSERT_TRUE(browse && person.Click(*browse)) << person.Why();
+    std::optional<TProbeWindow> browser = person.Window("^Select$");
+    ASSERT_TRUE(browser) << person.Why();
+    std::optional<std::vector<TProbeEntry>> messages = person.Probe().Items(browser->xid, "100");
+    ASSERT_TRUE(messages) << person.Probe().Error();
+    std::vector<std::string> names;
+    for (const TProbeEntry& entry : *messages)
+        names.push_back(entry.text);
+    EXPECT_GT(names.size(), 100u);
+    for (const char* name : {"ON_COMMAND", "ON_NOTIFY", "ON_WM_PAINT", "EV_COMMAND"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    Shoot("edit_by_hand_message_browser_xcb");
+    // The list opens at its top; the person types the name to reach it.
+    ASSERT_TRUE(person.Type("ON_COMMAND")) << person.Why();
+    std::optional<TProbeControl> ok = person.Control(*browser, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+
+    std::optional<TProbeWindow> wizard = person.Window("^Message Parameter Wizard$");
+    ASSERT_TRUE(wizard) << person.Why();
+    EXPECT_EQ(Control(*wizard, 100).text, "ON_COMMAND(id, memberFxn)");
+    EXPECT_EQ(Control(*wizard, 112).text, "*");
+    ASSERT_TRUE(person.Click(Control(*wizard, 111)) && person.Type("ID_FILE_NEW")) << person.Why();
+    Shoot("edit_by_hand_message_wizard_xcb");
+    ASSERT_TRUE(person.Click(Control(*wizard, kOkButton))) << person.Why();
+    EXPECT_FALSE(Shown("Message Parameter Wizard"));
+    EXPECT_EQ(Control(*sheet, 198).text, "ON_COMMAND(ID_FILE_NEW, *)");
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    EXPECT_FALSE(Shown("New Message"));
+}
+
 TEST_F(EditByHand, TheStoredClassesSheetOpensAndARenameWarns)
 {
     ASSERT_NO_FATAL_FAILURE(OpenPoint());
