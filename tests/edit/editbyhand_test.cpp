@@ -706,6 +706,38 @@ TEST_F(EditByHand, ANewUsersMessageBrowserListsMessagesAndOpensTheParameterWizar
     EXPECT_FALSE(Shown("New Message"));
 }
 
+// A look-up tag whose name the dictionary does not know: the page shows the
+// sample without look-up and greys the look-up box, and what OK keeps is
+// what the page showed, so that no refresh or save says "Build tag lookup
+// failed" again and again.
+TEST_F(EditByHand, ALookUpTheDictionaryCannotAnswerIsNotKeptPastThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPoint());
+    ASSERT_TRUE(person.DoubleClick(Row("Constructors"))) << person.Why();
+    ASSERT_TRUE(person.Click(Row("Point() -- Constructor"))) << person.Why();
+    ASSERT_TRUE(person.Press("alt+Return")) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Window("^Constructor$");
+    ASSERT_TRUE(sheet) << person.Why();
+    std::optional<TProbeEntry> tab = person.Item(*sheet, "Build Tag");
+    ASSERT_TRUE(tab && person.Click(*tab)) << person.Why();
+    ASSERT_TRUE(person.Click(Control(*sheet, 100)) && person.Type("DEBUG")) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_TRUE(Control(*sheet, 102).enabled) << "DEBUG is in the dictionary";
+    ASSERT_TRUE(person.Click(Control(*sheet, 102))) << person.Why();
+    EXPECT_EQ(Control(*sheet, 106).text, "#if defined(_DEBUG)");
+    ASSERT_TRUE(person.Click(Control(*sheet, 100)) && person.Press("ctrl+a") && person.Type("NOSUCHTAG"))
+        << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    EXPECT_FALSE(Control(*sheet, 102).enabled);
+    EXPECT_EQ(Control(*sheet, 106).text, "#if NOSUCHTAG");
+    ASSERT_TRUE(person.Click(Control(*sheet, kOkButton))) << person.Why();
+    EXPECT_FALSE(Shown("Constructor"));
+    EXPECT_FALSE(Box()) << ::testing::PrintToString(Box() ? BoxTexts(*Box()) : std::vector<std::string>());
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_FALSE(Box()) << ::testing::PrintToString(Box() ? BoxTexts(*Box()) : std::vector<std::string>());
+    EXPECT_EQ(Says("SELECT szBuildTag FROM Member WHERE cid=1 AND szName='*' AND szBuildTag<>'';"), "0NOSUCHTAG");
+}
+
 TEST_F(EditByHand, TheStoredClassesSheetOpensAndARenameWarns)
 {
     ASSERT_NO_FATAL_FAILURE(OpenPoint());
