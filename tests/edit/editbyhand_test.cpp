@@ -738,6 +738,39 @@ TEST_F(EditByHand, ALookUpTheDictionaryCannotAnswerIsNotKeptPastThePage)
     EXPECT_EQ(Says("SELECT szBuildTag FROM Member WHERE cid=1 AND szName='*' AND szBuildTag<>'';"), "0NOSUCHTAG");
 }
 
+// A static initializer typed for a member that is not static has nowhere to
+// go in the generated code: Generate Code says so, naming the member, and
+// goes on when told to.
+TEST_F(EditByHand, GenerateCodeNamesANonStaticMemberWhoseStaticInitializerItDrops)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPoint());
+    ASSERT_TRUE(person.DoubleClick(Row("Member Data Items"))) << person.Why();
+    ASSERT_TRUE(person.RightClick(Row("int m_x"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Static Initializer..."))) << person.Why();
+    ASSERT_TRUE(person.Type("42")) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    ASSERT_NE(Says("SELECT iidExtra FROM Member WHERE cid=1 AND szName LIKE '%m_x';"), "0");
+
+    ASSERT_TRUE(person.Click(Row("Tools"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Generate Code..."))) << person.Why();
+    std::optional<TProbeWindow> options = person.Window("^Code Generator$");
+    ASSERT_TRUE(options) << person.Why();
+    ASSERT_TRUE(person.Click(Control(*options, kOkButton))) << person.Why();
+    std::optional<TProbeWindow> box = BoxOver(frame);
+    ASSERT_TRUE(box);
+    const std::vector<std::string> texts = BoxTexts(*box);
+    const auto says = [&](const std::string& text) {
+        return std::any_of(texts.begin(), texts.end(),
+            [&](const std::string& shown) { return shown.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(says("Static initializer of a non-static member data item ignored")) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(says("int m_x")) << ::testing::PrintToString(texts);
+    Shoot("edit_by_hand_static_initializer_warning_xcb");
+    ASSERT_NO_FATAL_FAILURE(Answer(*box, person.Control(*box, "&Yes") ? "&Yes" : "OK"));
+    ASSERT_TRUE(person.User().Send(""));
+    EXPECT_FALSE(Box()) << ::testing::PrintToString(Box() ? BoxTexts(*Box()) : std::vector<std::string>());
+}
+
 TEST_F(EditByHand, TheStoredClassesSheetOpensAndARenameWarns)
 {
     ASSERT_NO_FATAL_FAILURE(OpenPoint());

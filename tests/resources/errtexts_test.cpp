@@ -144,6 +144,7 @@ const Expected kTexts[] = {
     {1509, "Ignoring explicit reference to memcheck.h", true},
     {1510, "Operation will overwrite a different class", true},
     {1511, "Access specifier not compatable with ClassWizard", false},
+    {1512, "Static initializer of a non-static member data item ignored", false},
     {1600, "Invalid RTF document font syntax", true},
     {1601, "Bad text formatting dot command (ignored)", true},
     {1602, "Can't find help file", true},
@@ -332,7 +333,7 @@ protected:
 
 TEST_F(MessageLibrary, EveryTextReadsBackExactly)
 {
-    ASSERT_EQ(std::size(kTexts), 222u);
+    ASSERT_EQ(std::size(kTexts), 223u);
     for (const Expected& e : kTexts)
         EXPECT_EQ(Load(texts, e.status), e.text) << "status " << e.status;
     // Nothing after the period, and the asterisk of internal failures kept.
@@ -436,7 +437,7 @@ TEST_F(MessageLibrary, HelpMapListsExactlyTheCodesWithATopic)
         }
     }
     EXPECT_EQ(topics.size(), 214u);
-    EXPECT_EQ(withoutTopic, (std::vector<int>{0, 1511, 2007, 2500, 2501, 3057, 3058, 3059}));
+    EXPECT_EQ(withoutTopic, (std::vector<int>{0, 1511, 1512, 2007, 2500, 2501, 3057, 3058, 3059}));
 
     // An id the table does not list, and every type but messages.
     EXPECT_EQ(map->MapContext(HELPMAP_MESSAGE, 5), 0u);
