@@ -442,6 +442,39 @@ TEST_F(WizardByHand, TheLargeIconsWrapTheirLabelsUnderTheirIcons)
     ASSERT_TRUE(Click(*sheet, IDCANCEL)) << person.Why();
 }
 
+// The class that an object wizard makes is the active window once the
+// gallery is gone: the status line names it, not the class that was active
+// before.
+TEST_F(WizardByHand, TheClassAnObjectWizardMakesIsTheActiveWindow)
+{
+    std::optional<TProbeWindow> frame = person.Window(kComposer);
+    ASSERT_TRUE(frame) << person.Why();
+    std::optional<TProbeWindow> wizard = StartWizard(*frame, "Objects", "New Object");
+    ASSERT_TRUE(wizard);
+    ASSERT_TRUE(TypeOver(*wizard, 1012, "Circle")) << person.Why();
+    for (int page = 0; page < 10 && Wizard(); ++page) {
+        std::optional<TProbeControl> finish = person.Control(*wizard, ID_WIZFINISH);
+        if (finish && finish->enabled)
+            ASSERT_TRUE(person.Click(*finish)) << person.Why();
+        else
+            ASSERT_TRUE(Click(*wizard, ID_WIZNEXT)) << person.Why();
+    }
+    EXPECT_FALSE(Wizard()) << "Finish ended the wizard";
+    ASSERT_TRUE(person.User().Send(""));
+    // The message pane shows the active class's name.
+    std::vector<std::string> labels;
+    std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(frame->xid);
+    ASSERT_TRUE(controls) << person.Probe().Error();
+    for (const TProbeControl& control : *controls)
+        if (control.className == "QLabel")
+            labels.push_back(control.text);
+    // The new class is not saved yet: its name carries the changed mark.
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Circle Class *"), labels.end())
+        << ::testing::PrintToString(labels);
+    EXPECT_EQ(std::find(labels.begin(), labels.end(), "Point Class"), labels.end()) << ::testing::PrintToString(labels);
+    EXPECT_TRUE(person.Shoot("wizard_by_hand_new_object_active_xcb")) << person.Why();
+}
+
 // Comparison Operators on Shape, with Greater than ticked as well: the
 // operators compare Shape's data members, never the objects' addresses.
 TEST_F(WizardByHand, ComparisonOperatorsOnShapeCompareItsMembersAndCompile)
