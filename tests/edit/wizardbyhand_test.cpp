@@ -442,6 +442,29 @@ TEST_F(WizardByHand, TheLargeIconsWrapTheirLabelsUnderTheirIcons)
     ASSERT_TRUE(Click(*sheet, IDCANCEL)) << person.Why();
 }
 
+// A dialog opened from a menu: the status line no longer shows the hint of
+// the menu item last under the mouse, but what it showed before the menu.
+TEST_F(WizardByHand, TheGalleryOpenedFromTheMenuLeavesNoMenuHintInTheStatusLine)
+{
+    std::optional<TProbeWindow> frame = person.Window(kComposer);
+    ASSERT_TRUE(frame) << person.Why();
+    const auto labels = [&] {
+        std::vector<std::string> texts;
+        if (std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(frame->xid))
+            for (const TProbeControl& control : *controls)
+                if (control.className == "QLabel")
+                    texts.push_back(control.text);
+        return texts;
+    };
+    const std::vector<std::string> before = labels();
+    ChooseGallery(*frame);
+    std::optional<TProbeWindow> sheet = person.Window(kGallery);
+    ASSERT_TRUE(sheet) << person.Why();
+    EXPECT_EQ(labels(), before);
+    EXPECT_TRUE(person.Shoot("wizard_by_hand_gallery_status_xcb")) << person.Why();
+    ASSERT_TRUE(Click(*sheet, IDCANCEL)) << person.Why();
+}
+
 // The class that an object wizard makes is the active window once the
 // gallery is gone: the status line names it, not the class that was active
 // before.
