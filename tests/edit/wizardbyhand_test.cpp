@@ -417,6 +417,12 @@ TEST_F(WizardByHand, TheLargeIconsWrapTheirLabelsUnderTheirIcons)
     EXPECT_GT(conversion.rect.height, global.rect.height) << "the conversion operator's name wraps";
     EXPECT_EQ(conversion.rect.height, comparison.rect.height);
     EXPECT_LT(conversion.rect.width, comparison.rect.x - conversion.rect.x) << "within its own cell";
+    // Both rows are shown whole: no label of the second row is cut by the
+    // list's lower edge.
+    std::optional<TProbeControl> list = person.Control(*sheet, 100);
+    ASSERT_TRUE(list) << person.Why();
+    for (const TProbeEntry& lower : {property, global, entry("Member Function")})
+        EXPECT_LE(lower.rect.y + lower.rect.height, list->rect.y + list->rect.height) << lower.text << " is cut";
     EXPECT_TRUE(person.Shoot("wizard_by_hand_large_icons_xcb")) << person.Why();
 
     const TProbeEntry concrete = entry("Concrete Methods & Operators");

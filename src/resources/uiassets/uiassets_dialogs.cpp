@@ -1456,12 +1456,14 @@ const TResDialogItem kDialog603[] = {
     {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "&Overview", 142, 121, 50, 14},
 };
 
+// The list is high enough for two rows of large icons with their two-line
+// labels whole.
 const TResDialogItem kDialog700[] = {
-    {100, "SysListView32", RESDLG_LISTVIEW, nullptr, 14, 18, 196, 70},
-    {110, "STATIC", RESDLG_LTEXT, "<view mode buttons>", 14, 92, 196, 8},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Description", 7, 7, 210, 99},
-    {112, "STATIC", RESDLG_LTEXT, nullptr, 7, 114, 73, 8},
-    {111, "STATIC", RESDLG_LTEXT, nullptr, 84, 114, 133, 8},
+    {100, "SysListView32", RESDLG_LISTVIEW, nullptr, 14, 18, 196, 84},
+    {110, "STATIC", RESDLG_LTEXT, "<view mode buttons>", 14, 106, 196, 8},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Description", 7, 7, 210, 113},
+    {112, "STATIC", RESDLG_LTEXT, nullptr, 7, 128, 73, 8},
+    {111, "STATIC", RESDLG_LTEXT, nullptr, 84, 128, 133, 8},
 };
 
 const TResDialogItem kDialog850[] = {
@@ -1637,7 +1639,7 @@ const TResDialog kDialogs[] = {
     {601, "Build Tag Properties", 0, 194, 70, kDialog601, std::size(kDialog601)},
     {602, "Select Build Tag", 0, 233, 174, kDialog602, std::size(kDialog602)},
     {603, "Select Build Tag Data File", 0, 199, 142, kDialog603, std::size(kDialog603)},
-    {700, "<category>", RESDLG_CHILD, 224, 129, kDialog700, std::size(kDialog700)},
+    {700, "<category>", RESDLG_CHILD, 224, 143, kDialog700, std::size(kDialog700)},
     {850, "Zorvane DX to Web Generator", 0, 206, 69, kDialog850, std::size(kDialog850)},
     {851, "General", RESDLG_CHILD, 224, 119, kDialog851, std::size(kDialog851)},
     {852, "Filters", RESDLG_CHILD, 224, 139, kDialog852, std::size(kDialog852)},
