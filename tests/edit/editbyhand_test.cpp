@@ -234,6 +234,19 @@ protected:
         }
         return runs == 0 ? 0.0 : static_cast<double>(dark) / static_cast<double>(runs);
     }
+    // The sheet of Point's constructor (by Alt+Return on its row) on its
+    // Build Tag page.
+    void OpenTheConstructorsBuildTag(std::optional<TProbeWindow>& sheet)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenPoint());
+        ASSERT_TRUE(person.DoubleClick(Row("Constructors"))) << person.Why();
+        ASSERT_TRUE(person.Click(Row("Point() -- Constructor"))) << person.Why();
+        ASSERT_TRUE(person.Press("alt+Return")) << person.Why();
+        sheet = person.Window("^Constructor$");
+        ASSERT_TRUE(sheet) << person.Why();
+        std::optional<TProbeEntry> tab = person.Item(*sheet, "Build Tag");
+        ASSERT_TRUE(tab && person.Click(*tab)) << person.Why();
+    }
     // Point Class opened to its categories by a click and the plus key.
     void OpenPoint()
     {
@@ -639,14 +652,8 @@ TEST_F(EditByHand, TheFramesMenusTakeNoClickWhileASheetIsOpen)
 // the page as it was and shows nothing: a cancel is no failure to report.
 TEST_F(EditByHand, ACancelledBuildTagBrowserLeavesThePageAndSaysNothing)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenPoint());
-    ASSERT_TRUE(person.DoubleClick(Row("Constructors"))) << person.Why();
-    ASSERT_TRUE(person.Click(Row("Point() -- Constructor"))) << person.Why();
-    ASSERT_TRUE(person.Press("alt+Return")) << person.Why();
-    std::optional<TProbeWindow> sheet = person.Window("^Constructor$");
-    ASSERT_TRUE(sheet) << person.Why();
-    std::optional<TProbeEntry> tab = person.Item(*sheet, "Build Tag");
-    ASSERT_TRUE(tab && person.Click(*tab)) << person.Why();
+    std::optional<TProbeWindow> sheet;
+    ASSERT_NO_FATAL_FAILURE(OpenTheConstructorsBuildTag(sheet));
     std::optional<TProbeControl> browse = person.Control(*sheet, "&Browse...");
     ASSERT_TRUE(browse && person.Click(*browse)) << person.Why();
     std::optional<TProbeWindow> browser = person.Window("^Select Build Tag$");
@@ -712,14 +719,8 @@ TEST_F(EditByHand, ANewUsersMessageBrowserListsMessagesAndOpensTheParameterWizar
 // failed" again and again.
 TEST_F(EditByHand, ALookUpTheDictionaryCannotAnswerIsNotKeptPastThePage)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenPoint());
-    ASSERT_TRUE(person.DoubleClick(Row("Constructors"))) << person.Why();
-    ASSERT_TRUE(person.Click(Row("Point() -- Constructor"))) << person.Why();
-    ASSERT_TRUE(person.Press("alt+Return")) << person.Why();
-    std::optional<TProbeWindow> sheet = person.Window("^Constructor$");
-    ASSERT_TRUE(sheet) << person.Why();
-    std::optional<TProbeEntry> tab = person.Item(*sheet, "Build Tag");
-    ASSERT_TRUE(tab && person.Click(*tab)) << person.Why();
+    std::optional<TProbeWindow> sheet;
+    ASSERT_NO_FATAL_FAILURE(OpenTheConstructorsBuildTag(sheet));
     ASSERT_TRUE(person.Click(Control(*sheet, 100)) && person.Type("DEBUG")) << person.Why();
     ASSERT_TRUE(person.User().Send(""));
     ASSERT_TRUE(Control(*sheet, 102).enabled) << "DEBUG is in the dictionary";

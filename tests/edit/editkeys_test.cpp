@@ -166,6 +166,20 @@ protected:
                        : -1;
     }
     std::string Repository() { return person.User().RepositoryFolder() + "/Zorvane.db"; }
+    // Makes a class of every class the wx headers define, each a copy of the
+    // sample class; the repository's count of classes then.
+    int CopyTheWxClasses()
+    {
+        const std::set<std::string> names = ClassesDefinedUnder(kWxHeaders);
+        EXPECT_TRUE(names.count("wxAboutDialogInfo"));
+        std::string sql = "create temp table named(name text); insert into named values ";
+        for (const std::string& name : names)
+            sql += (name == *names.begin() ? "('" : ", ('") + name + "')";
+        sql += ";";
+        const int classes = 1 + static_cast<int>(names.size());
+        EXPECT_EQ(Sqlite3Says(Repository(), sql + kCopiesOfTheSample), std::to_string(classes));
+        return classes;
+    }
     void Shoot(const std::string& name) { EXPECT_TRUE(person.Shoot(name)) << person.Why(); }
 
     TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
@@ -312,14 +326,7 @@ TEST_F(EditKeys, TheOpenClassesListShowsTheWxClassesWhole)
 {
     if (!std::filesystem::is_directory(kWxHeaders))
         GTEST_SKIP() << "no wx headers at " << kWxHeaders;
-    const std::set<std::string> names = ClassesDefinedUnder(kWxHeaders);
-    ASSERT_TRUE(names.count("wxAboutDialogInfo"));
-    std::string sql = "create temp table named(name text); insert into named values ";
-    for (const std::string& name : names)
-        sql += (name == *names.begin() ? "('" : ", ('") + name + "')";
-    sql += ";";
-    const int classes = 1 + static_cast<int>(names.size());
-    EXPECT_EQ(Sqlite3Says(Repository(), sql + kCopiesOfTheSample), std::to_string(classes));
+    const int classes = CopyTheWxClasses();
 
     std::string why;
     ASSERT_TRUE(ChooseMenuItem(person, frame, {"File", "Open Class..."}, why)) << why;
@@ -411,13 +418,7 @@ TEST_F(EditKeys, ShiftExtendsTheWxClassesSelectionFromTheRowTyped)
 {
     if (!std::filesystem::is_directory(kWxHeaders))
         GTEST_SKIP() << "no wx headers at " << kWxHeaders;
-    const std::set<std::string> names = ClassesDefinedUnder(kWxHeaders);
-    std::string sql = "create temp table named(name text); insert into named values ";
-    for (const std::string& name : names)
-        sql += (name == *names.begin() ? "('" : ", ('") + name + "')";
-    sql += ";";
-    const int classes = 1 + static_cast<int>(names.size());
-    EXPECT_EQ(Sqlite3Says(Repository(), sql + kCopiesOfTheSample), std::to_string(classes));
+    const int classes = CopyTheWxClasses();
     ExpectShiftMovesFromTheRowTyped(person, frame, "wxStringT", classes);
 }
 
