@@ -387,11 +387,14 @@ LRESULT TProjectWindow::OnClassChanged(WPARAM action, LPARAM classId)
         return 0;
     int row = FindItem(cid);
     if (action == ClassReplaced || action == ClassUpdated) {
+        // Only a window that lists the class, or takes it in, changes: the
+        // project file keeps the names of its classes. Another window (an
+        // untitled one that lists nothing) stays as it was.
         if (row >= 0) {
             if (!RefreshItem(row))
                 ClearError();
-        } else if (addImportedClasses) {
-            AddItem(("@" + std::to_string(cid)).c_str());
+        } else if (!addImportedClasses || AddItem(("@" + std::to_string(cid)).c_str()) < 0) {
+            return 0;
         }
         Dirty(1);
     } else if (row >= 0 && (action == ClassDeleted || (action == ClassIgnored && IsClassGone(cid)))) {
