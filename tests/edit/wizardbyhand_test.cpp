@@ -543,6 +543,47 @@ TEST_F(WizardByHand, ComparisonOperatorsOnShapeCompareItsMembersAndCompile)
     EXPECT_EQ(texts.find("&other;"), std::string::npos) << "no object compared by address";
 }
 
+// Member Function, Owned Object and then Concrete Methods & Operators, each
+// from the gallery by hand on the one class Shape: the code that Generate
+// Code writes compiles with -Wall -Wextra -Werror. The stub marks its
+// parameter, the owned type's header is included, the getter checks with
+// the standard assert, and the copy makes a new owned object.
+TEST_F(WizardByHand, MemberFunctionOwnedObjectAndConcreteMethodsOnOneShapeCompile)
+{
+    std::optional<TProbeWindow> frame, wizard;
+    ASSERT_NO_FATAL_FAILURE(StartOnShape("Members", "Member Function", frame, wizard));
+    const auto finish = [&](const std::vector<std::pair<int, std::string>>& typed) {
+        for (const auto& [id, text] : typed)
+            ASSERT_TRUE(TypeOver(*wizard, id, text)) << person.Why();
+        for (int page = 0; page < 10 && Wizard(); ++page) {
+            std::optional<TProbeControl> done = person.Control(*wizard, ID_WIZFINISH);
+            if (done && done->enabled)
+                ASSERT_TRUE(person.Click(*done)) << person.Why();
+            else
+                ASSERT_TRUE(Click(*wizard, ID_WIZNEXT)) << person.Why();
+        }
+        ASSERT_FALSE(Wizard()) << "Finish ended the wizard";
+    };
+    ASSERT_NO_FATAL_FAILURE(finish({{1012, "Resize"}, {1011, "void"}, {1072, "int sides"}}));
+    wizard = StartWizard(*frame, "Patterns", "Owned Object");
+    ASSERT_TRUE(wizard);
+    ASSERT_NO_FATAL_FAILURE(finish({{1010, "TEngine"}}));
+    wizard = StartWizard(*frame, "Members", "Concrete Methods & Operators");
+    ASSERT_TRUE(wizard);
+    ASSERT_NO_FATAL_FAILURE(finish({}));
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+
+    const std::vector<std::filesystem::path> files = GenerateShape(*frame);
+    ASSERT_EQ(files.size(), 2u);
+    // The owned type is the person's own, in the header named after it.
+    WriteText((files[0].parent_path() / "TEngine.h").string(), "#pragma once\nstruct TEngine {\n    int power = 0;\n};\n");
+    std::string texts;
+    EXPECT_EQ(Compile(files, texts), "");
+    for (const char* text : {"(void)sides;", "#include\"TEngine.h\"", "#include<cassert>",
+             "assert(m_pEngine!=nullptr);", "m_pEngine=other.m_pEngine?std::make_unique<TEngine>(*other.m_pEngine):nullptr;"})
+        EXPECT_NE(texts.find(text), std::string::npos) << text << "\n" << texts;
+}
+
 // Prototype on Shape: Clone returns a Shape, made by Shape's copy
 // constructor.
 TEST_F(WizardByHand, PrototypeOnShapeClonesAShapeAndCompiles)
