@@ -91,6 +91,21 @@ protected:
     {
         return Click(window, id) && person.Press("ctrl+a") && person.Type(text);
     }
+    // Types each text over its field of the wizard's first page, then goes
+    // on with Next until Finish is enabled, and Finish.
+    void Finish(const TProbeWindow& wizard, const std::vector<std::pair<int, std::string>>& typed)
+    {
+        for (const auto& [id, text] : typed)
+            ASSERT_TRUE(TypeOver(wizard, id, text)) << person.Why();
+        for (int page = 0; page < 10 && Wizard(); ++page) {
+            std::optional<TProbeControl> done = person.Control(wizard, ID_WIZFINISH);
+            if (done && done->enabled)
+                ASSERT_TRUE(person.Click(*done)) << person.Why();
+            else
+                ASSERT_TRUE(Click(wizard, ID_WIZNEXT)) << person.Why();
+        }
+        ASSERT_FALSE(Wizard()) << "Finish ended the wizard";
+    }
     bool ClickEntry(const TProbeWindow& window, int owner, const std::string& text)
     {
         std::optional<std::vector<TProbeEntry>> entries = person.Probe().Items(window.xid, std::to_string(owner));
@@ -480,15 +495,7 @@ TEST_F(WizardByHand, TheClassAnObjectWizardMakesIsTheActiveWindow)
     ASSERT_TRUE(frame) << person.Why();
     std::optional<TProbeWindow> wizard = StartWizard(*frame, "Objects", "New Object");
     ASSERT_TRUE(wizard);
-    ASSERT_TRUE(TypeOver(*wizard, 1012, "Circle")) << person.Why();
-    for (int page = 0; page < 10 && Wizard(); ++page) {
-        std::optional<TProbeControl> finish = person.Control(*wizard, ID_WIZFINISH);
-        if (finish && finish->enabled)
-            ASSERT_TRUE(person.Click(*finish)) << person.Why();
-        else
-            ASSERT_TRUE(Click(*wizard, ID_WIZNEXT)) << person.Why();
-    }
-    EXPECT_FALSE(Wizard()) << "Finish ended the wizard";
+    ASSERT_NO_FATAL_FAILURE(Finish(*wizard, {{1012, "Circle"}}));
     ASSERT_TRUE(person.User().Send(""));
     // The message pane shows the active class's name.
     std::vector<std::string> labels;
@@ -552,25 +559,13 @@ TEST_F(WizardByHand, MemberFunctionOwnedObjectAndConcreteMethodsOnOneShapeCompil
 {
     std::optional<TProbeWindow> frame, wizard;
     ASSERT_NO_FATAL_FAILURE(StartOnShape("Members", "Member Function", frame, wizard));
-    const auto finish = [&](const std::vector<std::pair<int, std::string>>& typed) {
-        for (const auto& [id, text] : typed)
-            ASSERT_TRUE(TypeOver(*wizard, id, text)) << person.Why();
-        for (int page = 0; page < 10 && Wizard(); ++page) {
-            std::optional<TProbeControl> done = person.Control(*wizard, ID_WIZFINISH);
-            if (done && done->enabled)
-                ASSERT_TRUE(person.Click(*done)) << person.Why();
-            else
-                ASSERT_TRUE(Click(*wizard, ID_WIZNEXT)) << person.Why();
-        }
-        ASSERT_FALSE(Wizard()) << "Finish ended the wizard";
-    };
-    ASSERT_NO_FATAL_FAILURE(finish({{1012, "Resize"}, {1011, "void"}, {1072, "int sides"}}));
+    ASSERT_NO_FATAL_FAILURE(Finish(*wizard, {{1012, "Resize"}, {1011, "void"}, {1072, "int sides"}}));
     wizard = StartWizard(*frame, "Patterns", "Owned Object");
     ASSERT_TRUE(wizard);
-    ASSERT_NO_FATAL_FAILURE(finish({{1010, "TEngine"}}));
+    ASSERT_NO_FATAL_FAILURE(Finish(*wizard, {{1010, "TEngine"}}));
     wizard = StartWizard(*frame, "Members", "Concrete Methods & Operators");
     ASSERT_TRUE(wizard);
-    ASSERT_NO_FATAL_FAILURE(finish({}));
+    ASSERT_NO_FATAL_FAILURE(Finish(*wizard, {}));
     ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
 
     const std::vector<std::filesystem::path> files = GenerateShape(*frame);
