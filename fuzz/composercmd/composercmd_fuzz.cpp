@@ -3,16 +3,19 @@
 // a host that records the frame's actions instead of doing them.
 //
 // Input: one choice byte (bit 0: a project is active, bit 1: it is the named
-// one, bit 2: the question is answered Yes, bit 3: the framework succeeds),
+// one, bit 2: the question is answered Yes, bit 3: the framework succeeds,
+// bit 4: a failed open was shown, bit 5: the named project file is missing),
 // then the command string.
 // Promises checked: every command ends with a status or one action of the
-// frame (a failure records 2402 with the command's name and nothing else);
-// a file is opened, a project made active or a class id read only under the
-// name the command's text gives (less the leading '?'); the busy bit is off
+// frame (a failure records 2402 with the command's name, or 52 with the
+// name of a project file that is missing, and nothing else); a file is
+// opened, a project made active or a class id read only under the name the
+// command's text gives (less the leading '?'; a project under its canonical
+// name); the busy bit is off
 // again after every command; a question is asked only while another project
 // is active, and it shows no control character of the name.
-// Points the seeds reach: a file opened, a parameter refused, a project
-// question asked, a class captured.
+// Points the seeds reach: a file opened, a parameter refused, a missing
+// project refused, a project question asked, a class captured.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +29,7 @@ namespace {
 
 TFuzzPoint fileOpened("a file is opened");
 TFuzzPoint refused("a parameter is refused with 2402");
+TFuzzPoint missing("a missing project file is refused with 52");
 TFuzzPoint asked("a project question is asked");
 TFuzzPoint captured("a class is captured");
 
@@ -57,6 +61,15 @@ public:
         return classId;
     }
     void OpenAndCapture(unsigned long id) override { actions.push_back("capture " + std::to_string(id)); }
+    int FindProjectFile(const char* path, std::string& file) override
+    {
+        FUZZ_CHECK(looked.empty(), "the project file is looked for once");
+        looked = path;
+        if (projectMissing)
+            return 0;
+        file = kCanonical + looked;
+        return 1;
+    }
     int HasActiveProject(const char* path, int& same) override
     {
         files.push_back(path);
@@ -86,7 +99,10 @@ public:
         return shownFailure;
     }
 
+    static constexpr const char* kCanonical = "/canonical";
     int frameworkResult = 1;
+    int projectMissing = 0;
+    std::string looked;
     int shownFailure = 0;
     int shownTaken = 0;
     int activeProject = 0;
@@ -111,6 +127,7 @@ void CheckCommand(const TZorvaneDdeCommand& command, std::uint8_t choice)
     host.yes = (choice >> 2) & 1;
     host.frameworkResult = (choice >> 3) & 1;
     host.shownFailure = (choice >> 4) & 1;
+    host.projectMissing = (choice >> 5) & 1;
     host.classId = command.HasNumericParm() ? static_cast<unsigned long>(command.GetNumericParm()) : 7;
     const int value = command.GetZorvaneCmd();
     const std::string parm = command.GetParm().c_str();
@@ -120,17 +137,26 @@ void CheckCommand(const TZorvaneDdeCommand& command, std::uint8_t choice)
     FUZZ_CHECK(!host.busy, "the busy bit is off after the command");
     FUZZ_CHECK(host.actions.size() <= 1, "at most one action of the frame");
     if (host.status != 0) {
-        refused.Reach();
         FUZZ_CHECK(result == 0, "a failure answers 0");
+        FUZZ_CHECK(host.actions.empty() && host.files.empty(), "a refused command does nothing");
+        if (host.status == ESP_FILE_NOT_FOUND) {
+            missing.Reach();
+            FUZZ_CHECK(value == TZorvaneDdeCommand::SetActiveProject && host.projectMissing, "only a missing project");
+            FUZZ_CHECK(host.failDiagnostic == parm && host.looked == parm, "the diagnostic names the file");
+            return;
+        }
+        refused.Reach();
         FUZZ_CHECK(host.status == ESP_BAD_COMMAND_PARAMETER, "the failure is 2402");
         FUZZ_CHECK(host.failDiagnostic == command.GetCmd().c_str(), "the diagnostic is the command's name");
-        FUZZ_CHECK(host.actions.empty() && host.files.empty(), "a refused command does nothing");
+        FUZZ_CHECK(host.looked.empty(), "a refused parameter names no file");
         return;
     }
     FUZZ_CHECK(host.actions.size() == 1 || result == 0 || value == TZorvaneDdeCommand::SetActiveProject,
         "a status or one action");
+    const std::string canonical = TRecordingHost::kCanonical + parm;
     for (const std::string& file : host.files)
-        FUZZ_CHECK(file == named || file == parm, "only the named file is touched");
+        FUZZ_CHECK(file == named || (value == TZorvaneDdeCommand::SetActiveProject && file == canonical),
+            "only the named file is touched");
     switch (value) {
     case TZorvaneDdeCommand::OpenFromFile:
         FUZZ_CHECK(command.HasStringParm(), "a file name is a quoted text");
@@ -149,6 +175,7 @@ void CheckCommand(const TZorvaneDdeCommand& command, std::uint8_t choice)
         break;
     case TZorvaneDdeCommand::SetActiveProject:
         FUZZ_CHECK(result == 1, "a named project answers 1");
+        FUZZ_CHECK(!host.projectMissing && host.looked == parm, "the project file was found");
         FUZZ_CHECK(host.questions.size() == (host.activeProject && !host.sameProject ? 1u : 0u),
             "a question only for another active project");
         for (const std::string& question : host.questions) {

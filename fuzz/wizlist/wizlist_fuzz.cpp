@@ -5,9 +5,12 @@
 // the same number; each DX line is two quoted DX strings separated by a
 // comma, each quoted exactly as the DX writer quotes its text; the display
 // line is the declaration, followed by a tab, "// " and the comment when
-// there is one; no declaration is empty or holds a line break.
+// there is one; no declaration is empty or holds a line break; the names
+// are identifiers, at most one per item and in the items' order, each a
+// whole word of its item's declaration.
 // Points the seeds reach: a list without items, an item with a comment,
-// several items, an item holding a string or character literal.
+// several items, an item holding a string or character literal, a named
+// item.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +26,7 @@ TFuzzPoint noItems("a list without items");
 TFuzzPoint commented("an item with a comment");
 TFuzzPoint several("several items");
 TFuzzPoint literal("an item holding a literal");
+TFuzzPoint named("a named item");
 
 // The lines of a form, which separates its items by line feeds; an empty
 // form has none.
@@ -78,7 +82,41 @@ std::string ReadQuoted(const std::string& line, std::size_t& pos)
     return text;
 }
 
-void CheckItem(const std::string& dx, const std::string& display)
+bool IdentChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Whether `name` is a whole word of `decl`.
+bool HasWord(const std::string& decl, const std::string& name)
+{
+    for (std::size_t at = decl.find(name); at != std::string::npos; at = decl.find(name, at + 1)) {
+        const bool before = at == 0 || !IdentChar(decl[at - 1]);
+        const bool after = at + name.size() == decl.size() || !IdentChar(decl[at + name.size()]);
+        if (before && after)
+            return true;
+    }
+    return false;
+}
+
+void CheckNames(const std::vector<std::string>& names, const std::vector<std::string>& decls)
+{
+    FUZZ_CHECK(names.size() <= decls.size(), "at most one name per item");
+    std::size_t item = 0;
+    for (const std::string& name : names) {
+        FUZZ_CHECK(!name.empty() && !(name[0] >= '0' && name[0] <= '9'), "a name does not begin with a digit");
+        for (char c : name)
+            FUZZ_CHECK(IdentChar(c), "a name is an identifier");
+        while (item < decls.size() && !HasWord(decls[item], name))
+            ++item;
+        FUZZ_CHECK(item < decls.size(), "each name is a word of a later item's declaration");
+        ++item;
+        named.Reach();
+    }
+}
+
+// Checks one item's two lines; its declaration.
+std::string CheckItem(const std::string& dx, const std::string& display)
 {
     std::size_t pos = 0;
     const std::string decl = ReadQuoted(dx, pos);
@@ -94,6 +132,7 @@ void CheckItem(const std::string& dx, const std::string& display)
         commented.Reach();
     if (decl.find_first_of("\"'") != std::string::npos)
         literal.Reach();
+    return decl;
 }
 
 }  // namespace
@@ -106,8 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> dx = Lines(list.dx);
     const std::vector<std::string> display = Lines(list.display);
     FUZZ_CHECK(dx.size() == display.size(), "both forms have one line per item");
+    std::vector<std::string> decls;
     for (std::size_t i = 0; i < dx.size(); ++i)
-        CheckItem(dx[i], display[i]);
+        decls.push_back(CheckItem(dx[i], display[i]));
+    CheckNames(Lines(list.names), decls);
     if (dx.empty())
         noItems.Reach();
     if (dx.size() > 1)

@@ -250,8 +250,15 @@ int TDbTableOperationsDialog::CopyOrMoveTables(bool move)
                 return Declined();
         }
     }
-    int done = move ? database->Move(destination) : database->Copy(destination);
-    return done ? 1 : failure.TheFailure(*database);
+    if (move ? database->Move(destination) : database->Copy(destination))
+        return 1;
+    // The engine says what went wrong (a full disk), not where: the file it
+    // was writing is named.
+    const char* where = database->LocMsg();
+    if (where != nullptr && *where != '\0')
+        return failure.TheFailure(*database);
+    const String file = target->Error() ? String(destination.strDatabaseDir) : String(target->GetName());
+    return failure.Fail(database->Status(), database->DiagMsg(), file.c_str());
 }
 
 int TDbTableOperationsDialog::DeleteTables()

@@ -71,6 +71,12 @@ int TCppEngine::GenDataItem(TMemberDataRecord& item, int global, int definition,
     StatStatus(static_cast<const char*>(name), 3);
     if (IsCanceled())
         return 0;
+    // Only a static member is defined outside its class: the static
+    // initializer of any other would be dropped without a word. (Its
+    // initializer parameters are not lost: the constructors take them.)
+    if (!global && !definition && !item.Static() && item.iidExtra != 0 &&
+        !Warn(ESP_INITIALIZER_OF_NON_STATIC, decl, cls.QualifiedName()))
+        return 0;
     const int classWizardData = IsClassWizClass() && !definition && item.MfcType() != MFCDATA_BASIC;
 
     ForceSection();

@@ -28,8 +28,9 @@ namespace {
 
 // The names of the data members that each object of the class holds, one per
 // line: the class's member data as the tree lists them, without the static
-// ones and those marked deleted.
-std::string DataMemberNames(TClassRootPropNode& root)
+// ones and those marked deleted; their types (the declarations' texts before
+// the names) line for line in `types`.
+std::string DataMemberNames(TClassRootPropNode& root, std::string& types)
 {
     std::string names;
     root.FillChildren(0);
@@ -46,9 +47,14 @@ std::string DataMemberNames(TClassRootPropNode& root)
             const String name = member.GetName();
             if (member.Static() || name.Len() == 0)
                 continue;
-            if (!names.empty())
+            String type, declared, rest;
+            member.SplitDataDecl(type, declared, rest);
+            if (!names.empty()) {
                 names += '\n';
+                types += '\n';
+            }
             names += name.c_str();
+            types += type.c_str();
         }
     }
     return names;
@@ -98,7 +104,9 @@ void TEditorAddInContext::AddClassVariables()
     dictionary->AddLiteral("ClassName", record.ClassName().c_str());
     dictionary->AddLiteral("ClassNamespace", record.Namespace().c_str());
     dictionary->AddLiteral("ClassQualifiedName", record.QualifiedName().c_str());
-    dictionary->AddLiteral("ClassDataMembers", DataMemberNames(*root).c_str());
+    std::string types;
+    dictionary->AddLiteral("ClassDataMembers", DataMemberNames(*root, types).c_str());
+    dictionary->AddLiteral("ClassDataTypes", types.c_str());
 }
 
 TEditorUpdateEngine* TEditorAddInContext::UpdateEngine()

@@ -16,7 +16,8 @@
 // a wizard needs to know of it: `ClassName` (without namespace),
 // `ClassNamespace`, `ClassQualifiedName` and `ClassDataMembers` (the names of
 // the data members each object holds, one per line, in the tree's order;
-// static members are left out), and `ClassReference`, the class reference
+// static members are left out), `ClassDataTypes` (their types, line for
+// line), and `ClassReference`, the class reference
 // the merge takes ("*", the active class window). They are set again before
 // every generation,
 // so they describe the class the output is merged into.

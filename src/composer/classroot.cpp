@@ -185,16 +185,17 @@ int TClassRootPropNode::Load()
         break;
     }
     ClearError();
+    const ULONG32 wanted = classRecord.cid;
     for (;;) {
         if (!ReadLocked())
-            return EndLoad(0);
+            return EndLoad(0, wanted);
         int step = PreviewLock();
         if (step > 0 && !CheckClassEditRights(&System(), &classRecord, readOnlyFlag, nullptr, 3))
             step = TheFailure(System());
         if (step > 0)
             step = DecideLock();
         if (step >= 0)
-            return EndLoad(step);
+            return EndLoad(step, wanted);
     }
 }
 
@@ -295,11 +296,14 @@ int TClassRootPropNode::Ask(int status)
     return 0;
 }
 
-int TClassRootPropNode::EndLoad(int ok)
+int TClassRootPropNode::EndLoad(int ok, ULONG32 wanted)
 {
     ClassTable().UnlockRecord();
     if (Error()) {
-        Fail(Status(), String("Lock owner=") + classRecord.szLockOwner, classRecord.QualifiedName());
+        if (Status() == ESP_RECORD_NOT_FOUND)
+            Fail(ESP_RECORD_NOT_FOUND, ("class id " + std::to_string(wanted)).c_str());
+        else
+            Fail(Status(), String("Lock owner=") + classRecord.szLockOwner, classRecord.QualifiedName());
         return 0;
     }
     return ok;

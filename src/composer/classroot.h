@@ -115,7 +115,9 @@ private:
     int TakeLock();
     // Asks warning `status`; a Cancel leaves no status.
     int Ask(int status);
-    int EndLoad(int ok);
+    // Ends a load of the class `wanted`; a failure names the lock owner, or
+    // the class id when the class is not there.
+    int EndLoad(int ok, ULONG32 wanted);
     void AddFunctionCategory(int typeId);
     int FillCategories(int show);
     // The category of `typeId` among the children, neither empty nor

@@ -7,6 +7,7 @@
 #include "composer/scrapheap.h"
 #include "platform/gdi.h"
 #include "treectrl/nodectrl.h"
+#include "ui/cursor.h"
 
 namespace {
 
@@ -67,6 +68,16 @@ TComposerServices::~TComposerServices()
     scrapHeap.reset();
     platform::DeleteObject(normalFont);
     platform::DeleteObject(boldFont);
+}
+
+TMessageDatabase& TComposerServices::Messages()
+{
+    if (!messagesLoaded) {
+        messagesLoaded = true;
+        CWaitCursor wait;
+        messages.LoadMessageData(system, 1);
+    }
+    return messages;
 }
 
 TScrapHeap* TComposerServices::GetScrapHeap()

@@ -63,7 +63,10 @@ public:
     TBitmapManager& Bitmaps() { return bitmaps; }
     HFONT GetNormalFont();
     HFONT GetBoldFont();
-    TMessageDatabase& Messages() { return messages; }
+    // The message database, loaded on first use from the message data files
+    // that the profiles name (MessageData0 to MessageData9 of Options); a
+    // file that cannot be loaded is shown and the others still load.
+    TMessageDatabase& Messages();
 
     void PrepareTree(CNodeCtrl& tree);
 
@@ -91,6 +94,7 @@ private:
     HFONT normalFont = nullptr;
     HFONT boldFont = nullptr;
     TMessageDatabase messages;
+    bool messagesLoaded = false;
     PropertyDialogMaker dialogMaker;
     ClassPicker classPicker;
 };

@@ -350,24 +350,29 @@ void TBuildTagPropertyPage::OnBrowse()
     database->ClearError();
 }
 
+// Formats the working tag into `expression`: with its look-up when the
+// dictionary answers it, else without; 1 when the look-up was answered.
+int TBuildTagPropertyPage::FormatTag(String& expression)
+{
+    TBuildTagDatabase* database = TBuildTagDatabase::GetSafeInstance(GetSystem(), 1);
+    if (database == nullptr)
+        return 0;
+    if (database->Format(tag, expression, 1))
+        return 1;
+    database->ClearError();
+    expression = String();
+    database->Format(tag, expression, 0);
+    database->ClearError();
+    return 0;
+}
+
 void TBuildTagPropertyPage::UpdateSample()
 {
     CWnd* combo = GetDlgItem(100);
     tag.SetValue(combo != nullptr ? combo->GetWindowText().c_str() : "");
     const int set = tag.IsSet();
     String expression;
-    int lookedUp = 0;
-    if (set) {
-        TBuildTagDatabase* database = TBuildTagDatabase::GetSafeInstance(GetSystem(), 1);
-        if (database != nullptr) {
-            lookedUp = database->Format(tag, expression, 1);
-            if (!lookedUp) {
-                database->ClearError();
-                expression = String();
-                database->Format(tag, expression, 0);
-            }
-        }
-    }
+    const int lookedUp = set && FormatTag(expression);
     const int writable = !IsReadOnly();
     EnableChild(102, writable && set && lookedUp);
     for (int id : {103, 104, 105, 106})
@@ -387,6 +392,13 @@ void TBuildTagPropertyPage::DoDataExchange(CDataExchange* pDX)
     if (text.IsNull() && !TBuildTag::IsSet(field))
         return;
     tag.SetValue(text.c_str());
+    // A look-up that the dictionary cannot answer is kept as the page shows
+    // it, without look-up: stored, it would fail at every refresh and save.
+    if (tag.IsSet() && tag.IsLookup()) {
+        String expression;
+        if (!FormatTag(expression))
+            tag.SetLookup(0);
+    }
     UpdateHistory(dx, "_BuildTag", text.c_str());
     std::memcpy(field, static_cast<const char*>(tag), TBuildTag::FieldSize);
 }

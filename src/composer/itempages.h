@@ -11,7 +11,8 @@
 // field: the tag text (at most 14 characters, history "_BuildTag") and the
 // look-up, ifdef and invert style bits, with a sample "#if ..." formatted by
 // the build-tag database. A look-up tag whose name is not defined is shown
-// formatted without look-up, and its look-up box is disabled.
+// formatted without look-up, its look-up box is disabled, and OK keeps it
+// without look-up, as shown.
 #pragma once
 
 #include "composer/propdialogs.h"
@@ -122,6 +123,7 @@ protected:
 
 private:
     void UpdateSample();
+    int FormatTag(String& expression);
 
     TBuildTag tag;
     char* field;

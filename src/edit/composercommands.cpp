@@ -54,12 +54,17 @@ int ExecSetActiveProject(const TZorvaneDdeCommand& command, TComposerCommandHost
     if (!command.HasStringParm())
         return host.Fail(ESP_BAD_COMMAND_PARAMETER, command.GetCmd().c_str());
     const String path = command.GetParm();
+    // A profile on a file that is not there would be made empty and
+    // written by the first save of an option.
+    std::string file;
+    if (!host.FindProjectFile(path.c_str(), file))
+        return host.Fail(ESP_FILE_NOT_FOUND, path.c_str());
     int same = 0;
-    if (host.HasActiveProject(path.c_str(), same)) {
+    if (host.HasActiveProject(file.c_str(), same)) {
         if (same || !host.AskYesNo(ChangeProjectQuestion(path.c_str())))
             return 1;
     }
-    host.SetActiveProjectFile(path.c_str());
+    host.SetActiveProjectFile(file.c_str());
     return 1;
 }
 

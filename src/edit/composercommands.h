@@ -10,7 +10,9 @@
 // SetActiveProject (asks before another project replaces the active one);
 // every other command goes to the framework. OpenFromFile and
 // SetActiveProject without a quoted parameter fail with status 2402 and the
-// command's name. The host (`TComposerCommandHost`) does the work: the frame
+// command's name; SetActiveProject of a file that does not exist fails with
+// status 52 and the name, and a project named by another path to the active
+// project's file is the active project. The host (`TComposerCommandHost`) does the work: the frame
 // in the program, a recorder in the fuzz target.
 #pragma once
 
@@ -31,6 +33,9 @@ public:
     // the identification line of the named file); 0 when none.
     virtual unsigned long GetClassIdParm() = 0;
     virtual void OpenAndCapture(unsigned long classId) = 0;
+    // The project file that `path` names, canonical (links, "." and ".."
+    // resolved), in `file`; 0 when no such file exists.
+    virtual int FindProjectFile(const char* path, std::string& file) = 0;
     // 1 when a project is active; `same` tells whether it is `path`.
     virtual int HasActiveProject(const char* path, int& same) = 0;
     // A Yes/No question; 1 for Yes.

@@ -4,7 +4,9 @@
 // their host), and files named on the command line or dropped on the frame
 // (a generated file opens its class; any other may go to the program
 // editor).
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "edit/classwindow.h"
 #include "edit/composercommands.h"
@@ -39,12 +41,24 @@ public:
     void OpenFile(const char* path, int ask) override { frame.OpenFile(path, ask); }
     unsigned long GetClassIdParm() override { return frame.GetDdeClassIdParm(); }
     void OpenAndCapture(unsigned long classId) override { frame.OpenAndCapture(classId); }
+    int FindProjectFile(const char* path, std::string& file) override
+    {
+        std::error_code error;
+        const std::filesystem::path found = std::filesystem::canonical(path, error);
+        if (error || !std::filesystem::is_regular_file(found, error))
+            return 0;
+        file = found.string();
+        return 1;
+    }
     int HasActiveProject(const char* path, int& same) override
     {
         TProfile* current = frame.GetSystem() != nullptr ? frame.GetSystem()->GetProjectProfile() : nullptr;
         if (current == nullptr)
             return 0;
-        TPathname active(current->Path());
+        // The active project may have been named by another path to its file.
+        std::error_code error;
+        const std::filesystem::path canonical = std::filesystem::weakly_canonical(current->Path(), error);
+        TPathname active(error ? current->Path() : canonical.string().c_str());
         same = active.Match(path) ? 1 : 0;
         return 1;
     }

@@ -46,7 +46,16 @@ int TEditorFrameMergeHost::IsReadOnly(TClassRootPropNode* root)
 
 void TEditorFrameMergeHost::ActivateClass(TClassRootPropNode* root)
 {
+    merged = root;
     if (TClassTreeWindow* window = WindowOf(root))
+        window->ActivateFrame(-1);
+}
+
+void TEditorFrameMergeHost::ActivateMerged()
+{
+    if (merged == nullptr)
+        return;
+    if (TClassTreeWindow* window = WindowOf(merged))
         window->ActivateFrame(-1);
 }
 
@@ -81,5 +90,6 @@ int RunComposerWizardGallery(TEditorFrame* frame, int newClass)
     int result = gallery.DoModal();
     if ((result == IDOK || result == ID_WIZFINISH) && context.Error() && system != nullptr)
         system->ErrorMsg(context);
+    host.ActivateMerged();
     return result;
 }

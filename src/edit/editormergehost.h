@@ -8,7 +8,8 @@
 // context's failure shown after the wizard ended. With `newClass` set (the
 // New Class command) no wizard may insert into the current class. It answers
 // the gallery's result (0: the wizard made nothing itself, so the caller
-// opens a new, empty class).
+// opens a new, empty class). The class a wizard merged into is the active
+// window afterwards.
 #pragma once
 
 #include "composer/editorupdate.h"
@@ -29,9 +30,13 @@ public:
 
     // The window that shows `root`, or null.
     TClassTreeWindow* WindowOf(TClassRootPropNode* root) const;
+    // The class the last merge went into, made active once more: the end of
+    // a modal wizard gives the activation back to the window active before.
+    void ActivateMerged();
 
 private:
     TEditorFrame* frame;
+    TClassRootPropNode* merged = nullptr;  // compared, never read: it may be gone
 };
 
 int RunComposerWizardGallery(TEditorFrame* frame, int newClass);

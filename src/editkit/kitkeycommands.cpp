@@ -123,7 +123,8 @@ void TEditKit::RegisterKeyCommands()
         return 1;
     });
     // Bindings: the keys of the current keymap with their commands; the one
-    // picked takes the command given (an empty one removes its binding).
+    // picked takes the command given, its own to begin with (an empty one
+    // removes its binding).
     RegisterFunction("DlgBindings", {}, [this](TKitWindow*, const TArgs&) {
         const auto map = keymaps.find(keymapName);
         if (map == keymaps.end() || map->second.empty()) {
@@ -141,6 +142,11 @@ void TEditKit::RegisterKeyCommands()
         if (picked < 0 || picked >= static_cast<int>(items.size()))
             return 0;
         const TKitKey key = keysByName[static_cast<std::size_t>(picked)].second;
+        // The field opens with the key's own command, so that OK keeps it;
+        // only a field the person emptied unassigns the key.
+        std::vector<std::string>& earlier = histories[kBindingHistory];
+        std::erase(earlier, map->second[key]);
+        earlier.insert(earlier.begin(), map->second[key]);
         std::string answer;
         if (!MsgPrompt(("Command for " + KeyText(key) + ":").c_str(), kBindingHistory, answer))
             return 0;

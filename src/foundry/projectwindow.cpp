@@ -390,6 +390,9 @@ LRESULT TProjectWindow::OnClassChanged(WPARAM action, LPARAM classId)
         return 0;
     int row = FindItem(cid);
     if (action == ClassReplaced || action == ClassUpdated) {
+        // Only a window that lists the class, or takes it in, changes: the
+        // project file keeps the names of its classes. Another window (an
+        // untitled one that lists nothing) stays as it was.
         if (row >= 0) {
             if (!RefreshItem(row))
                 ClearError();
@@ -400,8 +403,8 @@ LRESULT TProjectWindow::OnClassChanged(WPARAM action, LPARAM classId)
             if (pendingImports.size() >= kImportedRowsPerBatch)
                 AddPendingImports();
             return 0;
-        } else if (addImportedClasses) {
-            AddItem(("@" + std::to_string(cid)).c_str());
+        } else if (!addImportedClasses || AddItem(("@" + std::to_string(cid)).c_str()) < 0) {
+            return 0;
         }
         Dirty(1);
     } else if (row >= 0 && (action == ClassDeleted || (action == ClassIgnored && IsClassGone(cid)))) {

@@ -4,9 +4,11 @@
 #include <iterator>
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QToolBar>
@@ -258,12 +260,49 @@ int CStatusBar::GetCount() const
     return static_cast<int>(data->panes.size());
 }
 
+namespace {
+
+// Takes the status bar's temporary message away when a menu closes and when
+// a modal window blocks the frame. The toolkit shows the prompt of the menu
+// item or tool button under the mouse as one and keeps it until the mouse
+// moves on, so that the last prompt stayed under the dialog that the item
+// opened; a Windows frame shows its message pane again as the menu closes.
+class TPromptEnd : public QObject {
+public:
+    TPromptEnd(QStatusBar* bar, QMainWindow* window) : QObject(bar), bar(bar), window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool menuClosed = event->type() == QEvent::Hide && qobject_cast<QMenu*>(watched) != nullptr;
+        // A modal window disables its owner, as on Windows.
+        const bool blocked = (event->type() == QEvent::WindowBlocked ||
+                                 (event->type() == QEvent::EnabledChange && !window->isEnabled())) &&
+                             watched == window;
+        // A prompt that comes while the frame is disabled (the mouse left on
+        // a tool button as the dialog opened) is not shown at all.
+        const bool underModal = event->type() == QEvent::StatusTip && watched == window && !window->isEnabled();
+        if (menuClosed || blocked || underModal)
+            bar->clearMessage();
+        return underModal;
+    }
+
+private:
+    QStatusBar* bar;
+    QMainWindow* window;
+};
+
+}  // namespace
+
 BOOL CStatusBar::Create(CFrameWnd* frame)
 {
     QMainWindow* window = frame ? AfxMainWindowOf(frame) : nullptr;
     if (window == nullptr || AfxWidgetOf(this) != nullptr)
         return FALSE;
     auto* bar = new QStatusBar(window);
+    new TPromptEnd(bar, window);
     window->setStatusBar(bar);
     AfxAttachWidget(this, bar, frame);
     AddToFrame(frame);

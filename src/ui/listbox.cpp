@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "ui/controls.h"
+#include "ui/qt/anchoredview.h"
 #include "ui/qt/controlsqt.h"
 #include "ui/qt/ctrlwidget.h"
 #include "ui/qt/itemlist.h"
@@ -22,9 +23,9 @@ bool IsMultiple(DWORD style)
 
 // The widget of a list box: the selection of its style, and the user's
 // changes of the selection reported (the layer's own are quiet).
-class TListBox : public QListWidget {
+class TListBox : public ui::TAnchoredView<QListWidget> {
 public:
-    TListBox(DWORD style, QWidget* parent) : QListWidget(parent)
+    TListBox(DWORD style, QWidget* parent) : TAnchoredView(parent)
     {
         setSelectionMode((style & LBS_NOSEL) != 0         ? NoSelection
                          : (style & LBS_EXTENDEDSEL) != 0 ? ExtendedSelection
@@ -411,7 +412,7 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (!items.Valid(index))
             return LB_ERR;
         ui::TQuietChange change(list->quiet);
-        list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+        list->MoveCurrent(list->model()->index(index, 0));
         return LB_OKAY;
     }
     case LB_GETTOPINDEX:

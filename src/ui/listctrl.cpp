@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 
 #include "ui/imagelist.h"
+#include "ui/qt/anchoredview.h"
 #include "ui/qt/ctrlwidget.h"
 #include "ui/qt/geometryqt.h"
 #include "ui/qt/imagelistqt.h"
@@ -197,9 +198,9 @@ private:
 // icons mode it shows the rows as icons in cells, each label wrapped under
 // its icon (`grid`), at the rows' places (in the order of the rows when the
 // list arranges itself).
-class TListTree : public QTreeWidget {
+class TListTree : public ui::TAnchoredView<QTreeWidget> {
 public:
-    using QTreeWidget::QTreeWidget;
+    using TAnchoredView::TAnchoredView;
 
     ui::TChangeReports reports;
     CListCtrl* list = nullptr;  // null once the list is gone
@@ -989,7 +990,7 @@ BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask)
     if (mask & LVIS_FOCUSED) {
         QTreeWidget* tree = AfxTreeWidgetOf(this);
         if (state & LVIS_FOCUSED)
-            tree->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+            static_cast<TListTree*>(tree)->MoveCurrent(tree->model()->index(index, 0));
         else if (tree->currentItem() == row)
             tree->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
     }

@@ -147,6 +147,49 @@ void TItemReader::Track(char c)
     }
 }
 
+// The name that a declaration gives its item ("int sides", "const T& t = T()",
+// "char text[8]"), or "" when it names none: a type alone ("int", "unsigned
+// long", "std::string"), a pack, or a declarator the reader does not take
+// apart (a function pointer).
+std::string DeclaredName(std::string_view decl)
+{
+    static const std::string_view kTypeWords[] = {"int", "char", "short", "long", "unsigned", "signed", "float",
+        "double", "bool", "void", "auto", "wchar_t", "char8_t", "char16_t", "char32_t", "const", "volatile"};
+    int depth = 0;
+    std::size_t end = decl.size();
+    for (std::size_t i = 0; i < decl.size(); ++i) {
+        const char c = decl[i];
+        if (c == '(' || c == '<' || c == '[' || c == '{')
+            ++depth;
+        else if (c == ')' || c == '>' || c == ']' || c == '}')
+            --depth;
+        else if (c == '=' && depth == 0) {
+            end = i;
+            break;
+        }
+    }
+    std::string_view head = SceAsciiTrimBlanks(decl.substr(0, end));
+    while (!head.empty() && head.back() == ']') {
+        const std::size_t open = head.rfind('[');
+        if (open == std::string_view::npos)
+            return {};
+        head = SceAsciiTrimBlanks(head.substr(0, open));
+    }
+    std::size_t start = head.size();
+    while (start > 0 && SceAsciiIsIdentChar(static_cast<unsigned char>(head[start - 1])))
+        --start;
+    const std::string_view name = head.substr(start);
+    if (name.empty() || SceAsciiIsDigit(static_cast<unsigned char>(name.front())))
+        return {};
+    std::string_view before = SceAsciiTrimBlanks(head.substr(0, start));
+    if (before.empty() || before.back() == ':' || before.back() == '(' || before.ends_with("..."))
+        return {};
+    for (std::string_view word : kTypeWords)
+        if (name == word)
+            return {};
+    return std::string(name);
+}
+
 void AppendLine(std::string& list, std::string_view line)
 {
     if (!list.empty())
@@ -171,6 +214,8 @@ TZWizParsedList ZWizParseList(std::string_view text)
         if (!item.Comment().empty())
             shown += "\t// " + item.Comment();
         AppendLine(result.display, shown);
+        if (const std::string name = DeclaredName(decl); !name.empty())
+            AppendLine(result.names, name);
     }
     return result;
 }

@@ -5,7 +5,10 @@
 // The parser gives two texts with one line per item: the DX form, in which
 // each item is the declaration and the comment as two quoted DX strings
 // ("decl","comment") that a template pastes into DX text, and the display
-// form, `decl<TAB>// comment` (or the declaration alone), for summaries.
+// form, `decl<TAB>// comment` (or the declaration alone), for summaries;
+// and the names that the items' declarations give, one per line (an item
+// that names nothing, such as a type alone, has none), for the bodies that
+// must mention every parameter.
 //
 // Rules a caller can rely on:
 //   - an item ends at a comma outside parentheses and angle brackets; a
@@ -29,6 +32,7 @@
 struct TZWizParsedList {
     std::string dx;       // one `"decl","comment"` per line
     std::string display;  // one `decl` or `decl\t// comment` per line
+    std::string names;    // one name per line, for the items that are named
 };
 
 TZWizParsedList ZWizParseList(std::string_view text);

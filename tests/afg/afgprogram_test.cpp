@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/uiids.h"
 #include "support/appframe/person.h"
 #include "support/appframe/program_found.h"
+#include "support/codegen/cpp_compile.h"
 #include "support/platform/file_text.h"
 
 namespace {
@@ -120,7 +122,7 @@ TEST_F(AFGByHand, TheTemplatePageShowsTheNameOfEachFileOfADeepFolder)
     EXPECT_EQ(FileText(), folder + "/gadget.h");
     EXPECT_TRUE(ShownFile().ends_with(std::string(kCut) + "/gadget.h")) << ShownFile();
     EXPECT_TRUE(ShownFile().starts_with("/")) << ShownFile();
-    ASSERT_NO_FATAL_FAILURE(Click(122));  // show all templates: none is made for headers
+    ASSERT_NO_FATAL_FAILURE(Click(122));  // show all templates
     ASSERT_NO_FATAL_FAILURE(Choose(121, "About Doc (Standard Notice)"));
     ASSERT_NO_FATAL_FAILURE(Click(ID_WIZNEXT));
 
@@ -176,6 +178,75 @@ TEST_F(AFGByHand, FinishWritesTheFilesAndOpensThemInTheClassComposer)
     ASSERT_TRUE(titles) << person.Why();
     for (const std::string& file : {header, source})
         EXPECT_NE(std::find(titles->begin(), titles->end(), file), titles->end()) << file;
+}
+
+// A header and a source of one name, typed as "util.h .cpp": each file is
+// offered the C++ template made for its kind and only that, Finish writes
+// them, and they compile as they are. All templates, once shown, are listed
+// by name, and the list takes no typed text: a letter picks the template
+// that begins with it.
+TEST_F(AFGByHand, AHeaderAndASourceMadeFromTheirCppTemplatesCompile)
+{
+    // The templates the page lists for the current file.
+    const auto offered = [&] {
+        std::vector<std::string> names;
+        for (const TProbeEntry& entry : person.Entries(wizard, "combo"))
+            if (entry.ownerId == 121)
+                names.push_back(entry.text);
+        return names;
+    };
+    const auto chosen = [&] {
+        std::optional<TProbeControl> combo = person.Control(wizard, 121);
+        return combo ? combo->text : person.Why();
+    };
+    const auto next = [&] {
+        std::optional<TProbeControl> button = person.Control(wizard, ID_WIZNEXT);
+        return button && button->enabled;
+    };
+    ASSERT_NO_FATAL_FAILURE(Click(100));
+    ASSERT_TRUE(person.Type("util.h .cpp")) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(Click(ID_WIZNEXT));
+
+    EXPECT_TRUE(FileText().ends_with("/util.h")) << FileText();
+    EXPECT_EQ(offered(), std::vector<std::string>{"C++ Header File"});
+    EXPECT_EQ(chosen(), "C++ Header File");
+    EXPECT_TRUE(next());
+    ASSERT_NO_FATAL_FAILURE(Click(ID_WIZNEXT));
+    EXPECT_TRUE(FileText().ends_with("/util.cpp")) << FileText();
+    EXPECT_EQ(offered(), std::vector<std::string>{"C++ Source File"});
+    EXPECT_EQ(chosen(), "C++ Source File");
+
+    ASSERT_NO_FATAL_FAILURE(Click(122));
+    const std::vector<std::string> all = offered();
+    EXPECT_GT(all.size(), 10U);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+            [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y)); });
+    })) << ::testing::PrintToString(all);
+    EXPECT_EQ(chosen(), "C++ Source File");
+    ASSERT_TRUE(person.Press("alt+t") && person.Type("Z")) << person.Why();
+    EXPECT_EQ(chosen(), "Zorvane Help Project (Testing)");
+    ASSERT_NO_FATAL_FAILURE(Choose(121, "C++ Source File"));
+    ASSERT_NO_FATAL_FAILURE(Click(122));
+    ASSERT_NO_FATAL_FAILURE(Click(ID_WIZNEXT));
+
+    std::optional<TProbeControl> summary = person.Control(wizard, 130);
+    ASSERT_TRUE(summary) << person.Why();
+    EXPECT_NE(summary->text.find("util.h\n  (C++ Header File)"), std::string::npos) << summary->text;
+    EXPECT_NE(summary->text.find("util.cpp\n  (C++ Source File)"), std::string::npos) << summary->text;
+    composerStarted = true;
+    ASSERT_NO_FATAL_FAILURE(Click(ID_WIZFINISH));
+
+    const std::string header = person.User().At("home/util.h");
+    const std::string source = person.User().At("home/util.cpp");
+    EXPECT_NE(ReadText(header).find("#ifndef UTIL_INCLUDED"), std::string::npos) << ReadText(header);
+    EXPECT_NE(ReadText(source).find("#include \"util.h\""), std::string::npos) << ReadText(source);
+    for (const std::string& file : {header, source})
+        EXPECT_EQ(CheckCppSyntax(file, {"-std=c++17", "-Wall", "-Wextra", "-Werror", "-I" + person.User().At("home")}), "")
+            << ReadText(file);
+    // The composer that Finish started to edit them is there to be ended.
+    std::string why;
+    EXPECT_NE(ProgramAt(ComposerSocket(), why), 0) << why;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // while another handle holds a class of them for editing.
 #include "cfg/tabledialogs.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "support/daorepo/testserver.h"
 #include "support/kernel/esp_failure.h"
 #include "support/platform/dao/daotools.h"
+#include "support/platform/file_size_limit.h"
 #include "support/qt/dialog_texts.h"
 
 namespace {
@@ -204,6 +206,29 @@ TEST_F(TableDialogsTest, MoveLeavesTheSourceWithoutTables)
     EXPECT_EQ(Shown(), std::vector<int>{ESP_WILL_CREATE_DIRECTORY});
     EXPECT_EQ(ClassCount("other"), "2");
     EXPECT_FALSE(Exists(FileOf("main")));
+}
+
+// A Move that fails as on a full disk says which file it could not write,
+// keeps the dialog open and leaves the source whole.
+TEST_F(TableDialogsTest, AMoveThatFailsOnAFullDiskNamesTheFile)
+{
+    MakeTables("main", 400);
+    ASSERT_EQ(SceRecursiveMakeDir(sys.At("db/other").c_str()), 1);
+    std::optional<TFileSizeLimit> full;
+    int result = Run("*Main", [&](TDbTableOperationsDialog& d) {
+        Click(d, TDbTableOperationsDialog::IdMove);
+        Choose(d, TDbTableOperationsDialog::IdDestination, "*Other");
+        full.emplace(32768);  // from here on, no file grows past 32 KB
+        Click(d, IDOK);
+        full.reset();
+        Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(sys.Dialog().Count(), 1);
+    const TScriptedDialog::Message& shown = sys.Dialog().Last();
+    EXPECT_NE((shown.diagnostic + " " + shown.location).find(FileOf("other")), std::string::npos)
+        << shown.status << " " << shown.diagnostic << " @ " << shown.location;
+    EXPECT_EQ(ClassCount("main"), "400");
 }
 
 TEST_F(TableDialogsTest, DeleteNeedsATypedYes)

@@ -99,6 +99,37 @@ TEST_F(CppDataTest, MultipleInitializationsWarn)
     EXPECT_HAS(source, "\nint TInit::s_other[1](\n    7);\n");
 }
 
+// A non-static member has no definition outside its class, so a static
+// initializer given to it cannot be written: the generator says so, naming
+// the member, once per member; Yes goes on without it. Initializer
+// parameters of such a member are the constructors' and say nothing.
+TEST_F(CppDataTest, AStaticInitializerOfANonStaticMemberWarnsNamingIt)
+{
+    TClassBuilder b(5, "TShape");
+    const ULONG32 args = b.List(DAT_PARAMETER, {TRow("7")});
+    const ULONG32 block = b.Text("1, 2\n");
+    b.Class().iidMemberDataList = b.List(DAT_MEMBERDATA,
+        {TRow("int $m_table[2]").Private().Extra(block), TRow("int $m_sides").Private().Args(args),
+            TRow("int $m_other[2]").Private().Extra(block), TRow("int $s_made").Private().Static().Extra(block)});
+    ASSERT_TRUE(b.Store(gen.Db()));
+
+    EXPECT_EQ(RunCppGenerator(gen, options, {b.Class()}), ESP_INITIALIZER_OF_NON_STATIC);
+    ASSERT_EQ(gen.Dialog().Count(), 1);
+    EXPECT_EQ(gen.Dialog().Last().status, ESP_INITIALIZER_OF_NON_STATIC);
+    EXPECT_EQ(gen.Dialog().Last().diagnostic, "int m_table[2]");
+    EXPECT_EQ(gen.Dialog().Last().location, "TShape");
+
+    gen.Dialog().Clear();
+    gen.Dialog().Answer(1);
+    gen.Dialog().Answer(1);
+    EXPECT_EQ(RunCppGenerator(gen, options, {b.Class()}), 0);
+    ASSERT_EQ(gen.Dialog().Count(), 2);
+    EXPECT_EQ(gen.Dialog().Messages()[0].diagnostic, "int m_table[2]");
+    EXPECT_EQ(gen.Dialog().Messages()[1].diagnostic, "int m_other[2]");
+    EXPECT_HAS(File(b, GENFILE_HEADER), "    int m_table[2];\n");
+    EXPECT_HAS(File(b, GENFILE_SOURCE), "int TShape::s_made =");
+}
+
 TEST_F(CppDataTest, FunctionGroupsHaveNoMemberData)
 {
     TClassBuilder b(5, "Utils");

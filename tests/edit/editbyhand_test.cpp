@@ -237,6 +237,19 @@ protected:
         }
         return runs == 0 ? 0.0 : static_cast<double>(dark) / static_cast<double>(runs);
     }
+    // The sheet of Point's constructor (by Alt+Return on its row) on its
+    // Build Tag page.
+    void OpenTheConstructorsBuildTag(std::optional<TProbeWindow>& sheet)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenPoint());
+        ASSERT_TRUE(person.DoubleClick(Row("Constructors"))) << person.Why();
+        ASSERT_TRUE(person.Click(Row("Point() -- Constructor"))) << person.Why();
+        ASSERT_TRUE(person.Press("alt+Return")) << person.Why();
+        sheet = person.Window("^Constructor$");
+        ASSERT_TRUE(sheet) << person.Why();
+        std::optional<TProbeEntry> tab = person.Item(*sheet, "Build Tag");
+        ASSERT_TRUE(tab && person.Click(*tab)) << person.Why();
+    }
     // Point Class opened to its categories by a click and the plus key.
     void OpenPoint()
     {
@@ -642,14 +655,8 @@ TEST_F(EditByHand, TheFramesMenusTakeNoClickWhileASheetIsOpen)
 // the page as it was and shows nothing: a cancel is no failure to report.
 TEST_F(EditByHand, ACancelledBuildTagBrowserLeavesThePageAndSaysNothing)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenPoint());
-    ASSERT_TRUE(person.DoubleClick(Row("Constructors"))) << person.Why();
-    ASSERT_TRUE(person.Click(Row("Point() -- Constructor"))) << person.Why();
-    ASSERT_TRUE(person.Press("alt+Return")) << person.Why();
-    std::optional<TProbeWindow> sheet = person.Window("^Constructor$");
-    ASSERT_TRUE(sheet) << person.Why();
-    std::optional<TProbeEntry> tab = person.Item(*sheet, "Build Tag");
-    ASSERT_TRUE(tab && person.Click(*tab)) << person.Why();
+    std::optional<TProbeWindow> sheet;
+    ASSERT_NO_FATAL_FAILURE(OpenTheConstructorsBuildTag(sheet));
     std::optional<TProbeControl> browse = person.Control(*sheet, "&Browse...");
     ASSERT_TRUE(browse && person.Click(*browse)) << person.Why();
     std::optional<TProbeWindow> browser = person.Window("^Select Build Tag$");
@@ -666,6 +673,106 @@ TEST_F(EditByHand, ACancelledBuildTagBrowserLeavesThePageAndSaysNothing)
     EXPECT_EQ(tag->text, "");
     ASSERT_TRUE(person.Press("Escape")) << person.Why();
     EXPECT_FALSE(Shown("Constructor"));
+}
+
+// A new user's message browser lists the message-map entries of the shipped
+// message data; the one chosen opens the message parameter wizard, whose
+// arguments make the entry of the page.
+TEST_F(EditByHand, ANewUsersMessageBrowserListsMessagesAndOpensTheParameterWizard)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPointsFunctions());
+    ASSERT_TRUE(person.RightClick(Row("Offset(int dx, int dy)"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Message..."))) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Window("^New Message$");
+    ASSERT_TRUE(sheet) << person.Why();
+    std::optional<TProbeControl> browse = person.Control(*sheet, "&Browse Messages...");
+    ASSERT_TRUE(browse && person.Click(*browse)) << person.Why();
+    std::optional<TProbeWindow> browser = person.Window("^Select$");
+    ASSERT_TRUE(browser) << person.Why();
+    std::optional<std::vector<TProbeEntry>> messages = person.Probe().Items(browser->xid, "100");
+    ASSERT_TRUE(messages) << person.Probe().Error();
+    std::vector<std::string> names;
+    for (const TProbeEntry& entry : *messages)
+        names.push_back(entry.text);
+    EXPECT_GT(names.size(), 100u);
+    for (const char* name : {"ON_COMMAND", "ON_NOTIFY", "ON_WM_PAINT", "EV_COMMAND"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    Shoot("edit_by_hand_message_browser_xcb");
+    // The list opens at its top; the person types the name to reach it.
+    ASSERT_TRUE(person.Type("ON_COMMAND")) << person.Why();
+    std::optional<TProbeControl> ok = person.Control(*browser, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+
+    std::optional<TProbeWindow> wizard = person.Window("^Message Parameter Wizard$");
+    ASSERT_TRUE(wizard) << person.Why();
+    EXPECT_EQ(Control(*wizard, 100).text, "ON_COMMAND(id, memberFxn)");
+    EXPECT_EQ(Control(*wizard, 112).text, "*");
+    ASSERT_TRUE(person.Click(Control(*wizard, 111)) && person.Type("ID_FILE_NEW")) << person.Why();
+    Shoot("edit_by_hand_message_wizard_xcb");
+    ASSERT_TRUE(person.Click(Control(*wizard, kOkButton))) << person.Why();
+    EXPECT_FALSE(Shown("Message Parameter Wizard"));
+    EXPECT_EQ(Control(*sheet, 198).text, "ON_COMMAND(ID_FILE_NEW, *)");
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    EXPECT_FALSE(Shown("New Message"));
+}
+
+// A look-up tag whose name the dictionary does not know: the page shows the
+// sample without look-up and greys the look-up box, and what OK keeps is
+// what the page showed, so that no refresh or save says "Build tag lookup
+// failed" again and again.
+TEST_F(EditByHand, ALookUpTheDictionaryCannotAnswerIsNotKeptPastThePage)
+{
+    std::optional<TProbeWindow> sheet;
+    ASSERT_NO_FATAL_FAILURE(OpenTheConstructorsBuildTag(sheet));
+    ASSERT_TRUE(person.Click(Control(*sheet, 100)) && person.Type("DEBUG")) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_TRUE(Control(*sheet, 102).enabled) << "DEBUG is in the dictionary";
+    ASSERT_TRUE(person.Click(Control(*sheet, 102))) << person.Why();
+    EXPECT_EQ(Control(*sheet, 106).text, "#if defined(_DEBUG)");
+    ASSERT_TRUE(person.Click(Control(*sheet, 100)) && person.Press("ctrl+a") && person.Type("NOSUCHTAG"))
+        << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    EXPECT_FALSE(Control(*sheet, 102).enabled);
+    EXPECT_EQ(Control(*sheet, 106).text, "#if NOSUCHTAG");
+    ASSERT_TRUE(person.Click(Control(*sheet, kOkButton))) << person.Why();
+    EXPECT_FALSE(Shown("Constructor"));
+    EXPECT_FALSE(Box()) << ::testing::PrintToString(Box() ? BoxTexts(*Box()) : std::vector<std::string>());
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_FALSE(Box()) << ::testing::PrintToString(Box() ? BoxTexts(*Box()) : std::vector<std::string>());
+    EXPECT_EQ(Says("SELECT szBuildTag FROM Member WHERE cid=1 AND szName='*' AND szBuildTag<>'';"), "0NOSUCHTAG");
+}
+
+// A static initializer typed for a member that is not static has nowhere to
+// go in the generated code: Generate Code says so, naming the member, and
+// goes on when told to.
+TEST_F(EditByHand, GenerateCodeNamesANonStaticMemberWhoseStaticInitializerItDrops)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPoint());
+    ASSERT_TRUE(person.DoubleClick(Row("Member Data Items"))) << person.Why();
+    ASSERT_TRUE(person.RightClick(Row("int m_x"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Static Initializer..."))) << person.Why();
+    ASSERT_TRUE(person.Type("42")) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    ASSERT_NE(Says("SELECT iidExtra FROM Member WHERE cid=1 AND szName LIKE '%m_x';"), "0");
+
+    ASSERT_TRUE(person.Click(Row("Tools"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Generate Code..."))) << person.Why();
+    std::optional<TProbeWindow> options = person.Window("^Code Generator$");
+    ASSERT_TRUE(options) << person.Why();
+    ASSERT_TRUE(person.Click(Control(*options, kOkButton))) << person.Why();
+    std::optional<TProbeWindow> box = BoxOver(frame);
+    ASSERT_TRUE(box);
+    const std::vector<std::string> texts = BoxTexts(*box);
+    const auto says = [&](const std::string& text) {
+        return std::any_of(texts.begin(), texts.end(),
+            [&](const std::string& shown) { return shown.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(says("Static initializer of a non-static member data item ignored")) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(says("int m_x")) << ::testing::PrintToString(texts);
+    Shoot("edit_by_hand_static_initializer_warning_xcb");
+    ASSERT_NO_FATAL_FAILURE(Answer(*box, person.Control(*box, "&Yes") ? "&Yes" : "OK"));
+    ASSERT_TRUE(person.User().Send(""));
+    EXPECT_FALSE(Box()) << ::testing::PrintToString(Box() ? BoxTexts(*Box()) : std::vector<std::string>());
 }
 
 TEST_F(EditByHand, TheStoredClassesSheetOpensAndARenameWarns)

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -165,6 +166,20 @@ protected:
                        : -1;
     }
     std::string Repository() { return person.User().RepositoryFolder() + "/Zorvane.db"; }
+    // Makes a class of every class the wx headers define, each a copy of the
+    // sample class; the repository's count of classes then.
+    int CopyTheWxClasses()
+    {
+        const std::set<std::string> names = ClassesDefinedUnder(kWxHeaders);
+        EXPECT_TRUE(names.count("wxAboutDialogInfo"));
+        std::string sql = "create temp table named(name text); insert into named values ";
+        for (const std::string& name : names)
+            sql += (name == *names.begin() ? "('" : ", ('") + name + "')";
+        sql += ";";
+        const int classes = 1 + static_cast<int>(names.size());
+        EXPECT_EQ(Sqlite3Says(Repository(), sql + kCopiesOfTheSample), std::to_string(classes));
+        return classes;
+    }
     void Shoot(const std::string& name) { EXPECT_TRUE(person.Shoot(name)) << person.Why(); }
 
     TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
@@ -311,14 +326,7 @@ TEST_F(EditKeys, TheOpenClassesListShowsTheWxClassesWhole)
 {
     if (!std::filesystem::is_directory(kWxHeaders))
         GTEST_SKIP() << "no wx headers at " << kWxHeaders;
-    const std::set<std::string> names = ClassesDefinedUnder(kWxHeaders);
-    ASSERT_TRUE(names.count("wxAboutDialogInfo"));
-    std::string sql = "create temp table named(name text); insert into named values ";
-    for (const std::string& name : names)
-        sql += (name == *names.begin() ? "('" : ", ('") + name + "')";
-    sql += ";";
-    const int classes = 1 + static_cast<int>(names.size());
-    EXPECT_EQ(Sqlite3Says(Repository(), sql + kCopiesOfTheSample), std::to_string(classes));
+    const int classes = CopyTheWxClasses();
 
     std::string why;
     ASSERT_TRUE(ChooseMenuItem(person, frame, {"File", "Open Class..."}, why)) << why;
@@ -327,6 +335,91 @@ TEST_F(EditKeys, TheOpenClassesListShowsTheWxClassesWhole)
     ExpectWholeNames(person, *open, classes);
     Shoot("edit_keys_wx_classes_xcb");
     ASSERT_TRUE(person.Press("Escape")) << person.Why();
+}
+
+// The rows of the Open Classes list that are selected, in order.
+std::vector<std::string> SelectedClasses(TPerson& person, const TProbeWindow& dialog)
+{
+    std::vector<std::string> selected;
+    std::optional<std::vector<TProbeEntry>> entries =
+        person.Probe().Items(dialog.xid, std::to_string(kOpenClassesList));
+    EXPECT_TRUE(entries) << person.Probe().Error();
+    if (entries)
+        for (const TProbeEntry& entry : *entries)
+            if (entry.selected)
+                selected.push_back(entry.text);
+    return selected;
+}
+
+// Every move of the current row moves the row a Shift move extends from:
+// a name typed (its capitals typed with Shift held), Home and End. Shift+Down
+// three times after the name selects the class found and the three after it,
+// not the range from a match the typing passed on the way. `classes` rows are
+// in the repository.
+void ExpectShiftMovesFromTheRowTyped(TPerson& person, const TProbeWindow& frame, const std::string& typed, int classes)
+{
+    std::string why;
+    ASSERT_TRUE(ChooseMenuItem(person, frame, {"File", "Open Class..."}, why)) << why;
+    std::optional<TProbeWindow> open = person.Window("^Open Classes$");
+    ASSERT_TRUE(open) << person.Why();
+    std::optional<std::vector<TProbeEntry>> entries =
+        person.Probe().Items(open->xid, std::to_string(kOpenClassesList));
+    ASSERT_TRUE(entries) << person.Probe().Error();
+    ASSERT_EQ(entries->size(), static_cast<std::size_t>(classes));
+    std::vector<std::string> names;
+    for (const TProbeEntry& entry : *entries)
+        names.push_back(entry.text);
+    // The rows from `first` on, `count` of them.
+    const auto rows = [&](std::size_t first, std::size_t count) {
+        return std::vector<std::string>(names.begin() + static_cast<std::ptrdiff_t>(first),
+            names.begin() + static_cast<std::ptrdiff_t>(std::min(names.size(), first + count)));
+    };
+    const auto countLine = [&] {
+        std::optional<TProbeControl> line = person.Control(*open, 101);
+        return line ? line->text : person.Why();
+    };
+    const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
+        return name.size() >= typed.size() && std::equal(typed.begin(), typed.end(), name.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    });
+    ASSERT_NE(found, names.end()) << typed;
+    const auto at = static_cast<std::size_t>(found - names.begin());
+
+    ASSERT_TRUE(person.Type(typed)) << person.Why();
+    EXPECT_EQ(SelectedClasses(person, *open), rows(at, 1));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(person.Press("shift+Down")) << person.Why();
+    EXPECT_EQ(SelectedClasses(person, *open), rows(at, 4));
+    EXPECT_EQ(countLine(), "4 of " + std::to_string(classes) + " items selected.");
+
+    ASSERT_TRUE(person.Press("End")) << person.Why();
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(person.Press("shift+Up")) << person.Why();
+    EXPECT_EQ(SelectedClasses(person, *open), rows(names.size() - 3, 3));
+    ASSERT_TRUE(person.Press("Home")) << person.Why();
+    ASSERT_TRUE(person.Press("shift+Down")) << person.Why();
+    EXPECT_EQ(SelectedClasses(person, *open), rows(0, 2));
+    EXPECT_EQ(countLine(), "2 of " + std::to_string(classes) + " items selected.");
+    EXPECT_TRUE(person.Shoot("edit_keys_open_classes_shift_xcb")) << person.Why();
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+}
+
+TEST_F(EditKeys, ShiftExtendsTheOpenClassesSelectionFromTheRowTypedHomeOrEnd)
+{
+    EXPECT_EQ(
+        Sqlite3Says(Repository(), std::string(kLibraryNames) + kCopiesOfTheSample), std::to_string(kLibraryClassCount));
+    ExpectShiftMovesFromTheRowTyped(person, frame, "wxStyledTextC", kLibraryClassCount);
+}
+
+// The same over the classes of the wx headers, typing the start of a name
+// that passes a class named by its start ("wxString", then "wxStringT").
+TEST_F(EditKeys, ShiftExtendsTheWxClassesSelectionFromTheRowTyped)
+{
+    if (!std::filesystem::is_directory(kWxHeaders))
+        GTEST_SKIP() << "no wx headers at " << kWxHeaders;
+    const int classes = CopyTheWxClasses();
+    ExpectShiftMovesFromTheRowTyped(person, frame, "wxStringT", classes);
 }
 
 }  // namespace

@@ -11,13 +11,15 @@
 // Gallery on the class Shape of a scratch repository to Finish: no merged
 // member holds a '*' where a class belongs, the comparison and copy bodies
 // work on Shape's data members, and the class's generated code, made by
-// Generate Code, passes g++ with -Wall -Werror.
+// Generate Code, passes g++ with -Wall -Wextra -Werror; so does Shape after
+// the wizards that add to a class ran on it in turn.
 #include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -326,18 +328,14 @@ TEST_F(GalleryCommandTest, AWizardAnsweringZeroUnderNewClassGetsANewEmptyClassWi
 
 // ---- The twelve standard wizards on Shape
 
-// Shape as a user keeps it: two data members each object holds, one static
-// member it does not, and the type that an owned object of it may be.
+// Shape as a user keeps it: two data members each object holds and one
+// static member it does not.
 const char kShape[] = R"(+DXLevel:2
 +Class:"Shape",Replace,Create
 +Name:"Shape"
 +ClassType:Class
 +HeaderFile:"shape.h"
 +SourceFile:"shape.cpp"
-+Custom:H1
- struct TEngine {
-     int power = 0;
- };
 +Data:0
 +Name:"double $m_width"
 +Access:Private
@@ -410,6 +408,10 @@ protected:
         // legal text and no options sheet.
         held = std::filesystem::current_path();
         std::filesystem::create_directories(sys.At("work"));
+        // The type that an owned object of Shape may be, in the header
+        // named after it.
+        std::filesystem::create_directories(sys.At("owned"));
+        WriteText(sys.At("owned/TEngine.h"), "#pragma once\nstruct TEngine {\n    int power = 0;\n};\n");
         std::filesystem::current_path(sys.At("work"));
         TCppOptions cpp;
         cpp.LegalTemplate = "";
@@ -505,8 +507,8 @@ protected:
             sys.Dialog().Answer(1);
         frame->SendMessage(WM_COMMAND, ID_COMPOSER_GENERATE_CODE, 0);
         std::string errors;
-        const std::vector<std::string> args = {"-std=c++17", "-Wall", "-Werror", "-include", "zrvn_stub.h",
-            "-DASSERT(x)=((void)(x))", "-I" + CppStubDir(), "-I" + sys.At("work")};
+        const std::vector<std::string> args = {"-std=c++17", "-Wall", "-Wextra", "-Werror", "-include", "zrvn_stub.h",
+            "-I" + CppStubDir(), "-I" + sys.At("work"), "-I" + sys.At("owned")};
         int sources = 0;
         for (const auto& entry : std::filesystem::directory_iterator(sys.At("work"))) {
             const std::string path = entry.path().string();
@@ -527,6 +529,37 @@ protected:
     std::string shapeId;
     std::filesystem::path held;
 };
+
+// The wizards that add to the open class, each run once on one Shape in
+// turn, Owned Object before Concrete Methods & Operators: the class they
+// make together compiles, and its copy keeps an owned object of its own.
+TEST_F(ComposerWizardsTest, TheMemberWizardsInTurnOnOneShapeMergeCodeThatCompiles)
+{
+    const std::vector<std::string> order = {"Member Function", "Global Function", "Property (Get/Set)",
+        "Conversion (Cast) Operator", "Owned Object", "Concrete Methods & Operators", "Comparison Operators",
+        "Prototype"};
+    TClassTreeWindow* shape = frame->OpenClassWindow(("Shape@" + shapeId).c_str());
+    ASSERT_NE(shape, nullptr);
+    for (const std::string& name : order) {
+        SCOPED_TRACE(name);
+        const auto run = std::find_if(std::begin(kComposerRuns), std::end(kComposerRuns),
+            [&](const ComposerWizardRun& each) { return each.name == name; });
+        ASSERT_NE(run, std::end(kComposerRuns));
+        RunFromGallery(*run);
+        EXPECT_EQ(sys.Dialog().Count(), 0) << (sys.Dialog().Count() ? sys.Dialog().Messages()[0].text : "");
+        sys.Dialog().Clear();
+        ASSERT_EQ(frame->GetClassWindows().front(), shape) << "every wizard merged into Shape";
+    }
+    ASSERT_TRUE(shape->Save()) << EspFailure(*shape->GetRoot());
+    std::string generated;
+    EXPECT_EQ(GenerateAndCompile(generated), "") << generated;
+    for (const char* text : {"void Resize(int sides);", "(void)sides;", "double Area(double w);", "(void)w;",
+             "long m_lCount;", "operator double() const;", "#include \"TEngine.h\"", "#include <cassert>",
+             "std::unique_ptr<TEngine> m_pEngine;", "assert(m_pEngine != nullptr);", "Shape(const Shape& other);",
+             "m_pEngine = other.m_pEngine ? std::make_unique<TEngine>(*other.m_pEngine) : nullptr;",
+             "bool operator==(const Shape& other) const;", "virtual Shape& Clone() const;"})
+        EXPECT_NE(Squeezed(generated).find(Squeezed(text)), std::string::npos) << text << "\n" << generated;
+}
 
 TEST_F(ComposerWizardsTest, EveryStandardWizardOnShapeMergesCodeThatCompiles)
 {

@@ -284,6 +284,42 @@ TEST_F(EditProgramCommandsTest, SetActiveProjectWithoutAProjectOrWithTheActiveOn
     EXPECT_TRUE(Logged().empty()) << ReadText(Log());
 }
 
+// A project file that is not there is refused with its name, and nothing
+// changes; a project named by another path to the active project's file is
+// the active project, so nothing is asked. A class id that names no class
+// is named in the failure.
+TEST_F(EditProgramCommandsTest, SetActiveProjectRefusesAMissingFileAndKnowsTheActiveOneByAnyPath)
+{
+    ASSERT_TRUE(Start());
+    const std::string folder = WorkingFolder();
+    const std::string missing = user.At("two/none.zpj");
+    ASSERT_TRUE(user.Send("[SetActiveProject(\"" + missing + "\")]"));
+    ASSERT_TRUE(user.Send(""));
+    std::vector<std::string> logged = Logged();
+    ASSERT_EQ(logged.size(), 1u) << ReadText(Log());
+    EXPECT_NE(logged[0].find("#52"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find(missing), std::string::npos) << logged[0];
+    EXPECT_EQ(WorkingFolder(), folder);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    const std::string one = user.At("one/one.zpj");
+    WriteText(one, "[Project]\n");
+    ASSERT_TRUE(user.Send("[SetActiveProject(\"" + one + "\")]"));
+    EXPECT_EQ(WorkingFolder(), user.At("one"));
+    // Another path to the same file: were it another project, the question
+    // would wait for an answer and the request would not come back.
+    ASSERT_TRUE(user.Send("[SetActiveProject(\"" + user.At("one/../one/./one.zpj") + "\")]"));
+    EXPECT_EQ(WorkingFolder(), user.At("one"));
+    EXPECT_EQ(Logged().size(), 1u) << ReadText(Log());
+
+    ASSERT_TRUE(user.Send("[OpenAndCapture(999)]"));
+    ASSERT_TRUE(user.Send(""));
+    logged = Logged();
+    ASSERT_EQ(logged.size(), 2u) << ReadText(Log());
+    EXPECT_NE(logged[1].find("class id 999"), std::string::npos) << logged[1];
+    EXPECT_EQ(logged[1].find("Lock owner="), std::string::npos) << logged[1];
+}
+
 TEST_F(EditProgramCommandsTest, OpenAndCaptureOnAClassOpenReadOnlyCapturesNothing)
 {
     ASSERT_TRUE(Start());

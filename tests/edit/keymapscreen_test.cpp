@@ -376,4 +376,36 @@ TEST_F(KeymapByHand, RecordPlaybackApiCommandBindingsAndTheKeymapsOptions)
     EXPECT_EQ(SaveAndCount("abababababxyz", "abababababab"), "1");
 }
 
+// Key > Bindings..., a key picked: the field opens with the key's command,
+// so OK on it as shown keeps the binding.
+TEST_F(KeymapByHand, BindingsShowsThePickedKeysCommandAndOkKeepsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFirstBody());
+    ASSERT_NO_FATAL_FAILURE(SelectKeymap("CUA"));
+    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Bindings..."));
+    std::optional<TProbeWindow> bindings = person.Window("^Editor$");
+    ASSERT_TRUE(bindings) << person.Why();
+    const std::vector<std::string> keys = person.Texts(*bindings, "combo");
+    ASSERT_FALSE(keys.empty());
+    const std::string first = keys.front();
+    const std::size_t equals = first.find("  =  ");
+    ASSERT_NE(equals, std::string::npos) << first;
+    // Return takes the key shown first.
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    ASSERT_TRUE(person.Window("^Editor$")) << person.Why();
+    // OK on the field as it opened: the status bar says what the key runs.
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    const std::string command = first.substr(equals + 5);
+    const std::string key = first.substr(0, equals);
+    EXPECT_EQ(Containing(ControlTexts(person, frame), key + " runs"), key + " runs " + command + ".")
+        << ::testing::PrintToString(ControlTexts(person, frame));
+
+    ASSERT_NO_FATAL_FAILURE(Choose("Key", "Bindings..."));
+    bindings = person.Window("^Editor$");
+    ASSERT_TRUE(bindings) << person.Why();
+    const std::vector<std::string> after = person.Texts(*bindings, "combo");
+    EXPECT_NE(std::find(after.begin(), after.end(), first), after.end()) << ::testing::PrintToString(after);
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+}
+
 }  // namespace

@@ -11,7 +11,7 @@
 // Shape that the user made with two data members: the tree shows the new
 // members over Shape, the repository stores them so after Save, their bodies
 // work on Shape's data members, and the code that Tools, Generate Code...
-// writes passes g++ -Wall -Werror.
+// writes passes g++ -Wall -Wextra -Werror.
 //
 // The test skips, with the reason, when Xvfb, xdotool, scrot or openbox is
 // missing; a failing test leaves a picture of the screen in build/tests/.
@@ -94,6 +94,21 @@ protected:
     bool TypeOver(const TProbeWindow& window, int id, const std::string& text)
     {
         return Click(window, id) && person.Press("ctrl+a") && person.Type(text);
+    }
+    // Types each text over its field of the wizard's first page, then goes
+    // on with Next until Finish is enabled, and Finish.
+    void Finish(const TProbeWindow& wizard, const std::vector<std::pair<int, std::string>>& typed)
+    {
+        for (const auto& [id, text] : typed)
+            ASSERT_TRUE(TypeOver(wizard, id, text)) << person.Why();
+        for (int page = 0; page < 10 && Wizard(); ++page) {
+            std::optional<TProbeControl> done = person.Control(wizard, ID_WIZFINISH);
+            if (done && done->enabled)
+                ASSERT_TRUE(person.Click(*done)) << person.Why();
+            else
+                ASSERT_TRUE(Click(wizard, ID_WIZNEXT)) << person.Why();
+        }
+        ASSERT_FALSE(Wizard()) << "Finish ended the wizard";
     }
     bool ClickEntry(const TProbeWindow& window, int owner, const std::string& text)
     {
@@ -318,7 +333,7 @@ protected:
         std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::tolower(c); });
         return stem == "shape" && (path.extension() == ".h" || path.extension() == ".cpp");
     }
-    // g++ -fsyntax-only -Wall -Werror on each file; "" when all pass. Their
+    // g++ -fsyntax-only -Wall -Wextra -Werror on each file; "" when all pass. Their
     // texts in `texts`, white space left out.
     static std::string Compile(const std::vector<std::filesystem::path>& files, std::string& texts)
     {
@@ -326,7 +341,7 @@ protected:
         for (const std::filesystem::path& file : files) {
             texts += WithoutBlanks(ReadText(file.string()));
             const std::string result =
-                CheckCppSyntax(file.string(), {"-std=c++17", "-Wall", "-Werror", "-include", "zrvn_stub.h",
+                CheckCppSyntax(file.string(), {"-std=c++17", "-Wall", "-Wextra", "-Werror", "-include", "zrvn_stub.h",
                                                   "-I" + CppStubDir(), "-I" + file.parent_path().string()});
             if (!result.empty())
                 errors += file.string() + ": " + result + "\n" + ReadText(file.string());
@@ -455,6 +470,12 @@ TEST_F(WizardByHand, TheLargeIconsWrapTheirLabelsUnderTheirIcons)
     EXPECT_GT(conversion.rect.height, global.rect.height) << "the conversion operator's name wraps";
     EXPECT_EQ(conversion.rect.height, comparison.rect.height);
     EXPECT_LT(conversion.rect.width, comparison.rect.x - conversion.rect.x) << "within its own cell";
+    // Both rows are shown whole: no label of the second row is cut by the
+    // list's lower edge.
+    std::optional<TProbeControl> list = person.Control(*sheet, 100);
+    ASSERT_TRUE(list) << person.Why();
+    for (const TProbeEntry& lower : {property, global, entry("Member Function")})
+        EXPECT_LE(lower.rect.y + lower.rect.height, list->rect.y + list->rect.height) << lower.text << " is cut";
     EXPECT_TRUE(person.Shoot("wizard_by_hand_large_icons_xcb")) << person.Why();
 
     const TProbeEntry concrete = entry("Concrete Methods & Operators");
@@ -532,6 +553,54 @@ TEST_F(WizardByHand, ABlankReturnTypeIsRefusedByTheFieldsLabel)
     std::optional<TProbeControl> ok = person.Control(*box, "OK");
     ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
     ASSERT_TRUE(Click(*wizard, IDCANCEL)) << person.Why();
+}
+
+// A dialog opened from a menu: the status line no longer shows the hint of
+// the menu item last under the mouse, but what it showed before the menu.
+TEST_F(WizardByHand, TheGalleryOpenedFromTheMenuLeavesNoMenuHintInTheStatusLine)
+{
+    std::optional<TProbeWindow> frame = person.Window(kComposer);
+    ASSERT_TRUE(frame) << person.Why();
+    const auto labels = [&] {
+        std::vector<std::string> texts;
+        if (std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(frame->xid))
+            for (const TProbeControl& control : *controls)
+                if (control.className == "QLabel")
+                    texts.push_back(control.text);
+        return texts;
+    };
+    const std::vector<std::string> before = labels();
+    ChooseGallery(*frame);
+    std::optional<TProbeWindow> sheet = person.Window(kGallery);
+    ASSERT_TRUE(sheet) << person.Why();
+    EXPECT_EQ(labels(), before);
+    EXPECT_TRUE(person.Shoot("wizard_by_hand_gallery_status_xcb")) << person.Why();
+    ASSERT_TRUE(Click(*sheet, IDCANCEL)) << person.Why();
+}
+
+// The class that an object wizard makes is the active window once the
+// gallery is gone: the status line names it, not the class that was active
+// before.
+TEST_F(WizardByHand, TheClassAnObjectWizardMakesIsTheActiveWindow)
+{
+    std::optional<TProbeWindow> frame = person.Window(kComposer);
+    ASSERT_TRUE(frame) << person.Why();
+    std::optional<TProbeWindow> wizard = StartWizard(*frame, "Objects", "New Object");
+    ASSERT_TRUE(wizard);
+    ASSERT_NO_FATAL_FAILURE(Finish(*wizard, {{1012, "Circle"}}));
+    ASSERT_TRUE(person.User().Send(""));
+    // The message pane shows the active class's name.
+    std::vector<std::string> labels;
+    std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(frame->xid);
+    ASSERT_TRUE(controls) << person.Probe().Error();
+    for (const TProbeControl& control : *controls)
+        if (control.className == "QLabel")
+            labels.push_back(control.text);
+    // The new class is not saved yet: its name carries the changed mark.
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Circle Class *"), labels.end())
+        << ::testing::PrintToString(labels);
+    EXPECT_EQ(std::find(labels.begin(), labels.end(), "Point Class"), labels.end()) << ::testing::PrintToString(labels);
+    EXPECT_TRUE(person.Shoot("wizard_by_hand_new_object_active_xcb")) << person.Why();
 }
 
 // Comparison Operators on Shape, with Greater than ticked as well: the
@@ -656,6 +725,35 @@ TEST_F(WizardByHand, MemberWizardsRunTwiceLeaveOneOfEachMemberThatWorksOnTheData
     const TProgramResult ran = RunProgram(program, {});
     EXPECT_EQ(ran.exitCode, 0);
     EXPECT_EQ(ran.output, "1 0 2.5 4\n") << "a == b, a == c, and what b copied of a";
+}
+
+// Member Function, Owned Object and then Concrete Methods & Operators, each
+// from the gallery by hand on the one class Shape: the code that Generate
+// Code writes compiles with -Wall -Wextra -Werror. The stub marks its
+// parameter, the owned type's header is included, the getter checks with
+// the standard assert, and the copy makes a new owned object.
+TEST_F(WizardByHand, MemberFunctionOwnedObjectAndConcreteMethodsOnOneShapeCompile)
+{
+    std::optional<TProbeWindow> frame, wizard;
+    ASSERT_NO_FATAL_FAILURE(StartOnShape("Members", "Member Function", frame, wizard));
+    ASSERT_NO_FATAL_FAILURE(Finish(*wizard, {{1012, "Resize"}, {1011, "void"}, {1072, "int sides"}}));
+    wizard = StartWizard(*frame, "Patterns", "Owned Object");
+    ASSERT_TRUE(wizard);
+    ASSERT_NO_FATAL_FAILURE(Finish(*wizard, {{1010, "TEngine"}}));
+    wizard = StartWizard(*frame, "Members", "Concrete Methods & Operators");
+    ASSERT_TRUE(wizard);
+    ASSERT_NO_FATAL_FAILURE(Finish(*wizard, {}));
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+
+    const std::vector<std::filesystem::path> files = GenerateShape(*frame);
+    ASSERT_EQ(files.size(), 2u);
+    // The owned type is the person's own, in the header named after it.
+    WriteText((files[0].parent_path() / "TEngine.h").string(), "#pragma once\nstruct TEngine {\n    int power = 0;\n};\n");
+    std::string texts;
+    EXPECT_EQ(Compile(files, texts), "");
+    for (const char* text : {"(void)sides;", "#include\"TEngine.h\"", "#include<cassert>",
+             "assert(m_pEngine!=nullptr);", "m_pEngine=other.m_pEngine?std::make_unique<TEngine>(*other.m_pEngine):nullptr;"})
+        EXPECT_NE(texts.find(text), std::string::npos) << text << "\n" << texts;
 }
 
 // Prototype on Shape: Clone returns a Shape, made by Shape's copy

@@ -251,7 +251,7 @@ TEST_F(ProjectWindowTest, RowsFollowTheNotificationsAsATable)
         bool dirty;
     };
     const Case cases[] = {
-        {"stored, unlisted", ZRVN_NOTIFY_CLASS_STORED, 0, 40, 0, 0, {"Shape", "Line"}, true},
+        {"stored, unlisted", ZRVN_NOTIFY_CLASS_STORED, 0, 40, 0, 0, {"Shape", "Line"}, false},
         {"updated, unlisted, adding", ZRVN_NOTIFY_CLASS_STORED, 1, 40, 0, 1, {"Shape", "Line", "Extra"}, true},
         {"stored, listed", ZRVN_NOTIFY_CLASS_STORED, 1, 77, 0, 0, {"Shape", "Line"}, true},
         {"deleted, listed", ZRVN_NOTIFY_CLASS_STORED, 2, 77, 0, 0, {"Line"}, true},
@@ -266,7 +266,8 @@ TEST_F(ProjectWindowTest, RowsFollowTheNotificationsAsATable)
     for (const Case& c : cases) {
         TProjectWindow* window = OpenProject(path);
         ASSERT_NE(window, nullptr);
-        // A second window that lists nothing hears every message too.
+        // A second window that lists nothing hears every message too, and
+        // stays unchanged.
         TProjectWindow* empty = frame->CreateProjectWindow(nullptr, nullptr);
         ASSERT_NE(empty, nullptr);
         window->SetAddImportedClasses(c.addImported);
@@ -276,8 +277,7 @@ TEST_F(ProjectWindowTest, RowsFollowTheNotificationsAsATable)
         EXPECT_EQ(Names(window), c.rows) << c.name;
         EXPECT_EQ(window->IsDirty() != 0, c.dirty) << c.name;
         EXPECT_EQ(record.bContinue, 1) << c.name;
-        bool emptyMarked = c.message == ZRVN_NOTIFY_CLASS_STORED && c.cid != 0 && c.wParam != 2;
-        EXPECT_EQ(empty->IsDirty() != 0, emptyMarked) << c.name;
+        EXPECT_FALSE(empty->IsDirty()) << c.name;
         CloseAll();
     }
 }

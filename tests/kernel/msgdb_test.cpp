@@ -292,4 +292,28 @@ TEST_F(MessageDatabaseTest, LoadsThroughTheSystemObject)
     system.SetProjectProfile(nullptr);
 }
 
+// A new user's profile names no message data: the installation's defaults
+// name the shipped file, found in the system directory, and every line of it
+// is a valid entry.
+TEST_F(MessageDatabaseTest, ANewUserHasTheShippedMessageData)
+{
+    TSystemFixture sys;
+    ASSERT_TRUE(sys.Ready()) << sys.Why();
+    TMessageDatabase db;
+    EXPECT_EQ(db.LoadMessageData(&sys.System(), 0), 1)
+        << db.Status() << " " << (db.DiagMsg() ? db.DiagMsg() : "") << " " << (db.LocMsg() ? db.LocMsg() : "");
+    std::vector<std::pair<std::string, std::string>> seen;
+    EXPECT_EQ(db.EnumMessages(Collect, &seen), 1);
+    EXPECT_GT(seen.size(), 100u);
+    for (const auto& [entry, expected] : std::vector<std::pair<const char*, const char*>>{
+             {"ON_COMMAND", "ON_COMMAND(id, memberFxn)"},
+             {"ON_COMMAND_RANGE", "ON_COMMAND_RANGE(id, idLast, memberFxn)"},
+             {"ON_NOTIFY", "ON_NOTIFY(wNotifyCode, id, memberFxn)"}, {"ON_WM_PAINT", "ON_WM_PAINT()"},
+             {"EV_WM_PAINT", "EV_WM_PAINT"}, {"EV_COMMAND", "EV_COMMAND(id, method)"}}) {
+        String found;
+        EXPECT_EQ(db.FindPrototype(entry, &found), 1) << entry;
+        EXPECT_STREQ(found, expected);
+    }
+}
+
 }  // namespace

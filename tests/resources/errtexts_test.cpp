@@ -145,6 +145,7 @@ const Expected kTexts[] = {
     {1509, "Ignoring explicit reference to memcheck.h", true},
     {1510, "Operation will overwrite a different class", true},
     {1511, "Access specifier not compatable with ClassWizard", false},
+    {1512, "Static initializer of a non-static member data item ignored", false},
     {1600, "Invalid RTF document font syntax", true},
     {1601, "Bad text formatting dot command (ignored)", true},
     {1602, "Can't find help file", true},
@@ -437,7 +438,7 @@ TEST_F(MessageLibrary, HelpMapListsExactlyTheCodesWithATopic)
         }
     }
     EXPECT_EQ(topics.size(), 215u);
-    EXPECT_EQ(withoutTopic, (std::vector<int>{0, 1511, 2007, 2500, 2501, 3057, 3058, 3059}));
+    EXPECT_EQ(withoutTopic, (std::vector<int>{0, 1511, 1512, 2007, 2500, 2501, 3057, 3058, 3059}));
 
     // An id the table does not list, and every type but messages.
     EXPECT_EQ(map->MapContext(HELPMAP_MESSAGE, 5), 0u);

@@ -99,4 +99,31 @@ TEST_P(ListParserTest, GivesTheDxAndDisplayForms)
 INSTANTIATE_TEST_SUITE_P(Lists, ListParserTest, ::testing::ValuesIn(kCases),
     [](const ::testing::TestParamInfo<ListCase>& info) { return "Row" + std::to_string(info.index); });
 
+// The names that a list's declarations give, one per line: a body that must
+// mention each parameter mentions these, and nothing that is not a name.
+struct NamesCase {
+    const char* text;
+    const char* names;
+};
+
+// clang-format off
+const NamesCase kNames[] = {
+    {"int sides", "sides"},
+    {"int sides, double w", "sides\nw"},
+    {"const std::string& name = \"a=b\", char* to", "name\nto"},
+    {"const T& t = T(), std::map<int, long> m", "t\nm"},
+    {"char text[8], int matrix[2][3]", "text\nmatrix"},
+    {"int*p, long &r, unsigned long n_", "p\nr\nn_"},
+    {"int, unsigned long, std::string, const char*", ""},
+    {"void (*callback)(int), Args... args, ...", ""},
+    {"", ""},
+};
+// clang-format on
+
+TEST(ListParserNames, AreTheNamesTheDeclarationsGive)
+{
+    for (const NamesCase& row : kNames)
+        EXPECT_EQ(ZWizParseList(row.text).names, row.names) << row.text;
+}
+
 }  // namespace

@@ -149,6 +149,7 @@ inline constexpr TMessageText kMessageTexts[] = {
     {ESP_MEMCHECK_REFERENCE, "Ignoring explicit reference to memcheck.h"},
     {ESP_WILL_OVERWRITE_OTHER_CLASS, "Operation will overwrite a different class"},
     {ESP_ACCESS_NOT_FOR_CLASSWIZARD, "Access specifier not compatable with ClassWizard", kNoTopic},
+    {ESP_INITIALIZER_OF_NON_STATIC, "Static initializer of a non-static member data item ignored", kNoTopic},
 
     {ESP_BAD_DOCUMENT_FONT, "Invalid RTF document font syntax"},
     {ESP_BAD_DOT_COMMAND, "Bad text formatting dot command (ignored)"},
@@ -320,7 +321,7 @@ constexpr bool InStatusOrder()
     return true;
 }
 
-static_assert(kMessageTextCount == 223 && kMessageTopicCount == 215, "texts and topics as the library ships them");
+static_assert(kMessageTextCount == 224 && kMessageTopicCount == 215, "texts and topics as the library ships them");
 static_assert(InStatusOrder(), "one text per status, in order");
 
 // The areas into which the codes are grouped by hundreds, for the help's

@@ -1283,7 +1283,7 @@ const TResDialogItem kDialog402[] = {
     {120, "STATIC", RESDLG_LTEXT | RESDLG_PATHELLIPSIS, "<file>", 94, 18, 210, 9},
     {-1, "STATIC", RESDLG_LTEXT, "Select a file template and click Next to continue.", 94, 33, 210, 8},
     {-1, "STATIC", RESDLG_LTEXT, "&Template:", 94, 51, 39, 8},
-    {121, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 137, 49, 167, 12},
+    {121, "COMBOBOX", RESDLG_DROPDOWNLIST | RESDLG_SORT, nullptr, 137, 49, 167, 12},
     {122, "BUTTON", RESDLG_CHECKBOX, "&Show all templates in drop down list", 94, 69, 147, 10},
 };
 
@@ -1460,14 +1460,15 @@ const TResDialogItem kDialog603[] = {
     {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "&Overview", 142, 121, 50, 14},
 };
 
-// The wizard's description has seven lines (the longest of the standard
-// wizards' takes them), the banner (200 x 24 pixels) under it.
+// The list is high enough for two rows of large icons with their two-line
+// labels whole; the wizard's description has seven lines (the longest of
+// the standard wizards' takes them), the banner (200 x 24 pixels) under it.
 const TResDialogItem kDialog700[] = {
-    {100, "SysListView32", RESDLG_LISTVIEW, nullptr, 7, 7, 210, 74},
-    {110, "STATIC", RESDLG_LTEXT, "<view mode buttons>", 7, 84, 210, 8},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Description", 7, 96, 210, 74},
-    {112, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, nullptr, 14, 107, 196, 58},
-    {111, "STATIC", RESDLG_LTEXT, nullptr, 7, 174, 210, 16},
+    {100, "SysListView32", RESDLG_LISTVIEW, nullptr, 7, 7, 210, 84},
+    {110, "STATIC", RESDLG_LTEXT, "<view mode buttons>", 7, 94, 210, 8},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Description", 7, 106, 210, 74},
+    {112, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, nullptr, 14, 117, 196, 58},
+    {111, "STATIC", RESDLG_LTEXT, nullptr, 7, 184, 210, 16},
 };
 
 const TResDialogItem kDialog850[] = {
@@ -1643,7 +1644,7 @@ const TResDialog kDialogs[] = {
     {601, "Build Tag Properties", 0, 194, 70, kDialog601, std::size(kDialog601)},
     {602, "Select Build Tag", 0, 233, 174, kDialog602, std::size(kDialog602)},
     {603, "Select Build Tag Data File", 0, 199, 142, kDialog603, std::size(kDialog603)},
-    {700, "<category>", RESDLG_CHILD, 224, 193, kDialog700, std::size(kDialog700)},
+    {700, "<category>", RESDLG_CHILD, 224, 203, kDialog700, std::size(kDialog700)},
     {850, "Zorvane DX to Web Generator", 0, 206, 69, kDialog850, std::size(kDialog850)},
     {851, "General", RESDLG_CHILD, 224, 119, kDialog851, std::size(kDialog851)},
     {852, "Filters", RESDLG_CHILD, 224, 139, kDialog852, std::size(kDialog852)},

@@ -193,7 +193,9 @@ const VARINFO kOwnedObjectVars[] = {
     {nullptr, "_FactoryFnType", "Normal", kVarPC},
     {nullptr, "_FactoryType", "$(Type)*", kVarPC},
     {nullptr, "_DataName", "m_p$(Name)", kVarPC},
-    {nullptr, "_AssertMacro", "ASSERT", kVarPC},
+    // The standard macro, which <cassert> defines everywhere; MFC's ASSERT
+    // has no definition on this platform.
+    {nullptr, "_AssertMacro", "assert", kVarPC},
     {nullptr, "ToDo", "// TODO: ", kVarPC},
     {"BOOL_1", "GenToDo", nullptr, kVarPC},
 };
@@ -236,7 +238,7 @@ CNewObjectWizard::CNewObjectWizard(CZrvnStdAddIn* addIn)
 int CNewObjectWizard::Run(CZrvnAddInContext* context)
 {
     if (context != nullptr)
-        StdWizAddMemberCode(context, "");
+        StdWizAddMemberCode(context, "", "");
     return CStdWizardBase::Run(context);
 }
 

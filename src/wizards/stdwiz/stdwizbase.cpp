@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "kernel/addin_iface.h"
+#include "platform/ascii.h"
 #include "ui/msgbox.h"
 #include "wizards/gradientprogress.h"
 #include "wizards/stdwiz/stdwizres.h"
@@ -76,7 +78,12 @@ int CStdMemberWizardBase::Run(CZrvnAddInContext* context)
         AfxMessageBox(text.c_str(), MB_OK | MB_ICONWARNING);
         return IDCANCEL;
     }
-    StdWizAddMemberCode(context, members);
+    // A host that does not give the members' types has every member copied
+    // by assignment.
+    std::string types;
+    if (!context->LookupValue("ClassDataTypes", types))
+        types.clear();
+    StdWizAddMemberCode(context, members, types);
     return CStdWizardBase::Run(context);
 }
 
@@ -115,19 +122,52 @@ std::string OrderBody(const std::vector<std::string>& members, bool less)
     return body;
 }
 
+// The type that a member of `type` owns through a std::unique_ptr, or "":
+// such a member cannot be copied, and a copy of its object owns a copy of
+// the owned object. A pointer with a deleter of its own is not taken apart.
+std::string OwnedType(const std::string& type)
+{
+    static const std::string kUnique = "std::unique_ptr<";
+    const std::string_view text = SceAsciiTrimBlanks(type);
+    if (text.substr(0, kUnique.size()) != kUnique || text.back() != '>')
+        return "";
+    const std::string_view owned = SceAsciiTrimBlanks(text.substr(kUnique.size(), text.size() - kUnique.size() - 1));
+    int depth = 0;
+    for (char c : owned) {
+        depth += c == '<' || c == '(' ? 1 : c == '>' || c == ')' ? -1 : 0;
+        if (c == ',' && depth == 0)
+            return "";
+    }
+    return std::string(owned);
+}
+
+// The statement that copies `member` (of `type`) from `other`.
+std::string CopyStatement(const std::string& member, const std::string& type)
+{
+    const std::string owned = OwnedType(type);
+    if (owned.empty())
+        return member + " = other." + member + ";";
+    return member + " = other." + member + " ? std::make_unique<" + owned + ">(*other." + member + ") : nullptr;";
+}
+
 }  // namespace
 
-void StdWizAddMemberCode(CZrvnAddInContext* context, const std::string& memberText)
+void StdWizAddMemberCode(CZrvnAddInContext* context, const std::string& memberText, const std::string& typeText)
 {
     const std::vector<std::string> members = Lines(memberText);
+    std::vector<std::string> types;
+    std::istringstream typeLines(typeText);
+    for (std::string line; std::getline(typeLines, line);)
+        types.push_back(line);
+    types.resize(members.size());
     std::string equals;
     std::string copy;
     std::string assign;
     for (std::size_t i = 0; i < members.size(); ++i) {
         const std::string& member = members[i];
         equals += (i == 0 ? " return " : "\n     && ") + member + " == other." + member;
-        copy += (i == 0 ? " " : "\n ") + member + " = other." + member + ";";
-        assign += " " + member + " = other." + member + ";\n";
+        copy += (i == 0 ? " " : "\n ") + CopyStatement(member, types[i]);
+        assign += " " + CopyStatement(member, types[i]) + "\n";
     }
     if (members.empty()) {
         equals = " (void)other;\n return true;";

@@ -72,8 +72,10 @@ public:
 // copied), `AssignBody` (operator=: every member assigned, then *this), and
 // `MemberCount`. Each body is lines of DX code text, each line begun with a
 // blank. A class without data members compares equal to every other and
-// copies nothing.
-void StdWizAddMemberCode(CZrvnAddInContext* context, const std::string& members);
+// copies nothing. `types` holds the members' types line for line (it may be
+// shorter): a member held in a std::unique_ptr is copied as a new object
+// made from the other's, or as null.
+void StdWizAddMemberCode(CZrvnAddInContext* context, const std::string& members, const std::string& types);
 
 class CStdWizardSheet : public CZWizPropertySheet {
 public:

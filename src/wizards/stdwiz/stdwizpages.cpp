@@ -59,6 +59,7 @@ void CStdListPage::DoDataExchange(CDataExchange* pDX)
     const TZWizParsedList parsed = ZWizParseList(Controls()->GetVarValue(listVar, 1));
     Controls()->SetVarValue((std::string("Dx") + listVar).c_str(), parsed.dx.c_str(), 0);
     Controls()->SetVarValue((std::string("Display") + listVar).c_str(), parsed.display.c_str(), 0);
+    Controls()->SetVarValue((std::string("Named") + listVar).c_str(), parsed.names.c_str(), 0);
 }
 
 CStdMemberFnPage::CStdMemberFnPage(CStdWizardSheet* sheet, const TStdBinding* bindings)

@@ -48,8 +48,8 @@ private:
 
 // A variables page that, when saved, also runs one list variable through
 // the list parser and stores its two forms in "Dx" + name and "Display" +
-// name: the list page (126, `Exceptions`) and the function pages (120 and
-// 117, `Parameters`).
+// name, and the names its items declare in "Named" + name: the list page
+// (126, `Exceptions`) and the function pages (120 and 117, `Parameters`).
 class CStdListPage : public CStdVarsPage {
 public:
     CStdListPage(CStdWizardSheet* sheet, UINT templateId, const TStdBinding* bindings, const char* listVar);

@@ -45,6 +45,7 @@ protected:
     {
         host.AddValue("ClassName", "Widget");
         host.AddValue("ClassDataMembers", "m_size");
+        host.AddValue("ClassDataTypes", "int");
         host.AddValue("ClassReference", "Widget");
     }
     void TearDown() override { Unload(); }

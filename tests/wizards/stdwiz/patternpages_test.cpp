@@ -124,6 +124,7 @@ TEST_F(StdWizPatternPagesTest, TheListsAreParsedWhenTheirPageIsSaved)
     EXPECT_EQ(result, static_cast<int>(ID_WIZFINISH));
     EXPECT_EQ(HostValue("DxParameters"), "\"const char* from = \\\"a,b\\\"\",\"the source\"\n\"char* to\",\"\"");
     EXPECT_EQ(HostValue("DisplayParameters"), "const char* from = \"a,b\"\t// the source\nchar* to");
+    EXPECT_EQ(HostValue("NamedParameters"), "from\nto");
     EXPECT_EQ(HostValue("DxExceptions"), "\"std::bad_alloc\",\"out of memory\"");
     EXPECT_EQ(HostValue("DisplayExceptions"), "std::bad_alloc\t// out of memory");
 }
