@@ -10,9 +10,14 @@
 // one; no other key of the file changes. A program's tour counts as shown
 // exactly when its record reads as a number other than 0; asking writes
 // nothing, and a tour recorded as shown is then shown, with no other key
-// changed. Points the seeds reach: a keymap taken and its request removed,
-// a request kept for a cut name, a tour shown, a tour not yet shown.
+// changed. The memory checker is found exactly when its folder (MCWDIR of
+// "memcheck.ini") is set; its folder is the value whole, and the control
+// panel's program is "mcw.exe" of the folder's "bin" as the kernel joins
+// paths, or none when that path would pass the longest path. Points the
+// seeds reach: a keymap taken and its request removed, a request kept for a
+// cut name, a tour shown, a tour not yet shown, a memory checker found.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -20,7 +25,9 @@
 #include <vector>
 
 #include "appframe/frame/userchoices.h"
+#include "appframe/sheets/memcheck.h"
 #include "kernel/inifile.h"
+#include "kernel/pathname.h"
 #include "platform/ascii.h"
 #include "platform/profileapi.h"
 #include "support/fuzzsupport.h"
@@ -31,6 +38,7 @@ TFuzzPoint keymapTaken("a keymap is taken and its request removed");
 TFuzzPoint requestKept("a request is kept for a cut name");
 TFuzzPoint tourShown("a tour counts as shown");
 TFuzzPoint tourNotYet("a tour not yet shown");
+TFuzzPoint checkerFound("a memory checker is found");
 
 using TValues = std::map<std::pair<std::string, std::string>, std::string>;
 
@@ -111,7 +119,38 @@ void CheckTour(const std::string& file, ZRVNAPPID id)
         "no other key changes");
 }
 
+void CheckMemCheck(const std::string& text)
+{
+    TPathname userDir;
+    FUZZ_CHECK(SceGetUserDir(userDir, 1), "the per-user folder");
+    const std::string file = TFuzzScratch::Write("config/zorvane/memcheck.ini", text);
+    FUZZ_CHECK(file == std::string(userDir.Path()) + "/memcheck.ini", "the per-user folder is the scratch's");
+    std::vector<char> value(1 << 16);
+    ProfileGetString("MemCheck", "MCWDIR", "", value.data(), static_cast<int>(value.size()), file.c_str());
+    TMemCheckUtility tool;
+    FUZZ_CHECK(
+        (tool.Kind() != TMemCheckUtility::NotInstalled) == (value[0] != '\0'), "found exactly when its folder is set");
+    if (tool.Kind() == TMemCheckUtility::NotInstalled)
+        return;
+    FUZZ_CHECK(
+        std::string(static_cast<const char*>(tool.GetMemCheckDir())) == value.data(), "its folder is the value whole");
+    TPathname program;
+    TPathname expected(value.data());
+    const bool joined = !expected.Error() && expected.AddFile("bin") && expected.AddFile("mcw.exe");
+    FUZZ_CHECK(tool.ProgramPath("mcw.exe", program) == (joined ? 1 : 0), "a program path exactly when one can be made");
+    FUZZ_CHECK(!joined || std::string(program.Path()) == expected.Path(), "the program is mcw.exe of its bin folder");
+    checkerFound.Reach();
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The per-user folder (where "memcheck.ini" is looked for) is the
+    // scratch folder's, never the user's own.
+    setenv("XDG_CONFIG_HOME", (TFuzzScratch::Dir() + "/config").c_str(), 1);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -120,5 +159,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string record = TFuzzScratch::Write("Zorvane.ini", text);
     CheckTour(record, ZRVNAPP_COMPOSER);
     CheckTour(record, ZRVNAPP_ANY);
+    CheckMemCheck(text);
     return 0;
 }

@@ -51,11 +51,19 @@ int TMemCheckUtility::ExecControlPanel()
     }
 }
 
+int TMemCheckUtility::ProgramPath(const char* program, TPathname& path) const
+{
+    path = TPathname(directory.c_str());
+    return !path.Error() && path.AddFile("bin") && path.AddFile(program);
+}
+
 int TMemCheckUtility::Exec(const char* program, const char* arguments)
 {
-    TPathname path(directory.c_str());
-    path.AddFile("bin");
-    path.AddFile(program);
+    // A folder too long for the program's path runs nothing, rather than
+    // the folder the path was cut to.
+    TPathname path;
+    if (!ProgramPath(program, path))
+        return TheFailure(path);
     TArgv words;
     words.Add(static_cast<const char*>(path));
     String extra(arguments != nullptr ? arguments : "");

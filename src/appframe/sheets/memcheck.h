@@ -9,6 +9,7 @@
 #pragma once
 
 #include "kernel/esp.h"
+#include "kernel/pathname.h"
 #include "kernel/string.h"
 
 class TMemCheckUtility : public virtual ESP {
@@ -26,6 +27,9 @@ public:
     int ExecControlPanel();
     const String& GetMemCheckDir() const { return directory; }
     int Kind() const { return kind; }
+    // The path of `program` in the tool's "bin" folder; 0, with the
+    // failure in `path`, when no path can be made of it (one too long).
+    int ProgramPath(const char* program, TPathname& path) const;
 
 private:
     // Starts `program` of the tool's "bin" folder with `arguments` (split at
