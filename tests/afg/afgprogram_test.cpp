@@ -220,8 +220,9 @@ TEST_F(AFGByHand, AHeaderAndASourceMadeFromTheirCppTemplatesCompile)
     const std::vector<std::string> all = offered();
     EXPECT_GT(all.size(), 10U);
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-            [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y)); });
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+        });
     })) << ::testing::PrintToString(all);
     EXPECT_EQ(chosen(), "C++ Source File");
     ASSERT_TRUE(person.Press("alt+t") && person.Type("Z")) << person.Why();
@@ -242,7 +243,8 @@ TEST_F(AFGByHand, AHeaderAndASourceMadeFromTheirCppTemplatesCompile)
     EXPECT_NE(ReadText(header).find("#ifndef UTIL_INCLUDED"), std::string::npos) << ReadText(header);
     EXPECT_NE(ReadText(source).find("#include \"util.h\""), std::string::npos) << ReadText(source);
     for (const std::string& file : {header, source})
-        EXPECT_EQ(CheckCppSyntax(file, {"-std=c++17", "-Wall", "-Wextra", "-Werror", "-I" + person.User().At("home")}), "")
+        EXPECT_EQ(
+            CheckCppSyntax(file, {"-std=c++17", "-Wall", "-Wextra", "-Werror", "-I" + person.User().At("home")}), "")
             << ReadText(file);
     // The composer that Finish started to edit them is there to be ended.
     std::string why;

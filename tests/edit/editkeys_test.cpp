@@ -362,8 +362,7 @@ void ExpectShiftMovesFromTheRowTyped(TPerson& person, const TProbeWindow& frame,
     ASSERT_TRUE(ChooseMenuItem(person, frame, {"File", "Open Class..."}, why)) << why;
     std::optional<TProbeWindow> open = person.Window("^Open Classes$");
     ASSERT_TRUE(open) << person.Why();
-    std::optional<std::vector<TProbeEntry>> entries =
-        person.Probe().Items(open->xid, std::to_string(kOpenClassesList));
+    std::optional<std::vector<TProbeEntry>> entries = person.Probe().Items(open->xid, std::to_string(kOpenClassesList));
     ASSERT_TRUE(entries) << person.Probe().Error();
     ASSERT_EQ(entries->size(), static_cast<std::size_t>(classes));
     std::vector<std::string> names;

@@ -748,11 +748,13 @@ TEST_F(WizardByHand, MemberFunctionOwnedObjectAndConcreteMethodsOnOneShapeCompil
     const std::vector<std::filesystem::path> files = GenerateShape(*frame);
     ASSERT_EQ(files.size(), 2u);
     // The owned type is the person's own, in the header named after it.
-    WriteText((files[0].parent_path() / "TEngine.h").string(), "#pragma once\nstruct TEngine {\n    int power = 0;\n};\n");
+    WriteText(
+        (files[0].parent_path() / "TEngine.h").string(), "#pragma once\nstruct TEngine {\n    int power = 0;\n};\n");
     std::string texts;
     EXPECT_EQ(Compile(files, texts), "");
-    for (const char* text : {"(void)sides;", "#include\"TEngine.h\"", "#include<cassert>",
-             "assert(m_pEngine!=nullptr);", "m_pEngine=other.m_pEngine?std::make_unique<TEngine>(*other.m_pEngine):nullptr;"})
+    for (const char* text :
+        {"(void)sides;", "#include\"TEngine.h\"", "#include<cassert>", "assert(m_pEngine!=nullptr);",
+            "m_pEngine=other.m_pEngine?std::make_unique<TEngine>(*other.m_pEngine):nullptr;"})
         EXPECT_NE(texts.find(text), std::string::npos) << text << "\n" << texts;
 }
 

@@ -305,11 +305,11 @@ TEST_F(MessageDatabaseTest, ANewUserHasTheShippedMessageData)
     std::vector<std::pair<std::string, std::string>> seen;
     EXPECT_EQ(db.EnumMessages(Collect, &seen), 1);
     EXPECT_GT(seen.size(), 100u);
-    for (const auto& [entry, expected] : std::vector<std::pair<const char*, const char*>>{
-             {"ON_COMMAND", "ON_COMMAND(id, memberFxn)"},
-             {"ON_COMMAND_RANGE", "ON_COMMAND_RANGE(id, idLast, memberFxn)"},
-             {"ON_NOTIFY", "ON_NOTIFY(wNotifyCode, id, memberFxn)"}, {"ON_WM_PAINT", "ON_WM_PAINT()"},
-             {"EV_WM_PAINT", "EV_WM_PAINT"}, {"EV_COMMAND", "EV_COMMAND(id, method)"}}) {
+    for (const auto& [entry, expected] :
+        std::vector<std::pair<const char*, const char*>>{{"ON_COMMAND", "ON_COMMAND(id, memberFxn)"},
+            {"ON_COMMAND_RANGE", "ON_COMMAND_RANGE(id, idLast, memberFxn)"},
+            {"ON_NOTIFY", "ON_NOTIFY(wNotifyCode, id, memberFxn)"}, {"ON_WM_PAINT", "ON_WM_PAINT()"},
+            {"EV_WM_PAINT", "EV_WM_PAINT"}, {"EV_COMMAND", "EV_COMMAND(id, method)"}}) {
         String found;
         EXPECT_EQ(db.FindPrototype(entry, &found), 1) << entry;
         EXPECT_STREQ(found, expected);

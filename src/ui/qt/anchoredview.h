@@ -21,8 +21,7 @@
 
 namespace ui {
 
-template <class TView>
-class TAnchoredView : public TView {
+template <class TView> class TAnchoredView : public TView {
 public:
     using TView::TView;
 

@@ -193,8 +193,8 @@ protected:
         if (RunCppGenerator(*db, options, classes, &why) != 0)
             return "generation: " + why + "\n" + dx;
         std::string errors;
-        const std::vector<std::string> args = {"-std=c++17", "-Wall", "-Wextra", "-Werror", "-include", "zrvn_stub.h",
-            "-I" + CppStubDir(), "-I" + work};
+        const std::vector<std::string> args = {
+            "-std=c++17", "-Wall", "-Wextra", "-Werror", "-include", "zrvn_stub.h", "-I" + CppStubDir(), "-I" + work};
         for (const TClassRecord& cls : classes) {
             const std::string header = FileOf(options, cls, GENFILE_HEADER);
             const std::string source = FileOf(options, cls, GENFILE_SOURCE);
