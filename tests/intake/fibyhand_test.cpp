@@ -645,6 +645,11 @@ TEST_F(FIByHand, ANewProjectNeverSavedLeavesNoProjectFile)
     ASSERT_TRUE(person.Press("Escape")) << person.Why();
     ASSERT_TRUE(person.User().Send(""));
     ASSERT_TRUE(Menu({"File", "Close Project"}));
+    // The project's file list is a change nobody saved: the close asks, and
+    // No closes it unsaved.
+    std::optional<TProbeWindow> box = person.Probe().WaitModalOver(frame.xid);
+    ASSERT_TRUE(box) << person.Probe().Error();
+    ASSERT_NO_FATAL_FAILURE(ClickButton(*box, "&No"));
     ASSERT_TRUE(person.User().Send(""));
     EXPECT_FALSE(std::filesystem::exists(madeUp)) << "the made-up project file stayed";
 }

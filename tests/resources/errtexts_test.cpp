@@ -334,7 +334,7 @@ protected:
 
 TEST_F(MessageLibrary, EveryTextReadsBackExactly)
 {
-    ASSERT_EQ(std::size(kTexts), 223u);
+    ASSERT_EQ(std::size(kTexts), 224u);
     for (const Expected& e : kTexts)
         EXPECT_EQ(Load(texts, e.status), e.text) << "status " << e.status;
     // Nothing after the period, and the asterisk of internal failures kept.
