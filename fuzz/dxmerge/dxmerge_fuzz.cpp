@@ -9,8 +9,10 @@
 // status; no node of the tree carries a status outside 0 to 4; the save
 // either stores the class (the tree is then all saved, and the class loads
 // again into a tree of saved nodes) or fails and leaves every row of the
-// repository as it was. Points the seeds reach: a merge refused, a merge
-// that changed the class, a merged class stored.
+// repository as it was; a merged member that the class has already is asked
+// about (Yes or No) at most once per merge. Points the seeds reach: a merge
+// refused, a merge that changed the class, a merged class stored, a member
+// the class has asked about.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -30,12 +32,14 @@
 #include "support/fuzzsystem.h"
 #include "support/model/memory_repository.h"
 #include "support/model/repository_rows.h"
+#include "ui/msgbox.h"
 
 namespace {
 
 TFuzzPoint refused("a merge is refused with its status");
 TFuzzPoint changed("a merge changes the class");
 TFuzzPoint stored("a merged class is stored and loads again");
+TFuzzPoint askedOnce("a member the class has is asked about");
 
 const char* const kFixture = "+DXLevel:2\n"
                              "+Class:\"CShape\",Update,Create\n"
@@ -148,6 +152,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TOneClassHost host;
     host.root = root.get();
     const std::string input = TFuzzScratch::Write("in.dx", FuzzView(data, size));
+    // A merged member the class has already is asked about once per merge;
+    // the input's length answers Yes (replace) or No (keep the class's).
+    int asked = 0;
+    TMessageBoxScript outer = SetMessageBoxScript([&](const char*, const char*, UINT type) {
+        ++asked;
+        FUZZ_CHECK((type & 0xF) == MB_YESNO, "the question has Yes and No");
+        return size % 2 == 0 ? IDYES : IDNO;
+    });
     {
         TEditorUpdateEngine engine(&host);
         int ok;
@@ -159,9 +171,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             status = importer.Status();
         }
         FUZZ_CHECK(engine.GetState() == TAbsUpdateEngine::StateIdle, "the merge ends its update");
+        FUZZ_CHECK(asked <= 1, "one question per merge");
+        askedOnce.ReachIf(asked == 1);
         FUZZ_CHECK(ok ? status == 0 : status != 0, "a merge that fails has a status");
         refused.ReachIf(!ok);
     }
+    SetMessageBoxScript(outer);
     CheckStatuses(root.get(), 0);
     FUZZ_CHECK(DumpRows(db) == loaded, "a merge writes nothing to the repository");
     changed.ReachIf(root->GetStatus() != NODE_UNCHANGED);
