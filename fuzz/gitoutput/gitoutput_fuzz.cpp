@@ -31,35 +31,6 @@ TFuzzPoint severalLines("a comment of several lines");
 TFuzzPoint versionFound("a version is found");
 TFuzzPoint versionRefused("a version is refused");
 
-// A shown text read back: "\\", "\n", "\r", "\t" and "\xHH" undone.
-std::string Unshown(const std::string& shown)
-{
-    std::string text;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i] != '\\' || i + 1 >= shown.size()) {
-            text += shown[i];
-            continue;
-        }
-        const char e = shown[++i];
-        if (e == 'x' && i + 2 < shown.size()) {
-            text += static_cast<char>(std::stoi(shown.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            text += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
-        }
-    }
-    return text;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 std::string WithoutLineEnds(std::string text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
@@ -78,7 +49,7 @@ void CheckHistory(const std::string& log)
 
     std::ostringstream out;
     SsWriteHistory(out, "$/p", "f.dx", versions);
-    const std::vector<std::string> lines = Lines(out.str());
+    const std::vector<std::string> lines = FuzzLines(out.str());
     for (const std::string& line : lines)
         for (char c : line)
             FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f, "no line holds a control character");
@@ -89,19 +60,19 @@ void CheckHistory(const std::string& log)
         FUZZ_CHECK(at + 4 < lines.size() + 1 && lines[at].empty(), "a blank line before a version");
         FUZZ_CHECK(lines[at + 1] == "Version " + std::to_string(versions.size() - i), "numbered from the oldest");
         FUZZ_CHECK(lines[at + 2].compare(0, 6, "User: ") == 0, "its user");
-        FUZZ_CHECK(lines[at + 3].compare(0, 6, "Date: ") == 0 && Unshown(lines[at + 3].substr(6)) == v.date,
+        FUZZ_CHECK(lines[at + 3].compare(0, 6, "Date: ") == 0 && FuzzUnescaped(lines[at + 3].substr(6)) == v.date,
             "its date as it was");
-        FUZZ_CHECK(Unshown(lines[at + 4]) == v.subject, "its subject as it was");
+        FUZZ_CHECK(FuzzUnescaped(lines[at + 4]) == v.subject, "its subject as it was");
         at += 5;
         const std::string comment = WithoutLineEnds(v.comment);
         if (comment.empty())
             continue;
-        const std::vector<std::string> commentLines = Lines(comment + "\n");
+        const std::vector<std::string> commentLines = FuzzLines(comment + "\n");
         FUZZ_CHECK(at < lines.size() && lines[at].compare(0, 9, "Comment: ") == 0, "its comment");
         for (std::size_t k = 0; k < commentLines.size(); ++k) {
             FUZZ_CHECK(at + k < lines.size(), "each line of its comment");
             const std::string shown = k == 0 ? lines[at].substr(9) : lines[at + k];
-            FUZZ_CHECK(Unshown(shown) == commentLines[k], "a comment's line as it was");
+            FUZZ_CHECK(FuzzUnescaped(shown) == commentLines[k], "a comment's line as it was");
         }
         at += commentLines.size();
         commented.Reach();
@@ -112,7 +83,7 @@ void CheckHistory(const std::string& log)
 
 void CheckRevision(const std::string& list, int number)
 {
-    const std::vector<std::string> lines = Lines(list);
+    const std::vector<std::string> lines = FuzzLines(list);
     std::string revision;
     const bool found = SsRevisionAt(list, number, revision);
     const bool there = number >= 1 && static_cast<std::size_t>(number) <= lines.size() && !lines[number - 1].empty();

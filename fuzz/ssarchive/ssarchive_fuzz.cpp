@@ -60,36 +60,16 @@ bool IsCleanUtf8(const std::string& text)
     return true;
 }
 
-// The text that the escapes of a shown text stand for.
-std::string Unescaped(const std::string& shown)
-{
-    std::string text;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i] != '\\' || i + 1 >= shown.size()) {
-            text += shown[i];
-            continue;
-        }
-        const char e = shown[++i];
-        if (e == 'x' && i + 2 < shown.size()) {
-            text += static_cast<char>(std::strtoul(shown.substr(i + 1, 2).c_str(), nullptr, 16));
-            i += 2;
-        } else {
-            text += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
-        }
-    }
-    return text;
-}
-
 void CheckShown(const std::string& text)
 {
     const std::string shown = SsShownText(text);
     FUZZ_CHECK(IsCleanUtf8(shown), "a shown text is UTF-8 without a control character");
     FUZZ_CHECK(shown.size() <= kSsMaxShown + 3, "a shown text is bounded");
     // A text of its own ending in "..." may look whole when cut just before.
-    if (textCut.ReachIf(Unescaped(shown) != text || shown.size() > kSsMaxShown)) {
+    if (textCut.ReachIf(FuzzUnescaped(shown) != text || shown.size() > kSsMaxShown)) {
         // Cut: what is shown ends in "..." and is the text's beginning.
         FUZZ_CHECK(shown.size() >= 3 && shown.compare(shown.size() - 3, 3, "...") == 0, "a cut text says so");
-        const std::string begun = Unescaped(shown.substr(0, shown.size() - 3));
+        const std::string begun = FuzzUnescaped(shown.substr(0, shown.size() - 3));
         FUZZ_CHECK(
             begun.size() < text.size() && text.compare(0, begun.size(), begun) == 0, "a cut text shows its beginning");
     }

@@ -146,6 +146,27 @@ inline void FuzzCheckReason(const std::string& reason, std::size_t longest = 0)
     FUZZ_CHECK(longest == 0 || reason.size() <= longest, "a reason stays short");
 }
 
+// A text shown with its escapes ("\\", "\n", "\r", "\t", "\xHH"), as the
+// archive tool shows another member's texts, read back.
+inline std::string FuzzUnescaped(const std::string& shown)
+{
+    std::string text;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] != '\\' || i + 1 >= shown.size()) {
+            text += shown[i];
+            continue;
+        }
+        const char e = shown[++i];
+        if (e == 'x' && i + 2 < shown.size()) {
+            text += static_cast<char>(std::strtoul(shown.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            text += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+        }
+    }
+    return text;
+}
+
 // The lines of a file as they stand, at line feeds (a carriage return before
 // a feed stays part of the line), no line after a last feed.
 inline std::vector<std::string> FuzzLines(const std::string& text)
