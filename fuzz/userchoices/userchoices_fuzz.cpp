@@ -61,13 +61,13 @@ TValues Values(const std::string& file)
     return values;
 }
 
-// The values with the key `key` of `section` left out (names compared
-// without case, as the reader compares them).
+// The values with the key `key` of `section` left out (names trimmed and
+// compared without case, as the reader compares them).
 TValues Without(TValues values, const char* section, const char* key)
 {
     for (auto it = values.begin(); it != values.end();)
-        it = SceAsciiCompareNoCase(it->first.first.c_str(), section) == 0 &&
-                     SceAsciiCompareNoCase(it->first.second.c_str(), key) == 0
+        it = SceAsciiCompareNoCase(FuzzTrimmed(it->first.first).c_str(), section) == 0 &&
+                     SceAsciiCompareNoCase(FuzzTrimmed(it->first.second).c_str(), key) == 0
                  ? values.erase(it)
                  : std::next(it);
     return values;
