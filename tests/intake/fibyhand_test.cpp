@@ -57,6 +57,8 @@ const char kGoodHeader[] = "// A header the capture reads.\n"
 // The program's boxes have its name for their title.
 const char kBox[] = "^Zorvane Fleet Intake$";
 const char kFrame[] = "^Zorvane Fleet Intake - p";
+// The frame of a new project, before it is saved.
+const char kNewProjectFrame[] = "^Zorvane Fleet Intake - Project";
 
 class FIByHand : public ::testing::Test {
 protected:
@@ -87,9 +89,9 @@ protected:
             return false;
         return FindFrame();
     }
-    bool FindFrame()
+    bool FindFrame(const char* title = kFrame)
     {
-        std::optional<TProbeWindow> found = person.Window(kFrame);
+        std::optional<TProbeWindow> found = person.Window(title);
         if (!found)
             return false;
         frame = *found;
@@ -295,8 +297,9 @@ TEST_P(FIClosedWindow, HidesAndTheFrameCommandsThatReachItGoOn)
     ASSERT_TRUE(Menu({"Window", show}));
     EXPECT_TRUE(Shows(test.window));
     // The second start's header is listed in the Files window.
-    if (std::string(test.command) == "second start")
+    if (std::string(test.command) == "second start") {
         EXPECT_TRUE(person.Item(frame, "bad.h")) << "the second start's header is not listed: " << person.Why();
+    }
     ASSERT_TRUE(person.User().Send("[Quit]"));
 }
 
@@ -360,8 +363,9 @@ TEST_F(FIByHand, LongNamesShowWholeInTheListsAsTheyOpen)
     ASSERT_TRUE(person.Click(*row)) << person.Why();
     ASSERT_TRUE(Menu({"Project", "Analyze..."}));
     ASSERT_TRUE(person.User().Send(""));
-    if (!Shows("Classes"))
+    if (!Shows("Classes")) {
         ASSERT_TRUE(Menu({"Window", "Show Classes Window"}));
+    }
     std::optional<TProbeEntry> cls = person.Item(frame, name);
     ASSERT_TRUE(cls) << person.Why();
     EXPECT_GE(cls->rect.width, cls->need) << "the class's name is cut";
@@ -405,9 +409,7 @@ TEST_F(FIByHand, ANewProjectAsksForItsNameAndLeavesTheConfigurationFolderAlone)
     std::set<std::string> before;
     for (const auto& entry : std::filesystem::directory_iterator(config))
         before.insert(entry.path().filename().string());
-    std::optional<TProbeWindow> found = person.Window("^Zorvane Fleet Intake - Project");
-    ASSERT_TRUE(found) << person.Why();
-    frame = *found;
+    ASSERT_TRUE(FindFrame(kNewProjectFrame)) << person.Why();
     std::optional<TProbeEntry> row = person.Item(frame, "shape.h");
     ASSERT_TRUE(row && person.Click(*row)) << person.Why();
     ASSERT_TRUE(Menu({"Project", "Analyze..."}));
@@ -570,8 +572,9 @@ TEST_F(FIByHand, TheWorkingFolderIsStoredRestoredAndUsedByTheRuns)
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "a new web site" : "the web site replaced");
         // Shown from the Window menu, the Classes window is the active one.
-        if (run == 0)
+        if (run == 0) {
             ASSERT_TRUE(Menu({"Window", "Show Classes Window"}));
+        }
         std::optional<TProbeEntry> shape = person.Item(frame, "Shape");
         ASSERT_TRUE(shape && person.Click(*shape)) << person.Why();
         ASSERT_TRUE(Menu({"Classes", "Generate Web Site..."}));
@@ -599,9 +602,7 @@ TEST_F(FIByHand, TheWorkingFolderIsStoredRestoredAndUsedByTheRuns)
 TEST_F(FIByHand, ANewProjectsWindowsAreTiled)
 {
     ASSERT_TRUE(person.StartProgram({Good()})) << person.Why();
-    std::optional<TProbeWindow> found = person.Window("^Zorvane Fleet Intake - Project");
-    ASSERT_TRUE(found) << person.Why();
-    frame = *found;
+    ASSERT_TRUE(FindFrame(kNewProjectFrame)) << person.Why();
     std::vector<TProbeControl> windows;
     for (const char* title : {"Files", "Classes", "Log"}) {
         std::optional<TProbeControl> window = ChildWindow(title);
@@ -615,8 +616,9 @@ TEST_F(FIByHand, ANewProjectsWindowsAreTiled)
         EXPECT_EQ(windows[i].rect.x, windows[0].rect.x);
         EXPECT_EQ(windows[i].rect.width, windows[0].rect.width);
         EXPECT_NEAR(windows[i].rect.height, windows[0].rect.height, 2);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(windows[i].rect.y, windows[i - 1].rect.y + windows[i - 1].rect.height - 1);
+        }
     }
     ASSERT_TRUE(person.User().Send("[Quit]"));
 }
@@ -627,9 +629,7 @@ TEST_F(FIByHand, ANewProjectsWindowsAreTiled)
 TEST_F(FIByHand, ANewProjectNeverSavedLeavesNoProjectFile)
 {
     ASSERT_TRUE(person.StartProgram({Good()})) << person.Why();
-    std::optional<TProbeWindow> found = person.Window("^Zorvane Fleet Intake - Project");
-    ASSERT_TRUE(found) << person.Why();
-    frame = *found;
+    ASSERT_TRUE(FindFrame(kNewProjectFrame)) << person.Why();
     const std::string work = person.User().At("work");
     ASSERT_TRUE(Menu({"File", "Working Directory..."}));
     std::optional<TProbeWindow> folder = person.Window("^Change Directory$");
