@@ -5,7 +5,7 @@
 // and a method of the tables, with as many arguments as the method takes,
 // each of the kind its table wants, a number written again giving its word
 // back (an optional '+' and leading zeros aside) and a text its word
-// unchanged; registration is read only from its option alone.
+// unchanged, every number fitting 32 bits; registration is read only from its option alone.
 // Points the seeds reach: a call with a number, a call with a text,
 // registration, a word refused where a number is wanted.
 #include <cstdint>
@@ -41,6 +41,7 @@ void CheckCall(const std::vector<std::string>& words, const TZaoCommandLine& lin
             textRead.Reach();
         } else {
             FUZZ_CHECK(std::stol(words[i + 2]) == arg.number, "a number as it was given");
+            FUZZ_CHECK(arg.number >= INT32_MIN && arg.number <= INT32_MAX, "a number that fits 32 bits");
             numberRead.Reach();
         }
     }

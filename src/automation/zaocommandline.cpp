@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "automation/zaoobjects.h"
@@ -10,7 +11,9 @@
 
 namespace {
 
-// A whole decimal number that fits a long: digits with an optional sign.
+// A whole decimal number that fits 32 bits, the width of every number the
+// objects take: a wider one would reach them wrapped, another program's id
+// or another class's.
 bool ReadNumber(const std::string& text, long& number)
 {
     if (text.empty() || text.find_first_not_of("+-0123456789") != std::string::npos)
@@ -18,7 +21,8 @@ bool ReadNumber(const std::string& text, long& number)
     errno = 0;
     char* end = nullptr;
     number = std::strtol(text.c_str(), &end, 10);
-    return errno == 0 && end != nullptr && *end == '\0' && end != text.c_str();
+    return errno == 0 && end != nullptr && *end == '\0' && end != text.c_str() && number >= INT32_MIN &&
+           number <= INT32_MAX;
 }
 
 }  // namespace
@@ -61,8 +65,8 @@ bool ZaoReadCommandLine(const std::vector<std::string>& args, TZaoCommandLine& l
         }
         long number = 0;
         if (!ReadNumber(text, number)) {
-            error =
-                "argument " + std::to_string(i + 1) + " of " + line.method + " is not a number: " + SceEchoText(text);
+            error = "argument " + std::to_string(i + 1) + " of " + line.method +
+                    " is not a number from -2147483648 to 2147483647: " + SceEchoText(text);
             return false;
         }
         line.args.push_back(TZaoValue::Number(number));

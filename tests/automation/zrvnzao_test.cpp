@@ -99,6 +99,11 @@ TEST_F(ZrvnzaoTest, UsageErrorsExitTwoWithAMessageAndSendNothing)
         {{"Nope", "X"}, "unknown object"},
         {{"StandardToolbox", "EditClass", "x"}, "takes 2 arguments"},
         {{"StandardToolbox", "EditClass", "x", "0"}, "not a number"},
+        // Wider than the objects' numbers: wrapped it would name the
+        // running foundry (1) or any program (-1).
+        {{"AppManager", "CloseApp", "4294967297"}, "not a number from -2147483648 to 2147483647: 4294967297"},
+        {{"AppManager", "CloseApp", "-4294967297"}, "not a number from"},
+        {{"AppManager", "CloseApp", "2147483648"}, "not a number from"},
         {{"StandardToolbox", "Nope"}, "unknown method"},
         {{"StandardToolbox", "Import", "a\".dx", "1", "1"}, "refused"},
         {{}, "usage"},
