@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -298,6 +299,11 @@ int TOutputFile::Confirm(const TAsk& ask, int warning, const char* diagnostic)
 int TOutputFile::CheckTarget(const TAsk& ask, NYP overwrite)
 {
     const bool lookedHere = !lookedPath.empty() && lookedPath == Path();
+    // A folder of the target's name is no file to overwrite: nothing could
+    // be put in its place, so it is refused before any question.
+    struct stat st;
+    if (lookedHere ? target.found && S_ISDIR(target.st.st_mode) : ::stat(Path(), &st) == 0 && S_ISDIR(st.st_mode))
+        return Fail(ESP_CANT_OPEN_OUTPUT, (std::string(Path()) + " is a folder").c_str());
     if (overwrite == Yes || !(lookedHere ? TargetFound() : Exists()))
         return 1;
     if (overwrite == No)

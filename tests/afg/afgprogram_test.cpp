@@ -6,8 +6,11 @@
 // opens them in the class composer, which the wizard starts.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -249,6 +252,45 @@ TEST_F(AFGByHand, AHeaderAndASourceMadeFromTheirCppTemplatesCompile)
     // The composer that Finish started to edit them is there to be ended.
     std::string why;
     EXPECT_NE(ProgramAt(ComposerSocket(), why), 0) << why;
+}
+
+// A folder where a file is to be made: Finish refuses it at once, naming
+// it, and asks nothing about overwriting a file; the folder and what it
+// holds stay, and the wizard stays on its last page.
+TEST_F(AFGByHand, AFolderOfTheFilesNameIsRefusedWithoutAQuestion)
+{
+    const std::string folder = person.User().At("home/notes.h");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0) << folder;
+    WriteText(folder + "/kept.txt", "kept\n");
+    ASSERT_NO_FATAL_FAILURE(Click(100));
+    ASSERT_TRUE(person.Type("notes.h")) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(Click(ID_WIZNEXT));
+    ASSERT_EQ(FileText(), folder);
+    ASSERT_NO_FATAL_FAILURE(Click(ID_WIZNEXT));
+    ASSERT_NO_FATAL_FAILURE(Click(ID_WIZFINISH));
+
+    std::optional<TProbeWindow> box = person.Probe().WaitModalOver(wizard.xid);
+    ASSERT_TRUE(box) << person.Probe().Error();
+    std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(box->xid);
+    ASSERT_TRUE(controls) << person.Probe().Error();
+    std::string texts;
+    for (const TProbeControl& control : *controls)
+        texts += control.text + "\n";
+    EXPECT_EQ(texts.find("overwrite"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("Error #23"), std::string::npos) << texts;
+    EXPECT_NE(texts.find(folder + " is a folder"), std::string::npos) << texts;
+    std::optional<TProbeControl> ok = person.Control(*box, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+
+    // Still the last page, with Finish to try again.
+    ASSERT_TRUE(person.Control(wizard, 130)) << person.Why();
+    EXPECT_EQ(ReadText(folder + "/kept.txt"), "kept\n");
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::is_directory(folder, error)) << folder;
+    EXPECT_EQ(std::distance(
+                  std::filesystem::directory_iterator(person.User().At("home")), std::filesystem::directory_iterator()),
+        1)
+        << "no temporary file was left beside the folder";
 }
 
 }  // namespace
