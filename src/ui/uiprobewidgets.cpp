@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTreeView>
@@ -157,8 +158,9 @@ QRect HitRect(QWidget* widget)
     return button->style()->subElementRect(element, &option, button) & widget->rect();
 }
 
-// What a static text, a picture or an edit field needs to show whole beside
-// the room its control gives it, when the widget is one of them.
+// What a static text, a picture, an edit field or a drop-down list's choice
+// needs to show whole beside the room its control gives it, when the widget
+// is one of them.
 std::optional<std::pair<QSize, QSize>> Measured(QWidget* widget)
 {
     if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -201,6 +203,22 @@ std::optional<std::pair<QSize, QSize>> Measured(QWidget* widget)
                                .adjusted(2, 0, -2, 0);
         const QFontMetrics metrics(edit->font());
         return std::pair(QSize(metrics.horizontalAdvance(edit->text()), metrics.height()), room.size());
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo != nullptr && !combo->isEditable()) {
+        // A drop-down list shows its choice in the field beside the arrow,
+        // and nobody can scroll it there. Only a list of a dialog template
+        // is laid out by the suite; Qt's own dialogs (a file dialog's long
+        // filter) size theirs and can be made wider.
+        if (combo->currentText().isEmpty() || AfxGetControlId(widget) == 0)
+            return std::nullopt;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        option.currentText = combo->currentText();
+        const QRect room =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        const QFontMetrics metrics(combo->font());
+        return std::pair(QSize(metrics.horizontalAdvance(combo->currentText()), metrics.height()), room.size());
     }
     return std::nullopt;
 }

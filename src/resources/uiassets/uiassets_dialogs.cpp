@@ -1194,20 +1194,22 @@ const TResDialogItem kDialog302[] = {
     {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 58, 50, 14},
 };
 
+// The active alias's name whole in its box: the standard alias's name
+// takes about 110 units.
 const TResDialogItem kDialog303[] = {
     {-1, "STATIC", RESDLG_LTEXT, "Active database:", 7, 9, 86, 8},
-    {100, "COMBOBOX", RESDLG_DROPDOWNLIST | RESDLG_SORT, nullptr, 97, 7, 81, 12},
-    {105, "BUTTON", RESDLG_PUSHBUTTON, "&Databases...", 182, 6, 60, 14},
+    {100, "COMBOBOX", RESDLG_DROPDOWNLIST | RESDLG_SORT, nullptr, 97, 7, 145, 12},
+    {105, "BUTTON", RESDLG_PUSHBUTTON, "&Databases...", 246, 6, 60, 14},
     {-1, "STATIC", RESDLG_LTEXT, "Database directory:", 7, 27, 86, 8},
-    {101, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 97, 25, 145, 12},
+    {101, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 97, 25, 209, 12},
     {-1, "STATIC", RESDLG_LTEXT, "Shared work directory:", 7, 43, 86, 8},
-    {102, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 97, 41, 145, 12},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Comment", 7, 59, 235, 29},
-    {103, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 14, 72, 221, 12},
-    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 84, 100, 50, 14},
-    {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 138, 100, 50, 14},
+    {102, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 97, 41, 209, 12},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Comment", 7, 59, 299, 29},
+    {103, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 14, 72, 285, 12},
+    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 148, 100, 50, 14},
+    {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 202, 100, 50, 14},
     {104, "BUTTON", RESDLG_PUSHBUTTON, "&About...", 7, 100, 50, 14},
-    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 192, 100, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 256, 100, 50, 14},
 };
 
 const TResDialogItem kDialog304[] = {
@@ -1621,7 +1623,7 @@ const TResDialog kDialogs[] = {
     {300, "Zorvane Databases", 0, 254, 221, kDialog300, std::size(kDialog300)},
     {301, "Alias Properties", 0, 254, 110, kDialog301, std::size(kDialog301)},
     {302, "New Alias Setting", 0, 194, 79, kDialog302, std::size(kDialog302)},
-    {303, "Zorvane Database Configuration Utility", 0, 249, 123, kDialog303, std::size(kDialog303)},
+    {303, "Zorvane Database Configuration Utility", 0, 313, 123, kDialog303, std::size(kDialog303)},
     {304, "Zorvane Database Table Operations", 0, 194, 155, kDialog304, std::size(kDialog304)},
     {305, "Confirm Delete", 0, 303, 124, kDialog305, std::size(kDialog305)},
     {310, "Zorvane File Type Registration", 0, 265, 205, kDialog310, std::size(kDialog310)},
