@@ -6,7 +6,9 @@
 #include "cfg/dbconfigdlg.h"
 #include "cfg/tabledialogs.h"
 #include "daorepo/repokind.h"
+#include "kernel/ascii.h"
 #include "kernel/pathname.h"
+#include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "ui/listbox.h"
@@ -181,13 +183,34 @@ void TDbAliasListDialog::OnModify()
     if (edit.DoModal() != IDOK)
         return;
     int old = selected;
+    TDbAlias before;
+    model.Get(old, before);
     int changed = model.Modify(old, alias);
     if (changed < 0) {
         ShowFailure();
         return Refill(model.DisplayName(old));
     }
+    FollowRename(before.strName, alias.strName);
     Refill(model.DisplayName(changed));
     Notify(TDbAliasList::ChangeChanged, old, changed);
+}
+
+void TDbAliasListDialog::FollowRename(const char* oldName, const char* newName)
+{
+    // A profile left naming the old name, until the main dialog's OK, would
+    // keep every program of the suite from its repository; the name follows
+    // the alias once no alias answers to it any more.
+    if (SceAsciiCompareNoCase(oldName, newName) == 0 || model.FindName(oldName, 0) >= 0)
+        return;
+    for (const TDbAliasFileList* list : {&model.PrivateList(), &model.SharedList()}) {
+        TProfile profile(list->File().ProfilePath());
+        profile.SetMap(GetSystem()->GetProfileMap());
+        std::string active;
+        profile.GetString(TSystem::ItemActiveAlias, active, "");
+        if (SceAsciiCompareNoCase(active.c_str(), oldName) == 0 &&
+            !profile.WriteString(TSystem::ItemActiveAlias, newName))
+            GetSystem()->ErrorMsg(profile);
+    }
 }
 
 void TDbAliasListDialog::OnDelete()

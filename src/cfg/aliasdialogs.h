@@ -76,6 +76,9 @@ protected:
     void OnSelChange();
     void OnAdd();
     void OnModify();
+    // Makes each profile that names `oldName` as the active alias name
+    // `newName`, once no alias answers to `oldName`.
+    void FollowRename(const char* oldName, const char* newName);
     void OnDelete();
     void OnTables();
     DECLARE_MESSAGE_MAP()

@@ -408,4 +408,84 @@ TEST(CfgByHandNewUser, AddMakesTheFolderAndRefusedNamesSayTheirRule)
     EXPECT_TRUE(person.Shoot("cfg_by_hand_new_user_xcb")) << person.Why();
 }
 
+// The alias every new user has, as the first start of the composer leaves
+// it: the utility shows its name whole in the active-database box.
+TEST(CfgByHandNewUser, TheStandardAliasNameIsShownWhole)
+{
+    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    TProgramPerson person{"zrvncfg", ZRVNAPP_CONFIG};
+    ASSERT_TRUE(person.User().Ready());
+    const std::string standard = person.User().RepositoryFolder();
+    ASSERT_TRUE(std::filesystem::create_directories(standard));
+    const std::string profile = person.User().ConfigFile();
+    WriteText(profile, ReadText(profile) + "[Database Alias]\nStandard Zorvane Database=" + standard +
+                           "\n[Options]\nActiveAlias=Standard Zorvane Database\n");
+    ASSERT_TRUE(person.StartProgram()) << person.Why();
+    std::optional<TProbeWindow> utility = person.Window(kUtility);
+    ASSERT_TRUE(utility) << person.Why();
+    std::optional<TProbeControl> active = person.Control(*utility, TDbConfigDialog::IdActiveDatabase);
+    ASSERT_TRUE(active) << person.Why();
+    EXPECT_EQ(active->text, "*Standard Zorvane Database");
+    // The folders are the test's own, longer than a person's; a person can
+    // scroll them.
+    EXPECT_EQ(CutTextsOnScreen(person.Probe(), *utility, false), std::vector<std::string>{});
+    EXPECT_TRUE(person.Shoot("cfg_by_hand_standard_alias_xcb")) << person.Why();
+}
+
+// The active alias renamed by Modify stays the active one, whatever the
+// main dialog is then left with: Cancel there leaves no profile naming an
+// alias that is gone, which would keep every program from its repository.
+TEST(CfgByHandNewUser, ARenamedActiveAliasStaysActiveAfterCancel)
+{
+    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    TProgramPerson person{"zrvncfg", ZRVNAPP_CONFIG};
+    ASSERT_TRUE(person.User().Ready());
+    const std::string folder = person.User().At("db");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string profile = person.User().ConfigFile();
+    WriteText(profile, ReadText(profile) + "[Database Alias]\nAlpha=" + folder + "\n[Options]\nActiveAlias=Alpha\n");
+    ASSERT_TRUE(person.StartProgram()) << person.Why();
+    auto click = [&](const TProbeWindow& window, int id) {
+        std::optional<TProbeControl> control = person.Control(window, id);
+        return control && person.Click(*control);
+    };
+    std::optional<TProbeWindow> utility = person.Window(kUtility);
+    ASSERT_TRUE(utility) << person.Why();
+    ASSERT_TRUE(click(*utility, TDbConfigDialog::IdDatabases)) << person.Why();
+    std::optional<TProbeWindow> list = person.Window(kAliases);
+    ASSERT_TRUE(list) << person.Why();
+    std::optional<TProbeEntry> row = person.Item(*list, "*Alpha");
+    ASSERT_TRUE(row && person.Click(*row)) << person.Why();
+    ASSERT_TRUE(click(*list, TDbAliasListDialog::IdModify)) << person.Why();
+    std::optional<TProbeWindow> alias = person.Window("^Alias Properties$");
+    ASSERT_TRUE(alias) << person.Why();
+    ASSERT_TRUE(click(*alias, TDbAliasPropertiesDialog::IdName) && person.Press("ctrl+a") && person.Type("Gamma"))
+        << person.Why();
+    ASSERT_TRUE(click(*alias, IDOK)) << person.Why();
+    list = person.Window(kAliases);
+    ASSERT_TRUE(list) << person.Why();
+    ASSERT_TRUE(click(*list, IDCANCEL)) << person.Why();
+    utility = person.Window(kUtility);
+    ASSERT_TRUE(utility) << person.Why();
+    std::optional<TProbeControl> active = person.Control(*utility, TDbConfigDialog::IdActiveDatabase);
+    ASSERT_TRUE(active) << person.Why();
+    EXPECT_EQ(active->text, "*Gamma");
+    std::optional<TProbeControl> cancel = person.Control(*utility, IDCANCEL);
+    ASSERT_TRUE(cancel) << person.Why();
+    const TScreenPoint at = Centre(cancel->hit);
+    person.Hands().Click(at.x, at.y);
+    EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+
+    TIniFile stored(profile.c_str());
+    char value[512];
+    stored.GetString("Options", "ActiveAlias", value, sizeof value, "<none>");
+    EXPECT_EQ(std::string(value), "Gamma");
+    stored.GetString("Database Alias", "Gamma", value, sizeof value, "<none>");
+    EXPECT_EQ(std::string(value), folder);
+    stored.GetString("Database Alias", "Alpha", value, sizeof value, "<none>");
+    EXPECT_EQ(std::string(value), "<none>");
+}
+
 }  // namespace
