@@ -331,6 +331,8 @@ TEST_F(ZrvnvssTest, CheckInOfAMissingFileCannotRenameIt)
     TProgramResult r = Run({"checkin", "missing.dx"});
     EXPECT_EQ(r.exitCode, 99);
     EXPECT_NE(r.output.find("Error: Can't rename file to "), std::string::npos) << r.output;
+    // The error says which file and why, not only the temporary's name.
+    EXPECT_NE(r.output.find(" (missing.dx: No such file or directory)\n"), std::string::npos) << r.output;
     EXPECT_EQ(Calls(), (std::vector<TCall>{SelectProject("main")}));
     EXPECT_TRUE(Temporaries().empty());
 }

@@ -171,8 +171,11 @@ std::string MoveToTemporary(const std::string& file)
     ::close(fd);
     // The rename replaces only the empty file just made.
     if (::rename(file.c_str(), tmp.c_str()) != 0) {
+        // The temporary's made-up name alone would not tell the person that
+        // the file is missing or cannot be moved.
+        const std::string why = std::strerror(errno);
         ::unlink(tmp.c_str());
-        PrintError("Can't rename file to " + tmp);
+        PrintError("Can't rename file to " + tmp + " (" + file + ": " + why + ")");
         return std::string();
     }
     return tmp;
