@@ -408,20 +408,33 @@ TEST(CfgByHandNewUser, AddMakesTheFolderAndRefusedNamesSayTheirRule)
     EXPECT_TRUE(person.Shoot("cfg_by_hand_new_user_xcb")) << person.Why();
 }
 
+// A user whose profile holds one private alias, the active one, on a
+// folder of its own.
+class CfgByHandActiveAlias : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+            GTEST_SKIP() << XProgramSkipReason(missing);
+        ASSERT_TRUE(person.User().Ready());
+    }
+    void Start(const std::string& name, const std::string& folder)
+    {
+        ASSERT_TRUE(std::filesystem::create_directories(folder)) << folder;
+        const std::string profile = person.User().ConfigFile();
+        WriteText(profile,
+            ReadText(profile) + "[Database Alias]\n" + name + "=" + folder + "\n[Options]\nActiveAlias=" + name + "\n");
+        ASSERT_TRUE(person.StartProgram()) << person.Why();
+    }
+
+    TProgramPerson person{"zrvncfg", ZRVNAPP_CONFIG};
+};
+
 // The alias every new user has, as the first start of the composer leaves
 // it: the utility shows its name whole in the active-database box.
-TEST(CfgByHandNewUser, TheStandardAliasNameIsShownWhole)
+TEST_F(CfgByHandActiveAlias, TheStandardAliasNameIsShownWhole)
 {
-    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
-        GTEST_SKIP() << XProgramSkipReason(missing);
-    TProgramPerson person{"zrvncfg", ZRVNAPP_CONFIG};
-    ASSERT_TRUE(person.User().Ready());
-    const std::string standard = person.User().RepositoryFolder();
-    ASSERT_TRUE(std::filesystem::create_directories(standard));
-    const std::string profile = person.User().ConfigFile();
-    WriteText(profile, ReadText(profile) + "[Database Alias]\nStandard Zorvane Database=" + standard +
-                           "\n[Options]\nActiveAlias=Standard Zorvane Database\n");
-    ASSERT_TRUE(person.StartProgram()) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(Start("Standard Zorvane Database", person.User().RepositoryFolder()));
     std::optional<TProbeWindow> utility = person.Window(kUtility);
     ASSERT_TRUE(utility) << person.Why();
     std::optional<TProbeControl> active = person.Control(*utility, TDbConfigDialog::IdActiveDatabase);
@@ -436,17 +449,11 @@ TEST(CfgByHandNewUser, TheStandardAliasNameIsShownWhole)
 // The active alias renamed by Modify stays the active one, whatever the
 // main dialog is then left with: Cancel there leaves no profile naming an
 // alias that is gone, which would keep every program from its repository.
-TEST(CfgByHandNewUser, ARenamedActiveAliasStaysActiveAfterCancel)
+TEST_F(CfgByHandActiveAlias, ARenamedActiveAliasStaysActiveAfterCancel)
 {
-    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
-        GTEST_SKIP() << XProgramSkipReason(missing);
-    TProgramPerson person{"zrvncfg", ZRVNAPP_CONFIG};
-    ASSERT_TRUE(person.User().Ready());
     const std::string folder = person.User().At("db");
-    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_NO_FATAL_FAILURE(Start("Alpha", folder));
     const std::string profile = person.User().ConfigFile();
-    WriteText(profile, ReadText(profile) + "[Database Alias]\nAlpha=" + folder + "\n[Options]\nActiveAlias=Alpha\n");
-    ASSERT_TRUE(person.StartProgram()) << person.Why();
     auto click = [&](const TProbeWindow& window, int id) {
         std::optional<TProbeControl> control = person.Control(window, id);
         return control && person.Click(*control);
