@@ -654,6 +654,54 @@ TEST_F(FIByHand, ANewProjectNeverSavedLeavesNoProjectFile)
     EXPECT_FALSE(std::filesystem::exists(madeUp)) << "the made-up project file stayed";
 }
 
+// The class foundry opened a project of its own and ended, so that it is
+// the newest of the foundry's recent projects. The intake, started next
+// without a project, opens none, and its File menu does not offer the
+// foundry's project; the project file stays as the foundry left it. The
+// intake's own project, opened after, is not offered to the foundry.
+TEST_F(FIByHand, TheFoundrysRecentProjectsAreNotTheIntakes)
+{
+    WriteText(person.User().ConfigFile(), "[Zorvane Learning Center]\nQuickTour" +
+                                              std::to_string(static_cast<int>(ZRVNAPP_INTAKE)) + "=1\nQuickTour" +
+                                              std::to_string(static_cast<int>(ZRVNAPP_FOUNDRY)) + "=1\n");
+    const std::string classes = person.User().At("work/classes.zpj");
+    WriteText(classes, EmptyProjectText(person.User().RepositoryFolder()));
+    ASSERT_TRUE(person.Start()) << person.Why();
+    {
+        // The probe's socket is the intake's to serve.
+        TEnvOverride unwatched(kProbeSocketVariable, nullptr);
+        const pid_t foundry = person.User().StartOtherAndWait("zrvnfoundry", ZRVNAPP_FOUNDRY, {classes});
+        ASSERT_NE(foundry, 0) << "the foundry did not start";
+        const std::string socket = platform::ChannelSocketPath(person.User().At("run/zorvane"), ZRVNAPP_FOUNDRY);
+        ASSERT_EQ(platform::ChannelRequest(socket, platform::kChannelPost, "[Quit]", TProgramUser::kLimitMs, nullptr),
+            platform::TChannelResult::Ok);
+        ASSERT_EQ(person.User().WaitForEnd(foundry), 0);
+    }
+    const std::string left = ReadText(classes);
+    ASSERT_NE(ReadText(person.User().ConfigFile()).find(classes), std::string::npos) << "the foundry kept no list";
+
+    ASSERT_TRUE(person.StartAgain()) << person.Why();
+    ASSERT_TRUE(FindFrame("^Zorvane Fleet Intake")) << person.Why();
+    EXPECT_EQ(frame.title, "Zorvane Fleet Intake") << "the intake opened a project";
+    std::optional<TProbeEntry> file = person.Item(frame, "File");
+    ASSERT_TRUE(file && person.Click(*file)) << person.Why();
+    ASSERT_TRUE(person.MenuItem("Exit")) << person.Why();
+    std::optional<TProbeEntry> offered = OpenMenuEntryStartingWith("1 ");
+    EXPECT_FALSE(offered) << "the File menu offers " << offered->text;
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+    EXPECT_EQ(ReadText(classes), left);
+
+    WriteText(Project(), "[Intake Files]\nCount=1\n0=+" + Good() + "@0\n");
+    ASSERT_TRUE(person.StartAgain({Project()})) << person.Why();
+    ASSERT_TRUE(FindFrame()) << person.Why();
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+    EXPECT_EQ(ReadText(person.User().ConfigFile()).find(Project()), std::string::npos)
+        << "the foundry's list holds the intake's project";
+}
+
 // The Log window after an analysis with an error: the right button opens
 // its menu with the commands on the log's lines; on the error entry (the
 // cursor put there with the keys) Log > Copy copies the entry, and Edit
