@@ -372,6 +372,39 @@ TEST_F(FIByHand, LongNamesShowWholeInTheListsAsTheyOpen)
     ASSERT_TRUE(person.User().Send("[Quit]"));
 }
 
+// A new project, analysed: the analysis lists each class when it meets its
+// name and learns later the file that declares it. The Classes window's
+// "Declared In" column, the room at its right empty, widens to the header's
+// long path; the widths are what the project stores. The text's width is
+// taken as at least 4 pixels a character, less than any font of the desktop
+// gives.
+TEST_F(FIByHand, TheClassesListShowsTheDeclaringFileWhole)
+{
+    const std::string header =
+        person.User().At("work/src/a_folder_whose_name_is_longer_than_the_column_of_the_classes_window/shape.h");
+    WriteText(header, kGoodHeader);
+    ASSERT_TRUE(person.StartProgram({header})) << person.Why();
+    ASSERT_TRUE(FindFrame(kNewProjectFrame)) << person.Why();
+    std::optional<TProbeEntry> row = person.Item(frame, "shape.h");
+    ASSERT_TRUE(row && person.Click(*row)) << person.Why();
+    ASSERT_TRUE(Menu({"Project", "Analyze..."}));
+    std::optional<TProbeWindow> name = person.Window("^Save Project As\\.\\.\\.$");
+    ASSERT_TRUE(name) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(NameInDialog(*name, Project()));
+    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_TRUE(FindFrame()) << person.Why();
+    ASSERT_TRUE(person.Item(frame, "Shape")) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+s") && person.User().Send("")) << person.Why();
+
+    // The Classes window's layout is the one of two columns.
+    int declaredIn = -1;
+    for (const std::string& line : TextLines(ReadText(Project())))
+        if (line.rfind("ColumnWidths=", 0) == 0 && std::count(line.begin(), line.end(), ',') == 1)
+            declaredIn = std::atoi(line.c_str() + line.find(',') + 1);
+    EXPECT_GE(declaredIn, 4 * static_cast<int>(header.size())) << ReadText(Project());
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
 // Analyze, View > Refresh, Analyze again: the second run skips both files
 // (no class is declared twice), and the rows are still selected.
 TEST_F(FIByHand, RefreshKeepsTheAnalysisAndTheSelection)
