@@ -44,25 +44,22 @@ String TRecentFileList::EntryKey(int index) const
 
 int TRecentFileList::ReadList(TProfile* profile)
 {
-    if (profile == nullptr)
-        return 0;
-    if (ownProfile.Length() == 0)
-        return ReadFrom(*profile);
-    TProfile own(ownProfile.c_str());
-    if (ReadFrom(own))
-        return 1;
-    profile->TheFailure(own);
-    return 0;
+    return InListProfile(profile, &TRecentFileList::ReadFrom);
 }
 
 int TRecentFileList::WriteList(TProfile* profile)
 {
+    return InListProfile(profile, &TRecentFileList::WriteTo);
+}
+
+int TRecentFileList::InListProfile(TProfile* profile, int (TRecentFileList::*act)(TProfile&))
+{
     if (profile == nullptr)
         return 0;
     if (ownProfile.Length() == 0)
-        return WriteTo(*profile);
+        return (this->*act)(*profile);
     TProfile own(ownProfile.c_str());
-    if (WriteTo(own))
+    if ((this->*act)(own))
         return 1;
     profile->TheFailure(own);
     return 0;

@@ -67,6 +67,8 @@ protected:
 private:
     String EntryKey(int index) const;
 
+    // Runs `act` on the list's own file, or else on `profile`.
+    int InListProfile(TProfile* profile, int (TRecentFileList::*act)(TProfile&));
     int ReadFrom(TProfile& profile);
     int WriteTo(TProfile& profile);
 
