@@ -172,6 +172,9 @@ int TFIClassesWindow::RefreshItem(int index)
     TListViewItem* item = GetListViewItem(index);
     atoms->RefreshAtom(item->Atom(ColumnName), ShownName(*record).c_str());
     atoms->RefreshAtom(item->Atom(ColumnDeclaredIn), DeclaredIn(*record).c_str());
+    // A class is listed when the analysis first meets its name, and learns
+    // the file that declares it later: the columns fit the texts each time.
+    FitColumnsSoon();
     item->kind = static_cast<unsigned long>(record->classType);
     LVITEM image{};
     image.mask = LVIF_IMAGE;
@@ -184,7 +187,6 @@ int TFIClassesWindow::RefreshItem(int index)
 
 int TFIClassesWindow::AddClassItem(CsrClass* record)
 {
-    FitColumnsSoon();
     LVITEM row{};
     row.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
     row.iItem = list.GetItemCount();

@@ -146,6 +146,13 @@ int TFIFilesWindow::CanClose()
     return frame->HideInsteadOfClose(*this) ? 0 : TZorvaneMDIListView::CanClose();
 }
 
+String TFIFilesWindow::GetWindowDescription()
+{
+    TPathname name(frame->GetProjectPath().c_str());
+    name.Ext(nullptr);
+    return String(name.File());
+}
+
 int TFIFilesWindow::GetColumnInfo(COLUMNDESC*& columns)
 {
     static COLUMNDESC table[] = {{"Name", 15}, {"Location", 15}, {"Size", 5}, {"Modified", 15}};

@@ -27,8 +27,12 @@ public:
     TFIFilesWindow(TFIMainFrame* frame, TStringAtomTable* atoms);
 
     int GetType() override { return WindowType; }
-    // The key of the window's placement in the project's desktop.
-    String GetRestoreName() override { return GetWindowDescription(); }
+    // The key of the window's placement in the project's desktop: the
+    // window's own title, as the stored desktops have it (the project's name
+    // could be another window's title).
+    String GetRestoreName() override { return TZorvaneMDIListView::GetWindowDescription(); }
+    // The project's name, which the question about unsaved changes names.
+    String GetWindowDescription() override;
     int GetColumnInfo(COLUMNDESC*& columns) override;
     int RefreshItem(int index) override;
     int RefreshItemFailed(int index) override;

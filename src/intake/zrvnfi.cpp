@@ -21,9 +21,13 @@ const TResStringEntry kStrings[] = {
     {0, nullptr},
 };
 
-// The recent projects of the File menu, kept in the user profile.
+// The recent projects of the File menu. The class foundry keeps its
+// projects under the same section of the user profile, so the intake keeps
+// its own in the program's profile file: else its start would reopen the
+// foundry's newest project and write the intake's sections into it.
 constexpr int kRecentProjects = 9;
 constexpr int kRecentDisplayLength = 30;
+constexpr const char* kRecentProfile = "ZrvnFI.ini";
 
 class TFIApp : public TZorvaneApp, public TCwAppMixIn {
 public:
@@ -43,7 +47,7 @@ public:
     int CreateMainWindow() override
     {
         InstallRecentFileList(std::make_unique<TRecentFileList>(
-            "Recent Project Files", "Project%d", kRecentProjects, kRecentDisplayLength));
+            "Recent Project Files", "Project%d", kRecentProjects, kRecentDisplayLength, kRecentProfile));
         frame = new TFIMainFrame(this);
         return frame->StartAsMainWindow();
     }

@@ -372,6 +372,39 @@ TEST_F(FIByHand, LongNamesShowWholeInTheListsAsTheyOpen)
     ASSERT_TRUE(person.User().Send("[Quit]"));
 }
 
+// A new project, analysed: the analysis lists each class when it meets its
+// name and learns later the file that declares it. The Classes window's
+// "Declared In" column, the room at its right empty, widens to the header's
+// long path; the widths are what the project stores. The text's width is
+// taken as at least 4 pixels a character, less than any font of the desktop
+// gives.
+TEST_F(FIByHand, TheClassesListShowsTheDeclaringFileWhole)
+{
+    const std::string header =
+        person.User().At("work/src/a_folder_whose_name_is_longer_than_the_column_of_the_classes_window/shape.h");
+    WriteText(header, kGoodHeader);
+    ASSERT_TRUE(person.StartProgram({header})) << person.Why();
+    ASSERT_TRUE(FindFrame(kNewProjectFrame)) << person.Why();
+    std::optional<TProbeEntry> row = person.Item(frame, "shape.h");
+    ASSERT_TRUE(row && person.Click(*row)) << person.Why();
+    ASSERT_TRUE(Menu({"Project", "Analyze..."}));
+    std::optional<TProbeWindow> name = person.Window("^Save Project As\\.\\.\\.$");
+    ASSERT_TRUE(name) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(NameInDialog(*name, Project()));
+    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_TRUE(FindFrame()) << person.Why();
+    ASSERT_TRUE(person.Item(frame, "Shape")) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+s") && person.User().Send("")) << person.Why();
+
+    // The Classes window's layout is the one of two columns.
+    int declaredIn = -1;
+    for (const std::string& line : TextLines(ReadText(Project())))
+        if (line.rfind("ColumnWidths=", 0) == 0 && std::count(line.begin(), line.end(), ',') == 1)
+            declaredIn = std::atoi(line.c_str() + line.find(',') + 1);
+    EXPECT_GE(declaredIn, 4 * static_cast<int>(header.size())) << ReadText(Project());
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
 // Analyze, View > Refresh, Analyze again: the second run skips both files
 // (no class is declared twice), and the rows are still selected.
 TEST_F(FIByHand, RefreshKeepsTheAnalysisAndTheSelection)
@@ -652,6 +685,54 @@ TEST_F(FIByHand, ANewProjectNeverSavedLeavesNoProjectFile)
     ASSERT_NO_FATAL_FAILURE(ClickButton(*box, "&No"));
     ASSERT_TRUE(person.User().Send(""));
     EXPECT_FALSE(std::filesystem::exists(madeUp)) << "the made-up project file stayed";
+}
+
+// The class foundry opened a project of its own and ended, so that it is
+// the newest of the foundry's recent projects. The intake, started next
+// without a project, opens none, and its File menu does not offer the
+// foundry's project; the project file stays as the foundry left it. The
+// intake's own project, opened after, is not offered to the foundry.
+TEST_F(FIByHand, TheFoundrysRecentProjectsAreNotTheIntakes)
+{
+    WriteText(person.User().ConfigFile(), "[Zorvane Learning Center]\nQuickTour" +
+                                              std::to_string(static_cast<int>(ZRVNAPP_INTAKE)) + "=1\nQuickTour" +
+                                              std::to_string(static_cast<int>(ZRVNAPP_FOUNDRY)) + "=1\n");
+    const std::string classes = person.User().At("work/classes.zpj");
+    WriteText(classes, EmptyProjectText(person.User().RepositoryFolder()));
+    ASSERT_TRUE(person.Start()) << person.Why();
+    {
+        // The probe's socket is the intake's to serve.
+        TEnvOverride unwatched(kProbeSocketVariable, nullptr);
+        const pid_t foundry = person.User().StartOtherAndWait("zrvnfoundry", ZRVNAPP_FOUNDRY, {classes});
+        ASSERT_NE(foundry, 0) << "the foundry did not start";
+        const std::string socket = platform::ChannelSocketPath(person.User().At("run/zorvane"), ZRVNAPP_FOUNDRY);
+        ASSERT_EQ(platform::ChannelRequest(socket, platform::kChannelPost, "[Quit]", TProgramUser::kLimitMs, nullptr),
+            platform::TChannelResult::Ok);
+        ASSERT_EQ(person.User().WaitForEnd(foundry), 0);
+    }
+    const std::string left = ReadText(classes);
+    ASSERT_NE(ReadText(person.User().ConfigFile()).find(classes), std::string::npos) << "the foundry kept no list";
+
+    ASSERT_TRUE(person.StartAgain()) << person.Why();
+    ASSERT_TRUE(FindFrame("^Zorvane Fleet Intake")) << person.Why();
+    EXPECT_EQ(frame.title, "Zorvane Fleet Intake") << "the intake opened a project";
+    std::optional<TProbeEntry> file = person.Item(frame, "File");
+    ASSERT_TRUE(file && person.Click(*file)) << person.Why();
+    ASSERT_TRUE(person.MenuItem("Exit")) << person.Why();
+    std::optional<TProbeEntry> offered = OpenMenuEntryStartingWith("1 ");
+    EXPECT_FALSE(offered) << "the File menu offers " << offered->text;
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+    EXPECT_EQ(ReadText(classes), left);
+
+    WriteText(Project(), "[Intake Files]\nCount=1\n0=+" + Good() + "@0\n");
+    ASSERT_TRUE(person.StartAgain({Project()})) << person.Why();
+    ASSERT_TRUE(FindFrame()) << person.Why();
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+    EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+    EXPECT_EQ(ReadText(person.User().ConfigFile()).find(Project()), std::string::npos)
+        << "the foundry's list holds the intake's project";
 }
 
 // The Log window after an analysis with an error: the right button opens

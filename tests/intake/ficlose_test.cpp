@@ -86,7 +86,8 @@ TEST_F(FIClose, TheFilesWindowSavesAndClosesAsItsQuestionIsAnswered)
     row.change = ChangeView;
     row.markedTitle = "Files *";
     row.save = {{}, "ctrl+s"};
-    row.question = "^Files has changed\\.  Save changes\\?$";
+    // The Files window's question names the project.
+    row.question = "^p has changed\\.  Save changes\\?$";
     RunCloseTable(person, Program(), row);
 }
 
@@ -120,7 +121,7 @@ TEST_F(FIClose, AClickedFilesWindowSavedShowsNoMarkAndClosesWithOneQuestion)
     EXPECT_EQ(close.MarkedWindows(), std::vector<std::string>{"Files *"});
     const TCloseSeen seen = close.Close({{"File", "Close Project"}, ""}, {"Yes"});
     EXPECT_TRUE(seen.failure.empty()) << seen.failure;
-    EXPECT_EQ(seen.questions, std::vector<std::string>{"Files has changed.  Save changes?"});
+    EXPECT_EQ(seen.questions, std::vector<std::string>{"p has changed.  Save changes?"});
     ASSERT_FALSE(seen.ended);
     EXPECT_TRUE(person.Window("^Zorvane Fleet Intake$")) << "the project is still open: " << person.Why();
     EXPECT_EQ(person.ChildTitles(close.Frame()), std::vector<std::string>());

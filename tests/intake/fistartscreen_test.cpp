@@ -62,7 +62,8 @@ TEST_F(FIStartOnScreen, TheNextStartReopensTheNewestProjectInAFrameOfTheSameSize
     ASSERT_TRUE(user.Send("[Quit]"));
     EXPECT_EQ(user.WaitForEnd(first), 0);
 
-    const std::string profile = ReadText(user.ConfigFile());
+    // The intake's recent projects are kept apart from the foundry's.
+    const std::string profile = ReadText(user.At("config/zorvane/ZrvnFI.ini"));
     EXPECT_NE(profile.find("[Recent Project Files]\nProject1=" + Project() + "\n"), std::string::npos) << profile;
 
     const pid_t second = user.StartAndWait();

@@ -5,9 +5,10 @@
 
 #include "kernel/profile.h"
 
-TRecentFileList::TRecentFileList(const char* section, const char* entryFormat, int size, int maxDisplayLength)
-    : section(section), entryFormat(entryFormat), maxDisplayLength(maxDisplayLength),
-      entries(static_cast<std::size_t>(size > 0 ? size : 0))
+TRecentFileList::TRecentFileList(
+    const char* section, const char* entryFormat, int size, int maxDisplayLength, const char* ownProfile)
+    : section(section), entryFormat(entryFormat), ownProfile(ownProfile != nullptr ? ownProfile : ""),
+      maxDisplayLength(maxDisplayLength), entries(static_cast<std::size_t>(size > 0 ? size : 0))
 {}
 
 void TRecentFileList::Add(const char* name)
@@ -43,26 +44,45 @@ String TRecentFileList::EntryKey(int index) const
 
 int TRecentFileList::ReadList(TProfile* profile)
 {
-    if (profile == nullptr)
-        return 0;
-    for (int i = 0; i < GetSize(); ++i) {
-        char value[4096];
-        profile->GetString(section.c_str(), EntryKey(i).c_str(), value, sizeof value, "");
-        (*this)[i] = value;
-    }
-    return profile->Error() ? 0 : 1;
+    return InListProfile(profile, &TRecentFileList::ReadFrom);
 }
 
 int TRecentFileList::WriteList(TProfile* profile)
 {
+    return InListProfile(profile, &TRecentFileList::WriteTo);
+}
+
+int TRecentFileList::InListProfile(TProfile* profile, int (TRecentFileList::*act)(TProfile&))
+{
     if (profile == nullptr)
         return 0;
+    if (ownProfile.Length() == 0)
+        return (this->*act)(*profile);
+    TProfile own(ownProfile.c_str());
+    if ((this->*act)(own))
+        return 1;
+    profile->TheFailure(own);
+    return 0;
+}
+
+int TRecentFileList::ReadFrom(TProfile& profile)
+{
+    for (int i = 0; i < GetSize(); ++i) {
+        char value[4096];
+        profile.GetString(section.c_str(), EntryKey(i).c_str(), value, sizeof value, "");
+        (*this)[i] = value;
+    }
+    return profile.Error() ? 0 : 1;
+}
+
+int TRecentFileList::WriteTo(TProfile& profile)
+{
     // The section is written anew, so that an entry removed in this run does
     // not come back from the last.
-    if (!profile->WriteString(section.c_str(), nullptr, nullptr))
+    if (!profile.WriteString(section.c_str(), nullptr, nullptr))
         return 0;
     for (int i = 0; i < GetSize(); ++i)
-        if ((*this)[i].Length() > 0 && !profile->WriteString(section.c_str(), EntryKey(i).c_str(), (*this)[i].c_str()))
+        if ((*this)[i].Length() > 0 && !profile.WriteString(section.c_str(), EntryKey(i).c_str(), (*this)[i].c_str()))
             return 0;
     return 1;
 }

@@ -9,7 +9,11 @@
 // module (`TZorvaneModule::InstallRecentFileList`), which reads it; the
 // module writes it back when the program ends. A program whose entries are
 // not file names (the class composer keeps class references) derives its own
-// list and overrides `Add` and `MenuEntries`.
+// list and overrides `Add` and `MenuEntries`. Two programs whose lists have
+// the same section (the foundry's and the fleet intake's projects) would
+// share one list in the user profile, and each would open the other's
+// projects: one of them names a profile file of its own, as a Windows
+// program keeps its recent files in its own profile.
 #pragma once
 
 
@@ -27,7 +31,11 @@ public:
     // `entryFormat` holds one "%d", the entry's number from 1; `size`
     // entries at most; a name longer than `maxDisplayLength` is shortened in
     // the menu (0: never).
-    TRecentFileList(const char* section, const char* entryFormat, int size, int maxDisplayLength = 0);
+    // `ownProfile`, when given, is the file that keeps the list (a bare name
+    // lies in the per-user folder) in place of the profile handed to
+    // `ReadList` and `WriteList`.
+    TRecentFileList(const char* section, const char* entryFormat, int size, int maxDisplayLength = 0,
+        const char* ownProfile = nullptr);
     virtual ~TRecentFileList() = default;
     TRecentFileList(const TRecentFileList&) = delete;
     TRecentFileList& operator=(const TRecentFileList&) = delete;
@@ -41,7 +49,8 @@ public:
     const String& operator[](int index) const { return entries[static_cast<std::size_t>(index)]; }
     String& operator[](int index) { return entries[static_cast<std::size_t>(index)]; }
 
-    // Reads or writes the list in `profile`; 0 with the profile's failure.
+    // Reads or writes the list in `profile` (or in the list's own file); 0
+    // with the failure in `profile`.
     int ReadList(TProfile* profile);
     int WriteList(TProfile* profile);
 
@@ -58,8 +67,14 @@ protected:
 private:
     String EntryKey(int index) const;
 
+    // Runs `act` on the list's own file, or else on `profile`.
+    int InListProfile(TProfile* profile, int (TRecentFileList::*act)(TProfile&));
+    int ReadFrom(TProfile& profile);
+    int WriteTo(TProfile& profile);
+
     String section;
     String entryFormat;
+    String ownProfile;
     int maxDisplayLength;
     std::vector<String> entries;
 };
