@@ -140,6 +140,11 @@ public:
     // goes on and the writer's end waits for it (`kRemovalAwaited`), or
     // stops it and hands off what is left (`kRemovalStoppedAndHandedOff`).
     enum { kRemovalHandedOff = 0, kRemovalAwaited = 1, kRemovalStoppedAndHandedOff = 2 };
+    // In a worker of a replace run, once the run's process has set the web
+    // up: the pages that come out as the old web had them take their old
+    // files back from where the clearing moved them (as the run's process
+    // does from its clearing on), instead of being written anew.
+    void ReuseOldWeb();
     static void SetRemovalPolicy(int policy);
     int WriteStartPage();
     int WriteStyleSheet();
