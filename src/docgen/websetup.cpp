@@ -510,20 +510,26 @@ int TWebPageWriter::CheckWebStart()
     if (start.Error())
         return TheFailure(start);
     const int existed = start.Exists();
-    TOutputFile file(start.Path());
-    if (!file.Open(*system, Prompt, Yes))
-        return TheFailure(file);
-    if (!options->updateWeb && MarksAWeb(webPath) && !Warn(ESP_WILL_REPLACE_WEB_SITE, options->webDirectory)) {
+    {
+        // Opened to have the web directory made and to show that the start
+        // page can be written, then given up at once: its temporary file
+        // must not wait beside the start page while the user is asked
+        // whether the web is to be replaced, where a program that ended
+        // then (killed, say) would leave it.
+        TOutputFile file(start.Path());
+        if (!file.Open(*system, Prompt, Yes))
+            return TheFailure(file);
         file.Close(1);
+    }
+    if (!options->updateWeb && MarksAWeb(webPath) && !Warn(ESP_WILL_REPLACE_WEB_SITE, options->webDirectory))
         return 0;
-    }
-    // The file was opened to have the web directory made and to show that
-    // the start page can be written; an existing page stays as it is until
-    // the set-up writes the new one.
-    if (existed) {
-        file.Close(1);
+    // An existing page stays as it is until the set-up writes the new one; a
+    // new web's start page is there, empty, from now on.
+    if (existed)
         return 1;
-    }
+    TOutputFile file(start.Path());
+    if (!file.Open(*system, No, Yes))
+        return TheFailure(file);
     return file.Close(0) ? 1 : TheFailure(file);
 }
 

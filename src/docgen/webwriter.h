@@ -117,7 +117,8 @@ public:
     int LocateWeb();
     // The start page can be written (the web directory is made with the
     // user's consent); in replace mode over an existing web the user agreed
-    // to warning 2501. An existing start page is never touched here.
+    // to warning 2501, asked with no temporary file beside the start page.
+    // An existing start page is never touched here.
     int CheckWebStart();
     // Empties `directory` when it is the "Objects" folder of a web (it holds
     // "List.htm" or "ObjectsList.dat"); always 1.
