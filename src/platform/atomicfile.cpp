@@ -217,6 +217,22 @@ std::string OldPlaceOf(const std::string& target)
     return reuseOldRoot + target.substr(n);
 }
 
+// True when the file at `path` holds exactly `text`: one read of a byte more
+// than the text tells. For an old file whose mode and owner were looked at as
+// the text began.
+bool FileHolds(const std::string& path, const std::string& text)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    thread_local std::string block;
+    block.resize(text.size() + 1);
+    const ssize_t got = ::pread(fd, block.data(), block.size(), 0);
+    ::close(fd);
+    return got >= 0 && static_cast<std::size_t>(got) == text.size() &&
+           std::memcmp(block.data(), text.data(), text.size()) == 0;
+}
+
 // Access and modification time; 0 gives none.
 bool GiveTime(int fd, std::int64_t time)
 {
@@ -490,7 +506,7 @@ bool TAtomicFile::TakeBackOldFile(std::int64_t time)
 {
     // A time to give would be one more call on the old file; no reader of
     // the trees written anew asks for one.
-    if (reusable.empty() || time != 0 || writeBits != kKeepWrite || !HoldsHeldText(reusable) ||
+    if (reusable.empty() || time != 0 || writeBits != kKeepWrite || !FileHolds(reusable, heldText) ||
         ::rename(reusable.c_str(), tmpPath.c_str()) != 0)
         return false;
     held = false;
