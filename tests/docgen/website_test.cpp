@@ -317,8 +317,9 @@ TEST_P(FoldersAsideTest, ManyClassFoldersAsideAreRemovedWithNoLinkFollowed)
         ASSERT_EQ(web.writer.SetUpWeb(), 1) << web.writer.Status();
         EXPECT_FALSE(fs::exists(Web("Objects/W0")));
     }
-    if (GetParam() == TWebPageWriter::kRemovalAwaited)
+    if (GetParam() == TWebPageWriter::kRemovalAwaited) {
         EXPECT_EQ(FoldersAside(Web()).size(), 0u);
+    }
     // A removal handed off is no child of the run's.
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
