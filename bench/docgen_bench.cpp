@@ -8,8 +8,9 @@
 // the web with its hierarchy charts as the web tool builds it (the web
 // engine's export to a temporary DX file, the web update engine, the charts):
 // a replace run over every class into an empty folder, the same run again
-// over the web that it wrote (the old web is cleared first), an update run
-// of one class; and the C++ generator writing the header and source of every
+// over the web that it wrote (the old web is cleared first, and each page
+// that comes out as it was takes its old file back), an update run of one
+// class; and the C++ generator writing the header and source of every
 // class into an empty folder. A batch user answers the tools' questions: yes
 // to every warning (a class without a virtual destructor, say), as a user
 // who wants every class written does.
@@ -29,7 +30,8 @@
 // time, its own peak resident memory and the peak summed proportional set
 // size of it and every process below it (the web runs several). The
 // processor time counts also a process that a run leaves running (the
-// removal of the old web in the replace run over the web it wrote), which
+// removal of what is left of the old web in the replace run over the web it
+// wrote), which
 // ends before the next run starts; the wall time ends with the run. The files
 // each side wrote are counted and printed, with the classes documented, so
 // that an empty or smaller run shows. Everything lives in a scratch folder

@@ -424,8 +424,10 @@ int THTMLUpdateEngine::WriteWorkerClass(long index)
         // and the run's process flushes the web ahead of the end's commit.
         // (An update's batch holds the texts it compares in memory until its
         // commit, so there the bound stays.)
-        if (!options->updateWeb)
+        if (!options->updateWeb) {
             batch.SetLimit(0);
+            pageWriter.ReuseOldWeb();
+        }
     }
     classRecord.name = CreateTemplateName(classRecord.name);
     // Every class of the stream is in the worker's relation, as in the run's

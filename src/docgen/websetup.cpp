@@ -47,8 +47,11 @@ namespace {
 // The files through which an earlier generation marks its "Objects" folder.
 const char kClassListPage[] = "List.htm";
 const char kClassListFile[] = "ObjectsList.dat";
-// The name of a folder aside, after a dot and the cleared folder's name.
+// The name of a folder aside, after a dot and the cleared folder's name; the
+// clearing process's id follows it, so that the workers of the run find it.
 const char kAsideMark[] = "-removed-";
+// The folder of a folder aside that holds the cleared folder's own entries.
+const char kOldWeb[] = "old";
 
 bool Hidden(const char* name)
 {
@@ -222,20 +225,27 @@ void Plan(int fd, TPlanned& planned, dev_t device)
         planned.entries.clear();
 }
 
-// The folder aside of one clearing, open as `fd`; its entries are numbered.
+// The folder aside of one clearing, open as `fd`; its entries are numbered,
+// but for those of the cleared folder itself, which keep their names in its
+// folder `kOldWeb` (open as `oldFd`), so that the new web finds its old pages
+// where they were.
 struct TAside {
     int fd = -1;
+    int oldFd = -1;
     std::size_t count = 0;
 };
 
 // Moves what goes of the planned entries of the folder open as `fd` into
-// the folder aside; an entry that cannot be moved is removed where it is.
-void MoveAside(int fd, const std::vector<TPlanned>& entries, TAside& aside, dev_t device)
+// the folder aside (under their own names into its old web with `ownNames`);
+// an entry that cannot be moved is removed where it is.
+void MoveAside(int fd, const std::vector<TPlanned>& entries, TAside& aside, dev_t device, bool ownNames)
 {
     for (const TPlanned& planned : entries) {
         const TDirEntry& entry = planned.entry;
         const char* name = entry.name.c_str();
         if (planned.goes) {
+            if (ownNames && aside.oldFd >= 0 && renameat(fd, name, aside.oldFd, name) == 0)
+                continue;
             const std::string to = std::to_string(aside.count++);
             if (renameat(fd, name, aside.fd, to.c_str()) == 0)
                 continue;
@@ -249,7 +259,7 @@ void MoveAside(int fd, const std::vector<TPlanned>& entries, TAside& aside, dev_
             const int sub = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (sub < 0)
                 continue;
-            MoveAside(sub, planned.entries, aside, device);
+            MoveAside(sub, planned.entries, aside, device, false);
             close(sub);
         }
     }
@@ -366,6 +376,7 @@ public:
     }
     ~TRemoval()
     {
+        SceReuseUnchangedFrom(std::string(), std::string());
         if (thread.Joinable()) {
             stop = removalPolicy != TWebPageWriter::kRemovalAwaited;
             thread.Join();
@@ -499,21 +510,56 @@ int TWebPageWriter::CheckWebStart()
     if (start.Error())
         return TheFailure(start);
     const int existed = start.Exists();
-    TOutputFile file(start.Path());
-    if (!file.Open(*system, Prompt, Yes))
-        return TheFailure(file);
-    if (!options->updateWeb && MarksAWeb(webPath) && !Warn(ESP_WILL_REPLACE_WEB_SITE, options->webDirectory)) {
+    {
+        // Opened to have the web directory made and to show that the start
+        // page can be written, then given up at once: its temporary file
+        // must not wait beside the start page while the user is asked
+        // whether the web is to be replaced, where a program that ended
+        // then (killed, say) would leave it.
+        TOutputFile file(start.Path());
+        if (!file.Open(*system, Prompt, Yes))
+            return TheFailure(file);
         file.Close(1);
+    }
+    if (!options->updateWeb && MarksAWeb(webPath) && !Warn(ESP_WILL_REPLACE_WEB_SITE, options->webDirectory))
         return 0;
-    }
-    // The file was opened to have the web directory made and to show that
-    // the start page can be written; an existing page stays as it is until
-    // the set-up writes the new one.
-    if (existed) {
-        file.Close(1);
+    // An existing page stays as it is until the set-up writes the new one; a
+    // new web's start page is there, empty, from now on.
+    if (existed)
         return 1;
-    }
+    TOutputFile file(start.Path());
+    if (!file.Open(*system, No, Yes))
+        return TheFailure(file);
     return file.Close(0) ? 1 : TheFailure(file);
+}
+
+void TWebPageWriter::ReuseOldWeb()
+{
+    const std::string path = webPath.Path();
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 >= path.size())
+        return;
+    const std::string parent = path.substr(0, slash);
+    const std::string prefix =
+        "." + path.substr(slash + 1) + kAsideMark + std::to_string(static_cast<long>(getppid())) + "-";
+    const int fd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // The run's process made one; any other of its id (of a run that died
+    // long ago) holds only older pages, and a page is taken back only when it
+    // is the very page written, so it would do as well.
+    std::string old;
+    ForEachEntry(fd, [&](const dirent& e) {
+        struct stat st;
+        const std::string name = e.d_name;
+        const std::string here = name + "/" + kOldWeb;
+        if (old.empty() && name.compare(0, prefix.size(), prefix) == 0 &&
+            fstatat(fd, here.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            old = parent + "/" + here;
+    });
+    close(fd);
+    if (!old.empty())
+        SceReuseUnchangedFrom(path, old);
 }
 
 int TWebPageWriter::ClearObjectsDirectory(const TPathname& directory)
@@ -546,7 +592,8 @@ int TWebPageWriter::MoveContentsAside(int fd, const std::string& path, dev_t dev
     if (slash == std::string::npos || slash + 1 >= path.size())
         return 0;
     const std::string parent = slash == 0 ? std::string("/") : path.substr(0, slash);
-    std::string aside = parent + "/." + path.substr(slash + 1) + kAsideMark + "XXXXXX";
+    std::string aside =
+        parent + "/." + path.substr(slash + 1) + kAsideMark + std::to_string(static_cast<long>(getpid())) + "-XXXXXX";
     if (mkdtemp(aside.data()) == nullptr)
         return 0;
     TAside target;
@@ -568,11 +615,19 @@ int TWebPageWriter::MoveContentsAside(int fd, const std::string& path, dev_t dev
     for (TDirEntry& entry : listed)
         entries.push_back(TPlanned{std::move(entry), false, {}});
     PlanEntries(fd, entries, device, true);
-    MoveAside(fd, entries, target, device);
+    if (mkdirat(target.fd, kOldWeb, 0700) == 0)
+        target.oldFd = openat(target.fd, kOldWeb, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    MoveAside(fd, entries, target, device, true);
+    if (target.oldFd >= 0)
+        close(target.oldFd);
     close(target.fd);
     // A removal under way (of an earlier clearing by this writer) ends
     // first: one removal at a time.
     removal.reset();
     removal = std::make_shared<TRemoval>(parent, aside.substr(parent.size() + 1), device);
+    // The new web's pages that come out as they were take their old files
+    // back from there, in this process and in the run's workers
+    // (`ReuseOldWeb`), until the removal takes what is left.
+    SceReuseUnchangedFrom(path, aside + "/" + kOldWeb);
     return 1;
 }

@@ -117,7 +117,8 @@ public:
     int LocateWeb();
     // The start page can be written (the web directory is made with the
     // user's consent); in replace mode over an existing web the user agreed
-    // to warning 2501. An existing start page is never touched here.
+    // to warning 2501, asked with no temporary file beside the start page.
+    // An existing start page is never touched here.
     int CheckWebStart();
     // Empties `directory` when it is the "Objects" folder of a web (it holds
     // "List.htm" or "ObjectsList.dat"); always 1.
@@ -140,6 +141,11 @@ public:
     // goes on and the writer's end waits for it (`kRemovalAwaited`), or
     // stops it and hands off what is left (`kRemovalStoppedAndHandedOff`).
     enum { kRemovalHandedOff = 0, kRemovalAwaited = 1, kRemovalStoppedAndHandedOff = 2 };
+    // In a worker of a replace run, once the run's process has set the web
+    // up: the pages that come out as the old web had them take their old
+    // files back from where the clearing moved them (as the run's process
+    // does from its clearing on), instead of being written anew.
+    void ReuseOldWeb();
     static void SetRemovalPolicy(int policy);
     int WriteStartPage();
     int WriteStyleSheet();

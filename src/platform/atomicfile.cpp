@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <system_error>
 #include <unordered_set>
 
@@ -201,6 +202,37 @@ void BeginThreadBatch()
     batchGid = ::getegid();
 }
 
+// The trees of `SceReuseUnchangedFrom`, for every thread of the process.
+std::mutex reuseLock;
+std::string reuseNewRoot, reuseOldRoot;
+
+// The place below the old tree of a target below the new one; empty for
+// any other target.
+std::string OldPlaceOf(const std::string& target)
+{
+    std::lock_guard<std::mutex> hold(reuseLock);
+    const std::size_t n = reuseNewRoot.size();
+    if (n == 0 || target.size() <= n + 1 || target.compare(0, n, reuseNewRoot) != 0 || target[n] != '/')
+        return std::string();
+    return reuseOldRoot + target.substr(n);
+}
+
+// True when the file at `path` holds exactly `text`: one read of a byte more
+// than the text tells. For an old file whose mode and owner were looked at as
+// the text began.
+bool FileHolds(const std::string& path, const std::string& text)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    thread_local std::string block;
+    block.resize(text.size() + 1);
+    const ssize_t got = ::pread(fd, block.data(), block.size(), 0);
+    ::close(fd);
+    return got >= 0 && static_cast<std::size_t>(got) == text.size() &&
+           std::memcmp(block.data(), text.data(), text.size()) == 0;
+}
+
 // Access and modification time; 0 gives none.
 bool GiveTime(int fd, std::int64_t time)
 {
@@ -300,6 +332,16 @@ TAtomicFile::~TAtomicFile()
     Discard();
 }
 
+void SceReuseUnchangedFrom(const std::string& newRoot, const std::string& oldRoot)
+{
+    std::lock_guard<std::mutex> hold(reuseLock);
+    const bool on = !newRoot.empty() && !oldRoot.empty();
+    reuseNewRoot = on ? newRoot : std::string();
+    reuseOldRoot = on ? oldRoot : std::string();
+    while (reuseNewRoot.size() > 1 && reuseNewRoot.back() == '/')
+        reuseNewRoot.pop_back();
+}
+
 TTargetState SceLookAtTarget(const std::string& path)
 {
     TTargetState state;
@@ -361,6 +403,14 @@ bool TAtomicFile::Open(const char* path, TmpNameRule rule, const TTargetState* k
         if (secondInFolder)
             inFolder += kPendingMark;
         TAtomicBatch::HoldPendingFolder(pendingFolder, 1);
+        reusable = secondInFolder ? std::string() : ReusableFile();
+        if (!reusable.empty()) {
+            held = true;
+            heldRule = nullptr;
+            heldText.clear();
+            tmpPath = inFolder;
+            return true;
+        }
         if (OpenNamed(inFolder))
             return true;
         const int saved = errno;
@@ -368,7 +418,10 @@ bool TAtomicFile::Open(const char* path, TmpNameRule rule, const TTargetState* k
         errno = saved;
         return false;
     }
-    if (currentBatch != nullptr && currentBatch->KeepsUnchanged() && currentBatch->FolderTakesFiles(target)) {
+    if (rule != nullptr)
+        reusable = ReusableFile();
+    if (!reusable.empty() ||
+        (currentBatch != nullptr && currentBatch->KeepsUnchanged() && currentBatch->FolderTakesFiles(target))) {
         held = true;
         heldRule = rule;
         heldText.clear();
@@ -434,12 +487,41 @@ bool TAtomicFile::OpenNamed(const std::string& name)
     return false;
 }
 
+std::string TAtomicFile::ReusableFile() const
+{
+    // Only a target that is missing, as in a tree written anew, and only
+    // an old file that is just what a new file of the batch would be.
+    if (currentBatch == nullptr || targetState.st_mode != 0)
+        return std::string();
+    std::string old = OldPlaceOf(target);
+    struct stat st;
+    if (old.empty() || ::lstat(old.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::size_t>(st.st_size) > kHeldLimit || st.st_uid != batchUid || st.st_gid != batchGid ||
+        (st.st_mode & 07777) != batchNewFileMode)
+        return std::string();
+    return old;
+}
+
+bool TAtomicFile::TakeBackOldFile(std::int64_t time)
+{
+    // A time to give would be one more call on the old file; no reader of
+    // the trees written anew asks for one.
+    if (reusable.empty() || time != 0 || writeBits != kKeepWrite || !FileHolds(reusable, heldText) ||
+        ::rename(reusable.c_str(), tmpPath.c_str()) != 0)
+        return false;
+    held = false;
+    heldText.clear();
+    reusable.clear();
+    return true;
+}
+
 bool TAtomicFile::MakeHeldFile()
 {
     held = false;
+    reusable.clear();
     std::string text;
     text.swap(heldText);
-    if (!(heldRule != nullptr ? OpenNamed(tmpPath) : OpenUnnamed()))
+    if (!(heldRule != nullptr || !pendingFolder.empty() ? OpenNamed(tmpPath) : OpenUnnamed()))
         return false;
     if (SceWriteAll(fd, text.data(), text.size()))
         return true;
@@ -449,15 +531,15 @@ bool TAtomicFile::MakeHeldFile()
     return false;
 }
 
-bool TAtomicFile::TargetHoldsHeldText() const
+bool TAtomicFile::HoldsHeldText(const std::string& path) const
 {
     struct stat st;
     // The new file would be ours, with the target's mode: a target of
     // another owner is left to the comparison of the batch's commit.
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
         static_cast<std::size_t>(st.st_size) != heldText.size() || st.st_uid != batchUid || st.st_gid != batchGid)
         return false;
-    const int old = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const int old = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (old < 0)
         return false;
     char block[16384];
@@ -519,6 +601,10 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time, TAtomicBatch* batch)
             heldText.clear();
             if (heldRule != nullptr)
                 RemoveStaleTmp(tmpPath.c_str());
+            return kNone;
+        }
+        if (batch != nullptr && !batch->HoldsFileFor(target) && !batch->HoldsFileFor(named) && TakeBackOldFile(time)) {
+            batch->Add(tmpPath, target, named);
             return kNone;
         }
         if (!MakeHeldFile())
@@ -585,6 +671,24 @@ TAtomicFile::Failure TAtomicFile::Close(std::int64_t time, TAtomicBatch* batch, 
 
 TAtomicFile::Failure TAtomicFile::CommitInFolder(std::int64_t time, TAtomicBatch* batch)
 {
+    // Only the batch that made the folder can put the file in place.
+    const bool ownFolder =
+        batch != nullptr && batch == TAtomicBatch::Current() && TAtomicBatch::PendingFolderOf(target) != nullptr;
+    if (held) {
+        if (ownFolder && TakeBackOldFile(time)) {
+            ReleasePendingFolder();
+            batch->AddInFolder(tmpPath, target, named);
+            return kNone;
+        }
+        // Made under its name in the folder, which waits for it meanwhile.
+        const bool made = MakeHeldFile();
+        if (!made) {
+            const int saved = errno;
+            ReleasePendingFolder();
+            errno = saved;
+            return kWrite;
+        }
+    }
     // Its folder waits for it no longer once it is closed.
     ReleasePendingFolder();
     if (fd < 0) {
@@ -593,9 +697,7 @@ TAtomicFile::Failure TAtomicFile::CommitInFolder(std::int64_t time, TAtomicBatch
     }
     int saved = 0;
     Failure failure = Close(time, batch, saved);
-    // Only the batch that made the folder can put the file in place.
-    if (failure == kNone &&
-        (batch == nullptr || batch != TAtomicBatch::Current() || TAtomicBatch::PendingFolderOf(target) == nullptr)) {
+    if (failure == kNone && !ownFolder) {
         failure = kRename;
         saved = ENOENT;
     }
@@ -623,6 +725,7 @@ void TAtomicFile::Discard()
         held = false;
         heldText.clear();
     }
+    reusable.clear();
     if (fd < 0)
         return;
     ::close(fd);

@@ -64,6 +64,17 @@
 // as it was. Outside a batch a file is private (0600) and locked while it
 // is written.
 //
+// A run that writes a tree anew after it moved the old tree aside whole
+// (`SceReuseUnchangedFrom`) has its batches take an old file back where the
+// new one would hold the very same bytes: the text is held in memory as for
+// a batch that keeps unchanged files, and at the commit the old file, when it
+// holds that text with the mode and owner a new file would have, is renamed
+// into the place of the new file's temporary file and put in place as that
+// file would have been (it keeps its old time). A new file costs the file
+// system an inode and blocks, and the old one left aside costs as much again
+// to free; a rename costs neither. What is not taken back stays aside for
+// whoever removes the old tree.
+//
 // `SceCreateTempFile` is the one maker of temporary names: the kernel's
 // temporary files in $TMP, the atomic writer's files beside their targets and
 // the database copy's snapshot beside its target all come from it.
@@ -114,6 +125,12 @@ void SceSyncFolder(const std::string& folder);
 // names (its writer died before the commit), with what they hold: no link
 // is followed, no other file system entered.
 void SceRemovePendingFolders(const std::string& folder);
+
+// From now on, in this process, a file written in a batch for a target below
+// `newRoot` may take back the file at the same place below `oldRoot` (see
+// above); empty roots end it. The old tree must not change meanwhile but by
+// its removal: a file gone from it is written anew.
+void SceReuseUnchangedFrom(const std::string& newRoot, const std::string& oldRoot);
 
 // What a write to a path reaches: the file that its symbolic links lead to
 // (a link whose target is missing still names where the new file goes), and
@@ -212,9 +229,16 @@ private:
     bool OpenUnnamed();
     // Makes the temporary file of a held text and writes the text into it.
     bool MakeHeldFile();
-    // True when the target is a regular file of ours that holds exactly the
+    // True when `path` is a regular file of ours that holds exactly the
     // held text.
-    bool TargetHoldsHeldText() const;
+    bool HoldsHeldText(const std::string& path) const;
+    bool TargetHoldsHeldText() const { return HoldsHeldText(target); }
+    // The old file that the text may take back (`SceReuseUnchangedFrom`):
+    // empty unless a file of ours of the new file's mode is there.
+    std::string ReusableFile() const;
+    // Takes the old file back as the temporary file when it holds the held
+    // text: true when it is in the temporary file's place, with `time`.
+    bool TakeBackOldFile(std::int64_t time);
     // The file is no longer one of its made folder's open files.
     void ReleasePendingFolder();
     // Flushes (outside a batch), gives the mode and time and closes the
@@ -239,6 +263,7 @@ private:
     bool secondInFolder = false;  // written beside a file of the batch
     std::string heldText;
     TmpNameRule heldRule = nullptr;
+    std::string reusable;        // the old file the held text may take back
     struct stat targetState {};  // a mode of 0 when the target was missing
     unsigned makeMode = 0600;    // the mode the temporary file is made with
     bool madeWithMode = false;   // ... and it is the mode of the target

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/outputfile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "support/docgen/site_crawl.h"
 #include "support/docgen/web_generation.h"
+#include "support/kernel/scripted_dialog.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
 
@@ -209,6 +212,50 @@ TEST_F(ExistingWebTest, ReplacingTheWebLeavesNoTemporaryFile)
         EXPECT_EQ(entry.path().filename().string().find("._$$"), std::string::npos) << entry.path();
 }
 
+// A message dialog that, when it is asked a warning, notes the temporary
+// files of the web folder at that moment: what a program that ends while the
+// question is up leaves behind.
+class TFolderLookingDialog : public TScriptedDialog {
+public:
+    explicit TFolderLookingDialog(std::string folder) : folder(std::move(folder)) {}
+    int WarningMsg(ESP& status) override
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find("$$") != std::string::npos)
+                leftAtQuestion.push_back(entry.path().string());
+        }
+        return TScriptedDialog::WarningMsg(status);
+    }
+
+    std::string folder;
+    std::vector<std::string> leftAtQuestion;
+};
+
+// The question whether the web is to be replaced is asked with nothing
+// waiting beside the start page, in a run's batch and outside one: a program
+// killed while it is up leaves no temporary file in the web's folder.
+TEST_F(ExistingWebTest, TheReplaceQuestionIsAskedWithNoTemporaryFileInTheWeb)
+{
+    for (const bool inBatch : {true, false}) {
+        SCOPED_TRACE(inBatch ? "in a batch" : "outside a batch");
+        TFolderLookingDialog dialog(Web());
+        TESPDialog* before = sys.System().SetESPDialog(&dialog);
+        dialog.Answer(0);
+        {
+            std::unique_ptr<TOutputBatch> batch(inBatch ? new TOutputBatch : nullptr);
+            TWebGeneration web(sys.System(), Web(), 0);
+            EXPECT_EQ(web.writer.SetUpWeb(), 0);
+            EXPECT_EQ(web.writer.Status(), ESP_WILL_REPLACE_WEB_SITE);
+        }
+        sys.System().SetESPDialog(before);
+        ASSERT_EQ(dialog.Count(), 1);
+        EXPECT_EQ(dialog.Last().status, ESP_WILL_REPLACE_WEB_SITE);
+        EXPECT_EQ(dialog.leftAtQuestion, std::vector<std::string>{});
+        EXPECT_EQ(ReadText(Web("default.htm")), "old start page");
+    }
+}
+
 // The names in `dir` that are folders aside of a clearing of "Objects".
 std::vector<std::string> FoldersAside(const std::string& dir)
 {
@@ -270,8 +317,9 @@ TEST_P(FoldersAsideTest, ManyClassFoldersAsideAreRemovedWithNoLinkFollowed)
         ASSERT_EQ(web.writer.SetUpWeb(), 1) << web.writer.Status();
         EXPECT_FALSE(fs::exists(Web("Objects/W0")));
     }
-    if (GetParam() == TWebPageWriter::kRemovalAwaited)
+    if (GetParam() == TWebPageWriter::kRemovalAwaited) {
         EXPECT_EQ(FoldersAside(Web()).size(), 0u);
+    }
     // A removal handed off is no child of the run's.
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);

@@ -6,8 +6,10 @@
 // the run); and a cancel stops every worker and drops the charts that they
 // drew.
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -258,6 +260,70 @@ INSTANTIATE_TEST_SUITE_P(Runs, SameWeb,
         SameWebCase{"WithALineOfNoDirectiveInAMember", nullptr,
             ManyClassesBrokenAt("C", "30", "no directive") + ManyClasses("D"), 0, {}, 0}),
     [](const ::testing::TestParamInfo<SameWebCase>& info) { return std::string(info.param.name); });
+
+// The files below `root` by their relative paths, with their inodes.
+std::map<std::string, ino_t> Inodes(const std::string& root)
+{
+    std::map<std::string, ino_t> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        struct stat st {};
+        if (entry.is_regular_file() && ::lstat(entry.path().c_str(), &st) == 0)
+            files[fs::relative(entry.path(), root).string()] = st.st_ino;
+    }
+    return files;
+}
+
+// A replace run over an earlier web takes back every old file whose new
+// bytes are the very same (the old file itself, by its inode) instead of
+// writing it anew, writes what changed, and keeps nothing that the new web
+// does not hold: the web ends as a run into an empty folder writes it, with
+// workers and without.
+class ReplaceOverAnEarlierWeb : public WebWorkersTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReplaceOverAnEarlierWeb, TakesBackTheUnchangedFilesAndEndsAsAWebWrittenAfresh)
+{
+    fs::create_directories(Web());
+    ASSERT_EQ(Gen(ManyClasses("C") + ManyClasses("Gone"), 0, GetParam()), 1) << status;
+    WriteText(Web("Objects/C3/Stray.htm"), "stray\n");
+    const std::map<std::string, ino_t> before = Inodes(Web());
+    std::string dx = ManyClasses("C");
+    const std::string said = "C5 does its work.";
+    dx.replace(dx.find(said), said.size(), "C5 does other work.");
+    sys.Dialog().Answer(1);  // the web is to be replaced
+    ASSERT_EQ(Gen(dx, 0, GetParam()), 1) << status;
+    EXPECT_EQ(sys.Dialog().PendingAnswers(), 0);
+
+    const std::map<std::string, ino_t> after = Inodes(Web());
+    std::vector<std::string> takenBack;
+    for (const auto& [path, inode] : after) {
+        const auto old = before.find(path);
+        if (old != before.end() && old->second == inode)
+            takenBack.push_back(path);
+    }
+    EXPECT_NE(std::find(takenBack.begin(), takenBack.end(), "Objects/C1/Main.htm"), takenBack.end());
+    EXPECT_NE(std::find(takenBack.begin(), takenBack.end(), "Objects/C1/Hierarchy.htm"), takenBack.end());
+    EXPECT_EQ(std::find(takenBack.begin(), takenBack.end(), "Objects/C5/Main.htm"), takenBack.end());
+    EXPECT_NE(ReadText(Web("Objects/C5/Main.htm")).find("C5 does other work."), std::string::npos);
+    EXPECT_GT(takenBack.size(), after.size() / 2) << after.size() << " files";
+
+    const std::string fresh = sys.At("fresh");
+    fs::create_directories(fresh);
+    ASSERT_EQ(RunWebOverDx(sys.System(), sys.At("fresh.dx"), dx, fresh, 0, nullptr, &status), 1) << status;
+    const std::map<std::string, std::string> web = Snapshot(Web()), expected = Snapshot(fresh);
+    for (const auto& [path, text] : expected) {
+        const auto got = web.find(path);
+        if (got == web.end())
+            ADD_FAILURE() << path << " is missing";
+        else
+            EXPECT_EQ(got->second, text) << path;
+    }
+    for (const auto& entry : web)
+        EXPECT_EQ(expected.count(entry.first), 1u) << entry.first << " is left of the earlier web";
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ReplaceOverAnEarlierWeb, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithWorkers" : "WithoutWorkers"; });
 
 TEST_F(WebWorkersTest, ACancelStopsEveryWorkerAndLeavesOutTheLists)
 {

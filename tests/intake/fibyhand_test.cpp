@@ -575,7 +575,8 @@ TEST_F(FIByHand, AFolderWalkAsksAboutEachProjectFileInIt)
 // The working folder a person sets with File > Working Directory... is the
 // project's: it is in the project file, the project works there again when
 // it opens at the next start, and its web site (a web directory named
-// relatively) goes there. Replacing that web site leaves no temporary file.
+// relatively) goes there. Replacing that web site leaves no temporary file,
+// nor is one there while the person is asked whether to replace it.
 TEST_F(FIByHand, TheWorkingFolderIsStoredRestoredAndUsedByTheRuns)
 {
     const std::string out = person.User().At("work/out");
@@ -619,6 +620,10 @@ TEST_F(FIByHand, TheWorkingFolderIsStoredRestoredAndUsedByTheRuns)
         std::optional<TProbeControl> header = person.Control(*box, 101);
         ASSERT_TRUE(header) << person.Why();
         EXPECT_EQ(header->text, "Warning #" + std::to_string(asks));
+        // While the question is up nothing waits beside the start page: a
+        // program ended now would leave it behind.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(out))
+            EXPECT_EQ(entry.path().string().find("$$"), std::string::npos) << entry.path() << " while asked";
         ASSERT_NO_FATAL_FAILURE(ClickButton(*box, "&Yes"));
         // The run's status window goes as the run ends.
         ASSERT_TRUE(OnlyTheFrameShows()) << person.Probe().Error();

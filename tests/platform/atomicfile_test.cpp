@@ -901,3 +901,82 @@ TEST_F(AtomicFileTest, TheNameBesideATargetAvoidsTheTargetsOwnExtension)
 }
 
 }  // namespace
+
+namespace {
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+}  // namespace
+
+// A tree written anew after the old one was moved aside takes back each old
+// file that holds the very bytes of its new file, with a new file's mode, in
+// a folder the batch made and in one that is there; a file whose bytes,
+// mode or size differ, one that has no old file, one with a time to give and
+// one whose target is there are written anew, and the old file stays aside.
+TEST_F(AtomicFileTest, ATreeWrittenAnewTakesBackTheOldFilesThatHoldItsVeryBytes)
+{
+    const std::string old = At("old"), tree = At("tree");
+    fs::create_directories(old + "/made");
+    fs::create_directories(old + "/there");
+    fs::create_directories(tree + "/there");
+    Write(At("probe"), "");
+    const mode_t newMode = ModeOf(At("probe"));
+    const mode_t otherMode = newMode == 0600 ? 0640 : 0600;
+    const std::string big(TAtomicFile::kHeldLimit + 1, 'x');
+    const struct {
+        const char* name;
+        std::string oldText, newText;
+        mode_t mode;  // of the old file; 0: a new file's
+        bool takenBack;
+    } cases[] = {
+        {"made/same.htm", "same\n", "same\n", 0, true},
+        {"made/changed.htm", "old\n", "new\n", 0, false},
+        {"made/longer.htm", "same\n", "same\nand more\n", 0, false},
+        {"made/private.htm", "same\n", "same\n", otherMode, false},
+        {"made/big.htm", big, big, 0, false},
+        {"there/same.htm", "same\n", "same\n", 0, true},
+        {"there/changed.htm", "old\n", "new\n", 0, false},
+    };
+    std::vector<ino_t> before;
+    for (const auto& c : cases) {
+        Write(old + "/" + c.name, c.oldText);
+        ASSERT_EQ(::chmod((old + "/" + c.name).c_str(), c.mode != 0 ? c.mode : newMode), 0);
+        before.push_back(InodeOf(old + "/" + c.name));
+    }
+    Write(old + "/there/present.htm", "same\n");
+    Write(tree + "/there/present.htm", "older\n");
+    SceReuseUnchangedFrom(tree, old);
+    {
+        TAtomicBatch batch;
+        ASSERT_TRUE(TAtomicBatch::MakeFolder(tree + "/made"));
+        for (const auto& c : cases)
+            ASSERT_TRUE(BatchWrite(batch, tree + "/" + c.name, c.newText)) << c.name;
+        ASSERT_TRUE(BatchWrite(batch, tree + "/there/present.htm", "same\n"));
+        ASSERT_TRUE(BatchWrite(batch, tree + "/there/new.htm", "new\n"));
+        TAtomicFile timed;
+        ASSERT_TRUE(timed.Open((tree + "/there/timed.htm").c_str(), &SceTmpNameBeside));
+        ASSERT_TRUE(timed.Write("same\n", 5));
+        Write(old + "/there/timed.htm", "same\n");
+        ASSERT_EQ(timed.Commit(1000000000, &batch), TAtomicFile::kNone);
+        ASSERT_TRUE(batch.Commit());
+    }
+    SceReuseUnchangedFrom("", "");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Read(tree + "/" + c.name), c.newText);
+        EXPECT_EQ(ModeOf(tree + "/" + c.name), newMode);
+        EXPECT_EQ(InodeOf(tree + "/" + c.name) == before[i], c.takenBack);
+        EXPECT_EQ(fs::exists(old + "/" + c.name), !c.takenBack);
+    }
+    EXPECT_EQ(Read(tree + "/there/present.htm"), "same\n");
+    EXPECT_TRUE(fs::exists(old + "/there/present.htm"));
+    EXPECT_TRUE(fs::exists(old + "/there/timed.htm"));
+    EXPECT_EQ(Read(tree + "/there/new.htm"), "new\n");
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+        EXPECT_EQ(entry.path().filename().string().find("$$"), std::string::npos) << entry.path();
+}
