@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@
 #include "support/platform/dialogwalk.h"
 #include "support/platform/xdesktop.h"
 #include "ui/msgbox.h"
+
+// The desktop in the names of the cases; found beside the type.
+static void PrintTo(TWindowManager manager, std::ostream* out)
+{
+    *out << (manager == TWindowManager::Openbox ? "openbox" : "no window manager");
+}
 
 namespace {
 
