@@ -308,22 +308,16 @@ int CDialog::DoModal()
                 EndDialog(IDCANCEL);
         });
         AfxPlaceOverOwner(AfxWidgetOf(this), m_pParentWnd);
-        QWidget* placedOver = AfxOwnerWidget(m_pParentWnd);
-        QPointer<QWidget> over(placedOver != nullptr ? placedOver->window() : nullptr);
         AfxCancelMouseModes();
+        TModalActivation activation(AfxWidgetOf(this), AfxOwnerWidget(m_pParentWnd));
         ShowWindow(SW_SHOW);
-        AfxWidgetOf(this)->activateWindow();
+        AfxActivateWindow(AfxWidgetOf(this));
         QMetaObject::invokeMethod(
             AfxWidgetOf(this), [this] { RunHook(); }, Qt::QueuedConnection);
         TModalWindowScope running(AfxWidgetOf(this));
         modalLoop.exec(QEventLoop::DialogExec);
         owner.Enable();
-        // As a Windows owner is when its modal dialog ends, the window the
-        // dialog was over is the active one again, unless the person went
-        // to another window meanwhile.
-        QWidget* active = QApplication::activeWindow();
-        if (!over.isNull() && over->isVisible() && (active == nullptr || active == AfxWidgetOf(this)))
-            over->activateWindow();
+        activation.Return();
     }
     modal = nullptr;
     ForgetGoneParent(m_pParentWnd, parent);

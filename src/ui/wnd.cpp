@@ -674,6 +674,15 @@ BOOL CWnd::ShowWindow(int command)
     default:
         widget->show();
     }
+    // As Windows activates a top-level window that these commands show, and
+    // a window manager focuses a window that maps: without a window manager
+    // nobody else gives it the keyboard.
+    const bool activating =
+        command == SW_SHOW || command == SW_SHOWNORMAL || command == SW_RESTORE || command == SW_SHOWMAXIMIZED;
+    const Qt::WindowType type = widget->windowType();
+    if (activating && !wasVisible && widget->isWindow() && (type == Qt::Window || type == Qt::Dialog) &&
+        widget->isEnabled() && !widget->testAttribute(Qt::WA_ShowWithoutActivating))
+        widget->activateWindow();
     return wasVisible;
 }
 

@@ -187,6 +187,44 @@ void AfxPlaceOverOwner(QWidget* window, CWnd* owner)
         handle->setTransientParent(overHandle);
 }
 
+void AfxActivateWindow(QWidget* window)
+{
+    if (window == nullptr)
+        return;
+    window->raise();
+    window->activateWindow();
+}
+
+TModalActivation::TModalActivation(QWidget* modal, QWidget* over)
+    : modal(modal), over(over != nullptr ? over->window() : nullptr)
+{
+    // Queued, so that it comes once the loop runs and the window is shown:
+    // a window not yet mapped takes the activation when it maps.
+    QPointer<QWidget> shown(modal);
+    QMetaObject::invokeMethod(
+        modal,
+        [shown] {
+            if (!shown.isNull() && shown->isVisible() && QApplication::activeWindow() != shown->window())
+                AfxActivateWindow(shown->window());
+        },
+        Qt::QueuedConnection);
+}
+
+TModalActivation::~TModalActivation()
+{
+    Return();
+}
+
+void TModalActivation::Return()
+{
+    if (over.isNull())
+        return;
+    QWidget* active = QApplication::activeWindow();
+    if (over->isVisible() && (active == nullptr || (!modal.isNull() && active == modal->window())))
+        over->activateWindow();
+    over = nullptr;
+}
+
 Qt::WindowFlags AfxDialogWindowFlags()
 {
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
@@ -214,6 +252,7 @@ std::optional<int> TQtModal::Exec()
         return std::nullopt;
     // exec's own loop ends when the dialog is deleted with its owner.
     TModalWindowScope running(Get());
+    TModalActivation activation(Get(), Get()->parentWidget());
     AfxCancelMouseModes();
     int result = Get()->exec();
     if (dialog.isNull())

@@ -98,6 +98,33 @@ void AfxPlaceOverOwner(QWidget* window, CWnd* owner);
 // minimised nor maximised.
 Qt::WindowFlags AfxDialogWindowFlags();
 
+// The keyboard focus of a modal window and of the window under it. A window
+// the layer runs modally takes the activation once it is shown, and the
+// window it was shown over takes it back when it ends, as a Windows owner
+// does, unless the person went to another window meanwhile. A window manager
+// would do the first (and mostly the second); without one X gives the focus
+// to nobody, and keys a person types go nowhere.
+class TModalActivation {
+public:
+    // Asks for the activation of `modal` once its loop runs; `over` is the
+    // window it is shown over (null: none).
+    TModalActivation(QWidget* modal, QWidget* over);
+    // Gives the activation back to `over`, as `Return` does.
+    ~TModalActivation();
+    TModalActivation(const TModalActivation&) = delete;
+    TModalActivation& operator=(const TModalActivation&) = delete;
+    // Call once the modal window has ended and its owner is enabled again.
+    void Return();
+
+private:
+    QPointer<QWidget> modal;
+    QPointer<QWidget> over;
+};
+
+// Asks for the activation of the top-level `window` (shown, or about to be
+// shown: the platform activates it once it is mapped).
+void AfxActivateWindow(QWidget* window);
+
 class TQtModal {
 public:
     // Takes `dialog`, made with new (a child of its owner's widget or of

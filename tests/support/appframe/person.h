@@ -40,7 +40,9 @@ inline std::string EmptyProjectText(const std::string& repositoryFolder)
 
 class TProgramPerson : public TPerson {
 public:
-    TProgramPerson(const char* program, ZRVNAPPID id) : user(program, id) {}
+    TProgramPerson(const char* program, ZRVNAPPID id, TWindowManager manager = TWindowManager::Openbox)
+        : TPerson(manager), user(program, id)
+    {}
     // The picture of a failed test is taken while the program still runs.
     ~TProgramPerson() override { ShootIfFailed(); }
 

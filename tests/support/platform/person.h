@@ -25,7 +25,8 @@
 // A person acts as a person does: two clicks on one spot within the
 // double-click time are a double click; keys go to the window with the
 // keyboard focus, which openbox gives a window when it maps and when it is
-// clicked. A program of the suite started for a new user is in
+// clicked. A person made with `TWindowManager::NoManager` sits at a bare server:
+// keys then reach a window only when its program gave it the focus. A program of the suite started for a new user is in
 // support/appframe/person.h (`TProgramPerson`); `StartProgram` here starts
 // any other program that links the layer (a test's helper).
 //
@@ -52,7 +53,7 @@
 
 class TPerson {
 public:
-    TPerson() = default;
+    explicit TPerson(TWindowManager manager = TWindowManager::Openbox) : desktop(manager) {}
     virtual ~TPerson();
     TPerson(const TPerson&) = delete;
     TPerson& operator=(const TPerson&) = delete;

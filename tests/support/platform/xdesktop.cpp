@@ -128,12 +128,14 @@ bool TXDesktop::Start(std::string& why, int limitMs)
         why = "no scratch folder for the window manager";
         return false;
     }
-    if (!platform::FindProgramOnPath("openbox", program)) {
+    if (manager == TWindowManager::Openbox && !platform::FindProgramOnPath("openbox", program)) {
         why = "openbox is not installed";
         return false;
     }
     if (!server.Start(why, limitMs, kWidth, kHeight))
         return false;
+    if (manager == TWindowManager::NoManager)
+        return true;
     const std::string config = scratch.At("rc.xml");
     WriteText(config, kOpenboxConfig);
     {
@@ -155,6 +157,11 @@ bool WaitForActiveWindow(std::uint32_t window, std::string& why, int limitMs)
 {
     return WaitForRootProperty(
         "_NET_ACTIVE_WINDOW", [window](Window active) { return active == window; }, 0, limitMs, why);
+}
+
+bool WindowManagerRuns(Display* display)
+{
+    return RootWindowProperty(display, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False)).has_value();
 }
 
 std::string MissingDesktopProgram()

@@ -12,6 +12,11 @@
 // The server and
 // openbox end with the object; declare it before the programs that use it.
 //
+// A desktop made with `TWindowManager::NoManager` is the server alone: nobody
+// frames, stacks or focuses the windows, so a window has the keyboard focus
+// only when its program gives it (X starts with the focus following the
+// pointer, which the toolkit does not take as its own).
+//
 //     if (const std::string missing = MissingDesktopProgram(); !missing.empty())
 //         GTEST_SKIP() << XProgramSkipReason(missing);
 //     TXDesktop desktop;
@@ -26,10 +31,16 @@
 #include "support/platform/scratch.h"
 #include "support/platform/xserver.h"
 
+typedef struct _XDisplay Display;
+
+enum class TWindowManager { Openbox, NoManager };
+
 class TXDesktop {
 public:
     static constexpr int kWidth = 1600;
     static constexpr int kHeight = 1000;
+
+    explicit TXDesktop(TWindowManager manager = TWindowManager::Openbox) : manager(manager) {}
 
     // Starts the server and openbox; false with the reason in `why` when one
     // cannot start or openbox does not take the screen within `limitMs` (a
@@ -37,6 +48,7 @@ public:
     bool Start(std::string& why, int limitMs = 120000);
 
 private:
+    TWindowManager manager;
     TScratchDir scratch{"zrvn-desktop"};
     TVirtualXServer server;
     TProgramRun openbox;
@@ -46,6 +58,10 @@ private:
 // one (_NET_ACTIVE_WINDOW), woken by the root window's property events; false
 // with the reason in `why` when the guard passes first.
 bool WaitForActiveWindow(std::uint32_t window, std::string& why, int limitMs = 120000);
+
+// True when a window manager runs on the screen of `display`: it has set the
+// root window's _NET_SUPPORTING_WM_CHECK.
+bool WindowManagerRuns(Display* display);
 
 // The first of Xvfb, xdotool, scrot and openbox that is not installed;
 // empty when all are.

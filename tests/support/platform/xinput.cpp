@@ -13,6 +13,7 @@
 #include <chrono>
 
 #include "platform/ascii.h"
+#include "support/platform/xdesktop.h"
 #include "support/platform/xerrors.h"
 
 namespace {
@@ -83,6 +84,7 @@ bool TXInput::Open(std::string& why)
         why = "the X server has no XTest extension";
         return false;
     }
+    managed = WindowManagerRuns(display);
     asker = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(display, asker, PropertyChangeMask);
     XSync(display, False);
@@ -91,6 +93,10 @@ bool TXInput::Open(std::string& why)
 
 bool TXInput::SyncWindowManager(int limitMs)
 {
+    if (!managed) {
+        XSync(display, False);
+        return true;
+    }
     const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
     // Answers to an earlier request that gave up must not count.
     XSync(display, True);
@@ -123,7 +129,8 @@ bool TXInput::IsTopLevel(unsigned long window, unsigned long parent)
 {
     if (parent == DefaultRootWindow(display)) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, window, &attributes) && attributes.override_redirect)
+        if (XGetWindowAttributes(display, window, &attributes) &&
+            (attributes.override_redirect || (!managed && attributes.map_state == IsViewable)))
             return true;
     }
     // The window manager marks the client windows it manages.

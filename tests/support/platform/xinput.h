@@ -15,7 +15,9 @@
 // meanwhile reaches the frame, not the window a person sees under it, and a
 // key reaches no program. `TopLevelAt` and `FocusTopLevel` tell what the
 // screen shows, `SyncWindowManager` waits until the window manager has
-// caught up.
+// caught up. On a desktop without a window manager (xdesktop.h) the
+// server's own order is all there is: a top-level window is a mapped child
+// of the root, and there is nobody to wait for.
 //
 // Keys are named as xdotool names them: X keysym names ("Escape", "Menu",
 // "KP_Add", "F10", "s", "Down") joined by '+' into chords, whose modifiers
@@ -101,6 +103,8 @@ private:
     bool IsTopLevel(unsigned long window, unsigned long parent);
 
     Display* display = nullptr;
+    // Whether a window manager ran on the screen when the hands were put on it.
+    bool managed = true;
     // An unmapped window of the hands' own, whose frame extents the window
     // manager is asked for.
     unsigned long asker = 0;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <vector>
 
+#include "support/platform/xdesktop.h"
 #include "support/platform/xerrors.h"
 
 namespace {
@@ -52,6 +53,7 @@ bool TXWindows::Open(std::string& why)
     stackingAtom = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False);
     activeAtom = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
     pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    managed = WindowManagerRuns(display);
     // Selected before the first look, so that no later change goes unseen.
     XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
     XSync(display, False);
@@ -75,8 +77,7 @@ bool TXWindows::StackedAbove(std::uint32_t upper, std::uint32_t lower)
 {
     if (display == nullptr)
         return false;
-    // From the bottom to the top.
-    const std::vector<std::uint32_t> stack = RootWindows(display, stackingAtom, 4096);
+    const std::vector<std::uint32_t> stack = Stacking();
     const auto top = std::find(stack.begin(), stack.end(), upper);
     const auto bottom = std::find(stack.begin(), stack.end(), lower);
     return top != stack.end() && bottom != stack.end() && top > bottom;
@@ -86,11 +87,36 @@ std::uint32_t TXWindows::TopShown()
 {
     if (display == nullptr)
         return 0;
-    const std::vector<std::uint32_t> stack = RootWindows(display, stackingAtom, 4096);
+    const std::vector<std::uint32_t> stack = Stacking();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it)
         if (OnScreen(*it))
             return *it;
     return 0;
+}
+
+std::vector<std::uint32_t> TXWindows::Stacking()
+{
+    if (managed)
+        return RootWindows(display, stackingAtom, 4096);
+    // Pop-ups that bypass a window manager are left out, as a window
+    // manager's list leaves them out.
+    std::vector<std::uint32_t> stack;
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return stack;
+    {
+        TXErrorsIgnored gone(display);
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, children[i], &attributes) != 0 && !attributes.override_redirect)
+                stack.push_back(static_cast<std::uint32_t>(children[i]));
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+    return stack;
 }
 
 std::uint32_t TXWindows::Active()

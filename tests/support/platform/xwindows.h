@@ -3,6 +3,8 @@
 // (xdesktop.h): which window a dialog is transient for (its
 // WM_TRANSIENT_FOR) and how openbox stacks the windows it manages
 // (_NET_CLIENT_LIST_STACKING), read through Xlib from the server of DISPLAY.
+// On a desktop without a window manager the stacking is the server's order
+// of the root window's children, and no window is active.
 // Ids are the X window ids the program's probe gives for its top-levels; a
 // window named is waited for until it is active with `WaitForActiveWindow`
 // (xdesktop.h), and a window that is not named (a box with the frame's own
@@ -65,7 +67,12 @@ public:
     std::vector<std::uint8_t> Greys(int x, int y, int width, int height);
 
 private:
+    // The top-level windows from the bottom to the top.
+    std::vector<std::uint32_t> Stacking();
+
     Display* display = nullptr;
+    // Whether a window manager ran on the screen when this was opened.
+    bool managed = true;
     unsigned long stackingAtom = 0;
     unsigned long activeAtom = 0;
     unsigned long pidAtom = 0;
