@@ -119,7 +119,8 @@ def main():
             if re.search(pattern, text):
                 reason = '(i) input: ' + title
                 break
-        if reason is None and re.search(NAMESPACE_MACRO, text):
+        whole = open(os.path.join(context_dir, f + '.err'), encoding='utf-8', errors='replace').read()
+        if reason is None and re.search(NAMESPACE_MACRO, whole):
             reason = '(o) options: the namespace macros, defined by no generated file'
         if reason is None:
             names = {m.split('::')[-1] for m in re.findall(UNDECLARED, text) if m}
@@ -147,6 +148,10 @@ def main():
         print('  %-70s %d' % (reason, len(buckets[reason])))
     for f, first in buckets.get('(c) other', []):
         print('    %s: %s' % (f, first))
+    if os.environ.get('VERBOSE'):
+        for reason in sorted(buckets):
+            for f, first in buckets[reason]:
+                print('%s\t%s\t%s' % (reason[:3], f, first))
     return 0
 
 
