@@ -25,6 +25,18 @@ String WithoutDefault(const String& text)
     return cut;
 }
 
+// A row's text without the '$' that may mark its name, as in a data
+// declaration ('CDC* $pDC'): the marker is the repository's, and a body
+// that uses the name must find it in the C++.
+String WithoutNameMarker(const char* stored)
+{
+    String text(stored);
+    const int marker = GetSDDSMarkerIndex(text);
+    if (marker >= 0)
+        text.Delete(marker, 1);
+    return text;
+}
+
 // The texts of the rows: a stored final comma goes, and the rows that the
 // plan ends with a separator get one.
 std::vector<String> CommaPass(const TDataRecordVector& rows, int starForm, const std::vector<TListSeparator>& plan)
@@ -33,7 +45,7 @@ std::vector<String> CommaPass(const TDataRecordVector& rows, int starForm, const
     std::vector<String> texts(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const bool after = plan[static_cast<size_t>(i)].after;
-        String text(rows[i].szName);
+        String text = WithoutNameMarker(rows[i].szName);
         if (starForm && (after || i == n - 1) && text.Char(0) == '*') {
             text.Delete(0, 1);
             if (text == "none")

@@ -96,6 +96,22 @@ TEST_F(CppParmListTest, DefaultValuesOnlyInDeclarations)
     EXPECT_EQ(Write(list, 0), "(\n    int n,\n    const char* s,\n    bool b /* = true */,\n    long m)\n");
 }
 
+// A stored parameter may mark its name with '$', as a data declaration
+// does ('CDC* $pDC', in DX files of other tools): the marker is the
+// repository's, never C++, and a body that uses the name must find it.
+TEST_F(CppParmListTest, TheNameMarkerOfARowIsNotWritten)
+{
+    const ULONG32 list = b.List(DAT_PARAMETER,
+        {TRow("CDC* $pDC = 0"), TRow("const wxString & $name,"), TRow("wxSize (wxWindow::* get)(void)$const"),
+            TRow("char $buf[4]"), TRow("long n = $DEFAULT"), TRow("int US$")});
+    Store();
+    EXPECT_EQ(Write(list, 1),
+        "(\n    CDC* pDC = 0,\n    const wxString & name,\n    wxSize (wxWindow::* get)(void)const,"
+        "\n    char buf[4],\n    long n = $DEFAULT,\n    int US$)\n");
+    EXPECT_EQ(Write(list, 0), "(\n    CDC* pDC,\n    const wxString & name,\n    wxSize (wxWindow::* get)(void)const,"
+                              "\n    char buf[4],\n    long n,\n    int US$)\n");
+}
+
 TEST_F(CppParmListTest, EmptyListIsThePrefixAndTheCloseText)
 {
     Store();

@@ -28,6 +28,7 @@
 #include "support/daorepo/testserver.h"
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/scratch_archive.h"
+#include "support/platform/cut_texts.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/dialogwalk.h"
 #include "support/platform/file_text.h"
@@ -336,6 +337,40 @@ TEST_F(FoundryByHand, GenerateCodeAsksAboutASharedHeaderAndGoesOnAsAnswered)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(found, expected);
         EXPECT_NE(ReadText(out + "/pair.h").find("\"" + std::string(c.pairOf) + "\""), std::string::npos);
+    }
+}
+
+// The class filter's patterns are the suite's own expressions, whose
+// everyday form is the file-name wildcard: the dialog says so beside
+// "Regular expressions", whole, and a person who ticks it and types "A*"
+// selects the classes whose names begin with an A.
+TEST_F(FoundryByHand, TheClassFilterSaysItsPatternsAreWildcardsAndSelectsWhatAStarMatches)
+{
+    std::string why;
+    std::optional<TProbeWindow> frame = StartWithClasses("filter", {"Alpha", "Apple", "Beta"}, why);
+    ASSERT_TRUE(frame) << why;
+    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"Project", "Class Selection", "Filtered Select..."}, why)) << why;
+    std::optional<TProbeWindow> dialog = person.Window("^Class Filters$");
+    ASSERT_TRUE(dialog) << person.Why();
+    EXPECT_TRUE(person.Control(*dialog, "(* and ? wildcards)")) << person.Why();
+    EXPECT_EQ(CutTextsOnScreen(person.Probe(), *dialog), std::vector<std::string>{});
+    EXPECT_TRUE(person.Shoot("foundry_class_filter")) << person.Why();
+    std::optional<TProbeControl> expressions = person.Control(*dialog, "Regular &expressions");
+    ASSERT_TRUE(expressions) << person.Why();
+    if (expressions->checked != 1) {
+        ASSERT_TRUE(person.Click(*expressions)) << person.Why();
+    }
+    expressions = person.Control(*dialog, "Regular &expressions");
+    ASSERT_TRUE(expressions && expressions->checked == 1) << person.Why();
+    std::optional<TProbeControl> name = person.Control(*dialog, 100);
+    ASSERT_TRUE(name && person.Click(*name) && person.Type("A*")) << person.Why();
+    std::optional<TProbeControl> ok = person.Control(*dialog, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+    const std::pair<const char*, bool> rows[] = {{"Alpha", true}, {"Apple", true}, {"Beta", false}};
+    for (const auto& [row, selected] : rows) {
+        std::optional<TProbeEntry> entry = person.Item(*frame, row);
+        ASSERT_TRUE(entry) << person.Why();
+        EXPECT_EQ(entry->selected, selected) << row;
     }
 }
 

@@ -310,6 +310,9 @@ const TResDialogItem kDialog121[] = {
     {103, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 64, 66, 116, 12},
     {115, "BUTTON", RESDLG_CHECKBOX, "Case &sensitive", 14, 82, 65, 10},
     {114, "BUTTON", RESDLG_CHECKBOX, "Regular &expressions", 14, 96, 87, 10},
+    // The kernel's expressions are wildcards first: "A*" matches, "A.*" only
+    // names starting with "A.".
+    {-1, "STATIC", RESDLG_LTEXT, "(* and ? wildcards)", 103, 97, 80, 8},
     {-1, "BUTTON", RESDLG_GROUPBOX, "Text attributes", 7, 7, 180, 105},
     {-1, "STATIC", RESDLG_LTEXT, "Cre&ate time:", 14, 133, 47, 8},
     {104, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 65, 131, 115, 12},
