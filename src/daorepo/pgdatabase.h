@@ -258,6 +258,9 @@ private:
     // failure: a damaged repository).
     int TablesThere(ESP& failer);
     int ExecPlain(ESP& failer, const char* sql);
+    // In pipeline mode, before the statements of an exchange: the BEGIN
+    // and the writers' lock of a transaction begun and not yet sent.
+    bool SendPendingBegin();
     void DropHeldRows();
     void ForgetLastIds() { lastIdsOf = 0; }
     // The answer of the question of KeyIsFree kept for class `cid`; 0 with
@@ -269,6 +272,13 @@ private:
     String name;
     int openCount = 0;
     int txDepth = 0;
+    // The outermost transaction is begun, its BEGIN and writers' lock not
+    // sent yet: they go at the head of the transaction's first exchange, so
+    // that beginning costs no wait for the server of its own.
+    bool beginPending = false;
+    // The BEGIN and the writers' lock lead the exchange sent last: their
+    // answers are not the statements'.
+    int beginAnswers = 0;
     pg_conn* conn = nullptr;
     std::map<std::string, std::string> prepared;
     std::map<TLockKey, int> lockRefs;
