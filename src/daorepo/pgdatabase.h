@@ -189,6 +189,13 @@ public:
     // with the failure in `failer`. `Added` notes a row added at once.
     int KeyIsFree(ESP& failer, int table, ULONG32 cid, ULONG32 iid);
     void Added(int table, ULONG32 cid, ULONG32 iid);
+    // The highest class id, when the transaction read it and nothing was
+    // written since (0: no class); false when it is not known.
+    bool KnowsLastClassId(ULONG32& cid) const
+    {
+        cid = lastClass;
+        return lastClassKnown && txDepth > 0;
+    }
     // Runs the statement (the insert of a Class row) inside a transaction
     // together with the question KeyIsFree asks of class `cid`, in one
     // exchange; as Run does outside one.
@@ -262,7 +269,11 @@ private:
     // and the writers' lock of a transaction begun and not yet sent.
     bool SendPendingBegin();
     void DropHeldRows();
-    void ForgetLastIds() { lastIdsOf = 0; }
+    void ForgetLastIds()
+    {
+        lastIdsOf = 0;
+        lastClassKnown = false;
+    }
     // The answer of the question of KeyIsFree kept for class `cid`; 0 with
     // the failure in `failer` when it does not fit.
     int NoteLastIds(ESP& failer, const TResult& result, ULONG32 cid);
@@ -297,6 +308,10 @@ private:
     // tables (KeyIsFree), 0 for none.
     ULONG32 lastIdsOf = 0;
     ULONG32 lastIds[4] = {0, 0, 0, 0};
+    // The highest class id, read in the transaction's first exchange (under
+    // the writers' lock) and known until this handle writes.
+    bool lastClassKnown = false;
+    ULONG32 lastClass = 0;
     bool writingHeld = false;
     // The shared lock of the repository's use is held (while open).
     bool holdsInUse = false;

@@ -262,6 +262,7 @@ void TZorvanePgDatabase::DropHeldRows()
 
 void TZorvanePgDatabase::Writing()
 {
+    lastClassKnown = false;
     readAhead.reset();
     for (auto& ahead : takenAhead)
         ahead->stale = true;
