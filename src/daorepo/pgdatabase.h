@@ -31,8 +31,10 @@
 // - Storing a class is one transaction (`BeginTrans` .. `CommitTrans`,
 //   nesting as savepoints). The outermost transaction takes the writers'
 //   lock of the database (a transaction advisory lock, waited for as SQLite
-//   waits for its write lock), and so does every write outside a
-//   transaction, so that no other user's write lands inside a transaction.
+//   waits for its write lock) in the exchange of its first statement, ahead
+//   of it, and so does every write outside a transaction, so that no other
+//   user's write lands inside a transaction; a transaction with no
+//   statement sends nothing.
 //   A Class row's lock released inside a transaction stays held until the
 //   outermost one ends.
 // - Failures: 2300, 2301, 2302 (a key that exists), 2303 (another handle's
