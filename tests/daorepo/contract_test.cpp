@@ -169,22 +169,38 @@ TEST(ServerTls, VerifyFullOpensWithTheServersRootAndRefusesAnother)
     }
 }
 
+// A fresh server repository open for two users: `db` (as the suite opens
+// it) and `other`, a second handle on its own connection.
+class TwoServerUsers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::string why = ZrvnTestServerMissing(); !why.empty())
+            GTEST_SKIP() << why;
+        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        TDbAlias alias;
+        std::string why;
+        db = ZrvnTestRepository(sys.System(), true, "", alias, why);
+        ASSERT_TRUE(db) << why;
+        otherHandle = std::make_unique<TZorvanePgDatabase>(&sys.System());
+        ASSERT_TRUE(otherHandle->AttachToAlias(alias) && otherHandle->Open(0, 0, nullptr)) << EspFailure(*otherHandle);
+    }
+
+    TSystemFixture sys;
+    std::unique_ptr<TZorvaneDatabase> db;
+    std::unique_ptr<TZorvanePgDatabase> otherHandle;
+};
+
+class ServerAddedClass : public TwoServerUsers {};
+class ServerTransaction : public TwoServerUsers {};
+
 // A class row added in a transaction, edited and left there, as an import
 // stores a class: another user's handle cannot take the class before the
 // commit, and after it takes and loads it at once (the adding handle keeps
 // no lock of it).
-TEST(ServerAddedClass, IsTheOthersToTakeOnceTheTransactionCommits)
+TEST_F(ServerAddedClass, IsTheOthersToTakeOnceTheTransactionCommits)
 {
-    if (std::string why = ZrvnTestServerMissing(); !why.empty())
-        GTEST_SKIP() << why;
-    TSystemFixture sys;
-    ASSERT_TRUE(sys.Ready()) << sys.Why();
-    TDbAlias alias;
-    std::string why;
-    std::unique_ptr<TZorvaneDatabase> db = ZrvnTestRepository(sys.System(), true, "", alias, why);
-    ASSERT_TRUE(db) << why;
-    TZorvanePgDatabase other(&sys.System());
-    ASSERT_TRUE(other.AttachToAlias(alias) && other.Open(0, 0, nullptr)) << EspFailure(other);
+    TZorvanePgDatabase& other = *otherHandle;
 
     ASSERT_TRUE(db->BeginTrans()) << EspFailure(*db);
     TZorvaneDatabaseTable* classes = db->GetClassTable();
@@ -213,18 +229,9 @@ TEST(ServerAddedClass, IsTheOthersToTakeOnceTheTransactionCommits)
 // the one under the writers' lock, where the store's first look-up reads
 // it: a class another user added before that look-up counts, and so does
 // one the store adds itself.
-TEST(ServerTransaction, BeginsWithItsFirstStatementAndKnowsTheHighestClassIdFromThere)
+TEST_F(ServerTransaction, BeginsWithItsFirstStatementAndKnowsTheHighestClassIdFromThere)
 {
-    if (std::string why = ZrvnTestServerMissing(); !why.empty())
-        GTEST_SKIP() << why;
-    TSystemFixture sys;
-    ASSERT_TRUE(sys.Ready()) << sys.Why();
-    TDbAlias alias;
-    std::string why;
-    std::unique_ptr<TZorvaneDatabase> db = ZrvnTestRepository(sys.System(), true, "", alias, why);
-    ASSERT_TRUE(db) << why;
-    TZorvanePgDatabase other(&sys.System());
-    ASSERT_TRUE(other.AttachToAlias(alias) && other.Open(0, 0, nullptr)) << EspFailure(other);
+    TZorvanePgDatabase& other = *otherHandle;
     const auto add = [](TZorvaneDatabase& repo, ULONG32 cid, const char* name) {
         TClassRecord* row = repo.GetClassRecord();
         row->Clear();
