@@ -14,9 +14,10 @@
 // output DX file, against
 // plain SELECTs of the same rows in key order written to a file. Each runs
 // five times in turn and is given as its best; the ratios are what to
-// compare (the machine is shared). On a server of this machine the export
-// and the SELECTs are also given with the processor time of the server
-// process that served them. The databases are dropped at the end.
+// compare (the machine is shared). On a server of this machine the import,
+// the pipelined insert, COPY, the export and the SELECTs are also given with
+// the processor time of the server process that served them, and the
+// import's and the inserts' ratios with both processes' times together. The databases are dropped at the end.
 // With ZRVN_BENCH_EXPORTS=N it imports once and only exports N times,
 // giving the server process's least and mean processor time of an export.
 #include <libpq-fe.h>
@@ -315,10 +316,11 @@ bool ReadToSync(PGconn* conn)
 // BEGIN, inserts and COMMIT sent in one exchange, whose answers are read
 // before the next class goes out (a class is stored, or not, before the
 // next is read).
-bool ServerPipelined(const std::string& connect, const TRepositoryRows& rows, std::string& error)
+bool ServerPipelined(const std::string& connect, const TRepositoryRows& rows, double& serverSeconds, std::string& error)
 {
     PGconn* conn = PQconnectdb(connect.c_str());
     bool ok = PQstatus(conn) == CONNECTION_OK;
+    const TServerClock clock(conn);
     TInserters insert(conn);
     ok = ok && insert.Prepared() && PQenterPipelineMode(conn) == 1;
     const auto plain = [conn](const char* sql) {
@@ -338,6 +340,7 @@ bool ServerPipelined(const std::string& connect, const TRepositoryRows& rows, st
         ok = ok && plain("COMMIT") && PQpipelineSync(conn) == 1 && ReadToSync(conn);
     }
     ok = ok && PQexitPipelineMode(conn) == 1;
+    serverSeconds = clock.Seconds();
     if (ok && (d != rows.data.size() || m != rows.members.size() || t != rows.texts.size())) {
         ok = false;
         error = "rows of no class";
@@ -377,10 +380,11 @@ bool CopyTable(PGconn* conn, Inserter& inserter, const Rows& rows, const Each& e
 
 // The rows into the empty tables of `connect` by COPY, one transaction for
 // all (the bulk load's floor: no statement per row).
-bool ServerCopy(const std::string& connect, const TRepositoryRows& rows, std::string& error)
+bool ServerCopy(const std::string& connect, const TRepositoryRows& rows, double& serverSeconds, std::string& error)
 {
     PGconn* conn = PQconnectdb(connect.c_str());
     bool ok = PQstatus(conn) == CONNECTION_OK;
+    const TServerClock clock(conn);
     TInserters insert(conn);
     ok = ok && Exec(conn, "BEGIN");
     const auto line = [](auto& inserter, const auto& row, std::string& out) { inserter.CopyLine(row, nullptr, out); };
@@ -389,6 +393,7 @@ bool ServerCopy(const std::string& connect, const TRepositoryRows& rows, std::st
          CopyTable(conn, insert.texts, rows.texts,
              [](auto& inserter, const auto& row, std::string& out) { inserter.CopyLine(row.first, &row.second, out); });
     ok = ok && Exec(conn, "COMMIT");
+    serverSeconds = clock.Seconds();
     if (!ok)
         error = PQerrorMessage(conn);
     PQfinish(conn);
@@ -483,6 +488,7 @@ int main(int argc, char** argv)
     Timing importTime, rawTime, copyTime, exportTime, selectTime, lockTime;
     long importRows = -1, rawRows = -1, copyRows = -1;
     double exportServer = -1, selectServer = -1, lockServer = -1;
+    double importServer = -1, rawServer = -1, copyServer = -1;
     // Rounds in turn, each side's best kept: on a loaded machine a server's
     // exchange waits now and then for a processor, and three rounds left the
     // import's ratio moving by a third between runs ($ZRVN_BENCH_ROUNDS
@@ -493,9 +499,11 @@ int main(int argc, char** argv)
         auto db = NewRepository(system, connect, error);
         if (!db)
             return Fail(error);
+        const TServerClock importClock(ServerProcessOf(server, connect));
         KeepBest(importTime, Seconds([&] { return Import(system, *db, input, error); }, ok));
         if (!ok)
             return Fail(error);
+        KeepLeast(importServer, importClock.Seconds());
         if (round == 0 && !ReadAllRows(*db, rows))
             return Fail("cannot read the rows back: " + Why(*db));
         // Only the export, many times over one repository (for a profiler
@@ -522,12 +530,15 @@ int main(int argc, char** argv)
                 return Fail(error);
             *made = raw->GetName();
         }
-        KeepBest(rawTime, Seconds([&] { return ServerPipelined(rawConnect, rows, error); }, ok));
+        double serverSeconds = -1;
+        KeepBest(rawTime, Seconds([&] { return ServerPipelined(rawConnect, rows, serverSeconds, error); }, ok));
         if (!ok)
             return Fail("pipelined insert failed: " + error);
-        KeepBest(copyTime, Seconds([&] { return ServerCopy(copyConnect, rows, error); }, ok));
+        KeepLeast(rawServer, serverSeconds);
+        KeepBest(copyTime, Seconds([&] { return ServerCopy(copyConnect, rows, serverSeconds, error); }, ok));
         if (!ok)
             return Fail("COPY failed: " + error);
+        KeepLeast(copyServer, serverSeconds);
         if (round == 0) {
             importRows = RowsIn(connect);
             rawRows = RowsIn(rawConnect);
@@ -558,6 +569,17 @@ int main(int argc, char** argv)
     std::printf("rows stored: import %ld, raw %ld, copy %ld\n", importRows, rawRows, copyRows);
     Ratio("import", importTime, rawTime, "raw");
     Ratio("import", importTime, copyTime, "copy");
+    if (importServer >= 0 && rawServer >= 0 && copyServer >= 0) {
+        // The work of each side is shared between this process and the
+        // server's: both together, as the machine spent them.
+        std::printf("server     import %.3f s, raw %.3f s, copy %.3f s  (processor time of the server process that "
+                    "served each)\n",
+            importServer, rawServer, copyServer);
+        std::printf("ratio  both  %5.2f (import / raw), %5.2f (import / copy)  (processor time of this process and "
+                    "the server's)\n",
+            (importTime.cpu + importServer) / (rawTime.cpu + rawServer),
+            (importTime.cpu + importServer) / (copyTime.cpu + copyServer));
+    }
     Line("export", exportTime, std::string("every class into ") + output);
     Line("select", selectTime, "the same rows by plain SELECTs into a file");
     Ratio("export", exportTime, selectTime, "select");

@@ -83,6 +83,7 @@ void TZorvanePgDatabase::Disconnect()
     lockRefs.clear();
     heldToEnd.clear();
     txDepth = 0;
+    beginPending = false;
 }
 
 int ServerFailure(ESP& failer, PGconn* conn, const PGresult* result)
@@ -103,6 +104,14 @@ int TZorvanePgDatabase::ExecPlain(ESP& failer, const char* sql)
     if (!writingHeld && !WriteHeldRows(failer))
         return 0;
     Quiesce();
+    std::string withBegin;
+    if (beginPending) {
+        // The transaction's BEGIN and writers' lock go first, in the same
+        // exchange: the server runs the statement only when both succeeded.
+        beginPending = false;
+        withBegin = std::string("BEGIN;SELECT * FROM ") + WriterLockSubquery() + "w;" + sql;
+        sql = withBegin.c_str();
+    }
     PGresult* result = PQexec(conn, sql);
     const ExecStatusType status = PQresultStatus(result);
     const int ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
@@ -121,6 +130,11 @@ std::shared_ptr<TZorvanePgDatabase::TResult> TZorvanePgDatabase::Run(
         std::shared_ptr<TResult> result;
         WriteHeldRows(failer, &statement, &result);
         return result;
+    }
+    if (beginPending) {
+        // With the transaction's BEGIN and writers' lock, in one exchange.
+        std::vector<std::shared_ptr<TResult>> results = RunAll(failer, {{&sql, params}});
+        return results.empty() ? nullptr : results.front();
     }
     const std::string* statement = Prepared(failer, sql, static_cast<int>(params.size()));
     if (statement == nullptr)

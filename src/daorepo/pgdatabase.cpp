@@ -145,9 +145,26 @@ int TZorvanePgDatabase::ForceClose()
 int TZorvanePgDatabase::FindClassIdsByName(const char* className, std::vector<ULONG32>& ids)
 {
     ids.clear();
-    auto result = Run(*this, "SELECT \"cid\" FROM \"Class\" WHERE \"szName\"=$1::bytea ORDER BY \"cid\"",
-        {BytesParam(className ? className : "")});
+    static const std::string kByName = "SELECT \"cid\" FROM \"Class\" WHERE \"szName\"=$1::bytea ORDER BY \"cid\"";
+    static const std::string kLastClass = "SELECT coalesce(max(\"cid\"),0) FROM \"Class\"";
     static const TPgColumn kIds[] = {{"cid", true, false}};
+    std::shared_ptr<TResult> result;
+    if (beginPending) {
+        // The look-up that begins a store: a new class mostly follows, and
+        // the highest class id its own comes after goes in the same exchange.
+        std::vector<std::shared_ptr<TResult>> results =
+            RunAll(*this, {{&kByName, {BytesParam(className ? className : "")}}, {&kLastClass, {}}});
+        if (results.size() == 2) {
+            result = results[0];
+            ESP quiet;
+            if (FitsColumns(quiet, *results[1], "Class", kIds, std::size(kIds), 1)) {
+                lastClass = results[1]->Long(0, 0);
+                lastClassKnown = true;
+            }
+        }
+    } else {
+        result = Run(*this, kByName, {BytesParam(className ? className : "")});
+    }
     if (!result || !FitsColumns(*this, *result, "Class", kIds, std::size(kIds)))
         return 0;
     for (int row = 0; row < result->Rows(); ++row)

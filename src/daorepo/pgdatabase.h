@@ -31,8 +31,10 @@
 // - Storing a class is one transaction (`BeginTrans` .. `CommitTrans`,
 //   nesting as savepoints). The outermost transaction takes the writers'
 //   lock of the database (a transaction advisory lock, waited for as SQLite
-//   waits for its write lock), and so does every write outside a
-//   transaction, so that no other user's write lands inside a transaction.
+//   waits for its write lock) in the exchange of its first statement, ahead
+//   of it, and so does every write outside a transaction, so that no other
+//   user's write lands inside a transaction; a transaction with no
+//   statement sends nothing.
 //   A Class row's lock released inside a transaction stays held until the
 //   outermost one ends.
 // - Failures: 2300, 2301, 2302 (a key that exists), 2303 (another handle's
@@ -189,6 +191,13 @@ public:
     // with the failure in `failer`. `Added` notes a row added at once.
     int KeyIsFree(ESP& failer, int table, ULONG32 cid, ULONG32 iid);
     void Added(int table, ULONG32 cid, ULONG32 iid);
+    // The highest class id, when the transaction read it and nothing was
+    // written since (0: no class); false when it is not known.
+    bool KnowsLastClassId(ULONG32& cid) const
+    {
+        cid = lastClass;
+        return lastClassKnown && txDepth > 0;
+    }
     // Runs the statement (the insert of a Class row) inside a transaction
     // together with the question KeyIsFree asks of class `cid`, in one
     // exchange; as Run does outside one.
@@ -258,8 +267,15 @@ private:
     // failure: a damaged repository).
     int TablesThere(ESP& failer);
     int ExecPlain(ESP& failer, const char* sql);
+    // In pipeline mode, before the statements of an exchange: the BEGIN
+    // and the writers' lock of a transaction begun and not yet sent.
+    bool SendPendingBegin();
     void DropHeldRows();
-    void ForgetLastIds() { lastIdsOf = 0; }
+    void ForgetLastIds()
+    {
+        lastIdsOf = 0;
+        lastClassKnown = false;
+    }
     // The answer of the question of KeyIsFree kept for class `cid`; 0 with
     // the failure in `failer` when it does not fit.
     int NoteLastIds(ESP& failer, const TResult& result, ULONG32 cid);
@@ -269,6 +285,13 @@ private:
     String name;
     int openCount = 0;
     int txDepth = 0;
+    // The outermost transaction is begun, its BEGIN and writers' lock not
+    // sent yet: they go at the head of the transaction's first exchange, so
+    // that beginning costs no wait for the server of its own.
+    bool beginPending = false;
+    // The BEGIN and the writers' lock lead the exchange sent last: their
+    // answers are not the statements'.
+    int beginAnswers = 0;
     pg_conn* conn = nullptr;
     std::map<std::string, std::string> prepared;
     std::map<TLockKey, int> lockRefs;
@@ -287,6 +310,10 @@ private:
     // tables (KeyIsFree), 0 for none.
     ULONG32 lastIdsOf = 0;
     ULONG32 lastIds[4] = {0, 0, 0, 0};
+    // The highest class id, read in the transaction's first exchange (under
+    // the writers' lock) and known until this handle writes.
+    bool lastClassKnown = false;
+    ULONG32 lastClass = 0;
     bool writingHeld = false;
     // The shared lock of the repository's use is held (while open).
     bool holdsInUse = false;

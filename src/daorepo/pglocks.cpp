@@ -105,14 +105,11 @@ int TZorvanePgDatabase::BeginTrans()
     Writing();
     if (txDepth == 0) {
         // Writers one at a time, as on SQLite: what a transaction reads
-        // after this no other writer changes until it ends. The lock is
-        // taken in the exchange of the BEGIN (the server runs the second
-        // statement only when the first succeeded).
-        if (!ExecPlain(*this, (std::string("BEGIN;SELECT * FROM ") + WriterLockSubquery() + "w").c_str())) {
-            ESP quiet;
-            ExecPlain(quiet, "ROLLBACK");
-            return 0;
-        }
+        // after this no other writer changes until it ends. The BEGIN and
+        // the lock lead the transaction's first exchange (the server runs
+        // its statements only once it holds the lock), so a failure to
+        // begin is the failure of the first statement.
+        beginPending = true;
     } else if (!ExecPlain(*this, ("SAVEPOINT z" + std::to_string(txDepth)).c_str())) {
         return 0;
     }
@@ -123,6 +120,7 @@ int TZorvanePgDatabase::BeginTrans()
 void TZorvanePgDatabase::EndTransactions()
 {
     txDepth = 0;
+    beginPending = false;
     readAhead.reset();
     DropHeldRows();
     ForgetLastIds();
@@ -149,6 +147,16 @@ int TZorvanePgDatabase::CommitTrans()
     std::vector<TStatement> releases;
     for (const TLockKey& key : heldToEnd)
         releases.push_back(LockStatement(key, false));
+    if (beginPending) {
+        // Nothing went to the server in the transaction: there is nothing
+        // to commit, only the releases to send.
+        beginPending = false;
+        const int ok = releases.empty() || !RunAll(*this, releases).empty();
+        if (ok)
+            heldToEnd.clear();
+        EndTransactions();
+        return ok;
+    }
     const int ok = WriteHeldRows(*this) ? CommitWith(*this, releases) : 0;
     if (ok)
         heldToEnd.clear();
@@ -174,7 +182,8 @@ int TZorvanePgDatabase::Rollback()
                ExecPlain(*this, ("RELEASE SAVEPOINT " + savepoint).c_str());
     }
     DropHeldRows();
-    const int ok = ExecPlain(*this, "ROLLBACK");
+    // A transaction of which nothing went to the server ends here.
+    const int ok = beginPending ? 1 : ExecPlain(*this, "ROLLBACK");
     EndTransactions();
     return ok;
 }

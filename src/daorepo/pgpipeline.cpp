@@ -37,7 +37,8 @@ std::vector<std::shared_ptr<TZorvanePgDatabase::TResult>> TZorvanePgDatabase::Ru
         return {};
     }
     std::vector<std::shared_ptr<TResult>> results;
-    if (!ReceiveAll(failer, SendAll(names, statements), results) || results.size() != statements.size()) {
+    const bool sent = SendPendingBegin() && SendAll(names, statements);
+    if (!ReceiveAll(failer, sent, results) || results.size() != statements.size()) {
         if (!failer.Error())
             ServerFailure(failer, conn, nullptr);
         return {};
@@ -62,6 +63,21 @@ int TZorvanePgDatabase::CommitWith(ESP& failer, const std::vector<TStatement>& a
     std::vector<std::shared_ptr<TResult>> results;
     ReceiveAll(failer, sent && SendAll(names, after), results);
     return results.empty() ? 0 : 1;
+}
+
+bool TZorvanePgDatabase::SendPendingBegin()
+{
+    beginAnswers = 0;
+    if (!beginPending)
+        return true;
+    beginPending = false;
+    static const std::string lock = std::string("SELECT * FROM ") + WriterLockSubquery() + "w";
+    for (const char* sql : {"BEGIN", lock.c_str()}) {
+        if (PQsendQueryParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 1) != 1)
+            return false;
+        ++beginAnswers;
+    }
+    return true;
 }
 
 bool TZorvanePgDatabase::SendAll(
@@ -93,6 +109,11 @@ bool TZorvanePgDatabase::ReceiveAll(ESP& failer, bool sent, std::vector<std::sha
             break;
         }
         if (!failed && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)) {
+            if (beginAnswers > 0) {
+                --beginAnswers;
+                PQclear(result);
+                continue;
+            }
             results.push_back(std::make_shared<TResult>(result));
             continue;
         }
@@ -104,6 +125,7 @@ bool TZorvanePgDatabase::ReceiveAll(ESP& failer, bool sent, std::vector<std::sha
             break;
     }
     PQexitPipelineMode(conn);
+    beginAnswers = 0;
     if (failed && !failer.Error())
         ServerFailure(failer, conn, nullptr);
     return !failed;
@@ -216,7 +238,7 @@ int TZorvanePgDatabase::WriteHeldRows(ESP& failer, const TStatement* with, std::
             break;
         }
         std::vector<std::shared_ptr<TResult>> results;
-        const bool all = ReceiveAll(failer, SendAll(names, some), results);
+        const bool all = ReceiveAll(failer, SendPendingBegin() && SendAll(names, some), results);
         if (results.size() < held) {
             ok = 0;
             // A key that exists, as the insert of a row not held back says it.
@@ -240,6 +262,7 @@ void TZorvanePgDatabase::DropHeldRows()
 
 void TZorvanePgDatabase::Writing()
 {
+    lastClassKnown = false;
     readAhead.reset();
     for (auto& ahead : takenAhead)
         ahead->stale = true;

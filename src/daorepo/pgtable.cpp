@@ -347,6 +347,13 @@ int TZorvanePgTable::AddWith(const std::string* text)
     return 1;
 }
 
+int TZorvanePgTable::LastClassId(ULONG32& cid)
+{
+    if (layout.tableNumber != 0 || !db->KnowsLastClassId(cid))
+        return TZorvaneDatabaseTable::LastClassId(cid);
+    return cid != 0 ? 1 : Fail(ESP_END_OF_TABLE);
+}
+
 int TZorvanePgTable::UpdateRecord()
 {
     const auto heldRow = heldAt.find({GetClassId(), GetItemId()});

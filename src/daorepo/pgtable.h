@@ -48,6 +48,9 @@ public:
     int Seek(ULONG32 cid, ULONG32 iid) override;
     int UnlockRecord() override;
     int UpdateRecord() override;
+    // Of the Class table: inside a transaction that read it, from the
+    // handle without a statement.
+    int LastClassId(ULONG32& cid) override;
 
     // Opens (every open moves to the first row); the last close forgets the
     // position and the lock (the connection's end releases it).

@@ -169,22 +169,38 @@ TEST(ServerTls, VerifyFullOpensWithTheServersRootAndRefusesAnother)
     }
 }
 
+// A fresh server repository open for two users: `db` (as the suite opens
+// it) and `other`, a second handle on its own connection.
+class TwoServerUsers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::string why = ZrvnTestServerMissing(); !why.empty())
+            GTEST_SKIP() << why;
+        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        TDbAlias alias;
+        std::string why;
+        db = ZrvnTestRepository(sys.System(), true, "", alias, why);
+        ASSERT_TRUE(db) << why;
+        otherHandle = std::make_unique<TZorvanePgDatabase>(&sys.System());
+        ASSERT_TRUE(otherHandle->AttachToAlias(alias) && otherHandle->Open(0, 0, nullptr)) << EspFailure(*otherHandle);
+    }
+
+    TSystemFixture sys;
+    std::unique_ptr<TZorvaneDatabase> db;
+    std::unique_ptr<TZorvanePgDatabase> otherHandle;
+};
+
+class ServerAddedClass : public TwoServerUsers {};
+class ServerTransaction : public TwoServerUsers {};
+
 // A class row added in a transaction, edited and left there, as an import
 // stores a class: another user's handle cannot take the class before the
 // commit, and after it takes and loads it at once (the adding handle keeps
 // no lock of it).
-TEST(ServerAddedClass, IsTheOthersToTakeOnceTheTransactionCommits)
+TEST_F(ServerAddedClass, IsTheOthersToTakeOnceTheTransactionCommits)
 {
-    if (std::string why = ZrvnTestServerMissing(); !why.empty())
-        GTEST_SKIP() << why;
-    TSystemFixture sys;
-    ASSERT_TRUE(sys.Ready()) << sys.Why();
-    TDbAlias alias;
-    std::string why;
-    std::unique_ptr<TZorvaneDatabase> db = ZrvnTestRepository(sys.System(), true, "", alias, why);
-    ASSERT_TRUE(db) << why;
-    TZorvanePgDatabase other(&sys.System());
-    ASSERT_TRUE(other.AttachToAlias(alias) && other.Open(0, 0, nullptr)) << EspFailure(other);
+    TZorvanePgDatabase& other = *otherHandle;
 
     ASSERT_TRUE(db->BeginTrans()) << EspFailure(*db);
     TZorvaneDatabaseTable* classes = db->GetClassTable();
@@ -206,4 +222,43 @@ TEST(ServerAddedClass, IsTheOthersToTakeOnceTheTransactionCommits)
     ASSERT_TRUE(other.LoadClassLocked(41)) << EspFailure(other);
     EXPECT_EQ(other.GetClassRecord()->iidNextMember, 5u);
     EXPECT_TRUE(other.ReleaseLoadedClass()) << EspFailure(other);
+}
+
+// A transaction reaches the server with its first statement: one with no
+// statement commits and rolls back as nothing, and the highest class id is
+// the one under the writers' lock, where the store's first look-up reads
+// it: a class another user added before that look-up counts, and so does
+// one the store adds itself.
+TEST_F(ServerTransaction, BeginsWithItsFirstStatementAndKnowsTheHighestClassIdFromThere)
+{
+    TZorvanePgDatabase& other = *otherHandle;
+    const auto add = [](TZorvaneDatabase& repo, ULONG32 cid, const char* name) {
+        TClassRecord* row = repo.GetClassRecord();
+        row->Clear();
+        row->cid = cid;
+        std::snprintf(row->szName, sizeof(row->szName), "%s", name);
+        return repo.GetClassTable()->AddRecord();
+    };
+
+    ASSERT_TRUE(db->BeginTrans()) << EspFailure(*db);
+    ASSERT_TRUE(db->CommitTrans()) << EspFailure(*db);
+    ASSERT_TRUE(db->BeginTrans()) << EspFailure(*db);
+    ASSERT_TRUE(db->Rollback()) << EspFailure(*db);
+    EXPECT_FALSE(db->CommitTrans());  // none is left open
+    db->ClearError();
+
+    ASSERT_TRUE(db->BeginTrans()) << EspFailure(*db);
+    ASSERT_TRUE(add(other, 7, "CByTheOther")) << EspFailure(*other.GetClassTable());
+    std::vector<ULONG32> ids;
+    ASSERT_TRUE(db->FindClassIdsByName("CByTheOther", ids)) << EspFailure(*db);
+    EXPECT_EQ(ids, std::vector<ULONG32>{7});
+    ULONG32 last = 0;
+    ASSERT_TRUE(db->GetClassTable()->LastClassId(last)) << EspFailure(*db->GetClassTable());
+    EXPECT_EQ(last, 7u);
+    ASSERT_TRUE(add(*db, 9, "CMine")) << EspFailure(*db->GetClassTable());
+    ASSERT_TRUE(db->GetClassTable()->LastClassId(last)) << EspFailure(*db->GetClassTable());
+    EXPECT_EQ(last, 9u);
+    ASSERT_TRUE(db->CommitTrans()) << EspFailure(*db);
+    ASSERT_TRUE(other.FindClassIdsByName("CMine", ids)) << EspFailure(other);
+    EXPECT_EQ(ids, std::vector<ULONG32>{9});
 }
