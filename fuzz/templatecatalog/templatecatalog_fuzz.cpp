@@ -141,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!literal && pattern != "*")
             continue;
         for (const std::string& name : {literal ? pattern : file, literal ? Upper(pattern) : Upper(file)}) {
-            if (TPathname(name.c_str(), 1).Len() == 0 || name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
+            if (TPathname(name.c_str(), 1).Len() == 0 || name.find('/') != std::string::npos ||
+                name.find('\\') != std::string::npos)
                 continue;
             // An offer fails whole at another template's bad pattern.
             std::vector<std::string> forName;
