@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int count = static_cast<int>(log.size());
     const auto lineOf = [&log](int line) {
         return line >= 1 && line <= static_cast<int>(log.size()) ? log[static_cast<std::size_t>(line - 1)]
-                                                                  : std::string();
+                                                                 : std::string();
     };
 
     // Colours.
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(run.line > previous && run.line <= count, "one run per line at most, in order, within the lines");
         previous = run.line;
         FUZZ_CHECK(run.length == -1 || (run.length > 0 && static_cast<std::size_t>(run.length) <=
-                                                               log[static_cast<std::size_t>(run.line - 1)].size()),
+                                                              log[static_cast<std::size_t>(run.line - 1)].size()),
             "a coloured severity word lies within its line");
     }
     const int first = count > 0 ? 1 + firstByte % count : 1;
