@@ -205,15 +205,13 @@ TFIExportEngine::Includes TFIExportEngine::CollectIncludes(const Files& files, i
 
 TFIExportEngine::Classes TFIExportEngine::CollectOtherClasses(CsrClass* cls, const Files& files) const
 {
+    // Each class once, in the order met; a source of thousands of classes
+    // is not searched through for each of them.
     Classes others;
+    std::set<const CsrClass*> known;
     for (const CsrSourceFile* file : files) {
         for (const CsrSourceClass* entry : file->classes) {
-            if (entry->cls == cls)
-                continue;
-            int known = 0;
-            for (const CsrClass* other : others)
-                known |= other == entry->cls;
-            if (!known)
+            if (entry->cls != cls && known.insert(entry->cls).second)
                 others.push_back(entry->cls);
         }
     }

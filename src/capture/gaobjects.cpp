@@ -17,10 +17,13 @@ void TGA_DataRecord::MarkIncludeFile(int system, int noDelimiters)
 
 void TGA_DataRecord::Append(TGA_DataRecord* tail)
 {
-    TGA_DataRecord* last = this;
+    // From the end found last time: a list only ever grows at its end, so
+    // a declaration of thousands of parameters is not walked once for each.
+    TGA_DataRecord* last = end != nullptr ? end : this;
     while (last->next != nullptr)
         last = last->next;
     last->next = tail;
+    end = tail != nullptr ? tail : last;
 }
 
 void TGA_DataRecord::AttachSubList(TGA_DataRecord* list)

@@ -130,6 +130,8 @@ private:
     String buildTag;
     TTextRange range;
     TGA_DataRecord* next = nullptr;
+    // A record of this list at or before its end, where `Append` starts.
+    TGA_DataRecord* end = nullptr;
     TGA_DataRecord* subList = nullptr;
 };
 

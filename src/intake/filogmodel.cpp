@@ -2,6 +2,7 @@
 #include "intake/filogmodel.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "kernel/capturelog.h"
 
@@ -159,17 +160,21 @@ std::vector<std::string> EditCommand(const std::string& command, const std::stri
     return words;
 }
 
-std::string FindFilePattern(const std::string& path)
+int FindFileLine(const TLogLineSource& lineOf, int count, const std::string& path)
 {
+    // Compared as text: a regular expression's ".*" is matched by recursion
+    // as deep as the line is long, which a long line of a log that came with
+    // a project overflows.
     const size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string escaped;
-    for (char c : name) {
-        if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr)
-            escaped += '\\';
-        escaped += c;
+    const std::string end = "/" + (slash == std::string::npos ? path : path.substr(slash + 1));
+    constexpr std::string_view kLabel = "File: ";
+    for (int line = 1; line <= count; ++line) {
+        const std::string text = lineOf(line);
+        if (text.size() >= kLabel.size() + end.size() && text.compare(0, kLabel.size(), kLabel) == 0 &&
+            text.compare(text.size() - end.size(), end.size(), end) == 0)
+            return line;
     }
-    return "^File: .*/" + escaped + "$";
+    return 0;
 }
 
 }  // namespace FILog

@@ -71,9 +71,9 @@ Dictionary DictionaryOf(const MacroCall& call);
 // word, so a path with blanks or shell characters stays one argument.
 std::vector<std::string> EditCommand(const std::string& command, const std::string& file, int line);
 
-// The pattern that finds the "File:" line of `path`'s section: the line
-// ends with "/" and the path's file name, its regular-expression characters
-// escaped.
-std::string FindFilePattern(const std::string& path);
+// The first of lines 1 to `count` that is the "File:" line of `path`'s
+// section: it begins "File: " and ends with "/" and the path's file name;
+// 0 when there is none.
+int FindFileLine(const TLogLineSource& lineOf, int count, const std::string& path);
 
 }  // namespace FILog

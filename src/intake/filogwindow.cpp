@@ -564,13 +564,10 @@ int TFILogWindow::FindFile(const std::string& path)
 {
     if (kit == nullptr)
         return 0;
-    const std::regex expression(FILog::FindFilePattern(path));
-    const int count = kit->LineCount();
-    for (int line = 1; line <= count; ++line)
-        if (std::regex_search(LineOf(line), expression)) {
-            kit->MoveCursor(line, 1);
-            return 1;
-        }
+    if (const int line = FILog::FindFileLine([this](int at) { return LineOf(at); }, kit->LineCount(), path)) {
+        kit->MoveCursor(line, 1);
+        return 1;
+    }
     TEditKit::Instance().DisplayMessage("File not found.");
     return 0;
 }

@@ -16,6 +16,8 @@
 //     > Copy puts the entry on the clipboard (read with xclip), Edit Source
 //     puts the kit window's caret on the entry's line, and a word added to
 //     the project's dictionary is stored in the project file;
+//   - Project > Find in Log takes the Log window to the focused file's
+//     section past a line of a handed-over log longer than any path;
 //   - on the team's server alias, a class analysed and captured by hand is
 //     imported by the class foundry (running beside, on the same alias)
 //     into the server's tables, and no repository file is made.
@@ -861,6 +863,29 @@ TEST_F(FIByHand, TheLogWindowsMenuReachesItsCommands)
         EXPECT_EQ(
             ReadText(person.User().At("work/p.pdf")).substr(0, 5), std::string(answer) == "&Yes" ? "%PDF-" : "kept");
     }
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+// A log that came with the project may hold any line: one far longer than
+// a path, before the section of the file, is passed over, and the program
+// goes on.
+TEST_F(FIByHand, FindInLogGoesPastALogLineLongerThanAnyPath)
+{
+    if (const std::string missing = MissingProgram({"xclip"}); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    const std::string section = "File: " + Good();
+    WriteText(person.User().At("work/p.log"),
+        "File: /elsewhere/" + std::string(300000, 'x') + "/shape.hh\n" + section + "\nInfo 3055: already analyzed\n");
+    ASSERT_TRUE(StartWith({Good()})) << person.Why();
+    std::optional<TProbeEntry> row = person.Item(frame, "shape.h");
+    ASSERT_TRUE(row && person.Click(*row)) << person.Why();
+    ASSERT_TRUE(Menu({"Project", "Find in Log"}));
+    ASSERT_TRUE(person.User().Send(""));
+    // The caret at the start of the section's line: the line selected with
+    // the keys and copied is the section's.
+    ASSERT_TRUE(person.Press("shift+End")) << person.Why();
+    ASSERT_TRUE(Menu({"Log", "Copy"}));
+    EXPECT_EQ(Clipboard(), section);
     ASSERT_TRUE(person.User().Send("[Quit]"));
 }
 

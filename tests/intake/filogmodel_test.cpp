@@ -1,6 +1,6 @@
 // The capture log as the Log window reads it: the colour of each line, the
 // walk up to an entry's file and line or message number, macro arguments,
-// the outside editor's argument vector and the pattern of a file's section.
+// the outside editor's argument vector and the line of a file's section.
 #include <string>
 #include <vector>
 
@@ -144,10 +144,38 @@ TEST(FILogModelTest, TheEditorCommandKeepsAPathWithBlanksOneArgument)
     EXPECT_TRUE(FILog::EditCommand("   ", "f", 1).empty());
 }
 
-TEST(FILogModelTest, TheFilePatternEscapesTheName)
+TEST(FILogModelTest, AFilesLineIsFoundByItsNameAsWritten)
 {
-    EXPECT_EQ(FILog::FindFilePattern("/t/src/a+b.h"), "^File: .*/a\\+b\\.h$");
-    EXPECT_EQ(FILog::FindFilePattern("plain"), "^File: .*/plain$");
+    struct Case {
+        const char* path;
+        int line;
+    };
+    const Case cases[] = {
+        {"/t/src/a+b.h", 10},  // '+' and '.' stand for themselves
+        {"/elsewhere/a b.h", 1},
+        {"a b.h", 1},
+        {"/t/src/aab.h", 0},
+        {"/t/src/b.h", 0},  // a file name ends after a slash
+        {"/t/src/a.b.h", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FILog::FindFileLine(LineOf, static_cast<int>(kLog.size()), c.path), c.line);
+    }
+}
+
+// A log handed over with its project may hold any line; one far longer than
+// a path is read without the stack growing with it.
+TEST(FILogModelTest, AFilesLineLongerThanAnyPathIsFound)
+{
+    const std::vector<std::string> log = {"Info 3055: already analyzed", "File: /" + std::string(400000, 'x') + "/a.h",
+        "File: " + std::string(400000, 'y')};
+    const auto lineOf = [&log](int line) {
+        return line >= 1 && line <= static_cast<int>(log.size()) ? log[line - 1] : std::string();
+    };
+    EXPECT_EQ(FILog::FindFileLine(lineOf, 3, "/t/a.h"), 2);
+    EXPECT_EQ(FILog::FindFileLine(lineOf, 3, "/t/b.h"), 0);
 }
 
 }  // namespace
