@@ -154,3 +154,21 @@ std::optional<TKitFound> KitSearchLines(
             return found;
     return std::nullopt;
 }
+
+std::optional<std::vector<int>> KitGrepLines(
+    const TKitLineText& lineOf, int lineCount, const std::string& pattern, std::uint32_t flags)
+{
+    if (pattern.empty())
+        return std::nullopt;
+    const std::optional<TKitPatternRegex> translated = KitRegexOfPattern(pattern, true);
+    if (!translated)
+        return std::nullopt;
+    const QRegularExpression expression = CompiledExpression(translated->expression, flags);
+    std::vector<int> lines;
+    for (int at = 1; at <= lineCount; ++at) {
+        const std::string bytes = lineOf(at);
+        if (expression.match(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()))).hasMatch())
+            lines.push_back(at);
+    }
+    return lines;
+}

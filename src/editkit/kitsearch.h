@@ -50,3 +50,11 @@ struct TKitFound {
 using TKitLineText = std::function<std::string(int line)>;
 std::optional<TKitFound> KitSearchLines(
     const TKitLineText& lineOf, int lineCount, int line, int column, const std::string& pattern, std::uint32_t flags);
+
+// The kit's grep: the lines among 1 to `lineCount` that hold a match of the
+// regular expression `pattern` (the kit's dialect, case as `flags` say), in
+// order. Nothing when the pattern is empty or malformed. A line of any
+// length is searched in bounded memory and time, so a log line longer than
+// any path cannot take the program down.
+std::optional<std::vector<int>> KitGrepLines(
+    const TKitLineText& lineOf, int lineCount, const std::string& pattern, std::uint32_t flags);

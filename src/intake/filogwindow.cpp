@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <cctype>
-#include <regex>
+#include <optional>
+#include <utility>
 
 #include "appframe/frame/framedialogs.h"
 #include "editkit/kit.h"
+#include "editkit/kitsearch.h"
 #include "editkit/kitwindow.h"
 #include "intake/fimainframe.h"
 #include "kernel/capturelog.h"
@@ -438,18 +440,11 @@ void TFILogWindow::ColorLines(int first, int last)
 int TFILogWindow::Grep(const std::string& pattern)
 {
     headlines.clear();
-    std::regex expression;
-    try {
-        expression = std::regex(pattern);
-    } catch (const std::regex_error&) {
-        return 0;
-    }
     const int count = kit != nullptr ? kit->LineCount() : 0;
-    for (int line = 1; line <= count; ++line) {
-        const std::string text = LineOf(line);
-        if (std::regex_search(text, expression))
-            headlines.push_back(line);
-    }
+    std::optional<std::vector<int>> found = KitGrepLines([this](int line) { return LineOf(line); }, count, pattern, 0);
+    if (!found)
+        return 0;
+    headlines = std::move(*found);
     return 1;
 }
 

@@ -92,6 +92,33 @@ TEST(KitSearchLines, FindsTheCursorPlace)
 // quantifier) on a line that almost matches: the search gives up and finds
 // nothing, instead of holding the editor. The C++ library's matcher took
 // minutes over the first of these on a line of 25 characters.
+TEST(KitGrepLines, ListsTheLinesThatHoldAMatchInTheKitsDialect)
+{
+    const auto lineOf = [](int line) { return kLines[static_cast<std::size_t>(line - 1)]; };
+    const int count = static_cast<int>(kLines.size());
+    struct GrepCase {
+        const char* pattern;
+        std::uint32_t flags;
+        std::vector<int> lines;
+    };
+    const GrepCase cases[] = {
+        {"two", 0, {1, 4}},
+        {"^[^ \t]", 0, {1, 2, 4}},
+        {"^one", 0, {1}},
+        {"ONE", 0, {}},
+        {"ONE", KIT_SEARCH_IGNORE_CASE, {1}},
+        {"x{2}", 0, {}},  // braces are plain characters of the dialect
+        {"^$", 0, {3}},
+    };
+    for (const GrepCase& c : cases) {
+        const auto found = KitGrepLines(lineOf, count, c.pattern, c.flags);
+        ASSERT_TRUE(found) << c.pattern;
+        EXPECT_EQ(*found, c.lines) << c.pattern;
+    }
+    EXPECT_FALSE(KitGrepLines(lineOf, count, "", 0));
+    EXPECT_FALSE(KitGrepLines(lineOf, count, "[abc", 0));
+}
+
 TEST(KitSearchLines, ARunawayPatternGivesUpAndFindsNothing)
 {
     const std::vector<std::string> lines{std::string(40, 'a') + "!"};

@@ -185,6 +185,19 @@ TEST_F(FILogWindowTest, GrepListsTheLinesBeginningWithNeitherBlankNorTab)
     EXPECT_EQ(log->GetHeadlines(), (std::vector<int>{1, 10}));
 }
 
+// A pattern of a user's own menu file over a log line of a megabyte: the
+// kit's grep finds it without taking the program down (a backtracking
+// matcher ran out of stack on such a line).
+TEST_F(FILogWindowTest, GrepOverALineLongerThanAnyPathListsIt)
+{
+    WriteText(work.At("p.log"), "File: /t/a.h\n" + std::string(1 << 20, 'a') + "c\n  indented\n");
+    log->Refresh();
+    ASSERT_EQ(kit->LineCount(), 4);
+    ASSERT_EQ(log->ExecMacro("Grep:^a*c"), 1);
+    EXPECT_EQ(log->GetHeadlines(), (std::vector<int>{2}));
+    EXPECT_EQ(log->ExecMacro("Grep:(a"), 0) << "a malformed pattern is refused";
+}
+
 TEST_F(FILogWindowTest, EditSourceOpensTheFileAtTheEntrysLine)
 {
     kit->MoveCursor(3, 1);
