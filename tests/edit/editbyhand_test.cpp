@@ -272,6 +272,37 @@ protected:
         EXPECT_FALSE(Box()) << "no box after the sheet";
     }
 
+    // The title of the active class, text or source window: the checked
+    // entry of the Window menu's list, without its number.
+    std::string ActiveChild()
+    {
+        if (!person.Click(Row("Window"))) {
+            ADD_FAILURE() << person.Why();
+            return "";
+        }
+        std::string active = "(none)";
+        for (const TProbeWindow& menu : Menus())
+            if (std::optional<std::vector<TProbeEntry>> items = person.Probe().Items(menu.xid))
+                for (const TProbeEntry& item : *items)
+                    if (item.checked && item.text.find(' ') != std::string::npos)
+                        active = item.text.substr(item.text.find(' ') + 1);
+        EXPECT_TRUE(person.Press("Escape")) << person.Why();
+        return active;
+    }
+    // Activates the window titled `title` from the Window menu's list.
+    void ActivateFromWindowMenu(const std::string& title)
+    {
+        ASSERT_TRUE(person.Click(Row("Window"))) << person.Why();
+        for (const TProbeWindow& menu : Menus())
+            if (std::optional<std::vector<TProbeEntry>> items = person.Probe().Items(menu.xid))
+                for (const TProbeEntry& item : *items)
+                    if (item.text.ends_with(" " + title)) {
+                        ASSERT_TRUE(person.Click(item)) << person.Why();
+                        return;
+                    }
+        FAIL() << "no " << title << " in the Window menu";
+    }
+
     TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
     TProbeWindow frame;
 };
@@ -1171,6 +1202,41 @@ TEST_F(EditByHand, TheGeneralInformationChoiceIsOneGroupOfRadioButtons)
 
 // A class renamed "R&D" is listed in the Window menu under its own name, the
 // ampersand shown, not taken as the next letter's mnemonic.
+// Edit Source opens the class's generated header and source in front,
+// with the keys in the editor, and a second Edit Source brings the same
+// windows forward: two windows on one file would each save over the other.
+TEST_F(EditByHand, EditSourceShowsEachSourceOnceInFrontWithTheKeys)
+{
+    ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
+    ASSERT_TRUE(person.Click(Row("Tools"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Generate Code..."))) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Window("^Code Generator$");
+    ASSERT_TRUE(sheet) << person.Why();
+    ASSERT_TRUE(person.Click(Control(*sheet, kOkButton))) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    const auto isSource = [](const std::string& title) {
+        return title.ends_with("/point.h") || title.ends_with("/point.cpp");
+    };
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("Edit Source " + std::to_string(run + 1));
+        if (run == 1)
+            ASSERT_NO_FATAL_FAILURE(ActivateFromWindowMenu("Point Class"));
+        ASSERT_TRUE(person.Click(Row("Tools"))) << person.Why();
+        ASSERT_TRUE(person.Click(MenuItem("Edit Source..."))) << person.Why();
+        sheet = person.Window("^Source Editor$");
+        ASSERT_TRUE(sheet) << person.Why();
+        ASSERT_TRUE(person.Click(Control(*sheet, kOkButton))) << person.Why();
+        ASSERT_TRUE(person.User().Send(""));
+        const std::vector<std::string> children = ChildWindows();
+        EXPECT_EQ(std::count_if(children.begin(), children.end(), isSource), 2) << ::testing::PrintToString(children);
+        std::optional<TProbeFocus> focus = person.Probe().Focus();
+        ASSERT_TRUE(focus) << person.Probe().Error();
+        EXPECT_EQ(focus->className, "QsciScintilla");
+        EXPECT_TRUE(isSource(ActiveChild()));
+    }
+    Shoot("edit_by_hand_edit_source_xcb");
+}
+
 TEST_F(EditByHand, TheWindowMenuShowsAClassNamesAmpersand)
 {
     ASSERT_TRUE(person.Click(Row("Point Class")) && person.Press("alt+Return")) << person.Why();
