@@ -1237,6 +1237,36 @@ TEST_F(EditByHand, EditSourceShowsEachSourceOnceInFrontWithTheKeys)
     Shoot("edit_by_hand_edit_source_xcb");
 }
 
+// A project file typed into Select Project's dialog that is not there is
+// refused with a box that names it, and no project becomes the active one.
+TEST_F(EditByHand, SelectProjectRefusesAProjectFileThatIsNotThere)
+{
+    const std::string missing = person.User().At("gone/demo.zpj");
+    const auto dictionaryItem = [&] {
+        EXPECT_TRUE(person.Click(Row("File"))) << person.Why();
+        EXPECT_TRUE(person.Click(MenuItem("Active Project..."))) << person.Why();
+        const TProbeEntry item = MenuItem("Edit Project Dictionary");
+        EXPECT_TRUE(person.Press("Escape") && person.Press("Escape")) << person.Why();
+        return item;
+    };
+    EXPECT_FALSE(dictionaryItem().enabled) << "a project is active at the start";
+    ASSERT_TRUE(person.Click(Row("File"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Active Project..."))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Select Project..."))) << person.Why();
+    std::optional<TProbeWindow> dialog = person.Window("^Open Project$");
+    ASSERT_TRUE(dialog) << person.Why();
+    ASSERT_TRUE(person.Type(missing) && person.Press("Return")) << person.Why();
+    std::optional<TProbeWindow> box = BoxOver(frame);
+    ASSERT_TRUE(box) << "no box for the missing file";
+    const std::vector<std::string> texts = BoxTexts(*box);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+        return text.find(missing) != std::string::npos;
+    })) << ::testing::PrintToString(texts);
+    ASSERT_NO_FATAL_FAILURE(Answer(*box, "OK"));
+    EXPECT_FALSE(Box()) << "a second box";
+    EXPECT_FALSE(dictionaryItem().enabled) << "the missing file became the active project";
+}
+
 TEST_F(EditByHand, TheWindowMenuShowsAClassNamesAmpersand)
 {
     ASSERT_TRUE(person.Click(Row("Point Class")) && person.Press("alt+Return")) << person.Why();
