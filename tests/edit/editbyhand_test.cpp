@@ -1267,6 +1267,40 @@ TEST_F(EditByHand, SelectProjectRefusesAProjectFileThatIsNotThere)
     EXPECT_FALSE(dictionaryItem().enabled) << "the missing file became the active project";
 }
 
+// While a box asks its question or tells a failure, the tree under it
+// takes no right click: no inspector menu opens there, whose commands would
+// open sheets over the box that waits for its answer.
+TEST_F(EditByHand, ARightClickUnderABoxOpensNoMenu)
+{
+    const auto rightClickOpensNothing = [&] {
+        ASSERT_TRUE(person.RightClick(Row("Point Class"))) << person.Why();
+        EXPECT_TRUE(Menus().empty()) << "a menu opened under the box";
+        if (!Menus().empty()) {
+            Shoot("edit_by_hand_right_click_under_a_box_xcb");
+            ASSERT_TRUE(person.Press("Escape")) << person.Why();
+        }
+    };
+    ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
+    ASSERT_TRUE(person.Press("Delete")) << person.Why();
+    std::optional<TProbeWindow> box = BoxOver(frame);
+    ASSERT_TRUE(box) << "no question";
+    ASSERT_NO_FATAL_FAILURE(rightClickOpensNothing());
+    ASSERT_NO_FATAL_FAILURE(Answer(*box, "Cancel"));
+
+    // The box of a failure: a project file that is not there.
+    ASSERT_TRUE(person.Click(Row("File"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Active Project..."))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Select Project..."))) << person.Why();
+    ASSERT_TRUE(person.Window("^Open Project$")) << person.Why();
+    ASSERT_TRUE(person.Type(person.User().At("gone.zpj")) && person.Press("Return")) << person.Why();
+    box = BoxOver(frame);
+    ASSERT_TRUE(box) << "no box for the missing file";
+    ASSERT_NO_FATAL_FAILURE(rightClickOpensNothing());
+    ASSERT_NO_FATAL_FAILURE(Answer(*box, "OK"));
+    EXPECT_FALSE(Box()) << "a second box";
+    EXPECT_EQ(person.Texts(frame, "drawn"), std::vector<std::string>{"Point Class"});
+}
+
 TEST_F(EditByHand, TheWindowMenuShowsAClassNamesAmpersand)
 {
     ASSERT_TRUE(person.Click(Row("Point Class")) && person.Press("alt+Return")) << person.Why();
