@@ -1301,6 +1301,31 @@ TEST_F(EditByHand, ARightClickUnderABoxOpensNoMenu)
     EXPECT_EQ(person.Texts(frame, "drawn"), std::vector<std::string>{"Point Class"});
 }
 
+// A working folder typed into Working Directory's dialog that is not there
+// is refused with a box that names it, and the settings keep no such folder.
+TEST_F(EditByHand, WorkingDirectoryRefusesAFolderThatIsNotThere)
+{
+    const std::string missing = person.User().At("gone-folder");
+    ASSERT_TRUE(person.Click(Row("File"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Working Directory..."))) << person.Why();
+    std::optional<TProbeWindow> dialog = person.Window("^Change Directory$");
+    ASSERT_TRUE(dialog) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+a") && person.Type(missing) && person.Press("Return")) << person.Why();
+    std::optional<TProbeWindow> box = BoxOver(frame);
+    ASSERT_TRUE(box) << "no box for the missing folder";
+    const std::vector<std::string> texts = BoxTexts(*box);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+        return text.find(missing) != std::string::npos;
+    })) << ::testing::PrintToString(texts);
+    ASSERT_NO_FATAL_FAILURE(Answer(*box, "OK"));
+    EXPECT_FALSE(Box()) << "a second box";
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    for (const char* file : {"Zorvane.ini", "ZrvnUser.ini"}) {
+        const std::string settings = ReadText(person.User().At(std::string("config/zorvane/") + file));
+        EXPECT_EQ(settings.find("gone-folder"), std::string::npos) << file << ":\n" << settings;
+    }
+}
+
 TEST_F(EditByHand, TheWindowMenuShowsAClassNamesAmpersand)
 {
     ASSERT_TRUE(person.Click(Row("Point Class")) && person.Press("alt+Return")) << person.Why();
