@@ -272,6 +272,19 @@ protected:
         EXPECT_FALSE(Box()) << "no box after the sheet";
     }
 
+    // Answers OK in the box of a failure over the frame, which names
+    // `named`; no second box follows.
+    void AnswerTheBoxNaming(const std::string& named)
+    {
+        std::optional<TProbeWindow> box = BoxOver(frame);
+        ASSERT_TRUE(box) << "no box naming " << named;
+        const std::vector<std::string> texts = BoxTexts(*box);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+            return text.find(named) != std::string::npos;
+        })) << ::testing::PrintToString(texts);
+        ASSERT_NO_FATAL_FAILURE(Answer(*box, "OK"));
+        EXPECT_FALSE(Box()) << "a second box";
+    }
     // The title of the active class, text or source window: the checked
     // entry of the Window menu's list, without its number.
     std::string ActiveChild()
@@ -1256,14 +1269,7 @@ TEST_F(EditByHand, SelectProjectRefusesAProjectFileThatIsNotThere)
     std::optional<TProbeWindow> dialog = person.Window("^Open Project$");
     ASSERT_TRUE(dialog) << person.Why();
     ASSERT_TRUE(person.Type(missing) && person.Press("Return")) << person.Why();
-    std::optional<TProbeWindow> box = BoxOver(frame);
-    ASSERT_TRUE(box) << "no box for the missing file";
-    const std::vector<std::string> texts = BoxTexts(*box);
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
-        return text.find(missing) != std::string::npos;
-    })) << ::testing::PrintToString(texts);
-    ASSERT_NO_FATAL_FAILURE(Answer(*box, "OK"));
-    EXPECT_FALSE(Box()) << "a second box";
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBoxNaming(missing));
     EXPECT_FALSE(dictionaryItem().enabled) << "the missing file became the active project";
 }
 
@@ -1311,14 +1317,7 @@ TEST_F(EditByHand, WorkingDirectoryRefusesAFolderThatIsNotThere)
     std::optional<TProbeWindow> dialog = person.Window("^Change Directory$");
     ASSERT_TRUE(dialog) << person.Why();
     ASSERT_TRUE(person.Press("ctrl+a") && person.Type(missing) && person.Press("Return")) << person.Why();
-    std::optional<TProbeWindow> box = BoxOver(frame);
-    ASSERT_TRUE(box) << "no box for the missing folder";
-    const std::vector<std::string> texts = BoxTexts(*box);
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
-        return text.find(missing) != std::string::npos;
-    })) << ::testing::PrintToString(texts);
-    ASSERT_NO_FATAL_FAILURE(Answer(*box, "OK"));
-    EXPECT_FALSE(Box()) << "a second box";
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBoxNaming(missing));
     ASSERT_NO_FATAL_FAILURE(Quit());
     for (const char* file : {"Zorvane.ini", "ZrvnUser.ini"}) {
         const std::string settings = ReadText(person.User().At(std::string("config/zorvane/") + file));
