@@ -197,6 +197,11 @@ public:
     // The active project: a project file's profile, or none (null/empty).
     void SetActiveProject(TProfile* profile);
     void SetActiveProjectFile(const char* path);
+    // The project file that `path` names, canonical (links, "." and ".."
+    // resolved), in `file`; 0 when no such file exists. A profile on a file
+    // that is not there would be made empty and written by the first save
+    // of an option, so no missing file becomes the active project.
+    static int FindProjectFile(const char* path, std::string& file);
     // The reload switch: while set, 1125 reloads the stored class's window.
     int GetReloadStored() const { return reloadStored; }
     // The current class window (the last activated), or null.

@@ -43,12 +43,7 @@ public:
     void OpenAndCapture(unsigned long classId) override { frame.OpenAndCapture(classId); }
     int FindProjectFile(const char* path, std::string& file) override
     {
-        std::error_code error;
-        const std::filesystem::path found = std::filesystem::canonical(path, error);
-        if (error || !std::filesystem::is_regular_file(found, error))
-            return 0;
-        file = found.string();
-        return 1;
+        return TEditorFrame::FindProjectFile(path, file);
     }
     int HasActiveProject(const char* path, int& same) override
     {
@@ -105,6 +100,16 @@ void TEditorFrame::OpenFile(const char* path, int ask)
     }
     if (!Edit(path) && GetSystem() != nullptr)
         GetSystem()->ErrorMsg(*this);
+}
+
+int TEditorFrame::FindProjectFile(const char* path, std::string& file)
+{
+    std::error_code error;
+    const std::filesystem::path found = std::filesystem::canonical(path, error);
+    if (error || !std::filesystem::is_regular_file(found, error))
+        return 0;
+    file = found.string();
+    return 1;
 }
 
 int TEditorFrame::ExecZorvaneDdeCommand()

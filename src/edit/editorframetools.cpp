@@ -594,7 +594,16 @@ void TEditorFrame::OnCmdSelectProject()
         static_cast<int>(IDS_ZORVANE_PROJECTS_ZPJ_ZPJ_ALL), static_cast<int>(IDS_ZPJ), nullptr, 1);
     if (dialog.DoModal() != 1)
         return;
-    SetActiveProjectFile(dialog.GetNormalizedPath().c_str());
+    const String chosen = dialog.GetNormalizedPath();
+    std::string file;
+    if (!FindProjectFile(chosen.c_str(), file)) {
+        Fail(ESP_FILE_NOT_FOUND, chosen.c_str());
+        if (GetSystem() != nullptr)
+            GetSystem()->ErrorMsg(*this);
+        ClearError();
+        return;
+    }
+    SetActiveProjectFile(file.c_str());
 }
 
 void TEditorFrame::OnCmdNoProject()

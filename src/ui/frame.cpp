@@ -105,6 +105,32 @@ void TellActivation(QMdiArea* area)
     });
 }
 
+// A child activated while its frame is disabled under a modal window (the
+// progress dialog of a run that opens windows) becomes the active one when
+// the frame is enabled again: Windows activates the MDI child of a disabled
+// frame at once, the toolkit refuses a disabled child. The area's own
+// notice of being enabled comes after its children's.
+class TDeferredActivation : public QObject {
+public:
+    explicit TDeferredActivation(QMdiArea* area) : QObject(area), area(area) { area->installEventFilter(this); }
+    void Activate(QMdiSubWindow* sub)
+    {
+        pending = sub->isEnabled() ? nullptr : sub;
+        if (pending.isNull())
+            area->setActiveSubWindow(sub);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && area->isEnabled() && !pending.isNull())
+            area->setActiveSubWindow(std::exchange(pending, nullptr));
+        return false;
+    }
+
+private:
+    QMdiArea* area;
+    QPointer<QMdiSubWindow> pending;
+};
+
 // A frame of its own that no one placed opens as a Windows program's default
 // placement does: three quarters of the work area of its screen, the first
 // one centred, each next one of the process a title bar's height lower and
@@ -157,6 +183,7 @@ BOOL CFrameWnd::CreateFrame(const char* title, CWnd* parent, bool mdi)
         auto* area = new QMdiArea(window);
         window->setCentralWidget(area);
         TellActivation(area);
+        new TDeferredActivation(area);
     }
     AfxAttachWidget(this, window, parent);
     if (parent == nullptr)
@@ -316,8 +343,15 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
 
 void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child)
 {
-    if (QMdiArea* area = AfxMdiAreaOf(this); area && child && AfxSubWindowOf(child))
-        area->setActiveSubWindow(AfxSubWindowOf(child));
+    QMdiArea* area = AfxMdiAreaOf(this);
+    if (area == nullptr || child == nullptr || AfxSubWindowOf(child) == nullptr)
+        return;
+    for (QObject* each : area->children())
+        if (auto* activation = dynamic_cast<TDeferredActivation*>(each)) {
+            activation->Activate(AfxSubWindowOf(child));
+            return;
+        }
+    area->setActiveSubWindow(AfxSubWindowOf(child));
 }
 
 void CMDIFrameWnd::MDINext()

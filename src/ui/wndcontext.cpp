@@ -58,7 +58,10 @@ protected:
     {
         switch (event->type()) {
         case QEvent::ContextMenu:
-            return !passing && watched->isWidgetType() &&
+            // A window disabled under a modal dialog takes no input, and so
+            // is asked for no menu; the toolkit still asks the widget
+            // clicked, and its filters see the request first.
+            return !passing && watched->isWidgetType() && static_cast<QWidget*>(watched)->isEnabled() &&
                    Asked(static_cast<QWidget*>(watched), static_cast<QContextMenuEvent*>(event));
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)

@@ -272,6 +272,50 @@ protected:
         EXPECT_FALSE(Box()) << "no box after the sheet";
     }
 
+    // Answers OK in the box of a failure over the frame, which names
+    // `named`; no second box follows.
+    void AnswerTheBoxNaming(const std::string& named)
+    {
+        std::optional<TProbeWindow> box = BoxOver(frame);
+        ASSERT_TRUE(box) << "no box naming " << named;
+        const std::vector<std::string> texts = BoxTexts(*box);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+            return text.find(named) != std::string::npos;
+        })) << ::testing::PrintToString(texts);
+        ASSERT_NO_FATAL_FAILURE(Answer(*box, "OK"));
+        EXPECT_FALSE(Box()) << "a second box";
+    }
+    // The title of the active class, text or source window: the checked
+    // entry of the Window menu's list, without its number.
+    std::string ActiveChild()
+    {
+        if (!person.Click(Row("Window"))) {
+            ADD_FAILURE() << person.Why();
+            return "";
+        }
+        std::string active = "(none)";
+        for (const TProbeWindow& menu : Menus())
+            if (std::optional<std::vector<TProbeEntry>> items = person.Probe().Items(menu.xid))
+                for (const TProbeEntry& item : *items)
+                    if (item.checked && item.text.find(' ') != std::string::npos)
+                        active = item.text.substr(item.text.find(' ') + 1);
+        EXPECT_TRUE(person.Press("Escape")) << person.Why();
+        return active;
+    }
+    // Activates the window titled `title` from the Window menu's list.
+    void ActivateFromWindowMenu(const std::string& title)
+    {
+        ASSERT_TRUE(person.Click(Row("Window"))) << person.Why();
+        for (const TProbeWindow& menu : Menus())
+            if (std::optional<std::vector<TProbeEntry>> items = person.Probe().Items(menu.xid))
+                for (const TProbeEntry& item : *items)
+                    if (item.text.ends_with(" " + title)) {
+                        ASSERT_TRUE(person.Click(item)) << person.Why();
+                        return;
+                    }
+        FAIL() << "no " << title << " in the Window menu";
+    }
+
     TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
     TProbeWindow frame;
 };
@@ -1171,6 +1215,116 @@ TEST_F(EditByHand, TheGeneralInformationChoiceIsOneGroupOfRadioButtons)
 
 // A class renamed "R&D" is listed in the Window menu under its own name, the
 // ampersand shown, not taken as the next letter's mnemonic.
+// Edit Source opens the class's generated header and source in front,
+// with the keys in the editor, and a second Edit Source brings the same
+// windows forward: two windows on one file would each save over the other.
+TEST_F(EditByHand, EditSourceShowsEachSourceOnceInFrontWithTheKeys)
+{
+    ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
+    ASSERT_TRUE(person.Click(Row("Tools"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Generate Code..."))) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Window("^Code Generator$");
+    ASSERT_TRUE(sheet) << person.Why();
+    ASSERT_TRUE(person.Click(Control(*sheet, kOkButton))) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    const auto isSource = [](const std::string& title) {
+        return title.ends_with("/point.h") || title.ends_with("/point.cpp");
+    };
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("Edit Source " + std::to_string(run + 1));
+        if (run == 1)
+            ASSERT_NO_FATAL_FAILURE(ActivateFromWindowMenu("Point Class"));
+        ASSERT_TRUE(person.Click(Row("Tools"))) << person.Why();
+        ASSERT_TRUE(person.Click(MenuItem("Edit Source..."))) << person.Why();
+        sheet = person.Window("^Source Editor$");
+        ASSERT_TRUE(sheet) << person.Why();
+        ASSERT_TRUE(person.Click(Control(*sheet, kOkButton))) << person.Why();
+        ASSERT_TRUE(person.User().Send(""));
+        const std::vector<std::string> children = ChildWindows();
+        EXPECT_EQ(std::count_if(children.begin(), children.end(), isSource), 2) << ::testing::PrintToString(children);
+        std::optional<TProbeFocus> focus = person.Probe().Focus();
+        ASSERT_TRUE(focus) << person.Probe().Error();
+        EXPECT_EQ(focus->className, "QsciScintilla");
+        EXPECT_TRUE(isSource(ActiveChild()));
+    }
+    Shoot("edit_by_hand_edit_source_xcb");
+}
+
+// A project file typed into Select Project's dialog that is not there is
+// refused with a box that names it, and no project becomes the active one.
+TEST_F(EditByHand, SelectProjectRefusesAProjectFileThatIsNotThere)
+{
+    const std::string missing = person.User().At("gone/demo.zpj");
+    const auto dictionaryItem = [&] {
+        EXPECT_TRUE(person.Click(Row("File"))) << person.Why();
+        EXPECT_TRUE(person.Click(MenuItem("Active Project..."))) << person.Why();
+        const TProbeEntry item = MenuItem("Edit Project Dictionary");
+        EXPECT_TRUE(person.Press("Escape") && person.Press("Escape")) << person.Why();
+        return item;
+    };
+    EXPECT_FALSE(dictionaryItem().enabled) << "a project is active at the start";
+    ASSERT_TRUE(person.Click(Row("File"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Active Project..."))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Select Project..."))) << person.Why();
+    std::optional<TProbeWindow> dialog = person.Window("^Open Project$");
+    ASSERT_TRUE(dialog) << person.Why();
+    ASSERT_TRUE(person.Type(missing) && person.Press("Return")) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBoxNaming(missing));
+    EXPECT_FALSE(dictionaryItem().enabled) << "the missing file became the active project";
+}
+
+// While a box asks its question or tells a failure, the tree under it
+// takes no right click: no inspector menu opens there, whose commands would
+// open sheets over the box that waits for its answer.
+TEST_F(EditByHand, ARightClickUnderABoxOpensNoMenu)
+{
+    const auto rightClickOpensNothing = [&] {
+        ASSERT_TRUE(person.RightClick(Row("Point Class"))) << person.Why();
+        EXPECT_TRUE(Menus().empty()) << "a menu opened under the box";
+        if (!Menus().empty()) {
+            Shoot("edit_by_hand_right_click_under_a_box_xcb");
+            ASSERT_TRUE(person.Press("Escape")) << person.Why();
+        }
+    };
+    ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
+    ASSERT_TRUE(person.Press("Delete")) << person.Why();
+    std::optional<TProbeWindow> box = BoxOver(frame);
+    ASSERT_TRUE(box) << "no question";
+    ASSERT_NO_FATAL_FAILURE(rightClickOpensNothing());
+    ASSERT_NO_FATAL_FAILURE(Answer(*box, "Cancel"));
+
+    // The box of a failure: a project file that is not there.
+    ASSERT_TRUE(person.Click(Row("File"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Active Project..."))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Select Project..."))) << person.Why();
+    ASSERT_TRUE(person.Window("^Open Project$")) << person.Why();
+    ASSERT_TRUE(person.Type(person.User().At("gone.zpj")) && person.Press("Return")) << person.Why();
+    box = BoxOver(frame);
+    ASSERT_TRUE(box) << "no box for the missing file";
+    ASSERT_NO_FATAL_FAILURE(rightClickOpensNothing());
+    ASSERT_NO_FATAL_FAILURE(Answer(*box, "OK"));
+    EXPECT_FALSE(Box()) << "a second box";
+    EXPECT_EQ(person.Texts(frame, "drawn"), std::vector<std::string>{"Point Class"});
+}
+
+// A working folder typed into Working Directory's dialog that is not there
+// is refused with a box that names it, and the settings keep no such folder.
+TEST_F(EditByHand, WorkingDirectoryRefusesAFolderThatIsNotThere)
+{
+    const std::string missing = person.User().At("gone-folder");
+    ASSERT_TRUE(person.Click(Row("File"))) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Working Directory..."))) << person.Why();
+    std::optional<TProbeWindow> dialog = person.Window("^Change Directory$");
+    ASSERT_TRUE(dialog) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+a") && person.Type(missing) && person.Press("Return")) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBoxNaming(missing));
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    for (const char* file : {"Zorvane.ini", "ZrvnUser.ini"}) {
+        const std::string settings = ReadText(person.User().At(std::string("config/zorvane/") + file));
+        EXPECT_EQ(settings.find("gone-folder"), std::string::npos) << file << ":\n" << settings;
+    }
+}
+
 TEST_F(EditByHand, TheWindowMenuShowsAClassNamesAmpersand)
 {
     ASSERT_TRUE(person.Click(Row("Point Class")) && person.Press("alt+Return")) << person.Why();

@@ -344,7 +344,10 @@ void TSelectDirDialog::OnHelp()
 
 void TSelectDirDialog::OnOK()
 {
-    chosen = GetDlgItemText(IdName).substr(0, kMaxName);
+    // The folder shown beside "Directory name:" has the focus first: a name
+    // typed there is the one chosen, as one typed into the box below is.
+    const std::string shown = GetDlgItemText(IdShownDir);
+    chosen = (shown != folder ? shown : GetDlgItemText(IdName)).substr(0, kMaxName);
     EndDialog(IDOK);
 }
 

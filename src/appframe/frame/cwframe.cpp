@@ -68,7 +68,7 @@ int EditFilesInFrame(void* data, TZorvaneContext*, const char* const* paths, int
     auto* frame = static_cast<TZorvaneMDICwFrame*>(data);
     int all = 1;
     for (int i = 0; i < count; ++i)
-        if (!frame->OpenKitFile(paths[i]))
+        if (!frame->ShowKitFile(paths[i]))
             all = 0;
     if (count > 0 && frame->IsWindowVisible())
         TZorvaneModule::SwitchToWindow(frame);
@@ -371,21 +371,35 @@ int TZorvaneMDICwFrame::OpenKitFile(const char* path)
     return TEditKit::Instance().OpenFile(path) != nullptr ? 1 : 0;
 }
 
+TCwEditChild* TZorvaneMDICwFrame::KitChildOf(const char* path)
+{
+    for (TZorvaneMDIChildIter child(this); !!child; ++child) {
+        auto* kitChild = dynamic_cast<TCwEditChild*>(static_cast<TZorvaneMDIChild*>(child));
+        if (kitChild != nullptr && SceSameFile(kitChild->GetKitWindow()->FileName().c_str(), path))
+            return kitChild;
+    }
+    return nullptr;
+}
+
+int TZorvaneMDICwFrame::ShowKitFile(const char* path)
+{
+    TCwEditChild* child = KitChildOf(path);
+    if (child == nullptr && (!OpenKitFile(path) || (child = KitChildOf(path)) == nullptr))
+        return 0;
+    child->MDIActivate();
+    // The frame may not be the active window yet (a sheet that ran the
+    // editor has just closed): the focus then comes here when it is.
+    child->GetKitWindow()->SetFocus();
+    return 1;
+}
+
 int TZorvaneMDICwFrame::RestoreKitWindow(const char* path, TAppWindowInfo* placement)
 {
     if (!kitInitialised || path == nullptr || ::access(path, R_OK) != 0)
         return 0;
-    const auto childOf = [this](const char* file) -> TCwEditChild* {
-        for (TZorvaneMDIChildIter child(this); !!child; ++child) {
-            auto* kitChild = dynamic_cast<TCwEditChild*>(static_cast<TZorvaneMDIChild*>(child));
-            if (kitChild != nullptr && SceSameFile(kitChild->GetKitWindow()->FileName().c_str(), file))
-                return kitChild;
-        }
-        return nullptr;
-    };
-    TCwEditChild* child = childOf(path);
+    TCwEditChild* child = KitChildOf(path);
     if (child == nullptr) {
-        if (!OpenKitFile(path) || (child = childOf(path)) == nullptr)
+        if (!OpenKitFile(path) || (child = KitChildOf(path)) == nullptr)
             return 0;
     }
     child->SetAppWindowInfo(placement);

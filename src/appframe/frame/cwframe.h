@@ -65,6 +65,13 @@ public:
     static int CWHelp(long context, int command);
     // Opens `path` in a kit window of its own; 0 on failure.
     int OpenKitFile(const char* path);
+    // The file a program hands to the editor: its open kit window comes
+    // forward, else it opens in one; the window is then the active one and
+    // takes the keys. One window per file, so that no window's save writes
+    // over another's edits. 0 when the kit cannot open it.
+    int ShowKitFile(const char* path);
+    // The kit window of the frame that edits `path`, or null.
+    TCwEditChild* KitChildOf(const char* path);
     // A kit window of the saved desktop (its restore name is its file's
     // path): the file opens again in a kit window at its saved placement,
     // or its window comes forward when it is open already. A file that is

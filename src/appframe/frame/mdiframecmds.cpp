@@ -3,7 +3,9 @@
 #include "appframe/frame/mdiframe.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "appframe/app/appmodule.h"
@@ -160,6 +162,16 @@ void TZorvaneMDIFrame::OnCmdCommonChDir()
     const bool chosen = FrameDialogs().selectDir(this, dir, 7104, workingDirHistory.c_str(), result);
     if (!platform::IsWindow(self))
         return;  // closed while the dialog ran
+    // A folder that is not there would be the working folder of every later
+    // start, where nothing can be written: it is refused as a change of
+    // directory to it is.
+    std::error_code error;
+    if (chosen && !std::filesystem::is_directory(dir.c_str(), error)) {
+        result.Fail(ESP_CANT_CHANGE_DIRECTORY, dir.c_str());
+        if (system)
+            system->ErrorMsg(result);
+        return;
+    }
     if (!chosen) {
         if (result.Status() != ESP_CANCELED && system)
             system->ErrorMsg(result);
