@@ -262,8 +262,9 @@ protected:
     // row just clicked would be a double click, which opens its sheet too.
     void EditString(const std::string& row, const std::string& title, const std::string& value)
     {
-        if (Current() != row)
+        if (Current() != row) {
             ASSERT_TRUE(person.Click(Row(row))) << person.Why();
+        }
         ASSERT_TRUE(person.Press("alt+Return")) << person.Why();
         std::optional<TProbeWindow> sheet = person.Window(title);
         ASSERT_TRUE(sheet) << person.Why();
@@ -896,12 +897,14 @@ TEST_F(EditByHand, SameKindCopiesPasteOnTheRootAndTheNodesThatTakeThem)
     for (const Case& each : cases) {
         SCOPED_TRACE(std::string(each.target) + " " + each.answer);
         const std::vector<std::string> before = Under("General Information");
-        if (std::find(before.begin(), before.end(), stored) != before.end())
+        if (std::find(before.begin(), before.end(), stored) != before.end()) {
             ASSERT_NO_FATAL_FAILURE(EditString(stored, "Keywords", "other words"));
+        }
         // A second click on the row just clicked would be a double click,
         // which opens its sheet.
-        if (Current() != each.target)
+        if (Current() != each.target) {
             ASSERT_TRUE(person.Click(Row(each.target))) << person.Why();
+        }
         ASSERT_TRUE(person.Press("ctrl+v")) << person.Why();
         std::optional<TProbeWindow> box = BoxOver(frame);
         ASSERT_TRUE(box) << "no question";
@@ -1232,8 +1235,9 @@ TEST_F(EditByHand, EditSourceShowsEachSourceOnceInFrontWithTheKeys)
     };
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE("Edit Source " + std::to_string(run + 1));
-        if (run == 1)
+        if (run == 1) {
             ASSERT_NO_FATAL_FAILURE(ActivateFromWindowMenu("Point Class"));
+        }
         ASSERT_TRUE(person.Click(Row("Tools"))) << person.Why();
         ASSERT_TRUE(person.Click(MenuItem("Edit Source..."))) << person.Why();
         sheet = person.Window("^Source Editor$");
