@@ -121,8 +121,17 @@ public:
     }
     bool eventFilter(QObject*, QEvent* event) override
     {
+        // Queued: the modal window that ends gives the activation back to
+        // the frame right after enabling it, and the child is activated
+        // once the frame is the active window again.
         if (event->type() == QEvent::EnabledChange && area->isEnabled() && !pending.isNull())
-            area->setActiveSubWindow(std::exchange(pending, nullptr));
+            QMetaObject::invokeMethod(
+                area,
+                [area = area, sub = std::exchange(pending, nullptr)] {
+                    if (!sub.isNull() && area->isEnabled())
+                        area->setActiveSubWindow(sub);
+                },
+                Qt::QueuedConnection);
         return false;
     }
 
