@@ -184,8 +184,9 @@ protected:
             std::optional<TProbeWindow> member = person.Window("Member Data");
             ASSERT_TRUE(member) << person.Why();
             ASSERT_TRUE(Click(*member, kDeclarationField) && person.Type(declaration)) << person.Why();
-            if (publicMembers)
+            if (publicMembers) {
                 ASSERT_TRUE(Click(*member, kPublicButton)) << person.Why();
+            }
             ASSERT_TRUE(Click(*member, IDOK)) << person.Why();
         }
         EXPECT_EQ(Under(frame, "Member Data Items"), (std::vector<std::string>{"double m_width", "int m_sides"}));
@@ -681,8 +682,9 @@ TEST_F(WizardByHand, MemberWizardsRunTwiceLeaveOneOfEachMemberThatWorksOnTheData
         // merge runs; it is clicked once the screen shows it.
         std::optional<TProbeWindow> box = person.Probe().WaitModalOver(wizard->xid);
         ASSERT_TRUE(box) << person.Probe().Error();
-        if (&run == &runs[0])
+        if (&run == &runs[0]) {
             EXPECT_TRUE(person.Shoot("wizard_by_hand_replace_question_xcb")) << person.Why();
+        }
         std::optional<TProbeControl> answer = person.Control(*box, run.answer);
         ASSERT_TRUE(answer && person.Click(*answer)) << person.Why();
         EXPECT_FALSE(Box(*frame)) << "asked once for the whole run";
@@ -756,6 +758,52 @@ TEST_F(WizardByHand, MemberFunctionOwnedObjectAndConcreteMethodsOnOneShapeCompil
         {"(void)sides;", "#include\"TEngine.h\"", "#include<cassert>", "assert(m_pEngine!=nullptr);",
             "m_pEngine=other.m_pEngine?std::make_unique<TEngine>(*other.m_pEngine):nullptr;"})
         EXPECT_NE(texts.find(text), std::string::npos) << text << "\n" << texts;
+}
+
+// Every wizard of the gallery that adds to a class, once each and in turn on
+// one Shape (Owned Object before Concrete Methods & Operators, whose copy
+// then copies what is owned): the header and source written for Shape pass
+// g++ -Wall -Wextra -Werror, and hold what each wizard added.
+TEST_F(WizardByHand, EveryWizardThatAddsToAClassInTurnOnOneShapeGivesCodeThatCompiles)
+{
+    std::optional<TProbeWindow> frame = person.Window(kComposer);
+    ASSERT_TRUE(frame) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(MakeShape(*frame));
+    struct Run {
+        const char* tab;
+        const char* wizard;
+        std::vector<std::pair<int, std::string>> typed;
+        const char* added;  // in the generated texts, without white space
+    };
+    const Run runs[] = {
+        {"Members", "Member Function", {{1012, "Resize"}, {1011, "void"}, {1072, "int sides"}},
+            "voidResize(intsides);"},
+        {"Members", "Global Function", {{1012, "Area"}, {1011, "double"}, {1072, "double w, double h"}},
+            "doubleArea(doublew,doubleh);"},
+        {"Members", "Conversion (Cast) Operator", {{1011, "long"}}, "operatorlong()const;"},
+        {"Members", "Property (Get/Set)", {{1012, "Count"}, {1010, "long"}, {1016, "l"}}, "longm_lCount;"},
+        {"Members", "Comparison Operators", {}, "booloperator==(constShape&other)const;"},
+        {"Patterns", "Owned Object", {{1010, "TEngine"}}, "std::unique_ptr<TEngine>m_pEngine;"},
+        {"Members", "Concrete Methods & Operators", {}, "Shape&operator=(constShape&other);"},
+        {"Patterns", "Prototype", {}, "virtualShape&Clone()const;"},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.wizard);
+        std::optional<TProbeWindow> wizard = StartWizard(*frame, run.tab, run.wizard);
+        ASSERT_TRUE(wizard);
+        ASSERT_NO_FATAL_FAILURE(Finish(*wizard, run.typed));
+        ASSERT_FALSE(Box(*frame)) << "no wizard here adds what Shape has";
+    }
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+
+    const std::vector<std::filesystem::path> files = GenerateShape(*frame);
+    ASSERT_EQ(files.size(), 2u);
+    WriteText(
+        (files[0].parent_path() / "TEngine.h").string(), "#pragma once\nstruct TEngine {\n    int power = 0;\n};\n");
+    std::string texts;
+    EXPECT_EQ(Compile(files, texts), "");
+    for (const Run& run : runs)
+        EXPECT_NE(texts.find(run.added), std::string::npos) << run.wizard << "\n" << texts;
 }
 
 // Prototype on Shape: Clone returns a Shape, made by Shape's copy
