@@ -407,6 +407,48 @@ TEST_F(FIByHand, TheClassesListShowsTheDeclaringFileWhole)
     ASSERT_TRUE(person.User().Send("[Quit]"));
 }
 
+// A saved project keeps the Files window's column widths. A file added to it
+// later from a folder whose path is longer than the stored Location column
+// widens that column into the empty room beside the columns; the others stay
+// at least as wide as stored. The text's width is taken as at least 4 pixels
+// a character, less than any font of the desktop gives.
+TEST_F(FIByHand, AFileAddedToASavedProjectShowsItsLocationWhole)
+{
+    const std::vector<int> stored = {120, 100, 50, 130};
+    const std::string deep = person.User().At("work/src/a_folder_whose_name_is_longer_than_the_stored_column/more");
+    const std::string added = deep + "/more.h";
+    WriteText(added, kGoodHeader);
+    WriteText(
+        Project(), "[Intake Files]\nCount=1\n0=+" + Good() + "@0\n[File List Options]\nColumnWidths=120,100,50,130\n");
+    if (!person.StartProgram({Project()}) || !FindFrame())
+        FAIL() << person.Why();
+    std::optional<TProbeEntry> first = person.Item(frame, "shape.h");
+    ASSERT_TRUE(first && person.Click(*first)) << person.Why();
+    ASSERT_TRUE(Menu({"Project", "Add Files..."}));
+    std::optional<TProbeWindow> dialog = person.Window("^Add Files$");
+    ASSERT_TRUE(dialog) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(NameInDialog(*dialog, added));
+    ASSERT_TRUE(person.User().Send(""));
+    std::optional<TProbeEntry> row = person.Item(frame, "more.h");
+    ASSERT_TRUE(row) << person.Why();
+    ASSERT_EQ(row->cells.size(), stored.size());
+    EXPECT_EQ(row->cells[1], deep);
+    EXPECT_GE(row->rect.width, row->need) << "the added file's name is cut";
+
+    // The widths shown are the ones saved.
+    ASSERT_TRUE(person.Press("ctrl+s") && person.User().Send("")) << person.Why();
+    std::vector<int> widths;
+    for (const std::string& line : TextLines(ReadText(Project())))
+        if (line.rfind("ColumnWidths=", 0) == 0 && std::count(line.begin(), line.end(), ',') == 3)
+            for (std::size_t at = line.find('='); at != std::string::npos; at = line.find(',', at + 1))
+                widths.push_back(std::atoi(line.c_str() + at + 1));
+    ASSERT_EQ(widths.size(), stored.size()) << ReadText(Project());
+    for (std::size_t column = 0; column < stored.size(); ++column)
+        EXPECT_GE(widths[column], stored[column]) << "column " << column << " narrower than stored";
+    EXPECT_GE(widths[1], 4 * static_cast<int>(deep.size())) << "the added file's Location is cut";
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
 // Analyze, View > Refresh, Analyze again: the second run skips both files
 // (no class is declared twice), and the rows are still selected.
 TEST_F(FIByHand, RefreshKeepsTheAnalysisAndTheSelection)
