@@ -129,15 +129,23 @@ protected:
         // While the folders of a typed path are still being read, the
         // dialog's button may say Open and go into the folder instead: the
         // person presses it again, whatever it says now, while the dialog
-        // is there.
+        // is there, once it shows the file, with the file chosen.
         const auto shown = [this](std::uint32_t xid) {
             auto windows = person.Probe().Windows();
             return windows && std::any_of(windows->begin(), windows->end(),
                                   [xid](const TProbeWindow& window) { return window.xid == xid; });
         };
-        for (int press = 0; press < 2 && shown(dialog.xid); ++press) {
+        for (int press = 0; press < 5 && shown(dialog.xid); ++press) {
             std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(dialog.xid);
             ASSERT_TRUE(controls) << person.Probe().Error();
+            // Each look is one request to the probe: the folder's files come
+            // into the list as the dialog reads them.
+            const std::string file = std::filesystem::path(path).filename().string();
+            for (int look = 0; press > 0 && look < 1000; ++look)
+                if (std::optional<TProbeEntry> entry = person.Item(dialog, file)) {
+                    ASSERT_TRUE(person.Click(*entry)) << person.Why();
+                    break;
+                }
             auto accept = std::find_if(controls->begin(), controls->end(),
                 [](const TProbeControl& c) { return c.className == "QPushButton" && c.text != "Cancel"; });
             ASSERT_TRUE(accept != controls->end() && person.Click(*accept)) << person.Why();
@@ -415,7 +423,7 @@ TEST_F(FIByHand, TheClassesListShowsTheDeclaringFileWhole)
 TEST_F(FIByHand, AFileAddedToASavedProjectShowsItsLocationWhole)
 {
     const std::vector<int> stored = {120, 100, 50, 130};
-    const std::string deep = person.User().At("work/src/a_folder_whose_name_is_longer_than_the_stored_column/more");
+    const std::string deep = person.User().At("work/src/a_folder_whose_name_is_longer_than_the_stored_column");
     const std::string added = deep + "/more.h";
     WriteText(added, kGoodHeader);
     WriteText(
