@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -1327,6 +1328,38 @@ TEST_F(EditByHand, WorkingDirectoryRefusesAFolderThatIsNotThere)
         const std::string settings = ReadText(person.User().At(std::string("config/zorvane/") + file));
         EXPECT_EQ(settings.find("gone-folder"), std::string::npos) << file << ":\n" << settings;
     }
+}
+
+// A folder chosen in Working Directory's dialog is the one the dialog shows
+// when it opens again, not the folder it showed before.
+TEST_F(EditByHand, WorkingDirectoryOpensAtTheFolderChosenLast)
+{
+    const std::string chosen = person.User().At("chosen-folder");
+    std::filesystem::create_directories(chosen);
+    auto openDialog = [&] {
+        std::optional<TProbeWindow> dialog;
+        if (!person.Click(Row("File")) || !person.Click(MenuItem("Working Directory...")))
+            return dialog;
+        dialog = person.Window("^Change Directory$");
+        return dialog;
+    };
+    std::optional<TProbeWindow> dialog = openDialog();
+    ASSERT_TRUE(dialog) << person.Why();
+    ASSERT_NE(Control(*dialog, 1088).text, chosen) << "the dialog already shows the folder to choose";
+    ASSERT_TRUE(person.Press("ctrl+a") && person.Type(chosen) && person.Press("Return")) << person.Why();
+    ASSERT_FALSE(Shown("Change Directory")) << "Return left the dialog open";
+    EXPECT_FALSE(Box()) << "a box for a folder that is there";
+
+    dialog = openDialog();
+    ASSERT_TRUE(dialog) << person.Why();
+    EXPECT_EQ(Control(*dialog, 1088).text, chosen);
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    ASSERT_FALSE(Shown("Change Directory")) << "Escape left the dialog open";
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    std::string settings;
+    for (const char* file : {"Zorvane.ini", "ZrvnUser.ini"})
+        settings += ReadText(person.User().At(std::string("config/zorvane/") + file));
+    EXPECT_NE(settings.find("WorkingDir=" + chosen + "\n"), std::string::npos) << settings;
 }
 
 TEST_F(EditByHand, TheWindowMenuShowsAClassNamesAmpersand)

@@ -129,15 +129,23 @@ protected:
         // While the folders of a typed path are still being read, the
         // dialog's button may say Open and go into the folder instead: the
         // person presses it again, whatever it says now, while the dialog
-        // is there.
+        // is there, once it shows the file, with the file chosen.
         const auto shown = [this](std::uint32_t xid) {
             auto windows = person.Probe().Windows();
             return windows && std::any_of(windows->begin(), windows->end(),
                                   [xid](const TProbeWindow& window) { return window.xid == xid; });
         };
-        for (int press = 0; press < 2 && shown(dialog.xid); ++press) {
+        for (int press = 0; press < 5 && shown(dialog.xid); ++press) {
             std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(dialog.xid);
             ASSERT_TRUE(controls) << person.Probe().Error();
+            // Each look is one request to the probe: the folder's files come
+            // into the list as the dialog reads them.
+            const std::string file = std::filesystem::path(path).filename().string();
+            for (int look = 0; press > 0 && look < 1000; ++look)
+                if (std::optional<TProbeEntry> entry = person.Item(dialog, file)) {
+                    ASSERT_TRUE(person.Click(*entry)) << person.Why();
+                    break;
+                }
             auto accept = std::find_if(controls->begin(), controls->end(),
                 [](const TProbeControl& c) { return c.className == "QPushButton" && c.text != "Cancel"; });
             ASSERT_TRUE(accept != controls->end() && person.Click(*accept)) << person.Why();
@@ -404,6 +412,48 @@ TEST_F(FIByHand, TheClassesListShowsTheDeclaringFileWhole)
         if (line.rfind("ColumnWidths=", 0) == 0 && std::count(line.begin(), line.end(), ',') == 1)
             declaredIn = std::atoi(line.c_str() + line.find(',') + 1);
     EXPECT_GE(declaredIn, 4 * static_cast<int>(header.size())) << ReadText(Project());
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+// A saved project keeps the Files window's column widths. A file added to it
+// later from a folder whose path is longer than the stored Location column
+// widens that column into the empty room beside the columns; the others stay
+// at least as wide as stored. The text's width is taken as at least 4 pixels
+// a character, less than any font of the desktop gives.
+TEST_F(FIByHand, AFileAddedToASavedProjectShowsItsLocationWhole)
+{
+    const std::vector<int> stored = {120, 100, 50, 130};
+    const std::string deep = person.User().At("work/src/a_folder_whose_name_is_longer_than_the_stored_column");
+    const std::string added = deep + "/more.h";
+    WriteText(added, kGoodHeader);
+    WriteText(
+        Project(), "[Intake Files]\nCount=1\n0=+" + Good() + "@0\n[File List Options]\nColumnWidths=120,100,50,130\n");
+    if (!person.StartProgram({Project()}) || !FindFrame())
+        FAIL() << person.Why();
+    std::optional<TProbeEntry> first = person.Item(frame, "shape.h");
+    ASSERT_TRUE(first && person.Click(*first)) << person.Why();
+    ASSERT_TRUE(Menu({"Project", "Add Files..."}));
+    std::optional<TProbeWindow> dialog = person.Window("^Add Files$");
+    ASSERT_TRUE(dialog) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(NameInDialog(*dialog, added));
+    ASSERT_TRUE(person.User().Send(""));
+    std::optional<TProbeEntry> row = person.Item(frame, "more.h");
+    ASSERT_TRUE(row) << person.Why();
+    ASSERT_EQ(row->cells.size(), stored.size());
+    EXPECT_EQ(row->cells[1], deep);
+    EXPECT_GE(row->rect.width, row->need) << "the added file's name is cut";
+
+    // The widths shown are the ones saved.
+    ASSERT_TRUE(person.Press("ctrl+s") && person.User().Send("")) << person.Why();
+    std::vector<int> widths;
+    for (const std::string& line : TextLines(ReadText(Project())))
+        if (line.rfind("ColumnWidths=", 0) == 0 && std::count(line.begin(), line.end(), ',') == 3)
+            for (std::size_t at = line.find('='); at != std::string::npos; at = line.find(',', at + 1))
+                widths.push_back(std::atoi(line.c_str() + at + 1));
+    ASSERT_EQ(widths.size(), stored.size()) << ReadText(Project());
+    for (std::size_t column = 0; column < stored.size(); ++column)
+        EXPECT_GE(widths[column], stored[column]) << "column " << column << " narrower than stored";
+    EXPECT_GE(widths[1], 4 * static_cast<int>(deep.size())) << "the added file's Location is cut";
     ASSERT_TRUE(person.User().Send("[Quit]"));
 }
 

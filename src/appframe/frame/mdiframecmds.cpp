@@ -156,7 +156,14 @@ void TZorvaneMDIFrame::OnExit()
 void TZorvaneMDIFrame::OnCmdCommonChDir()
 {
     TSystem* system = GetSystem();
-    String dir;
+    // A folder chosen here is stored, not changed to: the dialog opens at the
+    // one the settings name, else at the current folder.
+    String dir = GetProjectWorkingDir(GetUserProfile(1), true);
+    if (dir.Length() > 0) {
+        TPathname full(dir.c_str());
+        full.Fullpath();
+        dir = full.Path();
+    }
     ESP result;
     const HWND self = m_hWnd;
     const bool chosen = FrameDialogs().selectDir(this, dir, 7104, workingDirHistory.c_str(), result);

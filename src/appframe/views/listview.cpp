@@ -427,7 +427,7 @@ int TZorvaneMDIListView::SaveView(TProfile* profile)
 
 void TZorvaneMDIListView::FitColumnsSoon()
 {
-    if (!fitColumns || fitPosted || GetSafeHwnd() == nullptr)
+    if (fitPosted || GetSafeHwnd() == nullptr)
         return;
     fitPosted = 1;
     PostMessage(WmFitColumns);
@@ -442,7 +442,7 @@ LRESULT TZorvaneMDIListView::OnFitColumns(WPARAM, LPARAM)
 
 void TZorvaneMDIListView::FitColumnsToContent()
 {
-    if (!fitColumns || !list.IsReportView())
+    if (!list.IsReportView())
         return;
     CRect client;
     list.GetClientRect(&client);
@@ -468,8 +468,6 @@ int TZorvaneMDIListView::LoadView(TProfile* profile)
     profile->ClearError();
     if (!profile->GetString(MakePI(KeyColumnWidths), text, sizeof text, "") && profile->Error())
         return 0;
-    if (text[0] != '\0')
-        fitColumns = 0;
     TDXDirective directive(text);
     TDXToken token;
     for (int column = 0; column < list.GetColumnCount();) {

@@ -170,8 +170,8 @@ public:
 
     // Rows came whose texts may not fit their columns: once the messages in
     // hand have run, the columns whose texts are cut widen into the room
-    // beside the columns, left to right. Only a list whose column widths
-    // the project file did not give (the user's own stay as they are).
+    // beside the columns, left to right. A column never narrows: widths the
+    // project file gave are the least each column keeps.
     void FitColumnsSoon();
     void FitColumnsToContent();
 
@@ -214,7 +214,6 @@ protected:
 
 private:
     enum : UINT { WmFitColumns = WM_USER + 0x2F0 };
-    int fitColumns = 1;
     int fitPosted = 0;
 
     static int CompareThunk(LPARAM first, LPARAM second, LPARAM view);
