@@ -49,10 +49,14 @@ THTMLUpdateEngine::THTMLUpdateEngine(
     pageWriter.listedNeedPages = 1;
     // An update rewrites every page of its classes, the lists and the
     // charts, and most of them come out as they were: those stay in place,
-    // and only what changed is renamed and made durable. (A replace run
+    // and only what changed is renamed. (A replace run
     // empties the web first, so it has nothing to compare.)
     if (options != nullptr && options->updateWeb)
         batch.KeepUnchangedFiles();
+    // The web is derived from the stream and written anew whenever it is
+    // lost, so its commits flush nothing: a page is still old or whole new
+    // after a kill, and only a power loss costs a run again.
+    batch.SkipSync();
     if (system != nullptr) {
         TProfile* profile = system->GetUserProfile(1);
         if (profile != nullptr && !templateOptions.Load(profile))
@@ -252,20 +256,7 @@ void THTMLUpdateEngine::UseWorkers(TWebWorkers* runWorkers, int self)
     workerNumber = workers != nullptr ? self : -1;
     if (workers != nullptr)
         pageWriter.placeholders = self >= 0 ? TWebPageWriter::PlaceholdersElsewhere : TWebPageWriter::PlaceholdersLater;
-    // A worker's files are flushed before they take their names, and the
-    // names are made durable by the run's process: its commit, after every
-    // worker's, flushes the web's file system before the lists that link the
-    // pages take their names. A crash before finds each page old or new.
-    if (workerNumber >= 0)
-        batch.LeaveRenamesToALaterFlush();
 }
-
-namespace {
-
-// The classes entered between two flushes ahead of the workers' commits.
-constexpr long kFlushAheadClasses = 64;
-
-}  // namespace
 
 int THTMLUpdateEngine::WriteClass()
 {
@@ -287,7 +278,7 @@ int THTMLUpdateEngine::WriteClass()
         // be set up fails here, not after every page has been written. The
         // workers need no page of it, only "Objects" to write their class
         // folders into: they go once it is there, while the set-up's pages
-        // are flushed and put in place.
+        // are put in place.
         const int setUp = pageWriter.SetUpWeb(workers != nullptr);
         if (setUp && workers != nullptr)
             workers->Go();
@@ -317,7 +308,6 @@ int THTMLUpdateEngine::WriteClass()
             // holds them until the workers' pages are in place, however
             // many they are (a share of the web).
             batchLimit = batch.SetLimit(0);
-            flushAhead = std::make_unique<TFlushAhead>(options->webDirectory.C_Str());
         }
     }
     StatStatus("Writing web pages...", 2);
@@ -342,8 +332,6 @@ int THTMLUpdateEngine::WriteClass()
     // with the rest of the web.
     const int owner = workers != nullptr ? workers->Claim(THTMLGenerator::FileSafeName(name), TWebWorkers::kRunProcess)
                                          : TWebWorkers::kRunProcess;
-    if (flushAhead != nullptr && index % kFlushAheadClasses == kFlushAheadClasses - 1)
-        flushAhead->Nudge();
     if (owner >= 0 && workers->Written(owner, index, THTMLGenerator::FileSafeName(name))) {
         pageWriter.EnterWrittenClass(classRecord);
         if (!functionGroup)
@@ -420,8 +408,7 @@ int THTMLUpdateEngine::WriteWorkerClass(long index)
             return Fail(ESP_CANCELED);
         }
         // In a replace run the worker's pages wait for its end, however many
-        // they are: a commit on the way would stop the worker for its flush,
-        // and the run's process flushes the web ahead of the end's commit.
+        // they are: one commit puts them in place with the fewest calls.
         // (An update's batch holds the texts it compares in memory until its
         // commit, so there the bound stays.)
         if (!options->updateWeb) {
@@ -480,20 +467,11 @@ std::unique_ptr<TOutputBatch> THTMLUpdateEngine::DrawWorkerCharts()
     if (!charts.AddFile("Objects"))
         return nullptr;
     auto chartBatch = std::make_unique<TOutputBatch>(TAtomicBatch::kStandAlone);
-    chartBatch->LeaveRenamesToALaterFlush();  // as the pages' (see `UseWorkers`)
+    chartBatch->SkipSync();  // as the pages' (see the constructor)
     const TWebWorkers* runWorkers = workers;
     const int self = workerNumber;
-    // The charts drawn are on their way to the disk while the rest are
-    // drawn, so that their commit's flush has less to wait for at the end
-    // of the run.
-    TFlushAhead flushAhead(options->webDirectory.C_Str());
-    long charted = 0;
-    hierarchy.drawsChartOf = [runWorkers, self, &flushAhead, &charted](const String& name) {
-        if (runWorkers->OwnerOf(THTMLGenerator::FileSafeName(name)) != self)
-            return 0;
-        if (++charted % kFlushAheadClasses == 0)
-            flushAhead.Nudge();
-        return 1;
+    hierarchy.drawsChartOf = [runWorkers, self](const String& name) {
+        return runWorkers->OwnerOf(THTMLGenerator::FileSafeName(name)) == self ? 1 : 0;
     };
     // The processors are busy with the other workers already.
     hierarchy.tileHelpers = 0;
@@ -537,7 +515,6 @@ int THTMLUpdateEngine::EndOfUpdate()
         classRecord.Reset();
         return 1;
     }
-    flushAhead.reset();
     // Every worker has put its pages in place before the lists link them;
     // the workers still writing after a cancel or a failure stop, and drop
     // the charts they drew.
@@ -596,14 +573,7 @@ int THTMLUpdateEngine::EndOfUpdate()
                     };
                     tileHelpersAfter = hierarchy.tileHelpers;
                     hierarchy.tileHelpers = 0;
-                    workerCharts = [this, &workerFailure, &webDir] {
-                        // The files of this process are on their way to the
-                        // disk while the workers end: the commit's flush has
-                        // less to wait for.
-                        flushAhead = std::make_unique<TFlushAhead>(webDir.Path());
-                        flushAhead->Nudge();
-                        return AwaitWorkerCharts(workerFailure);
-                    };
+                    workerCharts = [this, &workerFailure] { return AwaitWorkerCharts(workerFailure); };
                 } else if (!AwaitWorkerCharts(workerFailure))
                     return Failed(&workerFailure, 0);
             }
@@ -612,9 +582,7 @@ int THTMLUpdateEngine::EndOfUpdate()
             if (!drawn)
                 return Failed(workerFailure.Error() ? &workerFailure : &hierarchy, 0);
         }
-        const int committed = batch.Commit();
-        flushAhead.reset();
-        if (!committed)
+        if (!batch.Commit())
             return Failed(&batch, 0);
         failed = 1;
         if (toolbox != nullptr && options->invokeBrowser && !StatIsCanceled()) {

@@ -13,14 +13,12 @@
 // per class its pages, then its entry in the hierarchy (never for a function
 // group); at the end of the stream the class lists, the charts, the browser.
 // Every file goes through the engine's batch (`TOutputBatch`): complete under
-// its temporary name first, then made durable with the others and put in
-// place together. The set-up is put in place before the first class's pages
+// its temporary name first, then put in place with the others (nothing is
+// flushed to the disk: the web is derived, and written anew when lost). The set-up is put in place before the first class's pages
 // are written (a web that cannot be set up fails at once); every class's
 // pages, the lists and the charts wait until the stream ends, before the
 // browser opens the web (after a cancel, when the stream ends; after a
-// failure shown to the user, when the engine ends). One flush for the
-// classes, not one per class, is what keeps a large web at the speed of the
-// disk; the batch's own file bound (`TAtomicBatch`) commits early in a web
+// failure shown to the user, when the engine ends). The batch's own file bound (`TAtomicBatch`) commits early in a web
 // larger than it (in a run with workers, only once their pages are in place:
 // the run's own pages, a share of the web, wait for them). To the writers a pending file is there already
 // (`TPathname::Exists`). A file that cannot be put in place is a failure
@@ -272,7 +270,4 @@ private:
     int ReadClassAgain();
     // Keeps the place after the current class's first line.
     void KeepClassPlace();
-    // In the run's process while the workers write: the web's file system
-    // is flushed ahead of their commits, every few classes.
-    std::unique_ptr<TFlushAhead> flushAhead;
 };

@@ -299,6 +299,11 @@ int TOutputFile::Confirm(const TAsk& ask, int warning, const char* diagnostic)
 int TOutputFile::CheckTarget(const TAsk& ask, NYP overwrite)
 {
     const bool lookedHere = !lookedPath.empty() && lookedPath == Path();
+    // A target in a folder that the batch has just made is missing: its
+    // writer asks the file system nothing (a web asks once per page), and
+    // the batch tells whether it holds a file for it already.
+    if (!lookedHere && TAtomicBatch::InMadeFolder(Path()) && !TAtomicBatch::IsPending(Path()))
+        return 1;
     // A folder of the target's name is no file to overwrite: nothing could
     // be put in its place, so it is refused before any question.
     struct stat st;

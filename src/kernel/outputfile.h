@@ -214,6 +214,8 @@ public:
     // The renames of the commits are made durable by a later flush
     // (`TAtomicBatch::LeaveRenamesToALaterFlush`).
     void LeaveRenamesToALaterFlush() { batch.LeaveRenamesToALaterFlush(); }
+    // The commits flush nothing (`TAtomicBatch::SkipSync`).
+    void SkipSync() { batch.SkipSync(); }
 
 private:
     TAtomicBatch batch;

@@ -1194,8 +1194,8 @@ bool TAtomicBatch::Commit()
             folders.push_back(std::move(parent));
     }
     // The file systems stay those of the folders through the renames.
-    const std::vector<Folder> fileSystems = FileSystemsOf(folders);
-    if (!SyncFileSystems(fileSystems)) {
+    const std::vector<Folder> fileSystems = skipSync ? std::vector<Folder>() : FileSystemsOf(folders);
+    if (!skipSync && !SyncFileSystems(fileSystems)) {
         const int error = errno;
         for (const Entry& entry : files) {
             ::unlink(entry.tmpPath.c_str());
@@ -1222,8 +1222,8 @@ bool TAtomicBatch::Commit()
     }
     // The renames are durable once their folders are: a flush per folder
     // costs a journal commit each, so many folders are flushed at once.
-    if (renamesFlushedLater) {
-        // A later commit's flush makes them durable.
+    if (renamesFlushedLater || skipSync) {
+        // A later commit's flush makes them durable, or nothing needs to.
     } else if (folders.size() > kFolderFlushLimit) {
         const int saved = errno;
         (void)SyncFileSystems(fileSystems);  // best effort, as a folder's flush is

@@ -380,6 +380,12 @@ public:
     // crash finds each target old or new. For the batch that a joined batch
     // belongs to.
     void LeaveRenamesToALaterFlush() { Owner()->renamesFlushedLater = true; }
+    // From now on a commit flushes nothing, neither before its renames nor
+    // after: for files that are derived and written anew when lost. A target
+    // is still old or whole new to every reader and after the writer is
+    // killed; only a power loss may find a target empty or gone. For the
+    // batch that a joined batch belongs to.
+    void SkipSync() { Owner()->skipSync = true; }
     // True when the folder of `target` takes new files from this process.
     bool FolderTakesFiles(const std::string& target);
     // True when a file made in the folder of `target` takes the mode it is
@@ -441,6 +447,7 @@ private:
     std::size_t limit;
     bool keepUnchanged = false;
     bool renamesFlushedLater = false;
+    bool skipSync = false;
     std::vector<Entry> pending;
     std::unordered_map<std::string, std::size_t> byPath;  // target and named path -> index
     std::unordered_set<std::string> knownFolders;

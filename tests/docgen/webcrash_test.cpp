@@ -3,17 +3,14 @@
 // while it makes them durable, between its renames): every file of the web
 // is its old bytes or its new bytes, never empty, torn or mixed, and the next
 // run puts everything in place with no temporary file left. Past its set-up
-// a whole run is one batch: its files are made durable together, and its
-// renames into more folders than the batch flushes one by one by a second
-// flush of the file system, with no fsync(2) per file or class folder. The
-// same holds when the class pages are written by worker processes, a worker
+// a whole run is one batch, and the web, derived and written anew when lost,
+// is never flushed to the disk: no syncfs(2), no fsync(2). The same holds when the class pages are written by worker processes, a worker
 // killed as well as the run's own process.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -21,7 +18,6 @@
 #include "docgen/webtoolbox.h"
 #include "docgen/webworkers.h"
 #include "kernel/system.h"
-#include "platform/atomicfile.h"
 #include "support/docgen/web_generation.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/crash_points.h"
@@ -110,32 +106,10 @@ TEST_P(WebCrashTest, EveryFileIsOldOrNewWhereverTheRunIsKilled)
     ASSERT_TRUE(RunKilledAt(0, NewRun()).ok);
     ASSERT_EQ(FileSnapshot(Web()), clean);
 
-    // Only the files that change are put in place and made durable: the
-    // set-up's pages come out as they were, so its batch flushes nothing.
-    // The classes and the lists are one batch: the changed files are made
-    // durable before their renames, and the renames after them, a folder
-    // at a time when they are few, else all at once; never per file. A
-    // class folder new to the web comes into its parent with all its pages
-    // by one rename, so the parent is flushed, not the folder.
-    std::set<std::string> oldFolders;
-    for (const auto& entry : before)
-        oldFolders.insert(fs::path(entry.first).parent_path().string());
-    std::set<std::string> changedFolders;
-    for (const auto& [path, bytes] : clean) {
-        const auto old = before.find(path);
-        if (old != before.end() && old->second == bytes)
-            continue;
-        fs::path folder = fs::path(path).parent_path();
-        while (!folder.empty() && oldFolders.count(folder.string()) == 0)
-            folder = folder.parent_path();
-        changedFolders.insert(folder.string());
-    }
-    ASSERT_FALSE(changedFolders.empty());
-    if (!GetParam()) {
-        const bool many = changedFolders.size() > TAtomicBatch::kFolderFlushLimit;
-        EXPECT_EQ(whole.syncfs, many ? 2 : 1);
-        EXPECT_EQ(whole.fsyncs, many ? 0 : static_cast<int>(changedFolders.size()));
-    }
+    // The web's commits leave the flush to the file system: none before the
+    // renames, none after them, in the run's process as in a worker's.
+    EXPECT_EQ(whole.syncfs, 0);
+    EXPECT_EQ(whole.fsyncs, 0);
 
     const std::vector<int> points = SpreadPoints(whole.events, 10);
     ASSERT_EQ(points.size(), 10u);

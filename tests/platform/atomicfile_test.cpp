@@ -29,13 +29,22 @@ namespace fs = std::filesystem;
 // shared library) and passes every call on.
 namespace {
 std::atomic<int> fsyncCalls{0};
-}
+std::atomic<int> syncfsCalls{0};
+}  // namespace
 
 extern "C" int fsync(int fd)
 {
     using TFsync = int (*)(int);
     static const auto real = reinterpret_cast<TFsync>(::dlsym(RTLD_NEXT, "fsync"));
     ++fsyncCalls;
+    return real(fd);
+}
+
+extern "C" int syncfs(int fd) noexcept
+{
+    using TSyncfs = int (*)(int);
+    static const auto real = reinterpret_cast<TSyncfs>(::dlsym(RTLD_NEXT, "syncfs"));
+    ++syncfsCalls;
     return real(fd);
 }
 
@@ -290,6 +299,53 @@ TEST_F(AtomicFileTest, ABatchKeepsTheOldTargetsUntilItCommitsAndThenPutsAllInPla
     EXPECT_EQ(Read(At("a.txt")), "new a\n");
     EXPECT_EQ(Read(At("b.txt")), "new b\n");
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST_F(AtomicFileTest, ABatchThatSkipsTheSyncFlushesNothingAndPutsEveryFileInPlace)
+{
+    // Over a few folders (flushed one by one) and over more than the bound
+    // (flushed by the file system's flush), with a folder the batch made:
+    // a batch flushes before and after its renames unless told to skip it,
+    // and either way every file lands whole with nothing left beside it.
+    struct Case {
+        std::size_t folders;
+        bool skip;
+        int fsyncs;  // the folders' flushes: the files', and the made folder's parent
+        int syncfs;
+    };
+    const std::size_t many = TAtomicBatch::kFolderFlushLimit + 2;
+    for (const Case& c : {Case{2, false, 3, 1}, Case{2, true, 0, 0}, Case{many, false, 0, 2}, Case{many, true, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.folders) + (c.skip ? " folders, skipping the sync" : " folders"));
+        const std::string root = At(std::to_string(c.folders) + (c.skip ? "skip" : "sync"));
+        ASSERT_TRUE(fs::create_directory(root));
+        std::vector<std::string> folders;
+        for (std::size_t i = 0; i < c.folders; ++i) {
+            folders.push_back(root + "/f" + std::to_string(i));
+            ASSERT_TRUE(fs::create_directory(folders.back()));
+            Write(folders.back() + "/page.htm", "old\n");
+        }
+        const int fsyncsBefore = fsyncCalls;
+        const int syncfsBefore = syncfsCalls;
+        {
+            TAtomicBatch batch;
+            if (c.skip)
+                batch.SkipSync();
+            for (std::size_t i = 0; i < c.folders; ++i)
+                ASSERT_TRUE(BatchWrite(batch, folders[i] + "/page.htm", "new " + std::to_string(i) + "\n"));
+            ASSERT_TRUE(TAtomicBatch::MakeFolder(root + "/made"));
+            ASSERT_TRUE(BatchWrite(batch, root + "/made/page.htm", "made\n"));
+            EXPECT_EQ(Read(folders[0] + "/page.htm"), "old\n");
+            ASSERT_TRUE(batch.Commit());
+        }
+        EXPECT_EQ(fsyncCalls - fsyncsBefore, c.fsyncs);
+        EXPECT_EQ(syncfsCalls - syncfsBefore, c.syncfs);
+        for (std::size_t i = 0; i < c.folders; ++i) {
+            EXPECT_EQ(Read(folders[i] + "/page.htm"), "new " + std::to_string(i) + "\n");
+            EXPECT_EQ(Names(folders[i]), (std::vector<std::string>{"page.htm"}));
+        }
+        EXPECT_EQ(Read(root + "/made/page.htm"), "made\n");
+        EXPECT_EQ(Names(root + "/made"), (std::vector<std::string>{"page.htm"}));
+    }
 }
 
 TEST_F(AtomicFileTest, ABatchDroppedLeavesItsTargetsAsTheyWereAndGoesOnWithTheNextFiles)
