@@ -1,7 +1,5 @@
 #include "support/platform/person.h"
 
-#include <chrono>
-
 #include "support/platform/failure_shot.h"
 #include "support/platform/step_checks.h"
 
@@ -180,12 +178,11 @@ std::vector<std::string> TPerson::Texts(const TProbeWindow& window, const std::s
 bool TPerson::Shows(const TProbeRect& where, std::uint32_t window)
 {
     const TScreenPoint at = Centre(where);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TUiProbeClient::kLimitMs);
-    for (;;) {
+    for (int trips = 0;; ++trips) {
         const std::uint32_t shown = hands.TopLevelAt(at.x, at.y);
         if (window == 0 ? shown != 0 : shown == window)
             return true;
-        if (std::chrono::steady_clock::now() >= deadline || !hands.SyncWindowManager(TUiProbeClient::kLimitMs))
+        if (trips == TUiProbeClient::kRoundTrips || !hands.SyncWindowManager(TUiProbeClient::kLimitMs))
             return Fail("the screen shows no window " + std::to_string(window) + " at " + std::to_string(at.x) + "," +
                         std::to_string(at.y) + " but " + std::to_string(shown));
     }
@@ -193,8 +190,7 @@ bool TPerson::Shows(const TProbeRect& where, std::uint32_t window)
 
 bool TPerson::KeysReachProgram()
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TUiProbeClient::kLimitMs);
-    for (;;) {
+    for (int trips = 0;; ++trips) {
         const std::uint32_t focused = hands.FocusTopLevel();
         const std::optional<TProbeFocus> focus = probe.Focus();
         if (!focus)
@@ -206,7 +202,7 @@ bool TPerson::KeysReachProgram()
         const bool activeTakesKeys = focus->modal == 0 || focus->modal == focus->active;
         if (focus->popup != 0 || (focused != 0 && focused == focus->active && activeTakesKeys))
             return true;
-        if (std::chrono::steady_clock::now() >= deadline || !hands.SyncWindowManager(TUiProbeClient::kLimitMs))
+        if (trips == TUiProbeClient::kRoundTrips || !hands.SyncWindowManager(TUiProbeClient::kLimitMs))
             return Fail("the keyboard focus is in window " + std::to_string(focused) +
                         ", the program's active window is " + std::to_string(focus->active) +
                         (activeTakesKeys ? std::string() : ", its modal window " + std::to_string(focus->modal)));

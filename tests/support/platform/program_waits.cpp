@@ -4,12 +4,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -97,11 +95,10 @@ bool Asleep(pid_t pid)
 
 }  // namespace
 
-bool WaitsAsleep(pid_t pid, int limitMs, std::string& why)
+bool WaitsAsleep(pid_t pid, int looks, const std::function<bool()>& handOver, std::string& why)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     TThreadIs last = TThreadIs::Running;
-    for (;;) {
+    for (int look = 1;; ++look) {
         // Asleep before and after the look at its call, so that a thread the
         // kernel only stopped in a call ('R') is not taken for one that waits.
         const bool before = Asleep(pid);
@@ -112,11 +109,12 @@ bool WaitsAsleep(pid_t pid, int limitMs, std::string& why)
             why = "the program " + std::to_string(pid) + " is gone";
             return false;
         }
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (look >= looks)
             break;
-        // Between looks the test gives the processor away, so that on a
-        // machine with one free core the program runs to its wait.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!handOver()) {
+            why = "the hand-over between two looks at the program " + std::to_string(pid) + " failed";
+            return false;
+        }
     }
     why = "the program " + std::to_string(pid) + " shows a dialog but never waits for events: its main thread was " +
           (last == TThreadIs::Running ? "running" : "in a call that does not sleep (a poll with a zero timeout)") +

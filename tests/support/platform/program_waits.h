@@ -16,14 +16,18 @@
 // so. `WaitsAsleep` therefore looks at the thread's current system
 // call (/proc/<pid>/task/<pid>/syscall) until it finds it so: a program
 // that waits is found at the first or second look however busy the machine
-// is; a spinning one is not found within the hang guard.
+// is; a spinning one is not found within the hang guard. Between two looks
+// the caller hands over (a round trip with another process), so that the
+// program gets the processor; nothing here reads a clock.
 #pragma once
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 // Waits until the main thread of `pid` is blocked waiting for events with a
-// timeout that is not zero; false with the reason when it is not found so
-// within `limitMs`, a hang guard (or when the process is gone).
-bool WaitsAsleep(pid_t pid, int limitMs, std::string& why);
+// timeout that is not zero, looking again after each `handOver`; false with
+// the reason when it is not found so within `looks` looks, a hang guard (or
+// when the process is gone, or a hand-over fails).
+bool WaitsAsleep(pid_t pid, int looks, const std::function<bool()>& handOver, std::string& why);

@@ -115,6 +115,11 @@ class TUiProbeClient {
 public:
     // A hang guard only.
     static constexpr int kLimitMs = 120000;
+    // The hang guard of a wait that looks at the screen or the program
+    // again after each round trip with the X server and its window manager:
+    // counted in round trips, not in time, so that a slow machine only takes
+    // longer to get there.
+    static constexpr int kRoundTrips = 1000000;
 
     TUiProbeClient();
     ~TUiProbeClient();
