@@ -109,6 +109,19 @@ protected:
         return false;
     }
 
+    // File > Working Directory..., the folder typed over the box below
+    // "Directory name:", Return; once the program has taken it.
+    void ChooseWorkingFolder(const std::string& folder)
+    {
+        ASSERT_TRUE(Menu({"File", "Working Directory..."}));
+        std::optional<TProbeWindow> dialog = person.Window("^Change Directory$");
+        ASSERT_TRUE(dialog) << person.Why();
+        std::optional<TProbeControl> name = person.Control(*dialog, 1280);
+        ASSERT_TRUE(name && person.Click(*name)) << person.Why();
+        ASSERT_TRUE(person.Press("ctrl+a") && person.Type(folder) && person.Press("Return")) << person.Why();
+        ASSERT_TRUE(person.User().Send(""));
+    }
+
     // The project window titled `title` as the probe shows it: its frame in
     // the frame's work area, title bar included.
     std::optional<TProbeControl> ChildWindow(const std::string& title)
@@ -507,13 +520,7 @@ TEST_F(FIByHand, ANewProjectAsksForItsNameAndLeavesTheConfigurationFolderAlone)
     // not stand for a name: Analyze, here with Shift held for its options,
     // still asks for the name first, and the settings go to the name chosen.
     const std::string work = person.User().At("work");
-    ASSERT_TRUE(Menu({"File", "Working Directory..."}));
-    std::optional<TProbeWindow> folder = person.Window("^Change Directory$");
-    ASSERT_TRUE(folder) << person.Why();
-    std::optional<TProbeControl> name = person.Control(*folder, 1280);
-    ASSERT_TRUE(name && person.Click(*name)) << person.Why();
-    ASSERT_TRUE(person.Press("ctrl+a") && person.Type(work) && person.Press("Return")) << person.Why();
-    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_NO_FATAL_FAILURE(ChooseWorkingFolder(work));
     std::optional<TProbeEntry> menu = person.Item(frame, "Project");
     ASSERT_TRUE(menu && person.Click(*menu)) << person.Why();
     std::optional<TProbeEntry> analyze = person.MenuItem("Analyze...");
@@ -637,13 +644,7 @@ TEST_F(FIByHand, TheWorkingFolderIsStoredRestoredAndUsedByTheRuns)
         Project(), "[Intake Files]\nCount=1\n0=+" + Good() + "@0\n[HTML Options]\nWebDirectory=site\nUpdateWeb=No\n");
     if (!person.StartProgram({Project()}) || !FindFrame())
         FAIL() << person.Why();
-    ASSERT_TRUE(Menu({"File", "Working Directory..."}));
-    std::optional<TProbeWindow> folder = person.Window("^Change Directory$");
-    ASSERT_TRUE(folder) << person.Why();
-    std::optional<TProbeControl> name = person.Control(*folder, 1280);
-    ASSERT_TRUE(name && person.Click(*name)) << person.Why();
-    ASSERT_TRUE(person.Press("ctrl+a") && person.Type(out) && person.Press("Return")) << person.Why();
-    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_NO_FATAL_FAILURE(ChooseWorkingFolder(out));
     EXPECT_NE(ReadText(Project()).find("WorkingDir=" + out + "\n"), std::string::npos) << ReadText(Project());
     ASSERT_TRUE(person.User().Send("[Quit]"));
     EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
@@ -721,13 +722,7 @@ TEST_F(FIByHand, ANewProjectNeverSavedLeavesNoProjectFile)
     ASSERT_TRUE(person.StartProgram({Good()})) << person.Why();
     ASSERT_TRUE(FindFrame(kNewProjectFrame)) << person.Why();
     const std::string work = person.User().At("work");
-    ASSERT_TRUE(Menu({"File", "Working Directory..."}));
-    std::optional<TProbeWindow> folder = person.Window("^Change Directory$");
-    ASSERT_TRUE(folder) << person.Why();
-    std::optional<TProbeControl> name = person.Control(*folder, 1280);
-    ASSERT_TRUE(name && person.Click(*name)) << person.Why();
-    ASSERT_TRUE(person.Press("ctrl+a") && person.Type(work) && person.Press("Return")) << person.Why();
-    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_NO_FATAL_FAILURE(ChooseWorkingFolder(work));
     const std::string madeUp = person.User().At("home/Project1.zcp");
     ASSERT_TRUE(std::filesystem::exists(madeUp)) << "the working folder went elsewhere";
     ASSERT_TRUE(Menu({"File", "Save As..."}));
